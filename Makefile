@@ -1,0 +1,37 @@
+# make run: install what is missing, build, start the program.  make test: the same, then every test.
+BUILD := build
+BUILD32 := build-win32
+JOBS := $(shell nproc)
+
+.PHONY: all deps build run test bench fuzz clean
+
+all: build
+
+deps:
+	@sh scripts/deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw64.cmake
+
+$(BUILD32)/build.ninja:
+	cmake -S . -B $(BUILD32) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake -DOML_TESTS=OFF
+
+# build: the 64-bit flavour that this machine's Wine runs (tests, make run);
+# build-win32: the 32-bit program for Windows, from the same sources.
+build: deps
+	@$(MAKE) --no-print-directory $(BUILD)/build.ninja $(BUILD32)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD32) -j $(JOBS)
+
+run: build
+	sh scripts/run.sh
+
+test: build
+	sh scripts/test.sh
+
+bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target benches
+	sh scripts/bench.sh
+
+clean:
+	rm -rf $(BUILD) $(BUILD32)

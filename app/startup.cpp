@@ -1,0 +1,6 @@
+#include "app/startup.h"
+#include <windows.h>
+
+void ProgramMain() {
+    MessageBoxA(nullptr, "Ostra Mail VOVU", "Ostra Mail VOVU", MB_OK);
+}

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Runs every benchmark program and prints its figures.
+. "$(dirname "$0")/wine-env.sh"
+trap stop_all EXIT INT TERM
+start_display
+start_wine
+for b in "$top"/build/benchbin/*.exe; do
+  [ -e "$b" ] || continue
+  echo "== $(basename "$b" .exe)"
+  WINEPATH="$top/build/dist" wine "$b"
+done

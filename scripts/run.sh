@@ -1,0 +1,34 @@
+#!/bin/sh
+# Starts the program from build/dist under Wine. Without a display it runs under Xvfb,
+# waits for the main window, saves build/screenshot.png and closes the program again.
+. "$(dirname "$0")/wine-env.sh"
+dist="$top/build/dist"
+if [ -n "$DISPLAY" ]; then
+  trap 'wineserver -k >/dev/null 2>&1' EXIT INT TERM
+  start_wine
+  cd "$dist" && wine OML.exe
+  exit $?
+fi
+trap stop_all EXIT INT TERM
+start_display
+start_wine
+cd "$dist" || exit 1
+wine OML.exe &
+prog=$!
+i=0
+until xwininfo -root -tree 2>/dev/null | grep -q '"Ostra Mail VOVU'; do
+  sleep 0.5; i=$((i + 1))
+  if [ $i -gt 120 ] || ! kill -0 $prog 2>/dev/null; then
+    echo "The main window did not appear." >&2
+    exit 1
+  fi
+done
+sleep 2
+import -window root "$top/build/screenshot.png"
+echo "Screenshot of the main window: $top/build/screenshot.png"
+# Close it the way a user would: WM_CLOSE to the main window.
+wine "$top/build/testbin/oml_close.exe" >/dev/null 2>&1 || true
+i=0
+while kill -0 $prog 2>/dev/null && [ $i -lt 40 ]; do sleep 0.5; i=$((i + 1)); done
+kill $prog 2>/dev/null
+exit 0

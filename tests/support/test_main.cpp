@@ -1,0 +1,12 @@
+// Test entry: binary stdout so ctest reads plain LF lines from the Windows test programs.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <io.h>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
