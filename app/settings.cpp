@@ -1,0 +1,4 @@
+#include "app/settings.h"
+
+void LoadSettings() {}
+void SaveSettings() {}

@@ -1,0 +1,6 @@
+#include "toolkit/palette.h"
+
+void CreateBrushTable() {}
+void DeleteBrushTable() {}
+void CreateFontTable() {}
+void DeleteCreatedFonts() {}

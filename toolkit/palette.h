@@ -1,0 +1,7 @@
+#pragma once
+#include <windows.h>
+
+void CreateBrushTable();
+void DeleteBrushTable();
+void CreateFontTable();
+void DeleteCreatedFonts();

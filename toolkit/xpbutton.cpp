@@ -1,0 +1,3 @@
+#include "toolkit/xpbutton.h"
+
+ATOM RegisterXPButtonClass() { return 0; }
