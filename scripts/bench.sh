@@ -4,8 +4,8 @@
 trap stop_all EXIT INT TERM
 start_display
 start_wine
-for b in "$top"/build/benchbin/*.exe; do
+for b in "$BUILD_DIR"/benchbin/*.exe; do
   [ -e "$b" ] || continue
   echo "== $(basename "$b" .exe)"
-  WINEPATH="$top/build/dist" wine "$b"
+  wine "$b"
 done

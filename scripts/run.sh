@@ -2,7 +2,7 @@
 # Starts the program from build/dist under Wine. Without a display it runs under Xvfb,
 # waits for the main window, saves build/screenshot.png and closes the program again.
 . "$(dirname "$0")/wine-env.sh"
-dist="$top/build/dist"
+dist="$BUILD_DIR/dist"
 if [ -n "$DISPLAY" ]; then
   trap 'wineserver -k >/dev/null 2>&1' EXIT INT TERM
   start_wine
@@ -24,10 +24,10 @@ until xwininfo -root -tree 2>/dev/null | grep -q '"Ostra Mail VOVU'; do
   fi
 done
 sleep 2
-import -window root "$top/build/screenshot.png"
-echo "Screenshot of the main window: $top/build/screenshot.png"
+/usr/bin/import -window root "$BUILD_DIR/screenshot.png"
+echo "Screenshot of the main window: $BUILD_DIR/screenshot.png"
 # Close it the way a user would: WM_CLOSE to the main window.
-wine "$top/build/testbin/oml_close.exe" >/dev/null 2>&1 || true
+wine "$BUILD_DIR/testbin/oml_close.exe" >/dev/null 2>&1 || true
 i=0
 while kill -0 $prog 2>/dev/null && [ $i -lt 40 ]; do sleep 0.5; i=$((i + 1)); done
 kill $prog 2>/dev/null

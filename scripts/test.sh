@@ -1,8 +1,9 @@
 #!/bin/sh
-# Runs every test: native pure-logic tests, then the Windows tests under Wine through ctest.
+# Runs every test under Wine through ctest.  Usage: test.sh [build folder [ctest options...]]
 . "$(dirname "$0")/wine-env.sh"
+[ $# -gt 0 ] && shift
 trap stop_all EXIT INT TERM
 start_display
 start_wine
-cd "$top/build" || exit 1
-ctest -j "$(nproc)" --output-on-failure --timeout 600
+cd "$BUILD_DIR" || exit 1
+ctest -j "$(nproc)" --output-on-failure --timeout 600 "$@"

@@ -1,7 +1,10 @@
 # Sourced by run.sh and test.sh: one Wine prefix in the build folder, one persistent wineserver,
 # and a virtual display when there is none.
 top=$(cd "$(dirname "$0")/.." && pwd)
-export WINEPREFIX="$top/build/wineprefix"
+# The build folder to use: the first argument, else build/.
+BUILD_DIR=$(cd "${1:-$top/build}" && pwd)
+export WINEPREFIX="$BUILD_DIR/wineprefix"
+export WINEPATH="$BUILD_DIR/dist"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
