@@ -27,7 +27,12 @@ run: build
 	sh scripts/run.sh
 
 test: build
+	sh scripts/test-native.sh
 	sh scripts/test.sh
+
+# Each libFuzzer target for a bounded time (FUZZ_SECONDS each, 30 by default).
+fuzz: deps
+	sh scripts/fuzz.sh $(or $(FUZZ_SECONDS),30)
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benches

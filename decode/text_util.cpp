@@ -1,0 +1,160 @@
+#include "decode/text_util.h"
+
+namespace ansi {
+
+char ToUpper(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
+    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
+    switch (u) {
+    case 0x9A: return static_cast<char>(0x8A);
+    case 0x9C: return static_cast<char>(0x8C);
+    case 0x9E: return static_cast<char>(0x8E);
+    case 0xFF: return static_cast<char>(0x9F);
+    }
+    return c;
+}
+
+char ToLower(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
+    if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
+    switch (u) {
+    case 0x8A: return static_cast<char>(0x9A);
+    case 0x8C: return static_cast<char>(0x9C);
+    case 0x8E: return static_cast<char>(0x9E);
+    case 0x9F: return static_cast<char>(0xFF);
+    }
+    return c;
+}
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = ToUpper(c);
+    return out;
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = ToLower(c);
+    return out;
+}
+
+static bool MatchAt(std::string_view text, size_t pos, std::string_view pattern) {
+    for (size_t i = 0; i < pattern.size(); ++i)
+        if (ToLower(text[pos + i]) != ToLower(pattern[i])) return false;
+    return true;
+}
+
+size_t FindNoCase(std::string_view text, std::string_view pattern, size_t from) {
+    if (pattern.empty() || text.size() < pattern.size()) return npos;
+    char first = ToLower(pattern[0]);
+    for (size_t i = from; i + pattern.size() <= text.size(); ++i)
+        if (ToLower(text[i]) == first && MatchAt(text, i, pattern)) return i;
+    return npos;
+}
+
+size_t RFindNoCase(std::string_view text, std::string_view pattern, size_t before) {
+    if (pattern.empty() || text.size() < pattern.size()) return npos;
+    size_t i = text.size() - pattern.size();
+    if (before < i) i = before;
+    for (;; --i) {
+        if (MatchAt(text, i, pattern)) return i;
+        if (i == 0) return npos;
+    }
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && MatchAt(a, 0, b);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && MatchAt(text, 0, prefix);
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && MatchAt(text, text.size() - suffix.size(), suffix);
+}
+
+std::string Trim(std::string_view text) {
+    return Strip(text, " ");
+}
+
+std::string Strip(std::string_view text, std::string_view set) {
+    size_t b = text.find_first_not_of(set);
+    if (b == npos) return std::string();
+    size_t e = text.find_last_not_of(set);
+    return std::string(text.substr(b, e - b + 1));
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    for (size_t hit; (hit = text.find(from, pos)) != npos; pos = hit + from.size()) {
+        out.append(text, pos, hit - pos);
+        out.append(to);
+    }
+    out.append(text, pos);
+    return out;
+}
+
+std::string ReplaceAllNoCase(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    for (size_t hit; (hit = FindNoCase(text, from, pos)) != npos; pos = hit + from.size()) {
+        out.append(text, pos, hit - pos);
+        out.append(to);
+    }
+    out.append(text, pos);
+    return out;
+}
+
+std::string CollapseBlanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+    return out;
+}
+
+std::string ControlsToBlanks(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return out;
+}
+
+std::string RemoveChars(std::string_view text, std::string_view set) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (set.find(c) == npos) out += c;
+    return out;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+int UpperHexValue(char c) {
+    return (c >= 'a' && c <= 'f') ? -1 : HexValue(c);
+}
+
+size_t LineEnd(std::string_view text, size_t pos, size_t* next) {
+    size_t lf = text.find('\n', pos);
+    if (lf == npos) {
+        if (next) *next = text.size();
+        return text.size();
+    }
+    if (next) *next = lf + 1;
+    return (lf > pos && text[lf - 1] == '\r') ? lf - 1 : lf;
+}
+
+}  // namespace ansi

@@ -1,0 +1,50 @@
+#pragma once
+// Small pure string helpers over Windows-1252 text, shared by decode/ and mailbox/.
+// No window code here: these build natively too. Positions are 0-based; npos means "none".
+#include <string>
+#include <string_view>
+
+namespace ansi {
+
+constexpr size_t npos = std::string::npos;
+
+// Windows-1252 letter case as the system's CharUpperA/CharLowerA give it (accented letters,
+// Š/š, Œ/œ, Ž/ž and Ÿ/ÿ included; ß and µ have no other case).
+char ToUpper(char c);
+char ToLower(char c);
+std::string Upper(std::string_view text);
+std::string Lower(std::string_view text);
+
+// Case-insensitive search; an empty pattern is never found.
+size_t FindNoCase(std::string_view text, std::string_view pattern, size_t from = 0);
+// The last occurrence that starts at or before `before` (default: anywhere).
+size_t RFindNoCase(std::string_view text, std::string_view pattern, size_t before = npos);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+bool EndsWithNoCase(std::string_view text, std::string_view suffix);
+
+// Blanks (0x20 only) off both ends.
+std::string Trim(std::string_view text);
+// Every character of `set` off both ends, in any order and number.
+std::string Strip(std::string_view text, std::string_view set);
+// Every occurrence of `from` replaced by `to`, left to right, inserted text never rescanned.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+// Same, finding `from` without regard to case.
+std::string ReplaceAllNoCase(std::string_view text, std::string_view from, std::string_view to);
+// Runs of blanks become one blank.
+std::string CollapseBlanks(std::string_view text);
+// Every byte below 0x20 and DEL become a blank, so a value can never start a new line of a file.
+std::string ControlsToBlanks(std::string_view text);
+// Every byte of `set` removed.
+std::string RemoveChars(std::string_view text, std::string_view set);
+
+// 0..15 for 0-9, A-F, a-f; -1 otherwise.
+int HexValue(char c);
+// 0..15 for 0-9 and A-F only; -1 otherwise.
+int UpperHexValue(char c);
+
+// Where the line that starts at `pos` ends: the position of its LF (or of the CR of a CR LF),
+// else the text's length. `next` receives where the following line starts.
+size_t LineEnd(std::string_view text, size_t pos, size_t* next = nullptr);
+
+}  // namespace ansi

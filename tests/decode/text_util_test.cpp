@@ -1,0 +1,53 @@
+#include "decode/text_util.h"
+#include <gtest/gtest.h>
+
+TEST(TextUtil, CaseFollowsWindows1252) {
+    // Accented letters and the four letters whose cases lie in 0x80-0x9F and 0xFF fold too;
+    // the multiplication sign, sharp s and micro sign have no other case.
+    EXPECT_EQ(ansi::Upper("abc\xE9\x9A\x9C\x9E\xFF\xF7\xDF\xB5"), "ABC\xC9\x8A\x8C\x8E\x9F\xF7\xDF\xB5");
+    EXPECT_EQ(ansi::Lower("ABC\xC9\x8A\x8C\x8E\x9F\xD7"), "abc\xE9\x9A\x9C\x9E\xFF\xD7");
+}
+
+TEST(TextUtil, SearchesIgnoreCase) {
+    struct { const char* text; const char* pattern; size_t from; size_t found; size_t last; } cases[] = {
+        {"Subject: CAF\xC9 caf\xE9", "caf\xE9", 0, 9, 14},
+        {"abcabc", "BC", 2, 4, 4},
+        {"abc", "", 0, ansi::npos, ansi::npos},
+        {"ab", "abc", 0, ansi::npos, ansi::npos},
+        {"", "a", 0, ansi::npos, ansi::npos},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ansi::FindNoCase(c.text, c.pattern, c.from), c.found) << c.text;
+        EXPECT_EQ(ansi::RFindNoCase(c.text, c.pattern), c.last) << c.text;
+    }
+    EXPECT_EQ(ansi::RFindNoCase("abcabc", "abc", 2), 0u);
+    EXPECT_TRUE(ansi::StartsWithNoCase("FROM: x", "from:"));
+    EXPECT_TRUE(ansi::EndsWithNoCase("a.EXE", ".exe"));
+    EXPECT_FALSE(ansi::EqualsNoCase("ab", "abc"));
+}
+
+TEST(TextUtil, ReplacingNeverRescansInsertedText) {
+    EXPECT_EQ(ansi::ReplaceAll("aaa", "a", "aa"), "aaaaaa");
+    EXPECT_EQ(ansi::ReplaceAll("=3D41", "=3D", "="), "=41");
+    EXPECT_EQ(ansi::ReplaceAllNoCase("xAbyaBz", "ab", "-"), "x-y-z");
+    EXPECT_EQ(ansi::ReplaceAll("abc", "", "x"), "abc");
+}
+
+TEST(TextUtil, TrimStripAndBlanks) {
+    EXPECT_EQ(ansi::Trim("  a b \t "), "a b \t");
+    EXPECT_EQ(ansi::Trim("   "), "");
+    EXPECT_EQ(ansi::Strip(" \"<a@b>\" ", " \"<>"), "a@b");
+    EXPECT_EQ(ansi::CollapseBlanks("a    b  c "), "a b c ");
+    EXPECT_EQ(ansi::ControlsToBlanks(std::string("a\r\nb\0c\x7F", 7)), "a  b c ");
+    EXPECT_EQ(ansi::RemoveChars("a.b,c", ".,"), "abc");
+}
+
+TEST(TextUtil, LineEndsAcceptCrLfAndBareLf) {
+    size_t next = 0;
+    EXPECT_EQ(ansi::LineEnd("ab\r\ncd", 0, &next), 2u);
+    EXPECT_EQ(next, 4u);
+    EXPECT_EQ(ansi::LineEnd("ab\ncd", 0, &next), 2u);
+    EXPECT_EQ(next, 3u);
+    EXPECT_EQ(ansi::LineEnd("ab\ncd", 3, &next), 5u);
+    EXPECT_EQ(next, 5u);
+}
