@@ -1,16 +1,132 @@
 #include "toolkit/files.h"
 #include <windows.h>
 
+namespace {
+
+std::string TrimBlanks(const std::string& s) {
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+}
+
+// "C:", "C:\" or "\\server\share\": roots have no directory entry of their own to search for.
+bool IsRoot(const std::string& p) {
+    if (p.size() == 2 && p[1] == ':') return true;
+    if (p.size() == 3 && p[1] == ':' && (p[2] == '\\' || p[2] == '/')) return true;
+    if (p.size() > 2 && p[0] == '\\' && p[1] == '\\') {
+        size_t server = p.find('\\', 2);
+        if (server == std::string::npos) return false;
+        size_t share = p.find('\\', server + 1);
+        return share == std::string::npos || share == p.size() - 1;
+    }
+    return false;
+}
+
+// The name after the last backslash; "" for a path without a dot (it names no file).
+std::string FileNameOf(const std::string& path) {
+    if (TrimBlanks(path).empty() || path.find('.') == std::string::npos) return {};
+    size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+using PathConversion = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
+
+std::string ConvertPath(const std::string& path, PathConversion convert) {
+    std::string result;
+    size_t start = 0;
+    while (true) {
+        size_t end = path.find('\\', start);
+        std::string element = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string wanted = result + element;
+        std::string converted;
+        DWORD n = convert(wanted.c_str(), nullptr, 0);
+        if (n > 0) {
+            converted.resize(n);
+            n = convert(wanted.c_str(), converted.data(), n);
+            converted.resize(n);
+        }
+        result = (n > 0 ? converted : wanted) + "\\";
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    while (!result.empty() && result.back() == '\\') result.pop_back();
+    return result;
+}
+
+}  // namespace
+
 bool FileExists(const std::string& name) {
-    DWORD a = GetFileAttributesA(name.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    std::string n;
+    for (char c : name)
+        if (c != '\0') n += c;
+    n = TrimBlanks(n);
+    if (n.empty() || n.find_first_of("*?<>|") != std::string::npos) return false;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(n.c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    FindClose(h);
+    return !(fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 }
 
 bool FolderExists(const std::string& path) {
-    DWORD a = GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    std::string p = path;
+    if (p.find_first_of("*?<>|") != std::string::npos) return false;
+    // Roots often carry the hidden and system marks; they are folders all the same.
+    if (IsRoot(p)) {
+        if (p.size() == 2 && p[1] == ':') p += '\\';
+        DWORD a = GetFileAttributesA(p.c_str());
+        return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+    }
+    while (p.size() > 1 && (p.back() == '\\' || p.back() == '/')) p.pop_back();
+    if (p.empty()) return false;
+    DWORD a = GetFileAttributesA(p.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(a & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 }
 
 void MakeFolder(const std::string& path) {
-    if (!FolderExists(path)) CreateDirectoryA(path.c_str(), nullptr);
+    if (path.empty() || FolderExists(path)) return;
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '\\' && !IsRoot(p)) p.pop_back();
+    // Create each missing level from the top down; the first failure is the one reported.
+    size_t pos = 0;
+    if (p.size() > 2 && p[0] == '\\' && p[1] == '\\') {
+        pos = p.find('\\', 2);
+        if (pos != std::string::npos) pos = p.find('\\', pos + 1);
+        if (pos == std::string::npos) return;
+    } else if (p.size() > 2 && p[1] == ':') {
+        pos = 2;
+    }
+    while (true) {
+        size_t next = p.find('\\', pos + 1);
+        std::string level = p.substr(0, next);
+        if (!level.empty() && !IsRoot(level) && GetFileAttributesA(level.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            !CreateDirectoryA(level.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+            std::string text = path + "\r\n\r\n" + std::to_string(GetLastError());
+            MessageBoxA(nullptr, text.c_str(), "Ostra Mail VOVU", MB_OK);
+            return;
+        }
+        if (next == std::string::npos) break;
+        pos = next;
+    }
+    if (!FolderExists(path)) {
+        // A file of that name, or a folder marked hidden or system, is in the way.
+        std::string text = path + "\r\n\r\n" + std::to_string(ERROR_ALREADY_EXISTS);
+        MessageBoxA(nullptr, text.c_str(), "Ostra Mail VOVU", MB_OK);
+    }
 }
+
+std::string LocateFile(const std::string& path, const std::string& fallbackFolder) {
+    if (FileExists(path)) return path;
+    std::string name = FileNameOf(path);
+    if (name.empty()) return {};
+    std::string folder = fallbackFolder;
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    std::string candidate = folder + name;
+    return FileExists(candidate) ? candidate : std::string();
+}
+
+std::string ShortPathName(const std::string& path) { return ConvertPath(path, GetShortPathNameA); }
+
+std::string LongPathName(const std::string& path) { return ConvertPath(path, GetLongPathNameA); }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts the main window's photo box back to the default photo.
+void ResetSenderPhoto();

@@ -1,0 +1,228 @@
+#include "toolkit/process.h"
+#include "accessories/notepad.h"
+#include "toolkit/files.h"
+#include "toolkit/message_box.h"
+#include <vector>
+
+const char AcceleratorTableProperty[] = "OML_Accelerators";
+
+int WindowFound = 0;
+std::string FoundWindowTitle;
+std::string WindowSearchTitle;
+
+namespace {
+
+constexpr char Caption[] = "Ostra Mail VOVU";
+
+std::string Lower(std::string s) {
+    if (!s.empty()) CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+}
+
+std::string WithBackslash(std::string folder) {
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+void KeyEvent(WORD key, DWORD flags) {
+    keybd_event(static_cast<BYTE>(key), static_cast<BYTE>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)), flags, 0);
+    Sleep(10);
+}
+
+// Reads the window's title; false for a window without one.
+bool ReadTitle(HWND window) {
+    char title[257] = {};
+    GetWindowTextA(window, title, sizeof title);
+    FoundWindowTitle = title;
+    return !FoundWindowTitle.empty();
+}
+
+BOOL TitleStartsWith(HWND window, const std::string& start, bool ignoreCase) {
+    WindowFound = 0;
+    if (!ReadTitle(window)) return TRUE;
+    std::string head = FoundWindowTitle.substr(0, start.size());
+    bool match = ignoreCase ? Lower(head) == Lower(start) : head == start;
+    if (!match) return TRUE;
+    WindowFound = 1;
+    return FALSE;
+}
+
+}  // namespace
+
+void PumpMessages(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        MSG m;
+        if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            Sleep(0);
+            continue;
+        }
+        if (m.message == WM_QUIT) {
+            // Leave the quit request for the loop that owns it.
+            PostQuitMessage(static_cast<int>(m.wParam));
+            return;
+        }
+        HWND top = m.hwnd ? GetAncestor(m.hwnd, GA_ROOT) : nullptr;
+        if (top) {
+            auto accel = static_cast<HACCEL>(GetPropA(top, AcceleratorTableProperty));
+            if (accel && TranslateAcceleratorA(top, accel, &m)) continue;
+            if (IsDialogMessageA(top, &m)) continue;
+        }
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+void SetWindowIcon(HWND window, int iconId) {
+    bool system = iconId >= 32512 && iconId <= 32517;
+    HINSTANCE module = system ? nullptr : reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
+    // Shared icons: the system owns them, so nothing has to be freed when the window goes.
+    auto load = [&](int metricX, int metricY) {
+        return static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(iconId), IMAGE_ICON,
+                                             GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_SHARED));
+    };
+    HICON big = load(SM_CXICON, SM_CYICON);
+    HICON small = load(SM_CXSMICON, SM_CYSMICON);
+    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+void PressKey(WORD virtualKey) {
+    KeyEvent(virtualKey, 0);
+    KeyEvent(virtualKey, KEYEVENTF_KEYUP);
+}
+
+void PressKeyWithModifier(WORD modifierKey, WORD virtualKey) {
+    KeyEvent(modifierKey, 0);
+    KeyEvent(virtualKey, 0);
+    KeyEvent(virtualKey, KEYEVENTF_KEYUP);
+    KeyEvent(modifierKey, KEYEVENTF_KEYUP);
+}
+
+void GetScreenSize(ScreenSize& size) {
+    size.height = GetSystemMetrics(SM_CYSCREEN);
+    size.width = GetSystemMetrics(SM_CXSCREEN);
+}
+
+ShellTarget SplitShellTarget(const std::string& target) {
+    ShellTarget t;
+    t.file = target;
+    if (Lower(target).find("xnview") != std::string::npos) {
+        t.parameters = "-browser";
+        return t;
+    }
+    if (target.size() < 2 || target[1] != ':') return t;
+    t.local = true;
+    size_t quote = target.find('"');
+    if (quote != std::string::npos) {
+        t.file = Trim(target.substr(0, quote));
+        for (char c : target.substr(quote + 1))
+            if (c != '"') t.parameters += c;
+    }
+    return t;
+}
+
+int OpenInNotePad(HWND owner, const std::string& file, const std::string& searchText, int searchUp) {
+    NotePadRequest.FilePath = file;
+    NotePadRequest.SearchText = searchText;
+    NotePadRequest.SearchUp = searchUp;
+    ShowNotePad(owner);
+    Sleep(10);
+    return 1;
+}
+
+bool FindService(DWORD state, const std::string& serviceName, HWND serviceList, HWND displayList) {
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ENUMERATE_SERVICE);
+    if (!manager) return false;
+    DWORD needed = 0, count = 0, resume = 0;
+    if (EnumServicesStatusA(manager, SERVICE_WIN32, state, nullptr, 0, &needed, &count, &resume) ||
+        GetLastError() != ERROR_MORE_DATA) {
+        CloseServiceHandle(manager);
+        return false;
+    }
+    std::vector<ENUM_SERVICE_STATUSA> services(needed / sizeof(ENUM_SERVICE_STATUSA) + 1);
+    DWORD bytes = static_cast<DWORD>(services.size() * sizeof(ENUM_SERVICE_STATUSA));
+    resume = 0;
+    count = 0;
+    if (!EnumServicesStatusA(manager, SERVICE_WIN32, state, services.data(), bytes, &needed, &count, &resume))
+        count = GetLastError() == ERROR_MORE_DATA ? count : 0;
+    CloseServiceHandle(manager);
+
+    if (serviceList) SendMessageA(serviceList, LB_RESETCONTENT, 0, 0);
+    if (displayList) SendMessageA(displayList, LB_RESETCONTENT, 0, 0);
+    std::string wanted = Lower(serviceName);
+    for (DWORD i = 0; i < count; ++i) {
+        const ENUM_SERVICE_STATUSA& s = services[i];
+        if (serviceList) SendMessageA(serviceList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.lpServiceName));
+        if (displayList) SendMessageA(displayList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.lpDisplayName));
+        if (!wanted.empty() && Lower(s.lpServiceName ? s.lpServiceName : "") == wanted) return true;
+    }
+    return false;
+}
+
+BOOL CALLBACK FindInfoWindowProc(HWND window, LPARAM) {
+    return TitleStartsWith(window, "Ostra Mail Info/Help", false);
+}
+
+BOOL CALLBACK FindWysiwygWindowProc(HWND window, LPARAM) {
+    return TitleStartsWith(window, "Ostra Mail - WYSIWYG", false);
+}
+
+BOOL CALLBACK FindNamedWindowProc(HWND window, LPARAM) {
+    return TitleStartsWith(window, WindowSearchTitle, true);
+}
+
+ZipLogResult PackLogFile(const std::string& programFolder, const std::string& logPath,
+                         const std::string& zipLogSetting) {
+    if (!FileExists(logPath)) return ZipLogResult::NotNeeded;
+    long long limit = 0;
+    if (zipLogSetting == "1") limit = 256000;
+    else if (zipLogSetting == "2") limit = 512000;
+    else if (zipLogSetting == "3") limit = 768000;
+    else if (zipLogSetting == "4") limit = 1024000;
+    else return ZipLogResult::NotNeeded;
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (!GetFileAttributesExA(logPath.c_str(), GetFileExInfoStandard, &info)) return ZipLogResult::NotNeeded;
+    long long size = (static_cast<long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (size <= limit) return ZipLogResult::NotNeeded;
+
+    std::string folder = WithBackslash(programFolder);
+    std::string program = folder + "ziplog.exe";
+    if (!FileExists(program)) return ZipLogResult::ZipLogMissing;
+    if (!FileExists(folder + "zlib.dll")) return ZipLogResult::ZlibMissing;
+    std::string current = folder.size() > 3 ? folder.substr(0, folder.size() - 1) : folder;
+    SetCurrentDirectoryA(current.c_str());
+    // The full path: the program beside us runs, never one found elsewhere on the search path.
+    std::string command = "\"" + program + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, current.c_str(), &si,
+                        &pi))
+        return ZipLogResult::StartFailed;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    Sleep(1000);
+    return ZipLogResult::Started;
+}
+
+std::string ZipLogMessage(ZipLogResult result) {
+    switch (result) {
+    case ZipLogResult::ZipLogMissing: return "Cannot ZIP the Log file, ZIPLOG.EXE program not found.";
+    case ZipLogResult::ZlibMissing: return "Cannot ZIP the Log file, ZLIB.DLL file not found.";
+    default: return {};
+    }
+}
+
+void ZipLogFile(const std::string& programFolder, const std::string& logPath, const std::string& zipLogSetting) {
+    std::string text = ZipLogMessage(PackLogFile(programFolder, logPath, zipLogSetting));
+    if (!text.empty()) ShowMessage(text, MB_ICONEXCLAMATION, Caption, nullptr);
+}
