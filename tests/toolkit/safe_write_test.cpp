@@ -1,0 +1,111 @@
+#include "toolkit/safe_write.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SafeWriteTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char base[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, base);
+        folder_ = std::string(base) + "oml_safewrite_" + std::to_string(GetCurrentProcessId()) + "_" +
+                  std::to_string(GetTickCount()) + "\\";
+        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
+    }
+    void TearDown() override { RemoveTree(folder_); }
+
+    static void RemoveTree(const std::string& folder) {
+        for (const std::string& name : Names(folder)) {
+            std::string path = folder + name;
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path + "\\");
+            else DeleteFileA(path.c_str());
+        }
+        SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+        RemoveDirectoryA(folder.c_str());
+    }
+
+    static std::vector<std::string> Names(const std::string& folder) {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return names;
+        do {
+            std::string name = data.cFileName;
+            if (name != "." && name != "..") names.push_back(name);
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+        return names;
+    }
+
+    static std::string Read(const std::string& path) {
+        std::string bytes;
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return "<missing>";
+        char buffer[65536];
+        DWORD got = 0;
+        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) bytes.append(buffer, got);
+        CloseHandle(file);
+        return bytes;
+    }
+
+    std::string folder_;
+};
+
+TEST_F(SafeWriteTest, WritesAndReplacesWholeFilesWithoutLeavingTemporaries) {
+    const std::string path = folder_ + "om-data.ini";
+    std::string big(3 * 1024 * 1024 + 17, 'x');
+    for (size_t i = 0; i < big.size(); i += 4099) big[i] = static_cast<char>(i % 256);
+    const std::string contents[] = {
+        "[Options]\r\nZIPLOG=4\r\n",
+        std::string("bytes\0with\0zeros\xFF", 18),
+        "",  // a shorter file must not keep the tail of the longer one
+        big,
+        "last",
+    };
+    for (const std::string& bytes : contents) {
+        ASSERT_TRUE(WriteFileReplacing(path, bytes)) << GetLastError();
+        EXPECT_EQ(bytes, Read(path));
+        EXPECT_EQ(std::vector<std::string>{"om-data.ini"}, Names(folder_));
+    }
+}
+
+TEST_F(SafeWriteTest, FailedWriteKeepsTheOldFileAndReportsFailure) {
+    const std::string old = "[Name]\r\nYourName=Ann\r\n";
+    struct Case {
+        const char* what;
+        std::string target;
+        std::string oldFile;  // written before, with `readOnly`
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"read-only target", folder_ + "ro.ini", folder_ + "ro.ini", true},
+        {"target is a folder", folder_ + "sub", "", false},
+        {"folder where no temporary can be made", folder_ + "nowhere\\om-data.ini", "", false},
+        {"empty name", "", "", false},
+    };
+    CreateDirectoryA((folder_ + "sub").c_str(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.oldFile.empty()) {
+            HANDLE file = CreateFileA(c.oldFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            DWORD written = 0;
+            WriteFile(file, old.data(), static_cast<DWORD>(old.size()), &written, nullptr);
+            CloseHandle(file);
+            if (c.readOnly) SetFileAttributesA(c.oldFile.c_str(), FILE_ATTRIBUTE_READONLY);
+        }
+        const auto before = Names(folder_);
+        SetLastError(0);
+        EXPECT_FALSE(WriteFileReplacing(c.target, "new contents"));
+        EXPECT_NE(0u, GetLastError());
+        if (!c.oldFile.empty()) {
+            EXPECT_EQ(old, Read(c.oldFile));
+        }
+        EXPECT_EQ(before, Names(folder_)) << "a temporary file was left behind";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "toolkit/safe_write.h"
+#include <windows.h>
+#include <algorithm>
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos) return ".";
+    if (cut == 0 || (cut == 2 && path[1] == ':')) return path.substr(0, cut + 1);  // a root
+    return path.substr(0, cut);
+}
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+        done += written;
+    }
+    return FlushFileBuffers(file) != 0;
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
+    if (path.empty()) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
+    // Windows refuses to replace a read-only file; say so before anything is written, the same
+    // way on every system the program runs on.
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    char temp[MAX_PATH];
+    // Same folder as the target, so the final move is a rename on one volume.
+    if (!GetTempFileNameA(FolderOf(path).c_str(), "omw", 0, temp)) return false;
+
+    HANDLE file = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool ok = file != INVALID_HANDLE_VALUE;
+    if (ok) {
+        ok = WriteAll(file, bytes);
+        DWORD error = GetLastError();
+        if (!CloseHandle(file) && ok) ok = false;
+        else if (!ok) SetLastError(error);
+    }
+    if (ok) ok = MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok) {
+        DWORD error = GetLastError();
+        DeleteFileA(temp);
+        SetLastError(error);
+    }
+    return ok;
+}
