@@ -20,8 +20,8 @@ std::string DecodeEncodedWords(const std::string& text);
 // Names it does not know come back unchanged. `known` (optional) tells whether it knew the name.
 std::string CharsetToAnsi(std::string_view charset, std::string_view bytes, bool* known = nullptr);
 
-// Strict UTF-8 to Windows-1252: one output byte per character, "?" for every byte that does not
-// begin or belong to a valid sequence (overlong forms and surrogates included).
+// Strict UTF-8 to Windows-1252: one output byte per character, and one "?" for each stray byte
+// and each broken sequence (overlong forms, surrogates and truncated sequences included).
 std::string Utf8ToAnsi(std::string_view utf8);
 
 // The Windows-1252 byte for one code point: its own byte, else the plain letter or sign that

@@ -18,7 +18,7 @@ extern std::string MessageTimeZone;
 // header line (the whole text when it has no empty line). CR LF and bare LF both end lines.
 std::string_view MessageHeaderBlock(std::string_view message);
 // The value of the first header field `name` (without its colon, any case) in the header block
-// of `message`, continuation lines joined with a blank, not trimmed and not decoded.
+// of `message`, its folded lines joined (the line breaks removed), not trimmed, not decoded.
 // `found` tells a missing field from an empty one.
 std::string FindHeaderField(std::string_view message, std::string_view name, bool* found = nullptr);
 
