@@ -1,0 +1,4 @@
+#pragma once
+
+// Unregisters the browser control's host window class ("AtlAxWin"); called once at shut-down.
+void UnregisterBrowserHostClass();

@@ -1,0 +1,3 @@
+#include "receive/ssl_tunnel.h"
+
+bool StunnelConfigWritten = false;
