@@ -1,6 +1,7 @@
 #pragma once
 // Drives a modal window that the test's own thread is blocked in: a helper thread waits (bounded)
 // for a top-level window of this process whose title begins with the given text and acts on it.
+// The action runs once, on the helper thread; the watch stops when it goes out of scope.
 #include <windows.h>
 #include <atomic>
 #include <functional>
@@ -13,7 +14,7 @@ public:
         : title_(std::move(titleStart)), act_(std::move(act)) {
         worker_ = std::thread([this, timeoutMs] {
             DWORD start = GetTickCount();
-            while (GetTickCount() - start < timeoutMs) {
+            while (!stop_ && GetTickCount() - start < timeoutMs) {
                 found_ = nullptr;
                 EnumWindows(&WindowWatch::Visit, reinterpret_cast<LPARAM>(this));
                 if (found_) {
@@ -25,7 +26,11 @@ public:
             }
         });
     }
-    ~WindowWatch() { worker_.join(); }
+    // Stops waiting: a watch for a window that must not appear ends with the test's scope.
+    ~WindowWatch() {
+        stop_ = true;
+        worker_.join();
+    }
     bool Seen() const { return seen_; }
 
     static std::string TextOf(HWND w) {
@@ -49,5 +54,6 @@ private:
     std::function<void(HWND)> act_;
     HWND found_ = nullptr;
     std::atomic<bool> seen_{false};
+    std::atomic<bool> stop_{false};
     std::thread worker_;
 };
