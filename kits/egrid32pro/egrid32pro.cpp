@@ -71,6 +71,7 @@ struct Grid {
     HWND hwnd = nullptr;
     int columns = 1;
     std::vector<Row> rows;  // rows[0] is the title row; every row has columns + 1 cells
+    std::vector<Row> spare;  // deleted rows, for reuse
     std::vector<Column> cols;
 
     // Addressed block: [c1..c2] x [r1..r2], c1/r1 the cell texts go to.
@@ -116,6 +117,7 @@ struct Grid {
     bool skipNextUp = false;
 
     bool painting = false;
+    bool paintPending = false;  // invalidated and not painted since
     // Notifications may run code that destroys the window; the grid lives until they return.
     int notifyDepth = 0;
     bool dead = false;
@@ -213,7 +215,12 @@ void UpdateScrollBars(Grid& g) {
     }
 }
 
-void Invalidate(Grid& g) { InvalidateRect(g.hwnd, nullptr, FALSE); }
+// Marking the window costs a round trip to the window server; once is enough until it paints.
+void Invalidate(Grid& g) {
+    if (g.paintPending) return;
+    g.paintPending = true;
+    InvalidateRect(g.hwnd, nullptr, FALSE);
+}
 
 void ScrollTo(Grid& g, int topRow, int scrollX) {
     topRow = std::clamp(topRow, 1, MaxTopRow(g));
@@ -346,23 +353,43 @@ void ClampAfterRowChange(Grid& g) {
     Invalidate(g);
 }
 
-LRESULT AddRows(Grid& g, WPARAM n) {
-    int add = static_cast<int>(std::min<WPARAM>(n, static_cast<WPARAM>(kMaxRows - DataRows(g))));
-    if (static_cast<INT_PTR>(n) > 0 && add > 0) {
-        g.rows.reserve(g.rows.size() + static_cast<size_t>(add));
-        for (int i = 0; i < add; ++i) g.rows.push_back(NewRow(g));
-        ClampAfterRowChange(g);
+// Deleted rows keep their cells and text buffers for the rows added next, so that emptying
+// and refilling a large grid touches no fresh memory.
+void RecycleRowsFrom(Grid& g, size_t first) {
+    for (size_t i = first; i < g.rows.size(); ++i) g.spare.push_back(std::move(g.rows[i]));
+    g.rows.resize(first);
+}
+
+Row TakeRow(Grid& g) {
+    if (g.spare.empty()) return NewRow(g);
+    Row row = std::move(g.spare.back());
+    g.spare.pop_back();
+    for (Cell& c : row) {
+        c.text.clear();
+        c.bitmap = nullptr;
+        c.fore = c.back = kUnset;
+        c.bold = c.align = c.valign = -1;
+        c.check = c.points = 0;
     }
+    return row;
+}
+
+LRESULT AddRows(Grid& g, WPARAM n) {
+    if (static_cast<INT_PTR>(n) <= 0) return DataRows(g);
+    int add = static_cast<int>(std::min<WPARAM>(n, static_cast<WPARAM>(kMaxRows - DataRows(g))));
+    g.rows.reserve(g.rows.size() + static_cast<size_t>(add));
+    for (int i = 0; i < add; ++i) g.rows.push_back(TakeRow(g));
+    ClampAfterRowChange(g);
     return DataRows(g);
 }
 
 LRESULT DeleteRows(Grid& g, WPARAM n) {
     if (static_cast<INT_PTR>(n) <= 0) return DataRows(g);
     if (n >= static_cast<WPARAM>(DataRows(g))) {
-        g.rows.resize(2);  // the one row a grid keeps, emptied
-        g.rows[1] = NewRow(g);
+        RecycleRowsFrom(g, 1);
+        g.rows.push_back(TakeRow(g));  // the one row a grid keeps, emptied
     } else {
-        g.rows.resize(g.rows.size() - n);
+        RecycleRowsFrom(g, g.rows.size() - n);
     }
     ClampAfterRowChange(g);
     return DataRows(g);
@@ -685,6 +712,7 @@ void Paint(Grid* g) {
     PAINTSTRUCT ps;
     HWND hwnd = g->hwnd;
     HDC screen = BeginPaint(hwnd, &ps);
+    g->paintPending = false;
     int cw = std::max<int>(1, g->clientRect.right), ch = std::max<int>(1, g->clientRect.bottom);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP buffer = CreateCompatibleBitmap(screen, cw, ch);
@@ -957,6 +985,7 @@ LRESULT GridMessage(Grid* gp, UINT msg, WPARAM wp, LPARAM lp) {
         Invalidate(g);
         return 1;
     case GM_REDRAW:
+        g.paintPending = true;
         InvalidateRect(g.hwnd, nullptr, FALSE);
         if (!g.painting) UpdateWindow(g.hwnd);  // a paint notification's handler may ask too
         return 1;

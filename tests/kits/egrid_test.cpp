@@ -350,6 +350,16 @@ TEST_F(GridTest, ClickNotifiesTheParentWithTheCell) {
     EXPECT_EQ((std::vector<UINT>{GN_ROW_CHANGE, GN_DOUBLE_CLICK}), Codes());
     EXPECT_EQ(2, Last(GN_DOUBLE_CLICK)->row);
 
+    // Moving the mouse tells which cell it came over, once per cell.
+    notices.clear();
+    Send(WM_MOUSEMOVE, 0, At(1, 1));
+    Send(WM_MOUSEMOVE, 0, At(1, 1) + 2);
+    Send(WM_MOUSEMOVE, 0, At(3, 2));
+    std::vector<std::pair<int, int>> over;
+    for (const Notice& n : notices)
+        if (n.code == GN_MOUSE_OVER) over.emplace_back(n.column, n.row);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {3, 2}}), over);
+
     notices.clear();
     Send(WM_RBUTTONUP, 0, At(1, 1));
     Send(WM_RBUTTONUP, 0, At(1, 0));

@@ -1,0 +1,75 @@
+#include "toolkit/grid.h"
+
+#include <algorithm>
+#include <climits>
+
+std::string GridGetText(HWND grid, int column, int row) {
+    SendMessageA(grid, GM_SELECT_CELL, static_cast<WPARAM>(column), row);
+    GridCellText cell{};
+    SendMessageA(grid, GM_GET_CELL_TEXT, 0, reinterpret_cast<LPARAM>(&cell));
+    if (!cell.text || cell.length <= 0) return {};
+    return std::string(cell.text, static_cast<size_t>(cell.length));
+}
+
+int GridGetNumber(HWND grid, int column, int row) { return LeadingRoundedNumber(GridGetText(grid, column, row)); }
+
+void GridSetText(HWND grid, int column, int row, const std::string& text) {
+    GridCellText cell{text.data(), static_cast<int>(text.size())};
+    SendMessageA(grid, GM_SELECT_CELL, static_cast<WPARAM>(column), row);
+    SendMessageA(grid, GM_SET_CELL_TEXT, 0, reinterpret_cast<LPARAM>(&cell));
+}
+
+int LeadingRoundedNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    // Whole part, saturating; the fraction only decides the rounding, read exactly as digits
+    // so that 2.5 is a true half.
+    long long whole = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        whole = std::min<long long>(whole * 10 + (text[i] - '0'), 1LL << 40);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        int first = -1;
+        bool restNonZero = false;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (first < 0) first = text[i] - '0';
+            else if (text[i] != '0') restNonZero = true;
+        }
+        if (first > 5 || (first == 5 && (restNonZero || whole % 2 == 1))) ++whole;
+    }
+    long long value = negative ? -whole : whole;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::string GridGetRowText(HWND grid, int row) {
+    GridCellText cells{};
+    SendMessageA(grid, GM_GET_ROW_TEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cells));
+    if (!cells.text || cells.length <= 0) return {};
+    return std::string(cells.text, static_cast<size_t>(cells.length));
+}
+
+void GridSetRowText(HWND grid, int row, const std::string& text) {
+    GridCellText cells{text.data(), static_cast<int>(text.size())};
+    SendMessageA(grid, GM_SET_ROW_TEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cells));
+}
+
+int GridRowCount(HWND grid) { return static_cast<int>(SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0)); }
+
+void GridResetRows(HWND grid, int rows) {
+    // Removing every row leaves the one row a grid keeps, emptied.
+    SendMessageA(grid, GM_DELETE_ROWS, static_cast<WPARAM>(GridRowCount(grid)), 0);
+    if (rows > 1) SendMessageA(grid, GM_ADD_ROWS, static_cast<WPARAM>(rows - 1), 0);
+}
+
+void GridStripeRows(HWND grid, int lastColumn, COLORREF background, COLORREF stripe) {
+    int rows = GridRowCount(grid);
+    for (int row = 1; row <= rows; ++row) {
+        SendMessageA(grid, GM_SELECT_CELL, 1, row);
+        SendMessageA(grid, GM_SELECT_ROW_SPAN, 1, lastColumn);
+        SendMessageA(grid, GM_SET_SPAN_BACK_COLOR, row % 2 == 0 ? stripe : background, 0);
+    }
+}
