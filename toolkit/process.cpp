@@ -1,4 +1,5 @@
 #include "toolkit/process.h"
+#include "app/paths.h"
 #include "accessories/notepad.h"
 #include "toolkit/files.h"
 #include "toolkit/message_box.h"
@@ -11,8 +12,6 @@ std::string FoundWindowTitle;
 std::string WindowSearchTitle;
 
 namespace {
-
-constexpr char Caption[] = "Ostra Mail VOVU";
 
 std::string Lower(std::string s) {
     if (!s.empty()) CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
@@ -224,5 +223,5 @@ std::string ZipLogMessage(ZipLogResult result) {
 
 void ZipLogFile(const std::string& programFolder, const std::string& logPath, const std::string& zipLogSetting) {
     std::string text = ZipLogMessage(PackLogFile(programFolder, logPath, zipLogSetting));
-    if (!text.empty()) ShowMessage(text, MB_ICONEXCLAMATION, Caption, nullptr);
+    if (!text.empty()) ShowMessage(text, MB_ICONEXCLAMATION, ProgramTitle, nullptr);
 }

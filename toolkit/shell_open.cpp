@@ -1,4 +1,5 @@
 // ShellOpen lives apart so that only its callers need the main window's handle.
+#include "app/paths.h"
 #include "receive/pop3.h"
 #include "receive/sender_photo.h"
 #include "toolkit/files.h"
@@ -13,7 +14,7 @@ int ShellOpen(HWND window, const std::string& target) {
     Pop3Quit();
     ShellTarget t = SplitShellTarget(target);
     if (t.local && !FileExists(t.file)) {
-        ShowMessage(t.file + "\r\ndoes not exist...", MB_ICONEXCLAMATION, "Ostra Mail VOVU", MainWindow);
+        ShowMessage(t.file + "\r\ndoes not exist...", MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
         return 1;
     }
     if (window && window == MainWindow) {
