@@ -114,7 +114,6 @@ struct Grid {
     CellPos pressed;
     CellPos hover;
     bool tracking = false;
-    bool skipNextUp = false;
 
     bool painting = false;
     bool paintPending = false;  // invalidated and not painted since
