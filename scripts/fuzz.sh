@@ -31,7 +31,7 @@ for name in $names; do
     tail -40 "$build/$name.log"
     failed="$failed $name"
   else
-    grep -E "^(stat::number_of_executed_units|Done)" "$build/$name.log" || true
+    grep -aE "^(stat::number_of_executed_units|Done)" "$build/$name.log" || true
   fi
 done
 if [ -n "$failed" ]; then

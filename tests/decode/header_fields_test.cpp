@@ -1,4 +1,5 @@
 #include "decode/header_fields.h"
+#include "decode/codecs.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -311,4 +312,18 @@ TEST(HeaderBlock, MalformedHeadersStayHarmless) {
     EXPECT_EQ(GetListPostAddress("List-Post: ><\r\nFrom: <\r\n"), "?");
     EXPECT_EQ(GetSenderAddress("From: <>\r\n"), "<>");
     EXPECT_EQ(GetAddresseeName("To: \"\" <>\r\n"), "\"\" <>");
+}
+
+TEST(HeaderBlock, FuzzFindings) {
+    // An envelope-like first line cut by NUL bytes, then DEL and 0xFF runs after the header:
+    // safe names keep DEL (a valid file name character) but never a control byte.
+    std::string found = Base64Decode(
+        "PCEgVE8tTkFNRQAADQoNCgAAAAAAAAAAAAAAAAAAAAD/////////f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f/8AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABubiBMZWUgPg0KU2VuZGVyOiA8IRZTVUJKRUNUOiBUbzogbyA+DQo8aHRtbD4=");
+    ASSERT_GT(found.size(), 200u);
+    EXPECT_EQ(MessageHeaderBlock(found), std::string("<! TO-NAME\0\0\r\n", 14));
+    EXPECT_EQ(GetAddresseeName(found), "Unknown...");
+    EXPECT_EQ(GetMessageSubject(found), "No subject...");
+    std::string text = found;
+    std::string safe = MakeSafeFileName(text);
+    EXPECT_EQ(safe, "! TO-NAME\xFF\xFF\xFF\xFF\xFF\xFF\xFF" + std::string(24, '\x7F'));
 }
