@@ -30,6 +30,12 @@ std::string WithBackslash(std::string folder) {
     return folder;
 }
 
+bool IsDialog(HWND window) {
+    char cls[16] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    return lstrcmpA(cls, "#32770") == 0;
+}
+
 void KeyEvent(WORD key, DWORD flags) {
     keybd_event(static_cast<BYTE>(key), static_cast<BYTE>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)), flags, 0);
     Sleep(10);
@@ -71,7 +77,7 @@ void PumpMessages(int rounds) {
         if (top) {
             auto accel = static_cast<HACCEL>(GetPropA(top, AcceleratorTableProperty));
             if (accel && TranslateAcceleratorA(top, accel, &m)) continue;
-            if (IsDialogMessageA(top, &m)) continue;
+            if (IsDialog(top) && IsDialogMessageA(top, &m)) continue;
         }
         TranslateMessage(&m);
         DispatchMessageA(&m);

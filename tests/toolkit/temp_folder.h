@@ -9,8 +9,9 @@ public:
     TempFolder() {
         char base[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, base);
+        static int made = 0;
         path_ = std::string(base) + "oml_test_" + std::to_string(GetCurrentProcessId()) + "_" +
-                std::to_string(GetTickCount()) + "\\";
+                std::to_string(GetTickCount()) + "_" + std::to_string(++made) + "\\";
         CreateDirectoryA(path_.c_str(), nullptr);
     }
     ~TempFolder() {
