@@ -1,0 +1,998 @@
+#include "decode/body_cleanup.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "decode/codecs.h"
+#include "decode/header_fields.h"
+#include "decode/text_util.h"
+
+const char* const DashRule = "----------------------------------------";
+std::string TickerNote;
+
+const char* const TrackingServiceDomain = "didtheyreadit.com";
+const char* const TrackingImagePrefix = "http://xpostmail.didtheyreadit.com/";
+const char* const ToolbarPromoDomain = "hotbar.com";
+const char* const ListServiceDomain = "yahoo.com";
+
+namespace {
+
+using sv = std::string_view;
+constexpr size_t npos = std::string::npos;
+const std::string kCrLf = "\r\n";
+const std::string kBlankLine = "\r\n\r\n";
+
+// ---------------------------------------------------------------------------------------------
+// Searching. Case-insensitive searches fold with the system's Windows-1252 lower case (as
+// ansi::FindNoCase does) through a table, because the clean-up runs dozens of them over texts
+// of a megabyte and more.
+
+struct FoldTable {
+    std::array<unsigned char, 256> lower{};
+    std::array<unsigned char, 256> cases{};  // how many bytes fold to the same lower case
+    FoldTable() {
+        for (int c = 0; c < 256; ++c)
+            lower[c] = static_cast<unsigned char>(ansi::ToLower(static_cast<char>(c)));
+        for (int c = 0; c < 256; ++c) ++cases[lower[c]];
+    }
+};
+const FoldTable kFold;
+
+inline unsigned char Fold(char c) { return kFold.lower[static_cast<unsigned char>(c)]; }
+
+bool MatchCi(sv text, size_t pos, sv pattern) {
+    if (pos > text.size() || text.size() - pos < pattern.size()) return false;
+    for (size_t i = 0; i < pattern.size(); ++i)
+        if (Fold(text[pos + i]) != Fold(pattern[i])) return false;
+    return true;
+}
+
+// The first occurrence of `pattern` at or after `from`, without regard to case.
+size_t FindCi(sv text, sv pattern, size_t from = 0) {
+    if (pattern.empty() || text.size() < pattern.size() || from > text.size() - pattern.size())
+        return npos;
+    const unsigned char first = Fold(pattern[0]);
+    const size_t last = text.size() - pattern.size();
+    const sv rest = pattern.substr(1);
+    if (kFold.cases[first] == 1) {  // a first character without case: let memchr find it
+        for (size_t i = from; i <= last; ++i) {
+            const void* hit = std::memchr(text.data() + i, pattern[0], last + 1 - i);
+            if (!hit) return npos;
+            i = static_cast<const char*>(hit) - text.data();
+            if (MatchCi(text, i + 1, rest)) return i;
+        }
+        return npos;
+    }
+    for (size_t i = from; i <= last; ++i)
+        if (Fold(text[i]) == first && MatchCi(text, i + 1, rest)) return i;
+    return npos;
+}
+
+// The last occurrence that starts at or before `before`, without regard to case.
+size_t RFindCi(sv text, sv pattern, size_t before = npos) {
+    if (pattern.empty() || text.size() < pattern.size()) return npos;
+    const unsigned char first = Fold(pattern[0]);
+    for (size_t i = std::min(before, text.size() - pattern.size());; --i) {
+        if (Fold(text[i]) == first && MatchCi(text, i, pattern)) return i;
+        if (i == 0) return npos;
+    }
+}
+
+bool HoldsCi(sv text, sv pattern) { return FindCi(text, pattern) != npos; }
+
+// Exact search that stays linear for the long patterns taken from a message (a boundary, a
+// whole tracking table): Knuth-Morris-Pratt once the pattern is longer than a few words.
+class ExactSearcher {
+public:
+    explicit ExactSearcher(sv pattern) : pattern_(pattern) {
+        if (pattern_.size() <= kShort) return;
+        fail_.assign(pattern_.size(), 0);
+        for (size_t i = 1, k = 0; i < pattern_.size(); ++i) {
+            while (k > 0 && pattern_[i] != pattern_[k]) k = fail_[k - 1];
+            if (pattern_[i] == pattern_[k]) ++k;
+            fail_[i] = k;
+        }
+    }
+    size_t Find(sv text, size_t from = 0) const {
+        if (pattern_.empty() || from > text.size()) return npos;
+        if (pattern_.size() <= kShort) return text.find(pattern_, from);
+        for (size_t i = from, k = 0; i < text.size(); ++i) {
+            while (k > 0 && text[i] != pattern_[k]) k = fail_[k - 1];
+            if (text[i] == pattern_[k] && ++k == pattern_.size()) return i + 1 - k;
+        }
+        return npos;
+    }
+    size_t size() const { return pattern_.size(); }
+
+private:
+    static constexpr size_t kShort = 48;
+    std::string pattern_;
+    std::vector<size_t> fail_;
+};
+
+// Every occurrence replaced, exactly and left to right, inserted text never rescanned.
+void ReplaceIn(std::string& text, sv from, sv to) {
+    if (from.empty()) return;
+    ExactSearcher searcher(from);
+    size_t hit = searcher.Find(text);
+    if (hit == npos) return;
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    for (; hit != npos; hit = searcher.Find(text, pos)) {
+        out.append(text, pos, hit - pos);
+        out.append(to);
+        pos = hit + from.size();
+    }
+    out.append(text, pos);
+    text = std::move(out);
+}
+
+void ReplaceEach(std::string& text, std::initializer_list<sv> patterns, sv to) {
+    for (sv p : patterns) ReplaceIn(text, p, to);
+}
+
+void RemoveChar(std::string& text, char c) {
+    text.erase(std::remove(text.begin(), text.end(), c), text.end());
+}
+
+void RemoveMarks(std::string& text) { RemoveChar(text, MarkChar); }
+
+std::string Mark(sv s) { return std::string(s) + MarkChar; }
+
+std::string DashLine() { return kCrLf + DashRule; }
+
+// ---------------------------------------------------------------------------------------------
+// Cuts. Each runs once over the text from left to right, copying what stays; a search never
+// goes back before the end of the last cut.
+
+// Builds the text that stays while a scan over the (unchanged) original cuts pieces out of it;
+// the original is replaced only when something was cut.
+class Cutter {
+public:
+    explicit Cutter(std::string& text) : text_(text) {}
+    Cutter(const Cutter&) = delete;
+    Cutter& operator=(const Cutter&) = delete;
+    // Drops [from, to) and puts `with` in its place.
+    void Cut(size_t from, size_t to, sv with = {}) {
+        if (!cut_) out_.reserve(text_.size());
+        out_.append(text_, pos_, from - pos_);
+        out_.append(with);
+        pos_ = to;
+        cut_ = true;
+    }
+    void Finish() {
+        if (!cut_) return;
+        out_.append(text_, pos_);
+        text_ = std::move(out_);
+        cut_ = false;
+    }
+
+private:
+    std::string& text_;
+    std::string out_;
+    size_t pos_ = 0;
+    bool cut_ = false;
+};
+
+// Block cut: find `open` (any case) and `close` after it, cut from the opening through the
+// character `extra` places after the start of the closing text, or through the first ">"
+// after the closing text when `toGt` is set; stop at the first opening without its closing.
+struct Block {
+    sv open;
+    sv close;
+    size_t extra = 0;
+    bool toGt = false;
+    bool closeExact = false;
+};
+
+void CutBlocks(std::string& text, const Block& b) {
+    Cutter cutter(text);
+    for (size_t pos = 0;;) {
+        size_t a = FindCi(text, b.open, pos);
+        if (a == npos) break;
+        size_t z = b.closeExact ? text.find(b.close, a) : FindCi(text, b.close, a);
+        if (z == npos || z <= a) break;
+        if (b.toGt) {
+            size_t g = text.find('>', z);
+            if (g == npos) break;
+            pos = g + 1;
+        } else {
+            pos = std::min(z + b.extra + 1, text.size());
+        }
+        cutter.Cut(a, pos);
+    }
+    cutter.Finish();
+}
+
+// Tag cut: every tag that starts with `prefix` and one of `names` (any case; a name also takes
+// any longer tag name that begins with it) is cut through the first ">" after it. A "<" inside
+// a tag belongs to that tag. Stops at the first such tag without a ">" after it.
+void CutTags(std::string& text, sv prefix, std::initializer_list<sv> names) {
+    Cutter cutter(text);
+    for (size_t a = 0; (a = text.find('<', a)) != npos;) {
+        bool hit = false;
+        const size_t at = a + prefix.size();
+        if (at < text.size() && MatchCi(text, a, prefix)) {
+            const unsigned char first = Fold(text[at]);
+            for (sv name : names)
+                if (Fold(name[0]) == first && MatchCi(text, at, name)) { hit = true; break; }
+        }
+        if (!hit) { ++a; continue; }
+        size_t g = text.find('>', a);
+        if (g == npos) break;
+        cutter.Cut(a, g + 1);
+        a = g + 1;
+    }
+    cutter.Finish();
+}
+
+// Every "<" with a ">" after it is cut through that ">"; a "<" without one ends the cutting.
+void CutAnyTags(std::string& text) {
+    Cutter cutter(text);
+    for (size_t a = 0; (a = text.find('<', a)) != npos;) {
+        size_t g = text.find('>', a);
+        if (g == npos) break;
+        cutter.Cut(a, g + 1);
+        a = g + 1;
+    }
+    cutter.Finish();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Smaller steps shared by the routes of CleanMessageBody.
+
+void QuoteTags(std::string& t) {
+    const std::string open = DashLine() + kBlankLine;
+    const std::string close = DashLine() + kCrLf;
+    ReplaceIn(t, "[QUOTE]", open);
+    ReplaceIn(t, "[UNQUOTE]", close);
+    ReplaceIn(t, "[quote]", open);
+    ReplaceIn(t, "[unquote]", close);
+}
+
+void ProgramQuoteMarkers(std::string& t) {
+    ReplaceEach(t, {"<! *** START Ostra Mail QUOTE ***>", "<! *** END Ostra Mail QUOTE ***>",
+                    "<!-- *** START Ostra Mail QUOTE *** -->", "<!-- *** END Ostra Mail QUOTE *** -->"},
+                DashLine());
+}
+
+// A pair of dots that SMTP stuffed at the start of a line (after blanks only, and not part of
+// a longer row of dots or followed by a blank) loses its second dot.
+std::string UnstuffDots(sv text) {
+    std::string out;
+    out.reserve(text.size());
+    bool onlyBlanks = true;  // since the last line feed
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '.' && i + 1 < text.size() && text[i + 1] == '.' && onlyBlanks) {
+            bool stuffed = i + 2 >= text.size() || (text[i + 2] != '.' && text[i + 2] != ' ');
+            out += '.';
+            onlyBlanks = false;
+            if (stuffed) ++i;
+            continue;
+        }
+        out += c;
+        if (c == '\n') onlyBlanks = true;
+        else if (c != ' ') onlyBlanks = false;
+    }
+    return out;
+}
+
+// "=20" becomes a blank except inside scripts, where the escape stays.
+void BlanksOutsideScripts(std::string& t) {
+    std::vector<std::pair<size_t, size_t>> scripts;
+    for (size_t s = 0;;) {
+        size_t a = FindCi(t, "<script", s);
+        if (a == npos) break;
+        size_t z = FindCi(t, "</script", a);
+        if (z == npos) { scripts.emplace_back(a, t.size()); break; }
+        scripts.emplace_back(a, z);
+        s = z;
+    }
+    size_t r = 0;
+    for (size_t e = 0; (e = t.find("=20", e)) != npos; e += 3) {
+        while (r < scripts.size() && scripts[r].second <= e) ++r;
+        bool inside = r < scripts.size() && scripts[r].first < e && e < scripts[r].second;
+        if (!inside) t[e] = t[e + 1] = t[e + 2] = MarkChar;
+    }
+    ReplaceIn(t, std::string(3, MarkChar), " ");
+}
+
+// The program's own stationery and list mail end their HTML with a line of dashes and "=_".
+void CutAtDashBoundary(std::string& t) {
+    for (int n = 2; n <= 14; ++n) {
+        size_t p = t.find(kCrLf + std::string(n, '-') + "=_");
+        if (p != npos) { t.resize(p); return; }
+    }
+}
+
+std::string StripAndFinish(std::string t) { return FinishPlainText(StripMarkupBlocks(std::move(t))); }
+
+void RemoveEverywhere(std::string* text, const std::string& block) {
+    if (text) ReplaceIn(*text, block, "");
+}
+
+// The read-receipt script of the tracking service: a table that mentions the service and
+// says the sender will be "notified". With the user's consent the table, the address of its
+// tracking image and the empty image tag left behind go from the raw and the working text.
+void OfferToDisableTracking(std::string& w, const BodyCleanHooks& hooks) {
+    size_t k = FindCi(w, TrackingServiceDomain);
+    if (k == npos || k == 0) return;
+    size_t t1 = RFindCi(w, "<table", k - 1);
+    if (t1 == npos) return;
+    size_t t2 = FindCi(w, "</table>", t1);
+    if (t2 == npos || !(k < t2)) return;
+    const std::string block = w.substr(t1, t2 + 8 - t1);
+    if (!HoldsCi(block, "notified")) return;
+    if (!hooks.askDisableTracking || !hooks.askDisableTracking(TrackingScriptQuestion())) return;
+
+    RemoveEverywhere(hooks.rawMessage, block);
+    RemoveEverywhere(&w, block);
+    auto dropImageAddress = [](std::string* t) {
+        if (!t) return;
+        size_t k2 = FindCi(*t, TrackingImagePrefix);
+        if (k2 == npos || k2 == 0) return;
+        size_t q1 = t->rfind('"', k2 - 1);
+        size_t q2 = t->find('"', k2);
+        if (q1 != npos && q2 != npos && k2 < q2) t->erase(q1 + 1, q2 - q1 - 1);
+    };
+    dropImageAddress(hooks.rawMessage);
+    dropImageAddress(&w);
+    const std::string emptyImage = "<img src=3D\"\">";
+    RemoveEverywhere(hooks.rawMessage, emptyImage);
+    RemoveEverywhere(&w, emptyImage);
+}
+
+// A browser toolbar's advert block goes from the raw text; the working text keeps it for this
+// call and the markup stages take out its tags.
+void DropToolbarAdvert(const std::string& w, const BodyCleanHooks& hooks) {
+    size_t k = FindCi(w, "hotbar_promo");
+    if (k == npos || k == 0) return;
+    size_t d1 = RFindCi(w, "<div", k - 1);
+    if (d1 == npos) return;
+    size_t d2 = FindCi(w, "</div>", d1);
+    if (d2 == npos || !(k < d2)) return;
+    const std::string block = w.substr(d1, d2 + 6 - d1);
+    if (HoldsCi(block, ToolbarPromoDomain)) RemoveEverywhere(hooks.rawMessage, block);
+}
+
+// The plain path: a received message without HTML. Works on the caller's text.
+void CleanPlainMessage(std::string& t) {
+    const sv banner = "\r\n--=======AVGMAIL";
+    size_t a = t.find(banner);
+    if (a != npos) {
+        size_t b = t.find(kBlankLine, a);
+        if (b != npos) t.erase(a, b + 2 - a);  // the second line break of the blank line stays
+        a = t.find(banner);
+        size_t b2 = a == npos ? npos : t.find("=======--", a);
+        if (a != npos && b2 != npos) t.erase(a, b2 + 9 - a);
+    }
+
+    size_t y = FindCi(t, "content-type: text/plain");
+    if (y == npos) {
+        size_t b = t.find(kBlankLine);
+        if (b != npos) t.erase(0, b + 4);
+    } else {
+        t.erase(0, y);
+        size_t b = t.find(kBlankLine);
+        if (b != npos) {
+            t.erase(0, b + 4);
+            size_t next = FindCi(t, "content-type:");
+            bool quoted = next != npos && next >= 3 && t.compare(next - 3, 3, "\r\n>") == 0;
+            if (next != npos && !quoted) {
+                t.resize(next + 1);
+                size_t b2 = t.rfind(kBlankLine);
+                if (b2 != npos) t.resize(b2 + 1);
+            }
+        }
+    }
+    t = DecodeQpText(t);
+}
+
+// The text part of a multipart message: the first part after a "boundary=" whose type is
+// text/plain. Returns false when none is found (the caller goes on with the whole text).
+bool SelectTextPart(std::string& w, int mode) {
+    for (size_t s = 0;;) {
+        size_t p = FindCi(w, "boundary=", s);
+        if (p == npos) {
+            size_t tp = FindCi(w, "content-type: text/plain", s);
+            if (tp == npos) return false;
+            size_t b = w.find(kBlankLine, tp + 23);
+            if (b != npos) w.erase(0, b + 4);
+            if (mode == WholeMessage) {
+                QuoteTags(w);
+                DecodeHexEscapes(w);
+                RemoveMarks(w);
+            }
+            return true;
+        }
+        size_t l = w.find(kCrLf, p + 9);
+        if (l == npos) return false;
+        std::string boundary = ansi::RemoveChars(sv(w).substr(p + 9, l - (p + 9)), ";\"");
+        if (boundary.empty()) return false;
+        ExactSearcher delimiter(boundary);
+        size_t m = delimiter.Find(w, l);
+        if (m == npos) return false;
+        size_t y = FindCi(w, "content-type:", m);
+        if (y == npos) return false;
+        size_t typeEnd = w.find(kCrLf, y + 13);
+        if (typeEnd == npos) typeEnd = w.size();
+        const size_t next = typeEnd;
+        if (!HoldsCi(sv(w).substr(y + 13, typeEnd - (y + 13)), "text/plain")) { s = next; continue; }
+
+        size_t b = w.find(kBlankLine, y + 13);
+        if (b == npos) { s = next; continue; }  // a part header without a body: try the next
+        size_t body = b + 4;
+        size_t r = FindCi(w, "content-type: message/rfc822", body);
+        if (r == npos) {
+            size_t n = delimiter.Find(w, body);
+            w = n == npos ? w.substr(body) : w.substr(body, n >= body + 4 ? n - body - 4 : 0);
+        } else {
+            w.erase(0, body);
+            size_t r2 = FindCi(w, "content-type: message/rfc822");
+            size_t f = w.find("\r\nFrom: ", r2);
+            if (f != npos) w.erase(r2, f - r2);  // the attached message follows from its From line
+        }
+        ReplaceIn(w, "=\r\n", "");
+        ReplaceIn(w, "=20", " ");
+        DecodeHexEscapes(w);
+        QuoteTags(w);
+        RemoveMarks(w);
+        return true;
+    }
+}
+
+// What is left after part selection found no text part: a plain body, or HTML without parts.
+std::string CleanRemainingText(std::string w) {
+    if (HoldsCi(w, "<div") || HoldsCi(w, "<table")) return StripAndFinish(std::move(w));
+    size_t c = FindCi(w, "content-transfer-encoding:");
+    if (c != npos) w.resize(c);
+    c = FindCi(w, "content-type:");
+    if (c != npos) w.resize(c);
+    size_t b = FindCi(w, "<BODY");
+    if (b != npos) {
+        w.erase(0, b);
+        size_t e = RFindCi(w, "</BODY");
+        if (e != npos) {
+            w.resize(e);
+            return StripAndFinish(std::move(w));
+        }
+    }
+    for (int i = 0; i < 2; ++i) ReplaceIn(w, "\r\n \r\n ", "\r\n ");
+    for (const char* header : {"\r\nmailing-list:", "\r\ndelivered-precedence:", "\r\nlist-unsubscribe:",
+                               "\r\nmessage-id:"}) {
+        std::string pattern = header;
+        w = RemoveLinesContaining(w, pattern);
+    }
+    ReplaceIn(w, "\t", " ");
+    ReplaceIn(w, "<PRE>", "");
+    DecodeHexEscapes(w);
+    QuoteTags(w);
+    RemoveMarks(w);
+    ReplaceEach(w, {"<br>", "<br />", "<BR>", "<BR />"}, kCrLf);
+    ReplaceEach(w, {"</div>", "</DIV>"}, "</div>\r\n");
+    CutAnyTags(w);
+    ReplaceIn(w, "&lt;", "<");
+    ReplaceIn(w, "&gt;", ">");
+    ReplaceIn(w, "&nbsp;", " ");
+    ReplaceIn(w, "&amp;", "&");
+    return w;
+}
+
+// The route for everything that is not a plain received message.
+std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks) {
+    // A closing boundary line ("--" + boundary + "--") at the end goes with the line break
+    // before it; a signature separator ("-- ") is no boundary.
+    size_t p = w.rfind("\r\n--");
+    if (p != npos) {
+        for (size_t q = p + 4; q < w.size(); ++q) {
+            if (w.compare(q, 4, "--\r\n") == 0 || (w.compare(q, 2, "--") == 0 && q + 2 == w.size())) {
+                w.erase(p, q + 2 - p);
+                break;
+            }
+            if (w[q] == ' ' || w[q] == '\r' || w[q] == '\n') break;
+        }
+    }
+    ReplaceIn(w, ">__._,_.___<", "><");
+    ReplaceIn(w, ">__,_._,___<", "><");
+    ReplaceIn(w, "=E2=80=A6", "\x85");
+
+    if (!HoldsCi(w, "CONTENT-TYPE: TEXT/HTML")) {
+        if (SelectTextPart(w, mode)) return w;
+        return CleanRemainingText(std::move(w));
+    }
+
+    OfferToDisableTracking(w, hooks);
+    DropToolbarAdvert(w, hooks);
+    CutBlocks(w, {"<BUTTON", "</BUTTON", 8});
+    if (mode != WholeMessage) return FinishPlainText(std::move(w));
+
+    size_t b = w.find(kBlankLine);
+    if (b != npos) w.erase(0, b + 4);
+    w = UnstuffDots(w);
+
+    size_t r = FindCi(w, "content-type: message/delivery-status");
+    if (r != npos) {
+        size_t x = FindCi(w, "<!doctype html", r);
+        if (x != npos) w.resize(x);
+        w.erase(0, r);
+        RemoveMarks(w);
+        return w;
+    }
+
+    ProgramQuoteMarkers(w);
+    static const std::pair<sv, sv> kEscapes[] = {
+        {"=\r\n", ""},      {"=24", "$\xFF"},    {"=21", "!\xFF"},      {"=3D", "=\xFF"},
+        {"=3E", ">"},       {" id=", "id=\xFF"}, {" ID=", "ID=\xFF"},   {"=2E", "."},
+        {"=20=20", "  "},   {"=20\r\n", " \r\n"}, {"=0D", "\r\n"},      {"=09", " "},
+        {"&#9;", " "},      {"\t", " "},
+    };
+    for (const auto& [from, to] : kEscapes) ReplaceIn(w, from, to);
+    BlanksOutsideScripts(w);
+
+    size_t u = FindCi(w, "\r\n=FF=FE");
+    if (u != npos) {
+        w.erase(0, u + 8);
+        ReplaceIn(w, "=00", "");
+        ReplaceIn(w, "=0A", "");
+    }
+    if (!HoldsCi(w, "<html") && HoldsCi(w, "</html")) {
+        size_t blank = w.find(kBlankLine);
+        if (blank != npos) w.insert(blank + 2, "<html>");
+    }
+
+    size_t h = FindCi(w, "<HTML ");
+    if (h == npos) h = FindCi(w, "<HTML>");
+    if (h != npos) {
+        w.erase(0, h);
+        CutAtDashBoundary(w);
+        size_t e = RFindCi(w, "</HTML");
+        if (e != npos) {
+            w.resize(std::min(e + 7, w.size()));
+        } else if ((e = RFindCi(w, "</BODY")) != npos) {
+            w.resize(e);
+        }
+        return StripAndFinish(std::move(w));
+    }
+    size_t y = FindCi(w, "CONTENT-TYPE: TEXT/HTML");
+    if (y == npos) {
+        if (SelectTextPart(w, mode)) return w;
+        return CleanRemainingText(std::move(w));
+    }
+    b = w.find(kBlankLine, y);
+    if (b != npos) {
+        size_t s = b + 4;
+        size_t n = FindCi(w, "CONTENT-TYPE:", s);
+        w = n == npos ? w.substr(s) : w.substr(s, n >= s + 1 ? n - 1 - s : 0);
+    }
+    return StripAndFinish(std::move(w));
+}
+
+// ---------------------------------------------------------------------------------------------
+// FinishPlainText helpers.
+
+// "<!" through the next "->" (a comment) is cut; a "<!" without one ends the cutting.
+void CutComments(std::string& text) {
+    Cutter cutter(text);
+    for (size_t a = 0; (a = text.find("<!", a)) != npos;) {
+        size_t z = text.find("->", a);
+        if (z == npos) break;
+        cutter.Cut(a, z + 2);
+        a = z + 2;
+    }
+    cutter.Finish();
+}
+
+// Pictures become " {image} "; one that loads from the web is cut and counted instead (the
+// note in front of the text then warns about it), unless its web address is only alt text.
+void ReplacePictures(std::string& text, int& remoteCount, std::string& lastAddress) {
+    Cutter cutter(text);
+    for (size_t a = 0; (a = FindCi(text, "<IMG", a)) != npos;) {
+        size_t g = text.find('>', a);
+        if (g == npos) break;
+        sv tag = sv(text).substr(a, g - a);
+        size_t p = FindCi(tag, "HTTP:");
+        if (p == npos) {
+            cutter.Cut(a, g + 1, " {image} ");
+        } else {
+            if (!(p >= 6 && MatchCi(tag, p - 6, "ALT="))) {
+                sv address = tag.substr(p);
+                address = address.substr(0, address.find('"'));
+                lastAddress = ansi::Strip(address, " />\"");
+                RemoveMarks(lastAddress);  // it goes in front of the text after the marks are gone
+                ++remoteCount;
+            }
+            cutter.Cut(a, g + 1);
+        }
+        a = g + 1;
+    }
+    cutter.Finish();
+}
+
+// Tag names whose tags are cut, longest first: a name also takes every tag whose name begins
+// with it ("B" takes a break tag with attributes, "V" a vector-markup tag).
+#define OML_KNOWN_TAGS                                                                                  \
+    "BLOCKQUOTE", "BASEFONT", "COLGROUP", "FIELDSET", "FRAMESET", "NOFRAMES", "NOSCRIPT", "OPTGROUP",   \
+        "MARQUEE", "ACRONYM", "ADDRESS", "BGSOUND", "CAPTION", "ISINDEX", "APPLET", "BUTTON", "CENTER", \
+        "IFRAME", "LEGEND", "OBJECT", "OPTION", "SCRIPT", "SELECT", "STRIKE", "STRONG", "VALIGN",       \
+        "FRAME", "INPUT", "LABEL", "PARAM", "SMALL", "TABLE", "TBODY", "TFOOT", "THEAD", "TITLE",       \
+        "ABBR", "AREA", "BASE", "BODY", "CITE", "CODE", "FONT", "FORM", "HEAD", "HTML", "LINK", "MENU", \
+        "META", "SAMP", "SPAN", "BDO", "BIG", "COL", "DIV", "DEL", "DFN", "DIR", "DIV", "INS", "KBD",   \
+        "MAP", "PRE", "SUB", "SUP", "VAR", "XML", "DD", "DL", "DT", "EM", "H1", "H2", "H3", "H4", "H5",  \
+        "H6", "HR", "LI", "O:", "OL", "TD", "TH", "TR", "TT", "UL", "V", "W", "A", "B", "I", "P", "S",  \
+        "U", "!"
+
+// The HTML 4.01 names of the characters 161 to 255, in code order.
+const char* const kLatin1Entities[95] = {
+    "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",
+    "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",
+    "sup3",   "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",
+    "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",
+    "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute",
+    "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
+    "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",
+    "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave",
+    "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",    "ntilde",
+    "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave", "uacute",
+    "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
+};
+
+struct Entity {
+    std::string text;  // from "&" through ";"
+    int rank;          // the order in which the entities are resolved
+    char out;
+};
+
+const std::vector<Entity>& EntityTable() {
+    static const std::vector<Entity> table = [] {
+        std::vector<Entity> t = {
+            {"&nbsp=3B", 1, ' '},  {"&nbsp;", 2, ' '},    {"&quot;", 3, '"'},    {"&amp;", 4, '&'},
+            {"&rsquo;", 5, '\''},  {"&euro;", 8, '\x80'}, {"&ndash;", 9, '\x96'}, {"&mdash;", 10, '\x97'},
+        };
+        for (int i = 0; i < 95; ++i)
+            t.push_back({std::string("&") + kLatin1Entities[i] + ";", 11 + i, static_cast<char>(161 + i)});
+        for (Entity e : std::initializer_list<Entity>{{"&bull;", 106, 'o'},   {"&NBSP;", 107, ' '},
+                                                      {"&QUOT;", 108, '"'},   {"&COPY;", 109, '\xA9'},
+                                                      {"&AMP;", 110, '&'}})
+            t.push_back(e);
+        return t;
+    }();
+    return table;
+}
+
+// The entity that `text` spells from `pos` (an "&"), among those resolved after `afterRank`.
+const Entity* EntityAt(sv text, size_t pos, int afterRank) {
+    for (const Entity& e : EntityTable())
+        if (e.rank > afterRank && text.compare(pos, e.text.size(), e.text) == 0) return &e;
+    return nullptr;
+}
+
+// Named entities in one pass, with the result of resolving them one name after the other in
+// table order: an ampersand that an entity gives may begin an entity that is resolved later
+// ("&amp;eacute;" gives the e with acute accent). "&lt;" and "&gt;" are left for later.
+std::string ResolveEntities(sv text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    for (size_t a; (a = text.find('&', pos)) != npos;) {
+        out.append(text, pos, a - pos);
+        const Entity* e = EntityAt(text, a, 0);
+        if (!e) { out += '&'; pos = a + 1; continue; }
+        size_t next = a + e->text.size();
+        std::string joined;
+        while (e->out == '&') {
+            // The "&" it gave, followed by the text after it, read as the next entity.
+            joined = "&" + std::string(text.substr(next, 10));
+            const Entity* more = EntityAt(joined, 0, e->rank);
+            if (!more) break;
+            next += more->text.size() - 1;
+            e = more;
+        }
+        out += e->out;
+        pos = next;
+    }
+    out.append(text, pos);
+    return out;
+}
+
+// Numeric references above 255 to the Windows-1252 characters that have them are rewritten as
+// four-digit references to their code (the preview resolves those); then "&#N;" for N from 32
+// to 254 gives the character N, except "<" and ">" (resolved after the last tag cut).
+std::string ResolveNumericReferences(sv text) {
+    static const std::pair<sv, sv> kWide[] = {
+        {"&#338;", "&#140;"},   {"&#339;", "&#156;"},   {"&#352;", "&#138;"},   {"&#353;", "&#154;"},
+        {"&#376;", "&#159;"},   {"&#710;", "&#136;"},   {"&#732;", "&#152;"},   {"&#8206;", "&#0160;"},
+        {"&#8207;", "&#0160;"}, {"&#8211;", "&#0150;"}, {"&#8216;", "&#0145;"}, {"&#8217;", "&#0146;"},
+        {"&#8218;", "&#0130;"}, {"&#8220;", "&#0147;"}, {"&#8221;", "&#0148;"}, {"&#8222;", "&#0132;"},
+        {"&#8224;", "&#0134;"}, {"&#8225;", "&#0135;"}, {"&#8226;", "&#0149;"}, {"&#8230;", "&#0133;"},
+        {"&#8240;", "&#0137;"}, {"&#8249;", "&#0139;"}, {"&#8250;", "&#0155;"}, {"&#8260;", "&#0047;"},
+        {"&#8364;", "&#0128;"},
+    };
+    std::string rewritten;
+    rewritten.reserve(text.size());
+    size_t pos = 0;
+    for (size_t a; (a = text.find("&#", pos)) != npos;) {
+        rewritten.append(text, pos, a - pos);
+        pos = a + 2;
+        bool done = false;
+        for (const auto& [from, to] : kWide)
+            if (text.compare(a, from.size(), from) == 0) {
+                rewritten.append(to);
+                pos = a + from.size();
+                done = true;
+                break;
+            }
+        if (!done) rewritten.append("&#");
+    }
+    rewritten.append(text, pos);
+
+    sv t = rewritten;
+    std::string out;
+    out.reserve(t.size());
+    pos = 0;
+    for (size_t a; (a = t.find("&#", pos)) != npos;) {
+        out.append(t, pos, a - pos);
+        pos = a + 2;
+        size_t d = a + 2;
+        int value = 0;
+        while (d < t.size() && d - (a + 2) < 3 && t[d] >= '0' && t[d] <= '9') value = value * 10 + (t[d++] - '0');
+        bool decimal = d > a + 2 && t[a + 2] != '0' && d < t.size() && t[d] == ';';
+        if (decimal && value >= 32 && value <= 254 && value != '<' && value != '>') {
+            out += static_cast<char>(value);
+            pos = d + 1;
+        } else {
+            out.append("&#");
+        }
+    }
+    out.append(t, pos);
+    return out;
+}
+
+// Each run of blanks shrinks as replacing runs of 20, 19, ... 2 blanks by one blank, one
+// length after the other, would leave it (in practice one blank, now and then two).
+std::string CollapseBlankRuns(sv text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] != ' ') { out += text[i++]; continue; }
+        size_t run = 0;
+        while (i < text.size() && text[i] == ' ') ++run, ++i;
+        for (size_t n = 20; n >= 2; --n) run = run / n + run % n;
+        out.append(run, ' ');
+    }
+    return out;
+}
+
+// Runs of bare line feeds (not the LF of a CR LF) that removing runs of 10, 9, ... 3 of them
+// would remove; what that leaves (up to two) stays.
+std::string DropBareLineFeedRuns(sv text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        bool bare = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+        if (!bare) { out += text[i++]; continue; }
+        size_t run = 0;
+        while (i < text.size() && text[i] == '\n') ++run, ++i;
+        for (size_t n = 10; n >= 3; --n) run %= n;
+        out.append(run, '\n');
+    }
+    return out;
+}
+
+// Blanks, dots and line breaks off the start; blanks and line breaks off the end, and a last
+// line of nothing but dots (a POP3 end mark) with them. A sentence keeps its full stop.
+std::string TrimEnds(sv text) {
+    size_t b = text.find_first_not_of(" .\r\n");
+    if (b == npos) return std::string();
+    size_t e = text.size();
+    for (;;) {
+        while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\r' || text[e - 1] == '\n')) --e;
+        size_t lineStart = text.find_last_of('\n', e - 1);
+        lineStart = lineStart == npos || lineStart < b ? b : lineStart + 1;
+        sv line = text.substr(lineStart, e - lineStart);
+        if (lineStart == b || line.find_first_not_of(". ") != npos) break;
+        e = lineStart;
+    }
+    return std::string(text.substr(b, e - b));
+}
+
+std::string RemoteImageNote(int count, std::string address) {
+    size_t d = address.find("//");
+    size_t e = d == npos ? npos : address.find('/', d + 2);
+    if (e != npos) address = address.substr(0, e + 1) + "...";
+    const char* plural = count > 1 ? "s" : "";
+    return "\r\n*** OM Note: This message contains " + std::to_string(count) + " link" + plural +
+           " to images at URL " + address + "\r\n*** Opening this mail will retrieve the image" +
+           plural + " from that site.\r\n" + std::string(80, '_') + "\r\n\r\n";
+}
+
+}  // namespace
+
+std::string TrackingScriptQuestion() {
+    return std::string("Ostra Mail detected that this message contains a script ") +
+           "that sends a confirmation of receipt to " + "http://" + ansi::Upper(TrackingServiceDomain) +
+           " " + "without asking for permission to send it.\r\n\r\nDo you want to disable this script?";
+}
+
+std::string CleanMessageBody(std::string& text, int mode, const BodyCleanHooks& hooks) {
+    TickerNote.clear();
+    if (mode == WholeMessage && !HoldsCi(text, "<html") && !HoldsCi(text, "text/html")) {
+        CleanPlainMessage(text);
+        return text;
+    }
+    std::string w = text;
+    size_t h1 = FindCi(w, "<html");
+    if (h1 != npos) {
+        size_t h2 = FindCi(w, "</html>");
+        if (h2 == npos) h2 = FindCi(w, "</html");
+        if (h2 != npos && h1 < h2) {
+            w = w.substr(h1, h2 - h1 + 7);
+            ReplaceIn(w, "<!-- *** START Ostra Mail QUOTE *** -->", DashLine());
+            ReplaceIn(w, "<!-- *** END Ostra Mail QUOTE *** -->", DashLine());
+            ReplaceIn(w, "&#0218", "");
+            w = DecodeQpText(w);
+            return StripAndFinish(std::move(w));
+        }
+    }
+    return CleanMimeText(std::move(w), mode, hooks);
+}
+
+std::string RemoveLinesContaining(std::string_view text, std::string& pattern) {
+    pattern = ansi::Lower(pattern);
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    for (size_t a; (a = FindCi(text, pattern, pos)) != npos;) {
+        size_t e = text.find(kCrLf, a + 2);
+        if (e == npos) break;
+        out.append(text, pos, a - pos);
+        pos = e + 2;
+    }
+    out.append(text, pos);
+    return out;
+}
+
+std::string StripMarkupBlocks(std::string t) {
+    size_t h = FindCi(t, "<HEAD");
+    if (h != npos) {
+        size_t e = FindCi(t, "</HEAD>", h);
+        if (e != npos && h < e) t.erase(0, e + 7);  // whatever stood before the head goes too
+    }
+    CutBlocks(t, {"<STYLE", "</STYLE", 7});
+    CutBlocks(t, {"<BUTTON", "</BUTTON", 8});
+    for (sv frame : {"<! ---------- Start of Ostra Mail Full Screen", "<!-- *** Start of Ostra Mail Full Screen"}) {
+        size_t f = FindCi(t, frame);
+        if (f != npos) t.resize(f);
+    }
+    ReplaceIn(t, "==\r\n", "=");
+
+    size_t f = FindCi(t, "FUNCTION SETUPTICKER() {");
+    if (f != npos) {
+        size_t m = FindCi(t, "MSG", f);
+        size_t q1 = m == npos ? npos : t.find('"', m);
+        size_t q2 = q1 == npos ? npos : t.find('"', q1 + 1);
+        if (q2 != npos) TickerNote = "*** " + ansi::Trim(sv(t).substr(q1 + 1, q2 - q1 - 1)) + " ***";
+    }
+
+    CutBlocks(t, {"<SCRIPT", "</SCRIPT>", 8});
+    for (size_t p = 0; (p = FindCi(t, "</SCRIPT>", p)) != npos; p += 9) t.replace(p, 9, 9, ' ');
+    ReplaceIn(t, "</DIV>", "");
+    ReplaceIn(t, "</div>", "");
+    ReplaceEach(t, {"<hr>", "<HR>", "<hr />", "<HR />", "[QUOTE]", "[UNQUOTE]", "[quote]", "[unquote]"},
+                std::string(DashRule) + kCrLf);
+    ReplaceEach(t, {"<p>", "<P>", "<br><br>", "<BR><BR>", "<br /><br />", "<BR /><BR />"}, kBlankLine);
+    ReplaceEach(t, {"<br>", "<BR>", "<br/>", "<BR/>", "<br />", "<BR />"}, kCrLf);
+    ReplaceIn(t, "&#xa0;", "");
+    ReplaceIn(t, "&#XA0;", "");
+
+    // Footers that mail, list and web-host services add.
+    CutBlocks(t, {"<!-- |**|begin egp ", "<!-- |**|end egp ", 0, true});
+    size_t a = FindCi(t, "<!-- adstart -->");
+    size_t z = FindCi(t, "<!-- adend -->");
+    if (a != npos && z != npos && a < z) t.erase(a, std::min(z + 14, t.size()) - a);
+    {
+        // Teletype blocks that hold a group's "your use ... to unsubscribe" footer, from its
+        // "Yahoo! Groups Links" heading when it has one.
+        Cutter cutter(t);
+        size_t heading = 0;
+        bool headingKnown = false;
+        for (size_t s = 0;;) {
+            size_t ta = FindCi(t, "<tt>", s);
+            if (ta == npos) break;
+            size_t tz = FindCi(t, "</tt>", ta);
+            if (tz == npos || !(ta < tz)) break;
+            if (!headingKnown || (heading != npos && heading < ta)) {
+                heading = FindCi(t, "yahoo! groups links", ta);
+                headingKnown = true;
+            }
+            if (heading != npos && ta < heading && heading < tz) ta = heading;
+            sv block = sv(t).substr(ta, tz - ta);
+            s = std::min(tz + 5, t.size());
+            if (HoldsCi(block, "your use") && HoldsCi(block, "to unsubscribe")) cutter.Cut(ta, s);
+        }
+        cutter.Finish();
+    }
+    a = RFindCi(t, "Do you Yahoo!?");
+    if (a != npos) {
+        z = FindCi(t, "</a>", a);
+        if (z != npos && a < z && HoldsCi(sv(t).substr(a, z - a), ListServiceDomain)) t.erase(a, z + 4 - a);
+    }
+    static const std::pair<sv, sv> kHostFrames[] = {
+        {"<!-- start home free head", "!-- end home free head"},
+        {"<!-- start home free foot", "!-- end home free foot"},
+        {"<!-- begin beseen hit", "!-- end beseen hit"},
+    };
+    for (const auto& [start, end] : kHostFrames) {
+        a = RFindCi(t, start);
+        z = RFindCi(t, end);
+        if (a == npos || z == npos || !(a < z)) continue;
+        size_t g = t.find('>', z);
+        if (g != npos) t.erase(a, g + 1 - a);
+    }
+
+    CutBlocks(t, {"<STYLE", "</STYLE>", 7});
+    CutBlocks(t, {"<X-", "</X-", 0, true});
+    CutBlocks(t, {"<W:", "</W:", 0, true});
+    CutBlocks(t, {"<?xml", "/>", 1, false, true});
+    return t;
+}
+
+std::string FinishPlainText(std::string t) {
+    ReplaceEach(t, {"<BR>\r\n", "<br>\r\n", "<BR>", "<br>", "<BR />\r\n", "<br />\r\n", "<BR />", "<br />"}, kCrLf);
+    CutComments(t);
+    CutTags(t, "<", {"BODY"});
+    CutBlocks(t, {"<STYLE", "</STYLE>", 7});
+    CutBlocks(t, {"<SCRIPT", "</SCRIPT>", 8});
+    CutBlocks(t, {"<LAYER", "</LAYER>", 7});
+
+    int remoteCount = 0;
+    std::string remoteAddress;
+    ReplacePictures(t, remoteCount, remoteAddress);
+
+    ReplaceIn(t, "\r\n<li>", "\r\n o ");
+    ReplaceIn(t, "\r\n<LI>", "\r\n o ");
+    ReplaceIn(t, "<li>", "o ");
+    ReplaceIn(t, "<LI>", "o ");
+    CutTags(t, "<", {OML_KNOWN_TAGS});
+    CutTags(t, "</", {OML_KNOWN_TAGS});
+
+    if (t.find('&') != npos) t = ResolveEntities(t);
+    RemoveChar(t, '\0');
+    t.erase(t.find_last_not_of(' ') + 1);  // npos + 1 == 0: a text of blanks becomes empty
+    ReplaceIn(t, "id=", Mark("id="));
+    ReplaceIn(t, "ID=", Mark("ID="));
+    static const std::pair<sv, sv> kEscapes[] = {
+        {"\t", " "}, {"=20\r\n", " "}, {"=0D", "\r\n"}, {"=09", " "}, {"&#9;", " "}, {"=20", " "}, {"=3D", "=\xFF"},
+    };
+    for (const auto& [from, to] : kEscapes) ReplaceIn(t, from, to);
+    t = CollapseBlankRuns(t);
+    DecodeHexEscapes(t);
+
+    for (int i = 0; i < 2; ++i) ReplaceIn(t, "\r\n \r\n", kBlankLine);
+    for (int n = 6; n >= 3; --n) {
+        std::string run;
+        for (int i = 0; i < n; ++i) run += kCrLf;
+        ReplaceIn(t, run, kBlankLine);
+    }
+    ReplaceIn(t, "\r\n {image} \r\n", "{image}\r\n");
+    if (t.find("&#") != npos) t = ResolveNumericReferences(t);
+    RemoveMarks(t);
+    for (sv footer : {"--[ Created using Ostra Mail -", "--[ Created using FREEWARE Ostra Mail VOVU -", "CLICK HERE ]--"})
+        ReplaceIn(t, footer, "");
+    CutAnyTags(t);
+
+    // Escaped angle brackets only now, so that they can never be taken for a tag.
+    static const std::pair<sv, sv> kAngles[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&LT;", "<"}, {"&GT;", ">"}, {"&#60;", "<"}, {"&#62;", ">"},
+    };
+    for (const auto& [from, to] : kAngles) ReplaceIn(t, from, to);
+
+    t = TrimEnds(t);
+    if (remoteCount >= 1) t = RemoteImageNote(remoteCount, remoteAddress) + t;
+    return DropBareLineFeedRuns(t);
+}
