@@ -1,9 +1,11 @@
-// Body clean-up on arbitrary text: every route, both answers to the tracking question.
+// Body clean-up and the preview text on arbitrary text: every route, both answers to the
+// tracking question.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "decode/body_cleanup.h"
+#include "decode/preview_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -16,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hooks.rawMessage = &raw;
     hooks.askDisableTracking = [&](const std::string&) { return answerYes; };
     std::string working = text;
-    CleanMessageBody(working, mode, hooks);
+    FinishPreviewText(CleanMessageBody(working, mode, hooks), TickerNote);
 
     StripMarkupBlocks(text);
     // The finished text never holds the mark character.
