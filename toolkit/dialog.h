@@ -1,0 +1,113 @@
+#pragma once
+// The one way every window of the program is built: a dialog from an empty in-memory template,
+// its controls added one by one in WM_INITDIALOG, then the shared conventions (centring, cursor
+// on the default button, control colours from the palette tables, on-demand tooltips, keys).
+#include <windows.h>
+#include <commctrl.h>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+// The main window, owner of most dialogs and the centre every dialog is placed on; the main
+// window sets it when it opens.
+extern HWND MainWindow;
+
+// Non-zero while dialogs answer tooltip requests: the NoToolTips setting held inverted (defined
+// and loaded with the settings), and 0 while a message box is open.
+extern int ShowToolTips;
+
+// The NoAutoCursor setting held inverted: with it off nothing moves the mouse cursor.
+// The settings reader sets it; on until then.
+void SetAutoCursorEnabled(bool on);
+bool AutoCursorEnabled();
+
+// Command numbers of the keys that the dialogs share.
+constexpr WORD CmdScreenCapture = 1012;  // F10
+constexpr WORD CmdClose = 1013;          // Esc
+constexpr WORD CmdCloseEnter = 1014;     // Enter, where a window closes on it
+constexpr WORD CmdReadAloud = 1016;      // F12
+
+// A dialog's frame. x and y are screen pixels. width and height are the client area: pixels,
+// or dialog units of the dialog font when dialogUnits is set; a dialog made in units also takes
+// its controls' positions in units. DS_CENTER in the style centres it on the screen.
+struct DialogFrame {
+    std::string title;
+    int x, y, width, height;
+    DWORD style;
+    DWORD exStyle;
+    bool dialogUnits = false;
+};
+
+// Runs a modal dialog; proc gets WM_INITDIALOG with param and adds the controls there.
+// Returns the value given to EndDialog, -1 when the dialog could not be created.
+INT_PTR RunModalDialog(HWND owner, const DialogFrame& frame, DLGPROC proc, LPARAM param);
+// Creates a modeless dialog (shown when the style has WS_VISIBLE); null on failure.
+HWND CreateModelessDialog(HWND owner, const DialogFrame& frame, DLGPROC proc, LPARAM param);
+
+// Controls. Every control gets WS_CHILD | WS_VISIBLE and the dialog's font; creation order is
+// the tab order. Positions are in the dialog's own units (pixels or dialog units, see above).
+HWND AddControl(HWND dlg, const char* className, const std::string& text, DWORD style,
+                int x, int y, int w, int h, int id, DWORD exStyle = 0);
+// An XPBUTTON with a tab stop; the default one also carries BS_DEFPUSHBUTTON.
+HWND AddButton(HWND dlg, int id, const std::string& caption, int x, int y, int w, int h, bool isDefault = false);
+HWND AddLabel(HWND dlg, int id, const std::string& text, int x, int y, int w, int h, DWORD style = SS_LEFT);
+HWND AddEdit(HWND dlg, int id, const std::string& text, DWORD style, int x, int y, int w, int h,
+             DWORD exStyle = WS_EX_CLIENTEDGE);
+HWND AddCheckBox(HWND dlg, int id, const std::string& text, int x, int y, int w, int h,
+                 bool checked = false, DWORD style = WS_TABSTOP);
+// An "EGRID32" grid; size is its "columns, rows" text, e.g. "3, 1".
+HWND AddGrid(HWND dlg, int id, const std::string& size, DWORD style, int x, int y, int w, int h);
+// The text of a dialog's control.
+std::string ControlText(HWND dlg, int id);
+
+// Centres the window over MainWindow (over the screen while there is none); a negative left or
+// top edge becomes 0. sizeInUnits is accepted for windows laid out in dialog units: the size is
+// read back in pixels either way. Returns 0.
+int CenterWindow(HWND window, int sizeInUnits);
+// Puts the mouse cursor on the client point (x, y) of the window, the window taken at the
+// position CenterWindow computes before clamping; inUnits means x and y are dialog units.
+// Does nothing while the auto cursor is off. Returns 0.
+int MoveCursorToButton(HWND window, int x, int y, int inUnits);
+
+// Control colours: a range of control ids painted with ColorTable text and background slots
+// and the BrushTable brush of the background slot.
+struct ColorRange {
+    int firstId, lastId;
+    int textSlot, backSlot;
+};
+// Pairs of the ordinary windows: labels, frames and check boxes; entry fields, lists and grids.
+constexpr int LabelText = 28, LabelBack = 29, FieldText = 23, FieldBack = 24;
+bool IsControlColorMessage(UINT msg);
+// Answers WM_CTLCOLORDLG with the dialog pair and the other control-colour messages by the
+// control's id range; 0 (system painting) for a control in no range. Return it from the proc.
+INT_PTR AnswerControlColor(UINT msg, WPARAM wParam, LPARAM lParam, std::initializer_list<ColorRange> ranges,
+                           int dialogText = LabelText, int dialogBack = LabelBack);
+
+// Tooltips: one balloon tooltip window per dialog, made on first use; the text is asked for
+// when a tip is about to show.
+HWND DialogTooltipWindow(HWND dlg);
+void AddTooltip(HWND dlg, int controlId);
+// In WM_NOTIFY: answers a tooltip text request with textFor(control id), at most 79 characters,
+// while ShowToolTips is non-zero. True when the notification was such a request.
+bool AnswerTooltip(LPARAM lParam, const std::function<std::string(int controlId)>& textFor);
+// The pieces of the above, on the notification record.
+int IsTooltipTextRequest(const NMHDR* record);
+int TooltipControlId(const NMHDR* record);
+void SetTooltipText(NMHDR* record, const std::string& text);
+int IsTabSelectionChange(const NMHDR* record);
+int TabSelectionControlId(const NMHDR* record);
+
+// Dialog keys: virtual key -> command sent as WM_COMMAND to the dialog while it or one of its
+// controls has the keyboard. modifiers: FSHIFT, FCONTROL, FALT.
+struct DialogKey {
+    WORD key;
+    WORD command;
+    BYTE modifiers = 0;
+};
+void SetDialogKeys(HWND dlg, std::initializer_list<DialogKey> keys);
+// For message loops of their own: true when the message was a key of its dialog and was sent.
+bool TranslateDialogKeys(MSG* msg);
+
+// F10: the screen capture of a dialog. The capture module installs its handler.
+void SetScreenCaptureHandler(void (*handler)(HWND window));
+void CaptureDialog(HWND window);
