@@ -38,3 +38,29 @@ int AccountRecordCount(long long fileSize);
 // Opens the account file (created empty when missing), counts its records and, when there are
 // any, rebuilds AccountTable from them and notes SSL accounts.
 void LoadAccounts();
+
+// A record's text field with blanks removed at both ends.
+std::string AccountFieldText(const char* field, size_t width);
+template <size_t N>
+std::string AccountFieldText(const char (&field)[N]) { return AccountFieldText(field, N); }
+// Stores a text in a field: cut to the field's width, padded with blanks.
+void SetAccountField(char* field, size_t width, const std::string& text);
+template <size_t N>
+void SetAccountField(char (&field)[N], const std::string& text) { SetAccountField(field, N, text); }
+
+// Record access. Each call opens the file (created empty when missing), sets AccountCount to its
+// record count and closes it again. Records are numbered from 1; writing record AccountCount + 1
+// appends one. False when the number is out of range or the file could not be used.
+int CountAccountRecords();
+bool ReadAccountRecord(int number);   // into CurrentAccountRecord
+bool WriteAccountRecord(int number);  // from CurrentAccountRecord
+
+// Passwords live in the user's credential store as generic credentials, one per log-in name and
+// POP3 server; the account file's password field is written blank.
+std::string AccountCredentialTarget(const std::string& logInName, const std::string& pop3Server);
+// The clear password of the account in the record: the old scrambled field when a record of an
+// earlier version still holds one, else the stored credential, else "".
+std::string GetAccountPassword(const AccountRecord& record);
+// Stores the password for the record's log-in name and POP3 server, replacing an earlier one, and
+// blanks the record's password field; the caller writes the record. False when the store refused.
+bool StoreAccountPassword(AccountRecord& record, const std::string& password);

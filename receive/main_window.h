@@ -1,5 +1,49 @@
 #pragma once
+// The main window: the program's first and central window. Its modal loop is the program's main
+// loop; most other windows are opened with it as owner and centred over it.
 #include <windows.h>
+#include <atomic>
+#include <string>
+#include <vector>
 
-// Builds and runs the main window; its modal loop is the program's main loop.
+// The window's measures, read by the layouts of other windows: its size W x H (measured once it
+// exists), the menu column's width W / 5 - 10, the upper third of the menu column
+// (H - caption) / 3, the height of the menu button area, and its position on the screen.
+extern SIZE MainWindowSize;
+extern int MenuColumnWidth;
+extern int MainWindowThird;
+extern int ButtonAreaHeight;
+extern POINT MainWindowOrigin;
+// The screen's vertical resolution in dots per inch, measured when the window is built.
+extern int ScreenDpiY;
+// Set once an exit command has passed the pending-marks question: closing asks no more.
+extern int ExitConfirmed;
+// ClockStop ends ClockThread; ClockRefresh makes the clock redraw at its next tick.
+extern std::atomic<int> ClockStop;
+extern std::atomic<int> ClockRefresh;
+
+// The notification-area icon's callback message and its menu commands.
+constexpr UINT TrayIconMessage = WM_USER + 400;  // 1424
+constexpr WORD CmdTrayShow = 1426;
+constexpr WORD CmdTrayExit = 1432;
+
+// Makes sure an account exists (asking for one on a first run), builds the window and runs it;
+// returns when it is gone, or at once when the user entered no account. Deletes the start
+// marker just before the loop.
 void OpenMainWindow(HWND parent);
+// Moves the menu column and the header lists to the sides that ListAtLeft asks for. Call it only
+// when the side has to change: each call swaps. With redraw 0 the controls are shown afterwards,
+// otherwise the window is repainted.
+void LayoutMainWindow(int redraw);
+// Keeps the clock (control 2001) and the calendar button's day up to date, once a second, until
+// ClockStop is set. The parameter is the main window.
+DWORD WINAPI ClockThread(void* mainWindow);
+// Starts the calendar program from its own folder, not waited for.
+void ShowCalendar();
+
+// Start-up alignment of an address book record (768 bytes) with the accounts: an empty photo
+// field becomes "No Photo"; the sending account must be an account's title: an SMTP server of an
+// earlier version becomes that account's title, anything else the first account's title.
+// smtpServers are lower-cased. True when the record changed.
+bool AlignAddressRecord(std::string& record, const std::vector<std::string>& titles,
+                        const std::vector<std::string>& smtpServers);

@@ -1,0 +1,6 @@
+#include "compose/compose_window.h"
+
+int ComposeMode = 1;
+
+// The editor is not built yet: there is nothing to open.
+void OpenComposeWindow(HWND) {}

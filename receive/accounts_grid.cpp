@@ -1,0 +1,192 @@
+#include "receive/accounts_grid.h"
+#include "app/settings.h"
+#include "receive/accounts.h"
+#include "receive/header_grids.h"
+#include "receive/main_window.h"
+#include "toolkit/grid.h"
+#include "toolkit/palette.h"
+
+HWND AccountsGrid = nullptr;
+int ChosenAccount = 0;
+
+namespace {
+
+LRESULT Send(HWND grid, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageA(grid, message, wParam, lParam);
+}
+
+void PutTitle(HWND grid, int column, const std::string& title, int points, bool bold) {
+    Send(grid, GM_SELECT_CELL, column, 0);
+    Send(grid, GM_CELL_STYLE_1076, 1);
+    if (bold) Send(grid, GM_SET_CELL_BOLD, 1);
+    Send(grid, GM_SET_CELL_FONT_SIZE, points);
+    Send(grid, GM_PUT_CELL_TEXT, title.size(), reinterpret_cast<LPARAM>(title.c_str()));
+    Send(grid, GM_SET_CELL_ALIGN, 6);
+    Send(grid, GM_SET_CELL_VALIGN, 6);
+}
+
+std::string Lower(std::string text) {
+    if (!text.empty()) CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+std::string Trim(const std::string& text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// One row per record: the check box from Active (the grey mark for an old hidden account) and
+// the title, tidied and written back where an earlier version left marks in it.
+void FillAccountRows(HWND grid) {
+    for (int n = 1; n <= AccountCount; ++n) {
+        if (!ReadAccountRecord(n)) break;
+        AccountRecord& record = CurrentAccountRecord;
+        if (record.Active[0] != '1') record.Active[0] = '0';
+        std::string title(record.Title, sizeof record.Title);
+        if (TidyAccountTitle(title, n)) {
+            SetAccountField(record.Title, title);
+            WriteAccountRecord(n);
+        }
+        Send(grid, GM_SELECT_CELL, 1, n);
+        if (record.Hidden[0] == '1') Send(grid, GM_SET_CHECK_ALT, 1, 1);
+        else if (record.Active[0] == '1') Send(grid, GM_SET_CHECK, 1, 1);
+        GridSetText(grid, 3, n, AccountFieldText(record.Title));
+    }
+}
+
+// The user ticked or cleared an account's box: its Active flag follows, except for an old
+// hidden account, which cannot be made active here.
+void StoreActiveFlag(HWND grid, const GridNotifyRecord* record) {
+    const int n = record->row;
+    if (record->column != 1 || n < 1 || n > AccountCount || !ReadAccountRecord(n)) return;
+    AccountRecord& account = CurrentAccountRecord;
+    if (account.Hidden[0] != '1') {
+        account.Active[0] = record->value ? '1' : '0';
+    } else {
+        account.Active[0] = '0';
+        Send(grid, GM_SELECT_CELL, record->column, n);
+        Send(grid, GM_SET_CHECK, 0, 1);
+    }
+    if (n < static_cast<int>(AccountTable.Active.size())) AccountTable.Active[n] = account.Active[0];
+    WriteAccountRecord(n);
+}
+
+}  // namespace
+
+bool AccountsGridNeedsScrollBar(int third, int accountCount) { return (third - 25) / 25 < accountCount; }
+
+int AccountsTitleColumnWidth(int menuColumnWidth, int third, int accountCount, int scrollBarWidth) {
+    return menuColumnWidth - 60 - (AccountsGridNeedsScrollBar(third, accountCount) ? scrollBarWidth : 0);
+}
+
+bool TidyAccountTitle(std::string& title, int recordNumber) {
+    bool changed = false;
+    size_t mark = Lower(title).find("nocheck");
+    if (mark != std::string::npos) {
+        title.replace(mark, 7, 7, ' ');
+        changed = true;
+    }
+    size_t dash = title.find('-');
+    if (dash != std::string::npos && title.find(std::to_string(recordNumber)) != std::string::npos) {
+        title.replace(0, dash + 1, dash + 1, ' ');
+        changed = true;
+    }
+    if (changed) title = Trim(title);
+    return changed;
+}
+
+int BuildAccountsGrid(HWND dialog, int controlId) {
+    HWND grid = GetDlgItem(dialog, controlId);
+    AccountsGrid = grid;
+    if (!grid) return 0;
+    const SettingsValues& s = Settings;
+    const COLORREF white = RGB(255, 255, 255);
+    CountAccountRecords();
+
+    Send(grid, GM_SET_CURSOR, 21, reinterpret_cast<LPARAM>(LoadCursor(nullptr, IDC_ARROW)));
+    Send(grid, GM_USE_CURSOR, 21, 0);
+    Send(grid, GM_GRID_STYLE_1396, 0);
+    Send(grid, GM_SET_BACK_COLOR, s.Colors.MainBkgColor);
+    Send(grid, GM_GRID_COLOR_1456, 4, s.Colors.MainBorderColor);
+    Send(grid, GM_SET_ROW_HEIGHT, 25);
+    Send(grid, GM_SET_HEADER_FONT_SIZE, 1, 10);
+    Send(grid, GM_SET_HEADER_FONT_SIZE, 0, 10);
+
+    Send(grid, GM_SET_COLUMN_WIDTH, 0, 0);
+    Send(grid, GM_SET_COLUMN_WIDTH, 1, 15);
+    Send(grid, GM_SET_COLUMN_WIDTH, 2, 35);
+    Send(grid, GM_SET_COLUMN_WIDTH, 3,
+         AccountsTitleColumnWidth(MenuColumnWidth, MainWindowThird, AccountCount, GetSystemMetrics(SM_CYVSCROLL)));
+    Send(grid, GM_SHOW_VSCROLL, AccountsGridNeedsScrollBar(MainWindowThird, AccountCount) ? 1 : 0);
+
+    Send(grid, GM_GRID_STYLE_1330, 15);
+    Send(grid, GM_COLUMN_STYLE_1295, 2, 5);
+    Send(grid, GM_COLUMN_STYLE_1293, 3, 5);
+    Send(grid, GM_GRID_STYLE_1447, 0);
+    Send(grid, GM_GRID_STYLE_1226, 1);
+    for (UINT header : {GM_GRID_COLOR_1412, GM_GRID_COLOR_1420, GM_GRID_COLOR_1422}) Send(grid, header, s.Colors.MainBorderColor);
+    for (UINT text : {GM_GRID_COLOR_1418, GM_GRID_COLOR_1414, GM_GRID_COLOR_1416}) Send(grid, text, white);
+
+    const int font = GRID_FONTID("Arial");
+    for (int column : {2, 3}) {
+        Send(grid, GM_SET_COLUMN_FONT, column, font);
+        Send(grid, GM_SET_COLUMN_FONT_SIZE, column, 9);
+        Send(grid, GM_SET_COLUMN_TEXT_COLOR, column, s.Colors.MainColor);
+        Send(grid, GM_COLUMN_STYLE_1281, column, 0);
+    }
+    Send(grid, GM_SET_COLUMN_KIND, 1, 3);
+    Send(grid, GM_COLUMN_STYLE_1452, 1, 1);
+
+    PutTitle(grid, 1, "A", 8, false);
+    Send(grid, GM_SET_COLUMN_ALIGN, 1, 6);
+    Send(grid, GM_SET_COLUMN_VALIGN, 1, 6);
+    PutTitle(grid, 2, "#", 9, true);
+    Send(grid, GM_SET_COLUMN_ALIGN, 2, 2);
+    Send(grid, GM_SET_COLUMN_VALIGN, 2, 6);
+    PutTitle(grid, 3, "Servers", 8, true);
+    Send(grid, GM_SET_COLUMN_VALIGN, 3, 6);
+
+    GridSetText(grid, 2, 1, " ");
+    if (AccountCount > 0) {
+        Send(grid, GM_ADD_ROWS, AccountCount - 1);
+        FillAccountRows(grid);
+    }
+    for (int row = 2; row <= AccountCount; row += 2) {
+        for (int column : {2, 3}) {
+            Send(grid, GM_SELECT_CELL, column, row);
+            Send(grid, GM_SET_CELL_BACK_COLOR, StripeColor);
+        }
+    }
+
+    Send(grid, GM_SELECT_CELL, 1, 1);
+    Send(grid, GM_SELECT_BLOCK, 1, AccountCount > 0 ? AccountCount : 1);
+    Send(grid, GM_CELL_STYLE_1076, 1);
+    Send(grid, GM_SET_CELL_VALIGN, 6);
+    Send(grid, GM_SET_CELL_ALIGN, 6);
+    Send(grid, GM_SHOW_FOCUS, 1);
+    Send(grid, GM_SET_FOCUS_CELL, 3, 1);
+    Send(grid, GM_REDRAW);
+    return 0;
+}
+
+int AccountsGridClick(GridNotifyRecord* record) {
+    if (!record) return 0;
+    HWND grid = AccountsGrid;
+    switch (record->code) {
+    case GN_CHECK_CHANGE:
+        StoreActiveFlag(grid, record);
+        return 1;
+    case GN_CLICK:
+        // Checking one account comes with the POP3 client; the click only chooses the row.
+        ChosenAccount = record->row;
+        Send(grid, GM_SET_FOCUS_CELL, 2, record->row);
+        Send(grid, GM_REDRAW);
+        SetFocus(grid);
+        return 1;
+    case GN_PAINT_DONE:
+        FillAroundCells(record, Settings.Colors.MainBkgColor);
+        return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,549 @@
+#!/usr/bin/env python3
+"""Draws the program's icons and bitmaps and writes them as .ico and .bmp files.
+
+Usage: make_resources.py OUTPUT_FOLDER
+
+Everything is drawn here from a few shapes and a tiny pixel font, so the pictures need no
+outside tools or fonts. Icons carry a 16 x 16 and a 32 x 32 image (32-bit with alpha);
+bitmaps are 24-bit.
+"""
+import os
+import struct
+import sys
+
+# ---------------------------------------------------------------- pixel font (5 x 7 and 3 x 5)
+
+FONT5X7 = {
+    '0': ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
+    '1': ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
+    '2': ["01110", "10001", "00001", "00010", "00100", "01000", "11111"],
+    '3': ["11110", "00001", "00001", "01110", "00001", "00001", "11110"],
+    '4': ["00010", "00110", "01010", "10010", "11111", "00010", "00010"],
+    '5': ["11111", "10000", "11110", "00001", "00001", "10001", "01110"],
+    '6': ["00110", "01000", "10000", "11110", "10001", "10001", "01110"],
+    '7': ["11111", "00001", "00010", "00100", "01000", "01000", "01000"],
+    '8': ["01110", "10001", "10001", "01110", "10001", "10001", "01110"],
+    '9': ["01110", "10001", "10001", "01111", "00001", "00010", "01100"],
+    'A': ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    'I': ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
+    'L': ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    'M': ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
+    'O': ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    'R': ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    'S': ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    'T': ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    'i': ["00100", "00000", "01100", "00100", "00100", "00100", "01110"],
+    ' ': ["00000"] * 7,
+}
+
+FONT3X5 = {
+    '0': ["111", "101", "101", "101", "111"],
+    '1': ["010", "110", "010", "010", "111"],
+    '2': ["111", "001", "111", "100", "111"],
+    '3': ["111", "001", "111", "001", "111"],
+    '4': ["101", "101", "111", "001", "001"],
+    '5': ["111", "100", "111", "001", "111"],
+    '6': ["111", "100", "111", "101", "111"],
+    '7': ["111", "001", "010", "010", "010"],
+    '8': ["111", "101", "111", "101", "111"],
+    '9': ["111", "101", "111", "001", "111"],
+}
+
+# ---------------------------------------------------------------- colours (red, green, blue)
+
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+DARK = (40, 48, 64)
+NAVY = (30, 60, 130)
+BLUE = (50, 110, 210)
+SKY = (150, 195, 245)
+PALE = (225, 235, 250)
+RED = (205, 40, 40)
+GREEN = (40, 160, 60)
+YELLOW = (245, 200, 40)
+ORANGE = (240, 140, 30)
+BROWN = (150, 95, 50)
+TAN = (215, 170, 120)
+GREY = (150, 150, 150)
+LIGHT = (225, 225, 225)
+PAPER = (250, 248, 235)
+
+
+class Canvas:
+    """RGBA pixels, top row first; (0, 0, 0, 0) is transparent."""
+
+    def __init__(self, width, height, fill=(0, 0, 0, 0)):
+        self.width, self.height = width, height
+        if len(fill) == 3:
+            fill = fill + (255,)
+        self.pixels = [[fill] * width for _ in range(height)]
+
+    def set(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y][x] = colour + (255,) if len(colour) == 3 else colour
+
+    def rect(self, x0, y0, x1, y1, colour):
+        """Filled rectangle, both corners included."""
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.set(x, y, colour)
+
+    def frame(self, x0, y0, x1, y1, colour, thickness=1):
+        for t in range(thickness):
+            self.rect(x0 + t, y0 + t, x1 - t, y0 + t, colour)
+            self.rect(x0 + t, y1 - t, x1 - t, y1 - t, colour)
+            self.rect(x0 + t, y0 + t, x0 + t, y1 - t, colour)
+            self.rect(x1 - t, y0 + t, x1 - t, y1 - t, colour)
+
+    def disc(self, cx, cy, r, colour):
+        for y in range(int(cy - r) - 1, int(cy + r) + 2):
+            for x in range(int(cx - r) - 1, int(cx + r) + 2):
+                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
+                    self.set(x, y, colour)
+
+    def ring(self, cx, cy, r, width, colour):
+        for y in range(int(cy - r) - 1, int(cy + r) + 2):
+            for x in range(int(cx - r) - 1, int(cx + r) + 2):
+                d = ((x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2) ** 0.5
+                if r - width <= d <= r:
+                    self.set(x, y, colour)
+
+    def line(self, x0, y0, x1, y1, colour, thickness=1):
+        steps = int(max(abs(x1 - x0), abs(y1 - y0), 1)) + 1
+        for i in range(steps + 1):
+            x = x0 + (x1 - x0) * i / steps
+            y = y0 + (y1 - y0) * i / steps
+            half = thickness / 2
+            self.rect(int(round(x - half + 0.01)), int(round(y - half + 0.01)),
+                      int(round(x + half - 1 + 0.01)), int(round(y + half - 1 + 0.01)), colour)
+
+    def polygon(self, points, colour):
+        """Filled polygon by the even-odd rule, sampled at pixel centres."""
+        for y in range(self.height):
+            py = y + 0.5
+            crossings = []
+            for i in range(len(points)):
+                (ax, ay), (bx, by) = points[i], points[(i + 1) % len(points)]
+                if (ay <= py < by) or (by <= py < ay):
+                    crossings.append(ax + (py - ay) * (bx - ax) / (by - ay))
+            crossings.sort()
+            for a, b in zip(crossings[0::2], crossings[1::2]):
+                for x in range(self.width):
+                    if a <= x + 0.5 < b:
+                        self.set(x, y, colour)
+
+    def text(self, x, y, text, colour, scale=1, font=FONT5X7):
+        for ch in text:
+            glyph = font[ch]
+            for gy, row in enumerate(glyph):
+                for gx, bit in enumerate(row):
+                    if bit == '1':
+                        self.rect(x + gx * scale, y + gy * scale,
+                                  x + gx * scale + scale - 1, y + gy * scale + scale - 1, colour)
+            x += (len(glyph[0]) + 1) * scale
+
+    @staticmethod
+    def text_width(text, scale=1, font=FONT5X7):
+        return sum((len(font[ch][0]) + 1) * scale for ch in text) - scale
+
+    def half(self):
+        """A canvas of half the size, each pixel the alpha-weighted mean of four."""
+        out = Canvas(self.width // 2, self.height // 2)
+        for y in range(out.height):
+            for x in range(out.width):
+                quad = [self.pixels[2 * y + dy][2 * x + dx] for dy in (0, 1) for dx in (0, 1)]
+                alpha = sum(p[3] for p in quad)
+                if alpha == 0:
+                    continue
+                rgb = tuple(sum(p[i] * p[3] for p in quad) // alpha for i in range(3))
+                out.pixels[y][x] = rgb + (alpha // 4,)
+        return out
+
+
+# ---------------------------------------------------------------- file writers
+
+def bmp_bytes(canvas, background=WHITE):
+    """A 24-bit bottom-up BMP; transparent pixels become the background colour."""
+    row_size = (canvas.width * 3 + 3) & ~3
+    data = bytearray()
+    for y in range(canvas.height - 1, -1, -1):
+        row = bytearray()
+        for r, g, b, a in canvas.pixels[y]:
+            mix = [(c * a + bg * (255 - a)) // 255 for c, bg in zip((r, g, b), background)]
+            row += bytes((mix[2], mix[1], mix[0]))
+        row += b'\0' * (row_size - len(row))
+        data += row
+    header = struct.pack('<IiiHHIIiiII', 40, canvas.width, canvas.height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    file_header = struct.pack('<2sIHHI', b'BM', 14 + len(header) + len(data), 0, 0, 14 + len(header))
+    return file_header + header + bytes(data)
+
+
+def icon_image(canvas):
+    """One ICO image: 32-bit BGRA rows bottom-up, then the 1-bit AND mask."""
+    w, h = canvas.width, canvas.height
+    header = struct.pack('<IiiHHIIiiII', 40, w, h * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    colour = bytearray()
+    for y in range(h - 1, -1, -1):
+        for r, g, b, a in canvas.pixels[y]:
+            colour += bytes((b, g, r, a))
+    mask_row = ((w + 31) // 32) * 4
+    mask = bytearray()
+    for y in range(h - 1, -1, -1):
+        row = bytearray(mask_row)
+        for x, p in enumerate(canvas.pixels[y]):
+            if p[3] == 0:
+                row[x // 8] |= 0x80 >> (x % 8)
+        mask += row
+    return header + bytes(colour) + bytes(mask)
+
+
+def ico_bytes(images):
+    entries, blobs = bytearray(), bytearray()
+    offset = 6 + 16 * len(images)
+    for canvas in images:
+        blob = icon_image(canvas)
+        entries += struct.pack('<BBBBHHII', canvas.width % 256, canvas.height % 256, 0, 0, 1, 32, len(blob), offset)
+        blobs += blob
+        offset += len(blob)
+    return struct.pack('<HHH', 0, 1, len(images)) + bytes(entries) + bytes(blobs)
+
+
+# ---------------------------------------------------------------- icon drawings (32 x 32)
+
+def envelope(c, x0, y0, x1, y1, body=WHITE, edge=NAVY):
+    c.rect(x0, y0, x1, y1, body)
+    c.frame(x0, y0, x1, y1, edge)
+    mx = (x0 + x1) / 2
+    my = y0 + (y1 - y0) * 0.55
+    c.line(x0, y0, mx, my, edge)
+    c.line(x1, y0, mx, my, edge)
+
+
+def tray(c, colour):
+    c.polygon([(3, 19), (29, 19), (29, 29), (3, 29)], colour)
+    c.rect(9, 19, 22, 23, WHITE)
+    c.frame(3, 19, 28, 28, DARK)
+
+
+def arrow_down(c, colour):
+    c.rect(13, 2, 18, 10, colour)
+    c.polygon([(7, 10), (25, 10), (16, 19)], colour)
+
+
+def arrow_up(c, colour):
+    c.polygon([(7, 11), (25, 11), (16, 2)], colour)
+    c.rect(13, 11, 18, 19, colour)
+
+
+def page(c, x0=6, y0=2, x1=25, y1=29, body=PAPER):
+    c.rect(x0, y0, x1, y1, body)
+    c.frame(x0, y0, x1, y1, GREY)
+
+
+def text_lines(c, x0, x1, ys, colour=GREY):
+    for y in ys:
+        c.rect(x0, y, x1, y + 1, colour)
+
+
+def draw_program(c):
+    c.rect(1, 5, 30, 26, BLUE)
+    envelope(c, 3, 7, 28, 24, WHITE, NAVY)
+    c.text(16 - Canvas.text_width("OM") // 2, 15, "OM", RED)
+
+
+def draw_inbox(c):
+    tray(c, SKY)
+    arrow_down(c, GREEN)
+
+
+def draw_outbox(c):
+    tray(c, SKY)
+    arrow_up(c, ORANGE)
+
+
+def draw_sent(c):
+    envelope(c, 2, 8, 25, 25)
+    c.line(18, 22, 22, 27, GREEN, 3)
+    c.line(22, 27, 30, 14, GREEN, 3)
+
+
+def draw_log(c):
+    page(c)
+    text_lines(c, 10, 21, range(8, 27, 4), NAVY)
+
+
+def draw_info(c):
+    c.disc(16, 16, 14, BLUE)
+    c.rect(14, 7, 17, 10, WHITE)
+    c.rect(14, 13, 17, 24, WHITE)
+
+
+def draw_view(c):
+    page(c, 3, 2, 21, 27)
+    text_lines(c, 6, 17, (6, 10, 14), NAVY)
+    c.ring(19, 18, 7, 3, NAVY)
+    c.disc(19, 18, 4, SKY)
+    c.line(24, 23, 29, 28, NAVY, 3)
+
+
+def draw_reply(c):
+    c.polygon([(2, 14), (13, 4), (13, 10), (27, 10), (29, 26), (23, 17), (13, 17), (13, 24)], BLUE)
+
+
+def draw_forward(c):
+    c.polygon([(30, 14), (19, 4), (19, 10), (5, 10), (3, 26), (9, 17), (19, 17), (19, 24)], GREEN)
+
+
+def draw_new_message(c):
+    envelope(c, 2, 9, 25, 27)
+    c.rect(23, 2, 26, 13, ORANGE)
+    c.rect(19, 6, 30, 9, ORANGE)
+
+
+def draw_stationery(c):
+    page(c, 5, 2, 26, 29, PALE)
+    c.frame(8, 5, 23, 26, SKY, 2)
+    c.disc(16, 12, 3, RED)
+    c.disc(12, 19, 2, YELLOW)
+    c.disc(20, 20, 2, GREEN)
+
+
+def draw_address_book(c):
+    c.rect(5, 2, 26, 29, BROWN)
+    c.rect(8, 4, 26, 27, PAPER)
+    c.rect(5, 2, 8, 29, (110, 65, 30))
+    c.disc(17, 11, 4, NAVY)
+    c.polygon([(10, 24), (24, 24), (22, 17), (12, 17)], NAVY)
+
+
+def draw_preferences(c):
+    c.disc(16, 16, 12, GREY)
+    for dx, dy in ((0, -13), (0, 13), (-13, 0), (13, 0), (-9, -9), (9, 9), (-9, 9), (9, -9)):
+        c.disc(16 + dx, 16 + dy, 3, GREY)
+    c.disc(16, 16, 5, WHITE)
+
+
+def draw_accounts(c):
+    c.rect(4, 3, 21, 28, LIGHT)
+    c.frame(4, 3, 21, 28, DARK)
+    for y in (7, 13, 19):
+        c.rect(7, y, 18, y + 3, GREY)
+        c.rect(16, y + 1, 17, y + 2, GREEN)
+    c.disc(24, 21, 6, BLUE)
+    c.disc(24, 19, 2.5, WHITE)
+    c.polygon([(20, 26), (28, 26), (26, 22), (22, 22)], WHITE)
+
+
+def draw_run(c):
+    c.disc(16, 16, 14, GREEN)
+    c.polygon([(12, 8), (24, 16), (12, 24)], WHITE)
+
+
+def draw_watch(c):
+    c.disc(16, 16, 14, NAVY)
+    c.disc(16, 16, 11, WHITE)
+    c.line(16, 16, 16, 8, DARK, 2)
+    c.line(16, 16, 22, 19, RED, 2)
+    c.disc(16, 16, 1.5, DARK)
+
+
+def draw_colors(c):
+    c.disc(16, 16, 14, TAN)
+    c.disc(22, 22, 4, (0, 0, 0, 0))
+    for (x, y), colour in zip(((10, 10), (17, 7), (23, 12), (9, 18)), (RED, YELLOW, GREEN, BLUE)):
+        c.disc(x, y, 3, colour)
+
+
+def draw_notes(c):
+    c.rect(5, 4, 26, 29, YELLOW)
+    c.rect(5, 2, 26, 5, ORANGE)
+    text_lines(c, 8, 23, range(10, 27, 4), BROWN)
+
+
+def view_frame(c):
+    c.rect(3, 3, 28, 28, WHITE)
+    c.frame(3, 3, 28, 28, DARK)
+
+
+def draw_view_split(c):
+    view_frame(c)
+    c.rect(5, 5, 26, 15, SKY)
+    c.rect(5, 17, 26, 26, (170, 225, 170))
+
+
+def draw_view_unknown(c):
+    view_frame(c)
+    c.rect(5, 5, 26, 26, SKY)
+
+
+def draw_view_known(c):
+    view_frame(c)
+    c.rect(5, 5, 26, 26, (170, 225, 170))
+
+
+def draw_view_all(c):
+    view_frame(c)
+    for y in range(6, 26, 5):
+        c.rect(6, y, 25, y + 2, GREY)
+
+
+def magnifier(c):
+    c.ring(13, 13, 10, 3, NAVY)
+    c.disc(13, 13, 7, PALE)
+    c.line(20, 20, 28, 28, NAVY, 4)
+
+
+def draw_zoom_in(c):
+    magnifier(c)
+    c.rect(8, 12, 18, 14, NAVY)
+    c.rect(12, 8, 14, 18, NAVY)
+
+
+def draw_zoom_out(c):
+    magnifier(c)
+    c.rect(8, 12, 18, 14, NAVY)
+
+
+def draw_exit(c):
+    c.rect(6, 3, 19, 29, BROWN)
+    c.frame(6, 3, 19, 29, DARK)
+    c.disc(16, 17, 1.5, YELLOW)
+    c.polygon([(20, 13), (25, 13), (25, 9), (31, 16), (25, 23), (25, 19), (20, 19)], RED)
+
+
+ICONS = {
+    1024: draw_program,
+    103: draw_colors,
+    105: draw_view_split,
+    106: draw_view_unknown,
+    107: draw_view_known,
+    108: draw_view_all,
+    112: draw_zoom_in,
+    113: draw_zoom_out,
+    114: draw_info,
+    125: draw_exit,
+    161: draw_stationery,
+    176: draw_new_message,
+    177: draw_view,
+    178: draw_reply,
+    179: draw_forward,
+    180: draw_address_book,
+    181: draw_preferences,
+    182: draw_accounts,
+    183: draw_watch,
+    184: draw_run,
+    185: draw_notes,
+    186: draw_inbox,
+    187: draw_outbox,
+    188: draw_sent,
+    189: draw_log,
+}
+
+
+def calendar_page(size, day):
+    """A calendar leaf with a red top band and the day of the month, drawn at its own size."""
+    c = Canvas(size, size)
+    text = str(day)
+    if size == 16:
+        c.rect(0, 1, 15, 15, WHITE)
+        c.frame(0, 1, 15, 15, DARK)
+        c.rect(1, 2, 14, 4, RED)
+        w = Canvas.text_width(text, 1, FONT3X5)
+        c.text(8 - (w + 1) // 2, 7, text, DARK, 1, FONT3X5)
+    else:
+        c.rect(1, 2, 30, 30, WHITE)
+        c.frame(1, 2, 30, 30, DARK)
+        c.rect(2, 3, 29, 8, RED)
+        c.rect(7, 0, 8, 5, DARK)
+        c.rect(23, 0, 24, 5, DARK)
+        scale = 2 if len(text) == 1 else 1
+        w = Canvas.text_width(text, scale)
+        c.text(16 - (w + 1) // 2, 12 if scale == 2 else 15, text, DARK, scale)
+    return c
+
+
+# ---------------------------------------------------------------- bitmaps
+
+def star_bitmap():
+    c = Canvas(10, 10, WHITE)
+    c.polygon([(5, 0), (6.3, 3.6), (10, 3.7), (7.1, 6), (8.1, 9.8), (5, 7.6),
+               (1.9, 9.8), (2.9, 6), (0, 3.7), (3.7, 3.6)], YELLOW)
+    return c
+
+
+def lamp_bitmap(colour):
+    """The connection strip: a bar shaded from light at the top to the colour at the bottom."""
+    c = Canvas(64, 10)
+    for y in range(10):
+        k = y / 9
+        shade = tuple(int(255 * (1 - k) * 0.5 + ch * (0.5 + 0.5 * k)) for ch in colour)
+        c.rect(0, y, 63, y, shade)
+    return c
+
+
+def background_bitmap(width, height, title):
+    """Under the accounts list: a soft blue gradient, an envelope and the program's name."""
+    c = Canvas(width, height)
+    for y in range(height):
+        k = y / (height - 1)
+        c.rect(0, y, width - 1, y, tuple(int(a + (b - a) * k) for a, b in zip(PALE, SKY)))
+    ew, eh = width // 3, height // 3
+    ex, ey = (width - ew) // 2, height // 6
+    envelope(c, ex, ey, ex + ew, ey + eh, WHITE, NAVY)
+    scale = 2 if width >= 2 * Canvas.text_width(title) + 20 else 1
+    tw = Canvas.text_width(title, scale)
+    c.text((width - tw) // 2, ey + eh + max(6, height // 10), title, NAVY, scale)
+    return c
+
+
+def dog_bitmap():
+    """A friendly dog's face, shown instead of the sender's photo."""
+    c = Canvas(90, 90, PALE)
+    c.polygon([(14, 20), (30, 14), (34, 50), (20, 62), (10, 44)], BROWN)   # left ear
+    c.polygon([(76, 20), (60, 14), (56, 50), (70, 62), (80, 44)], BROWN)   # right ear
+    c.disc(45, 44, 26, TAN)                                                  # head
+    c.disc(45, 62, 15, (240, 215, 180))                                      # muzzle
+    c.disc(35, 38, 4, DARK)
+    c.disc(55, 38, 4, DARK)
+    c.disc(36, 37, 1.2, WHITE)
+    c.disc(56, 37, 1.2, WHITE)
+    c.polygon([(38, 52), (52, 52), (45, 59)], DARK)                          # nose
+    c.line(45, 59, 45, 64, DARK)
+    c.line(45, 64, 39, 68, DARK)
+    c.line(45, 64, 51, 68, DARK)
+    c.disc(45, 72, 3, (230, 90, 100))                                        # tongue
+    return c
+
+
+BITMAPS = {
+    "star.bmp": star_bitmap,
+    "green.bmp": lambda: lamp_bitmap(GREEN),
+    "red.bmp": lambda: lamp_bitmap(RED),
+    "ombg.bmp": lambda: background_bitmap(240, 160, "OSTRA MAIL"),
+    "ombg2.bmp": lambda: background_bitmap(240, 80, "OSTRA MAIL"),
+    "dog.bmp": dog_bitmap,
+}
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_resources.py OUTPUT_FOLDER")
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+
+    def write(name, data):
+        with open(os.path.join(out, name), 'wb') as f:
+            f.write(data)
+
+    for number, draw in ICONS.items():
+        big = Canvas(32, 32)
+        draw(big)
+        write("icon%d.ico" % number, ico_bytes([big.half(), big]))
+    for day in range(1, 32):
+        write("icon%d.ico" % (300 + day), ico_bytes([calendar_page(16, day), calendar_page(32, day)]))
+    for name, make in BITMAPS.items():
+        write(name, bmp_bytes(make()))
+
+
+if __name__ == '__main__':
+    main()
