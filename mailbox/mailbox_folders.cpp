@@ -1,0 +1,159 @@
+#include "mailbox/mailbox_folders.h"
+
+#include <windows.h>
+
+#include <new>
+
+#include "app/paths.h"
+#include "decode/text_util.h"
+#include "toolkit/safe_write.h"
+
+MailboxIndex MailboxIndexTable;
+std::string LastIndexedFolder;
+
+namespace {
+
+unsigned long filesOpened = 0;
+
+HANDLE OpenForReading(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+// Reads up to `limit` bytes from the start of an open file.
+bool ReadUpTo(HANDLE file, uint64_t limit, std::string& bytes) {
+    try {
+        bytes.resize(static_cast<size_t>(limit));
+    } catch (const std::exception&) {
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24)), got = 0;
+        if (!ReadFile(file, &bytes[done], want, &got, nullptr)) return false;
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.resize(done);
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    HANDLE file = OpenForReading(path);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bool ok = GetFileSizeEx(file, &size) && static_cast<uint64_t>(size.QuadPart) <= SIZE_MAX / 2 &&
+              ReadUpTo(file, static_cast<uint64_t>(size.QuadPart), bytes);
+    CloseHandle(file);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+// Opens a message file for the index: its length and the head of its first 8192 bytes.
+MessageHeadRead ReadMessageHead(const std::string& path) {
+    MessageHeadRead result;
+    HANDLE file = OpenForReading(path);
+    if (file == INVALID_HANDLE_VALUE) return result;
+    ++filesOpened;
+    LARGE_INTEGER size{};
+    std::string first;
+    if (GetFileSizeEx(file, &size) &&
+        ReadUpTo(file, std::min<uint64_t>(static_cast<uint64_t>(size.QuadPart), MessageHeadLimit), first)) {
+        result.Opened = true;
+        result.Size = static_cast<uint64_t>(size.QuadPart);
+        result.Head = MessageHeadOf(first);
+    }
+    CloseHandle(file);
+    return result;
+}
+
+// Sent copies that carry no read mark get one, in a name unique to a tenth of a second.
+void MarkSentCopies(const std::string& folder, std::vector<MailboxFolderEntry>& listing) {
+    for (MailboxFolderEntry& e : listing) {
+        if (e.Attributes & FolderEntryDirectory) continue;
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        long tenths = ((now.wHour * 60L + now.wMinute) * 60L + now.wSecond) * 10L + now.wMilliseconds / 100;
+        std::string name = SentCopyFileName(e.Name, now.wYear, now.wMonth, now.wDay, tenths);
+        if (name.empty()) continue;
+        if (MoveFileA((folder + e.Name).c_str(), (folder + name).c_str())) e.Name = name;
+    }
+}
+
+}  // namespace
+
+unsigned long MailboxIndexFilesOpened() { return filesOpened; }
+
+bool ListMailboxFolder(const std::string& folder, std::vector<MailboxFolderEntry>& entries) {
+    entries.clear();
+    std::string base = folder;
+    if (base.empty() || base.back() != '\\') base += '\\';
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((base + "*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        MailboxFolderEntry e;
+        e.Name = name;
+        e.Size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        e.Attributes = found.dwFileAttributes;
+        entries.push_back(std::move(e));
+    } while (FindNextFileA(find, &found));
+    bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+    FindClose(find);
+    return complete;
+}
+
+void ReleaseMailboxIndexTable() {
+    std::vector<MailboxIndexRecord>().swap(MailboxIndexTable.Records);
+    std::vector<size_t>().swap(MailboxIndexTable.Order);
+}
+
+size_t RebuildMailboxIndex(const std::string& folder) {
+    MailboxIndexTable = MailboxIndex();
+    std::string base = folder;
+    if (base.empty() || base.back() != '\\') base += '\\';
+    LastIndexedFolder = base;
+    DeleteFileA((base + "omail.idb").c_str());
+
+    // A folder that cannot be listed keeps its index as it is.
+    std::vector<MailboxFolderEntry> listing;
+    if (!ListMailboxFolder(base, listing)) return 0;
+    if (IsSentFolder(base)) MarkSentCopies(base, listing);
+
+    const std::string indexPath = base + "omail.idx";
+    std::string indexText;
+    bool indexFound = ReadWholeFile(indexPath, indexText);
+    MailboxIndexUpdate update = UpdateMailboxIndex(base, indexFound ? &indexText : nullptr, listing,
+                                                   ReadMessageHead, UtcOffsetMinutes);
+    for (const std::string& path : update.DeleteFiles) {
+        Sleep(100);
+        DeleteFileA(path.c_str());
+    }
+    if (update.DeleteIndex) DeleteFileA(indexPath.c_str());
+    if (update.WriteIndex) WriteFileReplacing(indexPath, update.IndexText);
+    MailboxIndexTable = std::move(update.Table);
+    return MailboxIndexTable.Count;
+}
+
+void PatchMailboxIndex(const std::string& oldPath, const std::string& newPath) {
+    size_t slash = oldPath.rfind('\\');
+    if (slash == std::string::npos) return;
+    const std::string indexPath = oldPath.substr(0, slash + 1) + "omail.idx";
+    std::string text;
+    if (!ReadWholeFile(indexPath, text)) return;
+    std::string patched = ReplaceIndexPath(text, oldPath, newPath);
+    if (patched != text) WriteFileReplacing(indexPath, patched);
+}
+
+bool LoadCurrentMessage(const std::string& path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        ClearCurrentMessage();
+        return false;
+    }
+    SetCurrentMessageText(std::move(bytes));
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Mailbox folders on disk: listing a folder into its index omail.idx, loading a message file.
+#include <string>
+#include <vector>
+
+#include "mailbox/current_message.h"
+#include "mailbox/index_file.h"
+
+// The records of the folder last indexed, newest first (one folder at a time).
+extern MailboxIndex MailboxIndexTable;
+// The folder of the last RebuildMailboxIndex, with its trailing "\".
+extern std::string LastIndexedFolder;
+
+// Brings the folder's omail.idx up to date with the folder's message files, loads it into
+// MailboxIndexTable and returns the record count. Opens only the files the index does not know
+// yet (or whose size changed), reading their first 8192 bytes; deletes empty message files and
+// omail.idb; gives sent copies without a read mark a marked, unique name.
+size_t RebuildMailboxIndex(const std::string& folder);
+// Frees the records and the order; the count stays as the list's row count.
+void ReleaseMailboxIndexTable();
+// How many message files the index code has opened since the program started.
+unsigned long MailboxIndexFilesOpened();
+
+// Every file of a folder (read-only, hidden and system ones too), folders marked as such.
+// False when the folder cannot be listed.
+bool ListMailboxFolder(const std::string& folder, std::vector<MailboxFolderEntry>& entries);
+
+// After a message file got a new name: the paths in its folder's omail.idx follow it.
+void PatchMailboxIndex(const std::string& oldPath, const std::string& newPath);
+
+// Reads a stored message file whole, byte for byte, into CurrentMessage (working copy, then raw
+// text). False, with CurrentMessage emptied, when the file cannot be read.
+bool LoadCurrentMessage(const std::string& path);

@@ -1,0 +1,254 @@
+// Mailbox folders on disk: listing into omail.idx, relisting, sent copies, loading a message.
+#include "mailbox/mailbox_folders.h"
+
+#include "app/paths.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A fresh data tree per test, removed afterwards (read-only and hidden files too).
+class MailboxFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        root = std::string(temp) + "oml_mailbox_" + std::to_string(GetCurrentProcessId()) + "_" +
+               std::to_string(GetTickCount()) + "\\";
+        for (const char* sub : {"", "OM_Data\\", "OM_Data\\MAILBOX\\", "OM_Data\\MAILBOX\\Inbox\\",
+                                "OM_Data\\MAILBOX\\Sent\\", "OM_Data\\MAILBOX\\Outbox\\", "Elsewhere\\"})
+            CreateDirectoryA((root + sub).c_str(), nullptr);
+        inbox = root + "OM_Data\\MAILBOX\\Inbox\\";
+        UtcOffsetMinutes = 0;  // the messages below are dated in UTC
+    }
+    void TearDown() override { RemoveTree(root); }
+
+    static void RemoveTree(const std::string& folder) {
+        WIN32_FIND_DATAA f;
+        HANDLE h = FindFirstFileA((folder + "*").c_str(), &f);
+        if (h != INVALID_HANDLE_VALUE) {
+            do {
+                std::string name = f.cFileName;
+                if (name == "." || name == "..") continue;
+                std::string path = folder + name;
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    RemoveTree(path + "\\");
+                else
+                    DeleteFileA(path.c_str());
+            } while (FindNextFileA(h, &f));
+            FindClose(h);
+        }
+        RemoveDirectoryA(folder.c_str());
+    }
+
+    static void Write(const std::string& path, const std::string& bytes, DWORD attributes = 0) {
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h) << path;
+        DWORD written = 0;
+        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(h);
+        if (attributes) SetFileAttributesA(path.c_str(), attributes);
+    }
+
+    static std::string Read(const std::string& path) {
+        std::string bytes;
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return "<missing>";
+        char buf[4096];
+        DWORD got = 0;
+        while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got) bytes.append(buf, got);
+        CloseHandle(h);
+        return bytes;
+    }
+
+    static bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+    // The file's identity: a rewritten index is a new file.
+    static unsigned long long FileId(const std::string& path) {
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        BY_HANDLE_FILE_INFORMATION info{};
+        GetFileInformationByHandle(h, &info);
+        CloseHandle(h);
+        return (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    }
+
+    static std::string Message(const std::string& from, const std::string& subject, int day, const std::string& time) {
+        return "From: " + from + "\r\nSubject: " + subject + "\r\nDate: Mon, " + std::to_string(day) +
+               " Jan 2009 " + time + " +0000\r\n\r\nHello.\r\n";
+    }
+
+    static std::vector<std::string> NamesInOrder() {
+        std::vector<std::string> out;
+        for (size_t i : MailboxIndexTable.Order)
+            out.push_back(std::string(FileNameOfPath(MailboxIndexTable.Records[i].Path)));
+        return out;
+    }
+
+    std::string root, inbox;
+};
+
+}  // namespace
+
+TEST_F(MailboxFolderTest, ListsNewestFirstAndRelistingOpensNothing) {
+    Write(inbox + "a.eml", Message("\"Ann Lee\" <ann@example.com>", "Older", 4, "10:00:00"));
+    Write(inbox + "b.eml", Message("bob@example.com", "Say \"hi\"", 5, "09:00:00") + std::string(3000, 'x'));
+    Write(inbox + "c.nws", Message("<cat@example.com>", "Hidden one", 6, "08:30:00"), FILE_ATTRIBUTE_HIDDEN);
+    Write(inbox + "d.mht", Message("dan@example.com", "Read-only", 3, "23:59:00"), FILE_ATTRIBUTE_READONLY);
+    Write(inbox + "notes.txt", "not a message");
+    CreateDirectoryA((inbox + "folder.eml").c_str(), nullptr);
+
+    unsigned long opened = MailboxIndexFilesOpened();
+    EXPECT_EQ(4u, RebuildMailboxIndex(inbox.substr(0, inbox.size() - 1)));
+    EXPECT_EQ(4u, MailboxIndexFilesOpened() - opened);
+    EXPECT_EQ(inbox, LastIndexedFolder);
+    EXPECT_EQ((std::vector<std::string>{"c.nws", "b.eml", "a.eml", "d.mht"}), NamesInOrder());
+    const std::string expected =
+        "\"" + inbox + "c.nws\",\"0 K\",\"cat@example.com\",\"Hidden one\",\"Jan 06, 2009. 08:30\",\"2009010608:30\"\r\n"
+        "\"" + inbox + "b.eml\",\"3 K\",\"bob@example.com\",\"Say 'hi'\",\"Jan 05, 2009. 09:00\",\"2009010509:00\"\r\n"
+        "\"" + inbox + "a.eml\",\"0 K\",\"Ann Lee\",\"Older\",\"Jan 04, 2009. 10:00\",\"2009010410:00\"\r\n"
+        "\"" + inbox + "d.mht\",\"0 K\",\"dan@example.com\",\"Read-only\",\"Jan 03, 2009. 23:59\",\"2009010323:59\"\r\n";
+    EXPECT_EQ(expected, Read(inbox + "omail.idx"));
+
+    unsigned long long id = FileId(inbox + "omail.idx");
+    opened = MailboxIndexFilesOpened();
+    EXPECT_EQ(4u, RebuildMailboxIndex(inbox));
+    EXPECT_EQ(0u, MailboxIndexFilesOpened() - opened);
+    EXPECT_EQ(id, FileId(inbox + "omail.idx"));
+    EXPECT_EQ(expected, Read(inbox + "omail.idx"));
+    EXPECT_EQ((std::vector<std::string>{"c.nws", "b.eml", "a.eml", "d.mht"}), NamesInOrder());
+
+    ReleaseMailboxIndexTable();
+    EXPECT_TRUE(MailboxIndexTable.Records.empty());
+    EXPECT_EQ(4u, MailboxIndexTable.Count);
+}
+
+TEST_F(MailboxFolderTest, DeletedAddedAndEmptyFiles) {
+    Write(inbox + "a.eml", Message("a@example.com", "One", 1, "10:00:00"));
+    Write(inbox + "b.eml", Message("b@example.com", "Two", 2, "10:00:00"));
+    Write(inbox + "c.eml", Message("c@example.com", "Three", 3, "10:00:00"));
+    RebuildMailboxIndex(inbox);
+    std::string before = Read(inbox + "omail.idx");
+
+    // Deleted by hand: its line goes, the others keep their order, nothing is opened.
+    DeleteFileA((inbox + "b.eml").c_str());
+    unsigned long opened = MailboxIndexFilesOpened();
+    EXPECT_EQ(2u, RebuildMailboxIndex(inbox));
+    EXPECT_EQ(0u, MailboxIndexFilesOpened() - opened);
+    size_t line = before.find("\"" + inbox + "b.eml\"");
+    before.erase(line, before.find("\r\n", line) + 2 - line);
+    EXPECT_EQ(before, Read(inbox + "omail.idx"));
+
+    // A new file is opened once; an empty one is deleted, unless it is hidden or read-only.
+    Write(inbox + "d.eml", Message("d@example.com", "Four", 4, "10:00:00"));
+    Write(inbox + "empty.eml", "");
+    Write(inbox + "hidden.eml", "", FILE_ATTRIBUTE_HIDDEN);
+    Write(inbox + "locked.eml", "", FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(3u, RebuildMailboxIndex(inbox));
+    EXPECT_EQ((std::vector<std::string>{"d.eml", "c.eml", "a.eml"}), NamesInOrder());
+    EXPECT_FALSE(Exists(inbox + "empty.eml"));
+    EXPECT_TRUE(Exists(inbox + "hidden.eml"));
+    EXPECT_TRUE(Exists(inbox + "locked.eml"));
+    std::string index = Read(inbox + "omail.idx");
+    EXPECT_EQ(std::string::npos, index.find("empty.eml"));
+    EXPECT_EQ(std::string::npos, index.find("hidden.eml"));
+
+    // No message left: the index goes too, and so does an old-format omail.idb.
+    for (const char* name : {"a.eml", "c.eml", "d.eml"}) DeleteFileA((inbox + name).c_str());
+    Write(inbox + "omail.idb", "old");
+    EXPECT_EQ(0u, RebuildMailboxIndex(inbox));
+    EXPECT_FALSE(Exists(inbox + "omail.idx"));
+    EXPECT_FALSE(Exists(inbox + "omail.idb"));
+}
+
+TEST_F(MailboxFolderTest, ForeignIndexLinesNeverReachTheTable) {
+    Write(root + "Elsewhere\\secret.eml", Message("x@example.com", "Not here", 1, "10:00:00"));
+    Write(inbox + "a.eml", Message("a@example.com", "Mine", 2, "10:00:00"));
+    Write(inbox + "omail.idx",
+          "\"" + root + "Elsewhere\\secret.eml\",\"1 K\",\"x\",\"Not here\",\"Jan 01, 2009. 10:00\",\"2009010110:00\"\r\n"
+          "\"" + inbox + "..\\..\\..\\Elsewhere\\secret.eml\",\"1 K\",\"x\",\"Not here\",\"\",\"\"\r\n"
+          "broken line\r\n");
+    EXPECT_EQ(1u, RebuildMailboxIndex(inbox));
+    EXPECT_EQ(inbox + "a.eml", MailboxIndexTable.Records[0].Path);
+    EXPECT_EQ(std::string::npos, Read(inbox + "omail.idx").find("secret"));
+}
+
+TEST_F(MailboxFolderTest, SentCopiesGetAReadMarkAndTheAddressee) {
+    const std::string sent = root + "OM_Data\\MAILBOX\\Sent\\";
+    Write(sent + "Copy of letter.eml",
+          "Return-Path: <me@example.com>\r\nReceived: from a by b; Mon, 5 Jan 2009 09:14:37 +0000"
+              "\r\nTo: \"Bob Smith\" <bob@example.com>\r\nSubject: Report\r\n\r\nbody\r\n");
+    Write(sent + "-kept.eml", "To: ann@example.com\r\nSubject: Kept\r\n\r\n");
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    EXPECT_EQ(2u, RebuildMailboxIndex(sent));
+    EXPECT_FALSE(Exists(sent + "Copy of letter.eml"));
+    EXPECT_TRUE(Exists(sent + "-kept.eml"));
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", now.wYear, now.wMonth, now.wDay);
+    const MailboxIndexRecord& first = MailboxIndexTable.Records[MailboxIndexTable.Order[0]];
+    std::string name(FileNameOfPath(first.Path));
+    EXPECT_EQ(0u, name.find(std::string("--Copy of letter ") + date + " ")) << name;
+    EXPECT_TRUE(Exists(sent + name));
+    EXPECT_EQ("Bob Smith", first.Correspondent);
+    EXPECT_EQ("Jan 05, 2009. 09:14:37", first.DateText);
+    EXPECT_EQ("2009010509:14:37", first.SortKey);
+}
+
+TEST_F(MailboxFolderTest, OutboxPagesAreMessagesOnlyInTheMailboxOutbox) {
+    const std::string outbox = root + "OM_Data\\MAILBOX\\Outbox\\";
+    Write(outbox + "--09-01-05 142233  Hi.htm", "<! TO-NAME: Bob >\r\n<! SUBJECT: Hi there >\r\n<html></html>");
+    EXPECT_EQ(1u, RebuildMailboxIndex(outbox));
+    EXPECT_EQ("\"" + outbox + "--09-01-05 142233  Hi.htm\",\"0 K\",\"Bob\",\"Hi there\",\"Unsent.\",\"\"\r\n",
+              Read(outbox + "omail.idx"));
+    CreateDirectoryA((root + "Elsewhere\\Outbox").c_str(), nullptr);
+    Write(root + "Elsewhere\\Outbox\\page.htm", "<! TO-NAME: Bob >\r\n<html></html>");
+    EXPECT_EQ(0u, RebuildMailboxIndex(root + "Elsewhere\\Outbox\\"));
+}
+
+TEST_F(MailboxFolderTest, RenamedFileFollowsInTheIndex) {
+    const std::string oldPath = inbox + "--09-01-05 1422333 Hello.eml";
+    const std::string newPath = inbox + "_-09-01-05 1422333 Hello.eml";
+    Write(oldPath, Message("a@example.com", "Hello", 5, "14:22:00"));
+    RebuildMailboxIndex(inbox);
+    ASSERT_TRUE(MoveFileA(oldPath.c_str(), newPath.c_str()));
+    PatchMailboxIndex(oldPath, newPath);
+    std::string index = Read(inbox + "omail.idx");
+    EXPECT_NE(std::string::npos, index.find("\"" + newPath + "\""));
+    EXPECT_EQ(std::string::npos, index.find("\"" + oldPath + "\""));
+    unsigned long opened = MailboxIndexFilesOpened();
+    EXPECT_EQ(1u, RebuildMailboxIndex(inbox));
+    EXPECT_EQ(0u, MailboxIndexFilesOpened() - opened);
+    EXPECT_EQ(index, Read(inbox + "omail.idx"));
+}
+
+TEST_F(MailboxFolderTest, CurrentMessageLoadsByteForByte) {
+    std::string bytes = std::string("From: a@example.com\r\nSubject: x\r\n\r\nline\n\0\xff\r\x1a end", 45);
+    bytes += std::string(200000, 'z');
+    Write(inbox + "m.eml", bytes);
+    CurrentMessage.ReceiveBuffer = "left over";
+    CurrentMessage.ServerMessageLoaded = 1;
+    ASSERT_TRUE(LoadCurrentMessage(inbox + "m.eml"));
+    EXPECT_TRUE(CurrentMessage.WorkingCopy == bytes);
+    EXPECT_TRUE(CurrentMessage.RawText == bytes);
+    EXPECT_TRUE(CurrentMessage.ReceiveBuffer.empty());
+    EXPECT_EQ(0, CurrentMessage.ServerMessageLoaded);
+
+    EXPECT_FALSE(LoadCurrentMessage(inbox + "missing.eml"));
+    EXPECT_TRUE(CurrentMessage.RawText.empty());
+    EXPECT_TRUE(CurrentMessage.WorkingCopy.empty());
+}
+
+TEST_F(MailboxFolderTest, ReceivedDatesAreShownInLocalTime) {
+    UtcOffsetMinutes = 60;
+    Write(inbox + "a.eml", "From: a@example.com\r\nSubject: Late\r\nDate: Mon, 5 Mar 2007 21:14:00 -0500\r\n\r\n");
+    ASSERT_EQ(1u, RebuildMailboxIndex(inbox));
+    EXPECT_EQ("Mar 06, 2007. 03:14", MailboxIndexTable.Records[0].DateText);
+    EXPECT_EQ("2007030603:14", MailboxIndexTable.Records[0].SortKey);
+}
