@@ -322,30 +322,82 @@ TEST_F(XPButtonTest, PicturePlacementTwelveHidesTheCaption) {
     HWND edit = AddEdit(dlg, 700, "", WS_TABSTOP, 10, 150, 100, 20);
     HWND captioned = Button(511, "WWWWWWW", 10, 10);
     HWND blank = Button(512, "", 150, 10);
-    for (HWND b : {captioned, blank}) {
-        DisableXPButtonTheme(b);  // the same face on every system
-        SetXPButtonBitmap(b, SolidBitmap(RGB(255, 0, 0)), XPImageNormal, FALSE, FALSE);
-    }
+    for (HWND b : {captioned, blank}) SetXPButtonBitmap(b, SolidBitmap(RGB(255, 0, 0)), XPImageNormal, FALSE, FALSE);
     SetFocus(edit);  // no focus rectangle on either button
     SetCursorPos(0, 0);
     Pump(dlg);
 
-    struct Row { UINT placement; bool captionShows; } rows[] = {{12, false}, {9, true}, {0, true}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.placement);
-        SetXPButtonImagePlacement(captioned, r.placement, TRUE);
-        SetXPButtonImagePlacement(blank, r.placement, TRUE);
-        const auto withCaption = Snapshot(captioned), without = Snapshot(blank);
-        ASSERT_EQ(withCaption.size(), without.size());
-        EXPECT_EQ(r.captionShows, withCaption != without);
+    for (bool themed : {false, true}) {
+        SCOPED_TRACE(themed ? "themed face (classic where the system has no theme)" : "classic face");
+        for (HWND b : {captioned, blank}) themed ? EnableXPButtonTheme(b) : DisableXPButtonTheme(b);
+        struct Row { UINT placement; bool captionShows; } rows[] = {{12, false}, {9, true}, {0, true}};
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.placement);
+            SetXPButtonImagePlacement(captioned, r.placement, TRUE);
+            SetXPButtonImagePlacement(blank, r.placement, TRUE);
+            const auto withCaption = Snapshot(captioned), without = Snapshot(blank);
+            ASSERT_EQ(withCaption.size(), without.size());
+            EXPECT_EQ(r.captionShows, withCaption != without);
+        }
+        // Placement 12 puts the picture in the middle of the face; placement 0 draws none.
+        SetXPButtonImagePlacement(blank, 12, TRUE);
+        RECT c;
+        GetClientRect(blank, &c);
+        auto pixels = Snapshot(blank);
+        EXPECT_EQ(RGB(255, 0, 0), pixels[(c.bottom / 2) * c.right + c.right / 2]);
+        SetXPButtonImagePlacement(blank, 0, TRUE);
+        pixels = Snapshot(blank);
+        EXPECT_EQ(0, std::count(pixels.begin(), pixels.end(), RGB(255, 0, 0)));
     }
-    // Placement 12 puts the picture in the middle of the face; placement 0 draws none.
-    SetXPButtonImagePlacement(blank, 12, TRUE);
-    RECT c;
-    GetClientRect(blank, &c);
-    auto pixels = Snapshot(blank);
-    EXPECT_EQ(RGB(255, 0, 0), pixels[(c.bottom / 2) * c.right + c.right / 2]);
-    SetXPButtonImagePlacement(blank, 0, TRUE);
-    pixels = Snapshot(blank);
-    EXPECT_EQ(0, std::count(pixels.begin(), pixels.end(), RGB(255, 0, 0)));
+}
+
+TEST_F(XPButtonTest, HotAndDisabledPicturesStandInForTheNormalOne) {
+    Open(400, 200);
+    HWND edit = AddEdit(dlg, 700, "", WS_TABSTOP, 10, 150, 100, 20);
+    HWND b = Button(521, "", 10, 10);
+    HWND hotOnly = Button(522, "", 150, 10);
+    const COLORREF green = RGB(0, 255, 0), red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+    for (HWND w : {b, hotOnly}) {
+        DisableXPButtonTheme(w);
+        SetXPButtonImagePlacement(w, 12, FALSE);
+    }
+    SetXPButtonBitmap(b, SolidBitmap(green), XPImageNormal, FALSE, FALSE);
+    SetXPButtonBitmap(b, SolidBitmap(red), XPImageHot, FALSE, FALSE);
+    SetXPButtonBitmap(b, SolidBitmap(blue), XPImageDisabled, FALSE, FALSE);
+    SetXPButtonBitmap(hotOnly, SolidBitmap(red), XPImageHot, FALSE, FALSE);
+    SetFocus(edit);
+    SetCursorPos(0, 0);
+    Pump(dlg);
+
+    auto centre = [](HWND w) {
+        RECT c;
+        GetClientRect(w, &c);
+        return Snapshot(w)[(c.bottom / 2) * c.right + c.right / 2];
+    };
+    auto hover = [&](HWND w) {
+        POINT p = CentreOf(w);
+        SetCursorPos(p.x, p.y);
+        PostMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        Pump(dlg);
+        return GetPropA(w, "HOT") != nullptr;
+    };
+    EXPECT_EQ(green, centre(b));
+    ASSERT_TRUE(hover(b));
+    EXPECT_EQ(red, centre(b));
+
+    // Leaving the button takes the hot look away again.
+    SetCursorPos(0, 0);
+    for (DWORD start = GetTickCount(); GetPropA(b, "HOT") && GetTickCount() - start < 5000;) {
+        Pump(dlg);
+        Sleep(10);
+    }
+    EXPECT_EQ(nullptr, GetPropA(b, "HOT"));
+    EXPECT_EQ(green, centre(b));
+    EnableWindow(b, FALSE);
+    EXPECT_EQ(blue, centre(b));
+
+    // Without a normal picture nothing is drawn, hot or not.
+    ASSERT_TRUE(hover(hotOnly));
+    auto pixels = Snapshot(hotOnly);
+    EXPECT_EQ(0, std::count(pixels.begin(), pixels.end(), red));
 }
