@@ -1,0 +1,153 @@
+// The three grids of the main window, built in a dialog of the test's own: their empty set-up,
+// the accounts list's rows from the account file, and its check boxes.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <algorithm>
+#include "egrid32pro.h"
+#include "receive/accounts.h"
+#include "receive/accounts_grid.h"
+#include "receive/header_grids.h"
+#include "receive/main_window.h"
+#include "support/program_folder.h"
+#include "toolkit/dialog.h"
+#include "toolkit/grid.h"
+#include "toolkit/palette.h"
+#include "toolkit/xpbutton.h"
+
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+namespace {
+
+std::string Record(const std::string& title, char active, char hidden) {
+    std::string r(266, ' ');
+    r.replace(0, title.size(), title);
+    r[30] = '0';
+    r[31] = active;
+    r[32] = hidden;
+    r[33] = '0';
+    r.replace(34, 8, "pop.test");
+    return r;
+}
+
+INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+class MainGrids : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(0, REGISTEREGPCLASS("EGRID32"));
+        RegisterXPButtonClass();
+        CreateBrushTable();
+        folder = testing_support::NewTempFolderPath();
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        AccountFilePath = folder + "om-srv50.dat";
+        MainWindowSize = {1280, 1024};
+        MenuColumnWidth = 246;
+        MainWindowThird = 334;
+        ButtonAreaHeight = 525;
+        DialogFrame frame{"grids", 0, 0, 1280, 1000, WS_POPUP | WS_VISIBLE, 0};
+        dlg = CreateModelessDialog(nullptr, frame, QuietProc, 0);
+        ASSERT_NE(dlg, nullptr);
+        AddGrid(dlg, 2005, "3, 1", WS_VSCROLL, 10, 13, 241, 70);
+        AddGrid(dlg, 2009, "19, 1", WS_VSCROLL, 262, 45, 1008, 300);
+        AddGrid(dlg, 2008, "19, 1", WS_VSCROLL, 262, 354, 1008, 605);
+    }
+    void TearDown() override {
+        if (dlg) DestroyWindow(dlg);
+        testing_support::DeleteTree(folder);
+    }
+    HWND Grid(int id) const { return GetDlgItem(dlg, id); }
+    // The number of cells in a row: the row text closes every cell with the separator.
+    static size_t ColumnCount(HWND grid) {
+        std::string row = GridGetRowText(grid, 1);
+        return static_cast<size_t>(std::count(row.begin(), row.end(), '\xFF'));
+    }
+    std::string folder;
+    HWND dlg = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainGrids, HeaderGridsStartEmptyWithTheirTitles) {
+    HeaderViewMode = 0;
+    EXPECT_EQ(BuildMainHeaderGrid(dlg, 2009), 0);
+    EXPECT_EQ(BuildKnownHeaderGrid(dlg, 2008), 0);
+    EXPECT_EQ(MainHeaderGrid, Grid(2009));
+    EXPECT_EQ(KnownHeaderGrid, Grid(2008));
+    for (HWND grid : {MainHeaderGrid, KnownHeaderGrid}) {
+        EXPECT_EQ(GridRowCount(grid), 1);
+        EXPECT_EQ(ColumnCount(grid), 19u);
+        for (int c = 1; c <= 19; ++c) EXPECT_EQ(GridGetText(grid, c, 1), "") << c;
+    }
+    const auto mainTitles = HeaderColumnTitles(false, 0);
+    const auto knownTitles = HeaderColumnTitles(true, 0);
+    for (int c = 1; c <= 19; ++c) {
+        EXPECT_EQ(GridGetText(MainHeaderGrid, c, 0), mainTitles[c]) << c;
+        EXPECT_EQ(GridGetText(KnownHeaderGrid, c, 0), knownTitles[c]) << c;
+    }
+    EXPECT_EQ(GridGetText(MainHeaderGrid, 9, 0), "New/Unknown");
+    EXPECT_EQ(GridGetText(KnownHeaderGrid, 9, 0), "Known");
+
+    // A click on the empty row chooses it and is dealt with: there is no message in it.
+    GridNotifyRecord click{};
+    click.grid = MainHeaderGrid;
+    click.controlId = 2009;
+    click.code = GN_CLICK;
+    click.column = 9;
+    click.row = 1;
+    KnownGridCurrentRow = 1;
+    EXPECT_EQ(MainHeaderGridClick(&click), 1);
+    EXPECT_EQ(MainGridCurrentRow, 1);
+    EXPECT_EQ(KnownGridCurrentRow, 0);
+}
+
+TEST_F(MainGrids, AccountsListShowsEveryRecordAndTidiesOldTitles) {
+    const std::string file = Record("Home", '1', '0') + Record("2 - Work", '0', '0') + Record("Club nocheck", 'Y', '0');
+    ASSERT_TRUE(WriteBytes(AccountFilePath, file));
+    EXPECT_EQ(BuildAccountsGrid(dlg, 2005), 0);
+    HWND grid = Grid(2005);
+    EXPECT_EQ(AccountsGrid, grid);
+    ASSERT_EQ(GridRowCount(grid), 3);
+    EXPECT_EQ(ColumnCount(grid), 3u);
+    EXPECT_EQ(GridGetText(grid, 1, 0), "A");
+    EXPECT_EQ(GridGetText(grid, 2, 0), "#");
+    EXPECT_EQ(GridGetText(grid, 3, 0), "Servers");
+    const char* titles[] = {"Home", "Work", "Club"};
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(GridGetText(grid, 3, n), titles[n - 1]) << n;
+
+    // The tidied titles are written back; an Active other than "1" goes back as "0".
+    std::string after;
+    ASSERT_TRUE(ReadBytes(AccountFilePath, after));
+    ASSERT_EQ(after.size(), file.size());
+    EXPECT_EQ(after.substr(0, 266), file.substr(0, 266));
+    EXPECT_EQ(after.substr(266, 30), "Work" + std::string(26, ' '));
+    EXPECT_EQ(after.substr(532, 30), "Club" + std::string(26, ' '));
+    EXPECT_EQ(after[532 + 31], '0');
+    EXPECT_EQ(after.substr(266 + 30, 266 - 30), file.substr(266 + 30, 266 - 30));
+}
+
+TEST_F(MainGrids, TickingAnAccountStoresItsActiveFlagButNotForAnOldHiddenOne) {
+    ASSERT_TRUE(WriteBytes(AccountFilePath, Record("Home", '0', '0') + Record("Old", '0', '1')));
+    LoadAccounts();
+    BuildAccountsGrid(dlg, 2005);
+    struct Step {
+        int row;
+        LONG_PTR state;
+        char stored;
+    } steps[] = {{1, 1, '1'}, {1, 0, '0'}, {2, 1, '0'}};
+    for (const Step& s : steps) {
+        GridNotifyRecord change{};
+        change.grid = AccountsGrid;
+        change.controlId = 2005;
+        change.code = GN_CHECK_CHANGE;
+        change.value = s.state;
+        change.column = 1;
+        change.row = s.row;
+        EXPECT_EQ(AccountsGridClick(&change), 1);
+        std::string bytes;
+        ASSERT_TRUE(ReadBytes(AccountFilePath, bytes));
+        EXPECT_EQ(bytes[(s.row - 1) * 266 + 31], s.stored) << s.row << " " << s.state;
+        EXPECT_EQ(AccountTable.Active[s.row], s.stored);
+    }
+}
