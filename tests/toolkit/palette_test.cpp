@@ -48,7 +48,9 @@ TEST(Palette, OnlySchemeSlotsCanBeReplaced) {
         HBRUSH before = BrushTable[probe];
         EXPECT_FALSE(ReplaceSchemeSlot(slot, RGB(1, 2, 3))) << slot;
         EXPECT_EQ(before, BrushTable[probe]);
-        if (slot == 0 || slot == 22) EXPECT_EQ(PaletteColor(slot), ColorTable[slot]);
+        if (slot == 0 || slot == 22) {
+            EXPECT_EQ(PaletteColor(slot), ColorTable[slot]);
+        }
     }
     DeleteBrushTable();
 }
