@@ -609,7 +609,11 @@ bool AlignAddressRecord(std::string& record, const std::vector<std::string>& tit
 }
 
 void OpenMainWindow(HWND parent) {
-    if (!EnsureAccounts()) return;
+    if (!EnsureAccounts()) {
+        // This copy gives up: a later start must not wait for it.
+        DeleteStartMarker();
+        return;
+    }
     LoadAccounts();
     AlignAddressBook();
     MainWindowStart start = PlanWindow();
