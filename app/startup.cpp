@@ -1,6 +1,305 @@
 #include "app/startup.h"
+#include "accessories/browser_host.h"
+#include "app/dangerous_attachments.h"
+#include "app/default_photo.h"
+#include "app/file_types.h"
+#include "app/paths.h"
+#include "app/settings.h"
+#include "app/upgrade.h"
+#include "contacts/address_book.h"
+#include "decode/header_fields.h"
+#include "egrid32pro.h"
+#include "pwrspell.h"
+#include "receive/accounts.h"
+#include "receive/main_window.h"
+#include "receive/ssl_tunnel.h"
+#include "send/mail_date.h"
+#include "toolkit/files.h"
+#include "toolkit/message_box.h"
+#include "toolkit/palette.h"
+#include "toolkit/process.h"
+#include "toolkit/safe_write.h"
+#include "toolkit/xpbutton.h"
 #include <windows.h>
+#include <commctrl.h>
+#include <ole2.h>
+
+const char* const ExampleGroupFileText =
+    "; Put every e-mail address on a line by it's own.\r\n"
+    "; You can just enter the e-mail address. You may\r\n"
+    "; also add the name of the recipient. If you do, you\r\n"
+    "; MUST put a space between the e-mail address and the name!\r\n"
+    "; Example:\r\n"
+    "\r\n"
+    "john.smith@example.com John Smith\r\n"
+    "\r\n"
+    "; You can add as many lines as your provider allows you\r\n"
+    "; to send in one go. Lines preceded by a semi-colon ';'\r\n"
+    "; are comments and will be ignored.\r\n";
+
+const char* const NotesFileText =
+    "\r\n"
+    "Ostra Mail VOVU Notes File\r\n"
+    "--------------------\r\n"
+    "You can use this memo pad for anything you want to jot down...\r\n"
+    "\r\n"
+    "Enjoy!\r\n";
+
+namespace {
+
+// The outside libraries, loaded in this order; the first one missing ends start-up.
+struct OutsideLibrary {
+    const char* file;
+    const char* shownName;
+    HMODULE handle;
+};
+OutsideLibrary Libraries[] = {
+    {"riched32.dll", "RICHED32.DLL", nullptr},  // rich edit 1.0
+    {"ctlpack.dll", "CTLPACK.DLL", nullptr},    // the control library
+    {"pwrspell.dll", "PWRSPELL.DLL", nullptr},  // the spell checker
+};
+constexpr int kRichEdit = 0, kSpellChecker = 2;
+
+const char kTunnelService[] = "stunnel";
+
+std::string ModuleFileName() {
+    char path[260] = {};
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    return std::string(path, length < sizeof path ? length : sizeof path);
+}
+
+void CreateEmptyFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
+void WriteFileIfMissing(const std::string& path, const std::string& text) {
+    if (!FileExists(path)) WriteFileReplacing(path, text);
+}
+
+void DeleteIfPresent(const std::string& path) {
+    if (FileExists(path)) DeleteFileA(path.c_str());
+}
+
+// The ActiveX host for the browser control comes from the system's ATL library, when present.
+void InitBrowserControlHost() {
+    OleInitialize(nullptr);
+    HMODULE atl = LoadLibraryA("atl.dll");
+    if (!atl) atl = LoadLibraryA("atl100.dll");
+    if (!atl) return;
+    using AtlAxWinInitProc = BOOL(WINAPI*)();
+    if (auto init = reinterpret_cast<AtlAxWinInitProc>(GetProcAddress(atl, "AtlAxWinInit"))) init();
+}
+
+// The spell checker is reached only through the loaded library, never imported at link time.
+void SetSpellDictionary(HMODULE speller, const std::string& dictionary) {
+    if (auto set = reinterpret_cast<SetDictionaryProc>(GetProcAddress(speller, PWRSPELL_SETDICTIONARY)))
+        set(dictionary.c_str());
+}
+
+void StartStunnel(const std::string& switches) {
+    std::string folder = ProgramFolder + "om_data\\om_system";
+    SetCurrentDirectoryA(folder.c_str());
+    // Quoted, so that a program folder with blanks still names the one program.
+    std::string command = "\"" + AppPaths.StunnelExePath + "\"" + switches;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessA(AppPaths.StunnelExePath.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.c_str(), &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
+// Polls every 100 ms while the service is still in the state, giving up after maxPolls + 1 waits.
+void WaitWhileService(DWORD state, int maxPolls) {
+    for (int polls = 0; FindService(state, kTunnelService, nullptr, nullptr);) {
+        Sleep(100);
+        if (++polls > maxPolls) break;
+    }
+}
+
+// Stops the tunnel service when it runs, then uninstalls it when it is installed.
+void TunnelServiceCleanup(int maxPolls) {
+    if (FindService(SERVICE_ACTIVE, kTunnelService, nullptr, nullptr)) {
+        StartStunnel(" -stop -quiet");
+        WaitWhileService(SERVICE_ACTIVE, maxPolls);
+    }
+    if (FindService(SERVICE_STATE_ALL, kTunnelService, nullptr, nullptr)) {
+        StartStunnel(" -uninstall -quiet");
+        WaitWhileService(SERVICE_STATE_ALL, maxPolls);
+    }
+}
+
+bool LoadOutsideLibraries() {
+    for (OutsideLibrary& library : Libraries) {
+        library.handle = LoadLibraryA(library.file);
+        if (!library.handle) {
+            ShowMessage(std::string("Ostra Mail VOVU could not find one or more of the OM System Files. (") +
+                            library.shownName + ")",
+                        MB_ICONINFORMATION, "WELCOME !", nullptr);
+            return false;
+        }
+    }
+    return true;
+}
+
+void DefaultImageViewer() {
+    for (const char* relative : {"om_data\\om_system\\iview\\i_view32.exe", "om_data\\om_system\\i_view\\i_view32.exe"}) {
+        if (FileExists(ProgramFolder + relative)) {
+            Settings.Graphics.ImageViewerPath = LowerTrimmed(ProgramFolder + relative);
+            return;
+        }
+    }
+}
+
+// A new-mail sound that names a missing file becomes the mail.wav beside the program, when there is one.
+void DefaultNewMailSound() {
+    if (!FileExists(Settings.Watch.Sound) && FileExists(ProgramFolder + "mail.wav"))
+        Settings.Watch.Sound = LowerTrimmed(ProgramFolder + "mail.wav");
+}
+
+// Folder settings left blank get their places in the data folder.
+void FillFolderDefaults() {
+    auto blank = [](const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; };
+    if (blank(Settings.Save.LastAttached)) Settings.Save.LastAttached = ProgramFolder + "om_Data";
+    if (blank(Settings.Save.UnpackFolder)) Settings.Save.UnpackFolder = ProgramFolder + "om_data\\om_unpacked";
+    if (blank(Settings.Save.ExploreFolder)) Settings.Save.ExploreFolder = ProgramFolder + "om_data";
+}
+
+void ShutDown() {
+    ZipLogFile(ProgramFolder, AppPaths.LogFilePath, Settings.Options.ZIPLOG);
+    Sleep(10);
+    SaveSettings();
+    Sleep(10);
+    UnregisterBrowserHostClass();
+    Sleep(10);
+    for (int n = kRichEdit; n <= kSpellChecker; ++n) {
+        FreeLibrary(Libraries[n].handle);
+        Libraries[n].handle = nullptr;
+        Sleep(10);
+    }
+    RegisterFileType("OMF,OstraMailOMF," + ProgramFolder + "oml.exe,Ostra Mail File");
+    if (!IncrediMailInstalled()) RegisterFileType("IMF,OstraMailIMF," + ProgramFolder + "oml.exe,Ostra Mail File");
+    if (AnySslAccount && StunnelConfigWritten) TunnelServiceCleanup(20);
+    DeleteBrushTable();
+    DeleteCreatedFonts();
+}
+
+}  // namespace
+
+std::string StartMarkerPath() { return ProgramFolder + "OM-START.DAT"; }
+
+void DeleteStartMarker() { DeleteIfPresent(StartMarkerPath()); }
+
+int AllThemePicturesPresent(const std::string& themeFilePath, const std::string& themePicsFolder) {
+    HANDLE file = CreateFileA(themeFilePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    std::string text;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    CloseHandle(file);
+
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        if (text[pos] == '"') {
+            size_t close = text.find('"', pos + 1);
+            if (close != std::string::npos && close < end) {
+                std::string name = text.substr(pos + 1, close - pos - 1);
+                if (!FileExists(themePicsFolder + MakeSafeFileName(name) + ".bmp")) return 0;
+            }
+        }
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r') ++pos;
+        if (pos < text.size() && text[pos] == '\n') ++pos;
+    }
+    return 1;
+}
 
 void ProgramMain() {
-    MessageBoxA(nullptr, "Ostra Mail VOVU", "Ostra Mail VOVU", MB_OK);
+    CommandLine = CommandLineArguments(GetCommandLineA());
+    ProgramTitle = "Ostra Mail VOVU";
+    AppInstance = GetModuleHandleA(nullptr);
+
+    ProgramFolder = ProgramFolderOf(ModuleFileName());
+    // The message boxes are built from the program's own buttons, so the button class comes
+    // before the first message.
+    RegisterXPButtonClass();
+    if (IsWrongInstallFolder(ProgramFolder)) {
+        ShowMessage("The program file OML.EXE\r\nis installed in the wrong folder.\r\n\r\n" + ProgramFolder,
+                    MB_ICONINFORMATION, "ERROR!", nullptr);
+        return;
+    }
+
+    // Line up behind another copy that is still starting, but never wait more than 11 seconds.
+    for (int waits = 0; FileExists(StartMarkerPath());) {
+        Sleep(1000);
+        if (++waits > 10) break;
+    }
+    CreateEmptyFile(StartMarkerPath());
+
+    REGISTEREGPCLASS("EGRID32");
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    InitCommonControls();
+    CreateBrushTable();
+    CreateFontTable();
+    BrowserProgId = "Shell.Explorer";
+    InitBrowserControlHost();
+
+    if (!LoadOutsideLibraries()) return;
+    SetSpellDictionary(Libraries[kSpellChecker].handle, ProgramFolder + "words.db3");
+
+    ScreenMetrics.CaptionHeight = GetSystemMetrics(SM_CYCAPTION);
+    ScreenMetrics.ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    ScreenMetrics.ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    char windows[260] = {};
+    UINT length = GetWindowsDirectoryA(windows, sizeof windows);
+    WindowsFolder.assign(windows, length < sizeof windows ? length : 0);
+
+    for (const char* folder : DataFolders) MakeFolder(ProgramFolder + folder);
+
+    SetPathGroup1(AppPaths, ProgramFolder);
+    DeleteIfPresent(AppPaths.ObsoleteScrollbarPath);
+    if (!FileExists(AppPaths.NoPhotoPicturePath)) WriteDefaultPhoto();
+    if (FileExists(AppPaths.AddressBookPath)) SortAddressBook();
+    ThemePicturesComplete = AllThemePicturesPresent(AppPaths.ThemeFilePath, AppPaths.ThemePicsFolder);
+
+    UpgradeDataFiles();
+    WriteFileIfMissing(ProgramFolder + "OM_Data\\OM_Groups\\Example.txt", ExampleGroupFileText);
+    DefaultImageViewer();
+    LoadSettings();
+
+    SetPathGroup2(AppPaths, ProgramFolder);
+    WriteFileIfMissing(AppPaths.MostUsedFoldersPath, "");
+    WriteFileIfMissing(AppPaths.MostUsedMailboxesPath, "");
+    HexColorChars = "0123456789ABCDEFabcdef#";
+    CurrentThemeName = "Default";
+    DefaultNewMailSound();
+    SetPathGroup3(AppPaths, ProgramFolder);
+    FillFolderDefaults();
+
+    LoadAccounts();
+    DeleteIfPresent(ProgramFolder + "om.tmp");
+    SetPathGroup4(AppPaths, ProgramFolder);
+    WriteFileIfMissing(AppPaths.NotesFilePath, NotesFileText);
+    DeleteIfPresent(ProgramFolder + "om_data\\om_system\\om_help\\help.chm");
+    SetHelpPaths(AppPaths, ProgramFolder);
+    FillDangerousAttachmentTable();
+    if (AnySslAccount && FileExists(AppPaths.StunnelExePath)) TunnelServiceCleanup(10);
+
+    DefaultScrollBarColors = ScrollBarColorSet{};
+    UtcOffsetMinutes = LocalUtcOffsetMinutes();
+    UtcOffsetText = TimeZoneOffsetText();
+    DefaultDialogFont = DialogFontSpec{};
+
+    OpenMainWindow(nullptr);
+    ShutDown();
 }

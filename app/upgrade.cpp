@@ -1,0 +1,226 @@
+#include "app/upgrade.h"
+#include "app/paths.h"
+#include "app/settings.h"
+#include "contacts/address_book.h"
+#include "receive/accounts.h"
+#include "themes/theme_upgrade.h"
+#include "toolkit/files.h"
+#include "toolkit/message_box.h"
+#include "toolkit/safe_write.h"
+#include <windows.h>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Field positions of the address book record that the photo step touches.
+constexpr size_t kNameOffset = 64;
+constexpr size_t kPhotoOffset = 576;
+constexpr size_t kFieldWidth = 64;
+
+std::string Field(const std::string& record, size_t offset, size_t width) {
+    return record.substr(offset, width);
+}
+
+// Puts a text into a blank-padded field, cut to the field's width.
+void Put(std::string& record, size_t offset, size_t width, const std::string& text) {
+    std::string value = text.substr(0, width);
+    value.resize(width, ' ');
+    record.replace(offset, width, value);
+}
+
+std::string Trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string ZerosToBlanks(std::string text) {
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bool ok = GetFileSizeEx(file, &size) != 0;
+    if (ok) {
+        bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
+        size_t done = 0;
+        while (ok && done < bytes.size()) {
+            DWORD got = 0;
+            DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+            ok = ReadFile(file, bytes.data() + done, chunk, &got, nullptr) && got > 0;
+            done += got;
+        }
+    }
+    DWORD error = GetLastError();
+    CloseHandle(file);
+    if (!ok) SetLastError(error);
+    return ok;
+}
+
+// The records of an older file: the size divided by the record length, rounded to the nearest
+// whole number; a short last record is padded with blanks.
+std::vector<std::string> OldRecords(const std::string& bytes, size_t length) {
+    size_t count = (bytes.size() + length / 2) / length;
+    std::vector<std::string> records;
+    for (size_t n = 0; n < count; ++n) {
+        std::string record = n * length < bytes.size() ? bytes.substr(n * length, length) : std::string();
+        record.resize(length, ' ');
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// A step that failed tells why through GetLastError.
+bool DeleteIfPresent(const std::string& path) { return !FileExists(path) || DeleteFileA(path.c_str()); }
+
+// Moves a file of the Windows folder into the program folder unless the program folder has its own.
+bool MoveFromWindowsFolder(const std::string& name) {
+    std::string from = WindowsFolder + "\\" + name, to = ProgramFolder + name;
+    if (!FileExists(from) || FileExists(to)) return true;
+    return CopyFileA(from.c_str(), to.c_str(), TRUE) && DeleteFileA(from.c_str());
+}
+
+// Converts every record of an older file into a new file, then deletes the old one.
+bool ConvertFile(const std::string& from, size_t oldLength, std::string (*convert)(const std::string&),
+                 const std::string& to) {
+    std::string bytes, converted;
+    if (!ReadWholeFile(from, bytes)) return false;
+    for (const std::string& record : OldRecords(bytes, oldLength)) converted += convert(record);
+    return WriteFileReplacing(to, converted) && DeleteFileA(from.c_str());
+}
+
+// Whether the photo field of the address book's records must be filled from the contacts' names:
+// the first record whose photo is "No Photo" says no, the first whose photo is empty or missing
+// from the photo folder says yes.
+bool PhotoNamesNeedRewrite(const std::string& book, size_t count) {
+    for (size_t n = 0; n < count; ++n) {
+        std::string photo = Trimmed(ZerosToBlanks(Field(book, n * AddressRecordSize + kPhotoOffset, kFieldWidth)));
+        if (photo == "No Photo") return false;
+        if (photo.empty() || !FileExists(AppPaths.PhotoFolder + photo)) return true;
+    }
+    return false;
+}
+
+bool UpgradePhotoNames() {
+    std::string book;
+    if (!FileExists(AppPaths.AddressBookPath)) return true;
+    if (!ReadWholeFile(AppPaths.AddressBookPath, book)) return false;
+    size_t count = book.size() / AddressRecordSize;
+    if (!PhotoNamesNeedRewrite(book, count)) return true;
+    for (size_t n = 0; n < count; ++n) {
+        size_t at = n * AddressRecordSize;
+        std::string nameField = ZerosToBlanks(Field(book, at + kNameOffset, kFieldWidth));
+        book.replace(at + kNameOffset, kFieldWidth, nameField);
+        std::string name = Trimmed(nameField), photo = "No Photo";
+        if (!name.empty()) {
+            for (const char* extension : {".jpg", ".gif", ".bmp"}) {
+                if (FileExists(AppPaths.PhotoFolder + name + extension)) {
+                    photo = LowerTrimmed(name + extension);
+                    break;
+                }
+            }
+        }
+        Put(book, at + kPhotoOffset, kFieldWidth, photo);
+    }
+    return WriteFileReplacing(AppPaths.AddressBookPath, book);
+}
+
+bool DeleteOldThemeHistory() {
+    for (const char* name : {"om-theme.hst", "om-history.dat"}) {
+        if (!FileExists(ProgramFolder + name)) continue;
+        if (!DeleteFileA((ProgramFolder + name).c_str()) || !DeleteIfPresent(ProgramFolder + "om-theme.tmp"))
+            return false;
+    }
+    return true;
+}
+
+bool UpgradeAccountFiles() {
+    if (!WindowsFolder.empty()) {
+        if (!MoveFromWindowsFolder("om-srv50.dat") || !MoveFromWindowsFolder("om-data.ini")) return false;
+    }
+    if (FileExists(AccountFilePath) || WindowsFolder.empty()) return true;
+    // Older account files are converted straight into the program folder's account file.
+    std::string older = WindowsFolder + "\\om-srv40.dat", oldest = WindowsFolder + "\\om-servr.dat";
+    if (FileExists(older)) return ConvertFile(older, 260, ConvertAccountRecord260, AccountFilePath);
+    if (FileExists(oldest)) return ConvertFile(oldest, 196, ConvertAccountRecord196, AccountFilePath);
+    return true;
+}
+
+bool UpgradeOldAddressBook() {
+    AppPaths.AddressBookPath = ProgramFolder + "om-abook.dat";
+    std::string old = ProgramFolder + "om-book.dat";
+    if (FileExists(AppPaths.AddressBookPath) || !FileExists(old)) return true;
+    if (!ConvertFile(old, 640, ConvertAddressRecord640, AppPaths.AddressBookPath)) return false;
+    SortAddressBook();
+    return true;
+}
+
+void ShowUpgradeError(DWORD error) {
+    char* text = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = text ? Trimmed(text) : "Error " + std::to_string(error);
+    if (text) LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+    ShowMessage(message, MB_OK | MB_ICONINFORMATION, "ERROR", nullptr);
+}
+
+}  // namespace
+
+std::string ConvertAccountRecord260(const std::string& old) {
+    std::string record(sizeof(AccountRecord), ' ');
+    Put(record, 0, 30, Field(old, 0, 30));      // Title
+    Put(record, 30, 1, Field(old, 30, 1));      // Authentication
+    Put(record, 31, 1, Field(old, 31, 1));      // Active
+    Put(record, 32, 1, Field(old, 223, 1));     // Hidden
+    Put(record, 33, 1, "0");                    // Ssl
+    Put(record, 34, 64, Field(old, 32, 64));    // Pop3Server
+    Put(record, 98, 64, Field(old, 96, 64));    // SmtpServer
+    Put(record, 162, 64, Field(old, 160, 63));  // LogInName
+    Put(record, 226, 32, Field(old, 224, 32));  // Password, still scrambled
+    Put(record, 258, 4, Field(old, 256, 4));    // Pop3Port
+    Put(record, 262, 4, "25");                  // SmtpPort
+    return record;
+}
+
+std::string ConvertAccountRecord196(const std::string& old) {
+    std::string record(sizeof(AccountRecord), ' ');
+    Put(record, 0, 30, Field(old, 0, 30));      // Title: the first 30 of its 31 characters
+    Put(record, 30, 1, "0");                    // Authentication
+    Put(record, 31, 1, Field(old, 31, 1));      // Active
+    Put(record, 32, 1, "0");                    // Hidden
+    Put(record, 33, 1, "0");                    // Ssl
+    Put(record, 34, 64, Field(old, 32, 64));    // Pop3Server
+    Put(record, 98, 64, "SMTP address here...!");
+    Put(record, 162, 64, Field(old, 96, 64));   // LogInName
+    Put(record, 226, 32, Field(old, 160, 32));  // Password, still scrambled
+    Put(record, 258, 4, Field(old, 192, 4));    // Pop3Port
+    Put(record, 262, 4, "25");                  // SmtpPort
+    return record;
+}
+
+std::string ConvertAddressRecord640(const std::string& old) {
+    std::string record(AddressRecordSize, ' ');
+    for (size_t offset = 0; offset < 448; offset += 64)  // address, names, signature, greeting
+        Put(record, offset, 64, Field(old, offset, 64));
+    Put(record, 448, 64, "You wrote");
+    Put(record, 512, 64, Field(old, 448, 64));  // closing
+    Put(record, 640, 64, Field(old, 512, 64));  // subject group tag
+    Put(record, 704, 61, Field(old, 576, 60));  // sending account
+    record.replace(765, 3, "|\r\n");
+    return record;
+}
+
+void UpgradeDataFiles() {
+    // Both files live in the program folder; only the steps below bring older ones there.
+    AccountFilePath = ProgramFolder + "om-srv50.dat";
+    SettingsFilePath = ProgramFolder + "om-data.ini";
+    bool ok = DeleteOldThemeHistory() && UpgradePhotoNames() && UpgradeAccountFiles() && UpgradeOldAddressBook();
+    if (!ok) ShowUpgradeError(GetLastError());
+    UpgradeThemeFile();
+}
