@@ -1,11 +1,13 @@
 #include "toolkit/process.h"
-#include "app/paths.h"
 #include "accessories/notepad.h"
+#include "app/paths.h"
+#include "receive/pop3.h"
+#include "receive/sender_photo.h"
+#include "toolkit/dialog.h"
 #include "toolkit/files.h"
 #include "toolkit/message_box.h"
+#include <shellapi.h>
 #include <vector>
-
-const char AcceleratorTableProperty[] = "OML_Accelerators";
 
 int WindowFound = 0;
 std::string FoundWindowTitle;
@@ -73,12 +75,9 @@ void PumpMessages(int rounds) {
             PostQuitMessage(static_cast<int>(m.wParam));
             return;
         }
+        if (TranslateDialogKeys(&m)) continue;
         HWND top = m.hwnd ? GetAncestor(m.hwnd, GA_ROOT) : nullptr;
-        if (top) {
-            auto accel = static_cast<HACCEL>(GetPropA(top, AcceleratorTableProperty));
-            if (accel && TranslateAcceleratorA(top, accel, &m)) continue;
-            if (IsDialog(top) && IsDialogMessageA(top, &m)) continue;
-        }
+        if (top && IsDialog(top) && IsDialogMessageA(top, &m)) continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
@@ -131,6 +130,24 @@ ShellTarget SplitShellTarget(const std::string& target) {
             if (c != '"') t.parameters += c;
     }
     return t;
+}
+
+int ShellOpen(HWND window, const std::string& target) {
+    ResetSenderPhoto();
+    Pop3Quit();
+    ShellTarget t = SplitShellTarget(target);
+    if (t.local && !FileExists(t.file)) {
+        ShowMessage(t.file + "\r\ndoes not exist...", MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+        return 1;
+    }
+    if (window && window == MainWindow) {
+        ShowWindow(MainWindow, SW_HIDE);
+        ShowWindow(MainWindow, SW_MINIMIZE);
+    }
+    ShellExecuteA(window, "open", t.file.c_str(), t.parameters.empty() ? nullptr : t.parameters.c_str(), nullptr,
+                  SW_SHOWNORMAL);
+    Sleep(1000);
+    return 1;
 }
 
 int OpenInNotePad(HWND owner, const std::string& file, const std::string& searchText, int searchUp) {

@@ -6,11 +6,10 @@
 #include <string>
 
 // Handles up to `rounds` pending window messages (the program uses 5, 10 or 15) as a dialog loop
-// would: the accelerators of the message's top-level window (the table stored in its window
-// property AcceleratorTableProperty), then dialog navigation, else translate and dispatch. A round
-// with nothing pending yields the processor. Long work calls it between steps.
+// would: the keys of the message's dialog (SetDialogKeys), then dialog navigation, else translate
+// and dispatch. A round with nothing pending yields the processor. Long work calls it between
+// steps so that windows repaint and a Stop button can be pressed.
 void PumpMessages(int rounds = 5);
-extern const char AcceleratorTableProperty[];
 
 // Big and small window icon: ids 32512 to 32517 are system icons, any other id an icon resource
 // of the window's own module.

@@ -1,6 +1,7 @@
 #include "toolkit/process.h"
 #include <gtest/gtest.h>
 #include "accessories/notepad.h"
+#include "toolkit/dialog.h"
 #include "toolkit/temp_folder.h"
 #include "toolkit/window_watch.h"
 
@@ -43,13 +44,18 @@ TEST(PumpMessages, HandlesAtMostTheGivenNumberOfMessages) {
     DestroyWindow(w);
 }
 
-TEST(PumpMessages, UsesTheWindowsAcceleratorsAndKeepsAQuit) {
-    HWND w = MakeWindow("keys");
-    ACCEL keys[] = {{FVIRTKEY, VK_F10, 1012}, {FVIRTKEY, VK_ESCAPE, 1013}};
-    HACCEL table = CreateAcceleratorTableA(keys, 2);
-    SetPropA(w, AcceleratorTableProperty, table);
+INT_PTR CALLBACK KeysDialogProc(HWND, UINT msg, WPARAM wp, LPARAM) {
+    if (msg == WM_COMMAND) seen.command = LOWORD(wp);
+    return msg == WM_INITDIALOG;
+}
+
+TEST(PumpMessages, UsesTheDialogsKeysAndKeepsAQuit) {
+    DialogFrame frame{"keys", 0, 0, 200, 100, WS_POPUP | WS_CAPTION, 0};
+    HWND dlg = CreateModelessDialog(nullptr, frame, KeysDialogProc, 0);
+    ASSERT_NE(nullptr, dlg);
+    SetDialogKeys(dlg, {{VK_F10, 1012}, {VK_ESCAPE, 1013}});
     seen = {};
-    PostMessageA(w, WM_KEYDOWN, VK_F10, 0);
+    PostMessageA(dlg, WM_KEYDOWN, VK_F10, 0);
     PumpMessages(10);
     EXPECT_EQ(1012, seen.command);
 
@@ -58,9 +64,7 @@ TEST(PumpMessages, UsesTheWindowsAcceleratorsAndKeepsAQuit) {
     MSG m;
     ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit request is kept";
     EXPECT_EQ(3, static_cast<int>(m.wParam));
-    RemovePropA(w, AcceleratorTableProperty);
-    DestroyAcceleratorTable(table);
-    DestroyWindow(w);
+    DestroyWindow(dlg);
 }
 
 TEST(SetWindowIcon, GivesBigAndSmallIcons) {
