@@ -81,10 +81,11 @@ void CloseAccountsDialog(HWND dlg) {
 
 void BuildAccountsWindow(HWND dlg) {
     SetWindowIcon(dlg, 1024);
-    AddLabel(dlg, IdTitleLabel, "E-MAIL account. Title", 6, 31, 70, 12);
-    AddLabel(dlg, IdPop3Label, "Incoming mail (POP3)", 6, 45, 70, 12);
-    AddLabel(dlg, IdSmtpLabel, "Outgoing mail (SMTP)", 6, 59, 70, 12);
-    AddLabel(dlg, IdLogInLabel, "Your Log-In name", 6, 73, 70, 12);
+    const DWORD label = SS_LEFTNOWORDWRAP;
+    AddLabel(dlg, IdTitleLabel, "E-MAIL account. Title", 6, 31, 70, 12, label);
+    AddLabel(dlg, IdPop3Label, "Incoming mail (POP3)", 6, 45, 70, 12, label);
+    AddLabel(dlg, IdSmtpLabel, "Outgoing mail (SMTP)", 6, 59, 70, 12, label);
+    AddLabel(dlg, IdLogInLabel, "Your Log-In name", 6, 73, 70, 12, label);
     AddLabel(dlg, IdPasswordLabel, "Password", 6, 87, 70, 12);
     const DWORD field = ES_AUTOHSCROLL | WS_TABSTOP;
     AddEdit(dlg, IdTitle, "", field, 78, 29, 81, 12);

@@ -318,7 +318,7 @@ void StartWindow(HWND dlg) {
     BuildMainHeaderGrid(dlg, IdMainGrid);
     BuildKnownHeaderGrid(dlg, IdKnownGrid);
     const bool listAtLeft = Settings.Options.ListAtLeft != 0;
-    if (AutoCursorEnabled()) {
+    if (!Settings.Options.NoAutoCursor) {
         const int x = listAtLeft ? MainWindowSize.cx - 10 - MenuColumnWidth / 2 : MenuColumnWidth / 2 + 10;
         MoveCursorToButton(dlg, x, 80, 0);
     }

@@ -64,14 +64,8 @@ std::string SettingsText(const TempProgramFolder& folder) {
     return text;
 }
 
-// The window as it is on the screen, as a 24-bit bitmap file. Other tests share the display: the
-// window is put on top of them for the copy.
-bool SaveWindowPicture(HWND window, const std::string& path) {
-    RECT r;
-    if (!GetWindowRect(window, &r)) return false;
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Sleep(300);  // the picture only: the program paints on its own thread
+// The screen's pixels in a rectangle, bottom row first, as a 24-bit bitmap's rows.
+std::string ScreenPixels(const RECT& r) {
     const int w = r.right - r.left, h = r.bottom - r.top;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -82,17 +76,34 @@ bool SaveWindowPicture(HWND window, const std::string& path) {
     HGDIOBJ old = SelectObject(memory, picture);
     BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
     SelectObject(memory, old);
-    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    const DWORD rowBytes = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
-    std::string file(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER), '\0');
-    BITMAPFILEHEADER head{0x4D42, static_cast<DWORD>(file.size() + rowBytes * h), 0, 0, static_cast<DWORD>(file.size())};
-    memcpy(file.data(), &head, sizeof head);
-    memcpy(file.data() + sizeof head, &info.bmiHeader, sizeof info.bmiHeader);
-    file.append(static_cast<const char*>(bits), rowBytes * h);
+    const size_t rowBytes = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+    std::string pixels(static_cast<const char*>(bits), rowBytes * h);
     DeleteObject(picture);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return WriteBytes(path, file);
+    return pixels;
+}
+
+// The window as it is on the screen, as a 24-bit bitmap file. Other tests share the display: the
+// window is put on top of them, and copied once two looks in a row agree (it has repainted).
+bool SaveWindowPicture(HWND window, const std::string& path) {
+    RECT r;
+    if (!GetWindowRect(window, &r)) return false;
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    std::string pixels = ScreenPixels(r), previous;
+    for (int look = 0; look < 20 && pixels != previous; ++look) {
+        Sleep(250);
+        previous.swap(pixels);
+        pixels = ScreenPixels(r);
+    }
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    BITMAPINFOHEADER info{sizeof(BITMAPINFOHEADER), r.right - r.left, r.bottom - r.top, 1, 24, BI_RGB};
+    const DWORD offset = sizeof(BITMAPFILEHEADER) + sizeof info;
+    BITMAPFILEHEADER head{0x4D42, static_cast<DWORD>(offset + pixels.size()), 0, 0, offset};
+    std::string file(reinterpret_cast<const char*>(&head), sizeof head);
+    file.append(reinterpret_cast<const char*>(&info), sizeof info);
+    return WriteBytes(path, file + pixels);
 }
 
 std::string TestProgramFolder() {
