@@ -55,7 +55,8 @@ const char* const DataFolders[DataFolderCount] = {
     "om_Data\\OM_Cards",
 };
 
-const char* const OnlineHelpAddress = "http://www.ostramail.com/help/om_help90.htm";
+const char* const MakerWebAddress = "https://www.ostramail.example/";
+const char* const OnlineHelpAddress = "https://www.ostramail.example/help/om_help90.htm";
 
 std::string ProgramFolderOf(const std::string& modulePath) {
     size_t cut = modulePath.find_last_of('\\');

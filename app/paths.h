@@ -129,6 +129,8 @@ constexpr int DataFolderCount = 35;
 extern const char* const DataFolders[DataFolderCount];
 
 // The start page of the online help, used when the local help pages are not installed.
+// The maker's web site, and the help start page there used when the local help is missing.
+extern const char* const MakerWebAddress;
 extern const char* const OnlineHelpAddress;
 
 // The folder part of the program file's path, with its backslash; a path without any

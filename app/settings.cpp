@@ -1,6 +1,7 @@
 #include "app/settings.h"
 #include "app/ini_file.h"
 #include "app/paths.h"
+#include "toolkit/dialog.h"
 #include "toolkit/files.h"
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
@@ -386,7 +387,7 @@ int ReadNumber(const std::string& text) {
     return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-std::string FieldText(const Field& field) {
+std::string FieldValueText(const Field& field) {
     if (auto s = std::get_if<std::string*>(&field)) return **s;
     if (auto n = std::get_if<int*>(&field)) return std::to_string(**n);
     return std::to_string(static_cast<int32_t>(*std::get<COLORREF*>(field)));
@@ -443,7 +444,7 @@ LoadedSettings ReadSettingsText(const std::string& iniText, const SettingsEnviro
         case Rule::BlankDefault: if (blank) raw = row.text; break;
         case Rule::EmptyUnderProgram: if (empty) raw = env.programFolder + row.text; break;
         case Rule::BlankUnderProgram: if (blank) raw = env.programFolder + row.text; break;
-        case Rule::EmptyFromKey: if (empty) raw = FieldText(row.from(values)); break;
+        case Rule::EmptyFromKey: if (empty) raw = FieldValueText(row.from(values)); break;
         case Rule::TrimmedEmptyDefault: raw = empty ? std::string(row.text) : Trimmed(raw); break;
         case Rule::FromTopType:
             if (blank) {
@@ -522,9 +523,9 @@ std::string SettingsFileText(SettingsValues& values, int showToolTips) {
         }
         const Field field = row.field(values);
         switch (row.kind) {
-        case Kind::Trimmed: AppendIniKey(out, row.key, Trimmed(FieldText(field))); break;
+        case Kind::Trimmed: AppendIniKey(out, row.key, Trimmed(FieldValueText(field))); break;
         case Kind::Flag: AppendIniKey(out, row.key, FieldNumber(field) != 0 ? "1" : "0"); break;
-        default: AppendIniKey(out, row.key, FieldText(field)); break;
+        default: AppendIniKey(out, row.key, FieldValueText(field)); break;
         }
     }
     return out;
@@ -536,8 +537,6 @@ bool WriteSettingsFile(const std::string& path, SettingsValues& values, int show
 
 namespace {
 
-// Nothing reads it back; it only keeps the maker's address beside the data.
-constexpr const char* MakerAddressLine = "https://www.ostramail.example/\r\n";
 
 std::string ReadWholeFile(const std::string& path) {
     std::string text;
@@ -565,7 +564,7 @@ std::string SystemErrorText(DWORD error) {
 
 void LoadSettings() {
     const std::string hlink = ProgramFolder + "om_data\\om_system\\om_hlink.dat";
-    if (!FileExists(hlink)) WriteFileReplacing(hlink, MakerAddressLine);
+    if (!FileExists(hlink)) WriteFileReplacing(hlink, std::string(MakerWebAddress) + "\r\n");
 
     SettingsEnvironment env;
     env.programFolder = ProgramFolder;
@@ -578,6 +577,7 @@ void LoadSettings() {
     PictureChoicesFirstRun = loaded.pictureChoicesFirstRun;
     for (const SchemeSlotColor& slot : loaded.schemeSlots) ReplaceSchemeSlot(slot.slot, slot.color);
     UpdateStripeColor(Settings.Colors.MainBkgColor);
+    SetAutoCursorEnabled(Settings.Options.NoAutoCursor != 1);
 }
 
 void SaveSettings() {

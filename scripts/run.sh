@@ -12,7 +12,13 @@ fi
 trap stop_all EXIT INT TERM
 start_display
 start_wine
-cd "$dist" || exit 1
+# Without a display this is a demonstration: a copy of the program folder with one example
+# account, so the program opens straight into its main window.
+demo="$BUILD_DIR/demo"
+mkdir -p "$demo"
+cp "$dist"/*.exe "$dist"/*.dll "$dist"/*.DLL "$dist"/words.db3 "$demo"/ 2>/dev/null
+wine "$BUILD_DIR/testbin/oml_demo_account.exe" "$(winepath -w "$demo")" >/dev/null 2>&1
+cd "$demo" || exit 1
 wine OML.exe &
 prog=$!
 i=0
