@@ -1,0 +1,429 @@
+#include "decode/mime.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "decode/codecs.h"
+#include "decode/header_fields.h"
+#include "decode/mime_parts.h"
+#include "decode/text_util.h"
+#include "decode/unpack_page.h"
+
+std::vector<std::string> AttachmentList;
+std::vector<std::string> AttachedMessageAttachmentList;
+int SkipUnpack = 0;
+int Base64PartFlag = 0;
+
+namespace {
+
+using ansi::npos;
+
+enum class Walker { Unpack, Preview, AttachedMessage };
+
+// One replacement in the message text; replacements never overlap and are applied together.
+struct Edit {
+    size_t begin, end;
+    std::string with;
+};
+
+void ApplyEdits(std::string& text, std::vector<Edit>& edits) {
+    if (edits.empty()) return;
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+    std::string out;
+    size_t grow = 0;
+    for (const Edit& e : edits) grow += e.with.size();
+    out.reserve(text.size() + grow);
+    size_t copied = 0;
+    for (const Edit& e : edits) {
+        if (e.begin < copied) continue;
+        out.append(text, copied, e.begin - copied);
+        out += e.with;
+        copied = e.end;
+    }
+    out.append(text, copied, npos);
+    text.swap(out);
+}
+
+// "</HTML" broken by a soft line break ("</HT=" CR LF "ML") made whole again, both letter cases.
+void MendClosingTags(std::string& text) {
+    static const std::string_view words[] = {"</HTML", "</html"};
+    std::string out;
+    size_t copied = 0;
+    bool changed = false;
+    for (size_t i = text.find("=\r\n"); i != npos; i = text.find("=\r\n", i + 1)) {
+        for (std::string_view word : words) {
+            bool hit = false;
+            for (size_t k = 6; k >= 1 && !hit; --k) {
+                size_t from = i >= k ? i - k : npos;
+                if (from == npos || from < copied) continue;
+                if (text.compare(from, k, word, 0, k) != 0) continue;
+                if (text.compare(i + 3, 6 - k, word, k, 6 - k) != 0) continue;
+                out.append(text, copied, from - copied);
+                out += word;
+                copied = i + 3 + (6 - k);
+                hit = changed = true;
+            }
+            if (hit) break;
+        }
+    }
+    if (!changed) return;
+    out.append(text, copied, npos);
+    text.swap(out);
+}
+
+// A text with "</html" but no "<html" gets "<html>" between the two line breaks of its first
+// blank line.
+void InsertMissingHtmlTag(std::string& text) {
+    if (ansi::FindNoCase(text, "<html") != npos || ansi::FindNoCase(text, "</html") == npos) return;
+    size_t p = text.find("\r\n\r\n");
+    if (p != npos) text.insert(p + 2, "<html>");
+}
+
+bool IsBlankBody(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n' || c == ' '; });
+}
+
+// The file name that the part's header gives: Content-Disposition's filename, else
+// Content-Type's name; blanks written in the header dropped, encoded words decoded.
+bool HeaderFileName(const MimePart& p, std::string& name) {
+    const MimeParam* param = FindParam(p.dispositionParams, "filename");
+    if (!param) param = FindParam(p.typeParams, "name");
+    if (!param) return false;
+    name = ParamText(*param, true);
+    if (!param->extended) name = DecodeEncodedWords(name);
+    return true;
+}
+
+// The Content-ID value without "<" and ">" (trimmed), or false.
+bool ContentIdValue(const MimePart& p, std::string& id) {
+    const MimeField* f = FindField(p, "content-id");
+    if (!f) return false;
+    id = ansi::Trim(ansi::RemoveChars(f->value, "<>"));
+    return true;
+}
+
+std::string SafeSubjectPart(std::string text) { return MakeSafeSubjectName(text); }
+
+// A picture named by its content id: the text before an "@" (or the whole id) made safe, with
+// the picture's extension.
+std::string PictureNameFromId(const std::string& id, const std::string& ext) {
+    size_t at = id.find('@');
+    if (at != npos && at >= 1) return SafeSubjectPart(id.substr(0, at)) + ext;
+    if (id.find(ext) != npos) return id;
+    return SafeSubjectPart(id) + ext;
+}
+
+struct PlannedPart {
+    int part = 0;
+    bool base64 = false;
+    bool textInPlace = false;  // a base64 text part decoded into the message text
+    bool html = false;
+    bool file = false;         // saved (or listed) under `name`
+    std::string name;          // a plain file name
+    std::string cidKey;
+};
+
+bool AcceptsUnencoded(const std::string& type, Walker w) {
+    if (type == "text/plain" || type == "text/html" || type == "message/rfc822") return true;
+    if (w == Walker::AttachedMessage) return type == "application/octet-stream";
+    return type.rfind("application/", 0) == 0;
+}
+
+PlannedPart PlanPart(const MimeTree& tree, int index, Walker w, size_t maxName) {
+    const MimePart& p = tree.parts[index];
+    PlannedPart plan;
+    plan.part = index;
+    plan.base64 = p.encoding == "base64";
+    const std::string& type = p.mediaType;
+    std::string name, id;
+    bool named = HeaderFileName(p, name);
+    bool hasId = ContentIdValue(p, id);
+    if (plan.base64 && (type == "text/html" || type == "text/plain")) {
+        plan.textInPlace = true;
+        plan.html = type == "text/html";
+        plan.file = named;  // a text file sent as an attachment is saved as well
+    } else if (plan.base64) {
+        plan.file = true;
+        if (!named) {
+            if (hasId) {
+                std::string decoded = DecodeEncodedWords(id);
+                if (type == "image/jpeg") name = PictureNameFromId(decoded, ".jpg");
+                else if (type == "image/gif") name = PictureNameFromId(decoded, ".gif");
+                else name = decoded;
+            } else {
+                name = FixedAttachmentName;
+            }
+        }
+    } else if (AcceptsUnencoded(type, w)) {
+        if (named) {
+            plan.file = true;
+        } else if (hasId) {
+            plan.file = true;
+            name = id;
+        } else if (const MimeField* d = FindField(p, "content-disposition")) {
+            size_t at = ansi::FindNoCase(d->value, "inline");
+            if (at != npos) {
+                name = ansi::RemoveChars(d->value.substr(at, 20), "<>");
+                name = name.substr(0, name.find_first_of("\r\n"));
+                if (name.find('.') == npos) name += ".eml";
+                plan.file = true;
+            }
+        }
+    }
+    if (plan.file) plan.name = MakeAttachmentFileName(name, maxName);
+    if (hasId) plan.cidKey = ContentIdKey(FindField(p, "content-id")->value);
+    return plan;
+}
+
+// The parts to handle in walking order: the multiparts from the last found to the first, and
+// the parts of each in text order (so nested parts come before those of the enclosing message).
+std::vector<PlannedPart> PlanParts(const MimeTree& tree, Walker w, size_t maxName) {
+    std::vector<PlannedPart> plans;
+    for (int c = static_cast<int>(tree.parts.size()) - 1; c >= 0; --c) {
+        if (!tree.parts[c].isContainer) continue;
+        for (int child : tree.parts[c].children)
+            if (!tree.parts[child].isContainer) plans.push_back(PlanPart(tree, child, w, maxName));
+    }
+    return plans;
+}
+
+bool HasContainer(const MimeTree& tree) {
+    return std::any_of(tree.parts.begin(), tree.parts.end(), [](const MimePart& p) { return p.isContainer; });
+}
+
+// "base64" of a decoded part's header becomes "quoted-printable".
+void MarkDecoded(const MimePart& p, std::vector<Edit>& edits) {
+    if (p.encodingPos != npos) edits.push_back({p.encodingPos, p.encodingPos + 6, "quoted-printable"});
+}
+
+std::string EscapeEquals(std::string_view text) { return ansi::ReplaceAll(text, "=", "=3D"); }
+
+// An entry not yet in the list (compared without regard to case, as Windows names files):
+// "[2]", "[3]"... before the first ".".
+std::string UniqueEntry(const std::vector<std::string>& list, const std::string& name) {
+    size_t dot = name.find('.');
+    if (dot == npos) dot = name.size();
+    auto taken = [&](const std::string& candidate) {
+        for (size_t i = 1; i < list.size(); ++i)
+            if (ansi::EqualsNoCase(list[i], candidate)) return true;
+        return false;
+    };
+    std::string candidate = name;
+    for (int n = 2; taken(candidate); ++n) candidate = name.substr(0, dot) + "[" + std::to_string(n) + "]" + name.substr(dot);
+    return candidate;
+}
+
+// The part whose decoded body becomes the page: the first HTML part in text order that is not an
+// attachment and holds "<html" or "</html" (a message without any MIME header counts when its
+// text holds them).
+bool FindHtmlDocument(std::string_view text, const MimeTree& tree, std::string& html) {
+    for (size_t i = 0; i < tree.parts.size(); ++i) {
+        const MimePart& p = tree.parts[i];
+        if (p.isContainer || p.isMessage || !p.hasBody) continue;
+        bool htmlType = p.mediaType == "text/html" || (i == 0 && p.mediaType.empty());
+        if (!htmlType || p.disposition == "attachment") continue;
+        std::string unused;
+        if (HeaderFileName(p, unused)) continue;
+        std::string body = DecodePartBody(text, p);
+        if (ansi::FindNoCase(body, "<html") == npos && ansi::FindNoCase(body, "</html") == npos) continue;
+        html = TakeHtmlDocument(body);
+        return true;
+    }
+    return false;
+}
+
+void Warn(const std::string& name, const AttachmentUi& ui) { WarnRiskyAttachment(name, ui.risk); }
+
+// Saves one file: numbered when the name is taken (the notice says so). False when it failed.
+bool SaveEntry(FileCreator& files, const std::string& folder, const std::string& entry, std::string_view bytes,
+               const AttachmentUi& ui, UnpackResult& result, std::string& saved, bool tell) {
+    if (SaveWithoutReplacing(files, folder, entry, bytes, saved) != CreateResult::Created) {
+        ++result.failed;
+        result.failedNames.push_back(entry);
+        return false;
+    }
+    ++result.saved;
+    if (tell && saved != entry && ui.notice)
+        ui.notice("File " + entry + " exists\r\n\r\nSaved as: " + saved);
+    return true;
+}
+
+}  // namespace
+
+std::string AttachmentSummaryLine(size_t count) {
+    if (count == 0) return " No files attached...";
+    if (count == 1) return " 1 file attached";
+    return " " + std::to_string(count) + " files attached";
+}
+
+UnpackResult UnpackMessage(std::string& text, const UnpackOptions& options) {
+    UnpackResult result;
+    if (SkipUnpack) {
+        result.skipped = true;
+        return result;
+    }
+    RiskWarningShown = 0;
+    Base64PartFlag = 0;
+    FileCreator& files = options.files ? *options.files : DiskFileCreator();
+    const std::string& folder = options.UnpackTargetFolder;
+    const size_t maxName = MaxNameLengthIn(folder);  // 0: the folder path is too long for any file
+    const size_t nameCap = maxName ? maxName : 120;
+    std::string subject = GetMessageSubject(text);
+    std::string subjectName = MakeSafeSubjectName(subject);
+
+    MendClosingTags(text);
+    InsertMissingHtmlTag(text);
+    AttachmentList.assign(1, AttachmentListHeading);
+
+    MimeTree tree = ParseMime(text);
+    std::vector<Edit> edits;
+    std::unordered_map<std::string, std::string> cidPaths;
+    // Saves one part; `listed` parts get their list entry, warning and picture key.
+    // The names the parts ask for, made unique the way the listers make them.
+    std::vector<std::string> requested(1);
+    auto saveFile = [&](const PlannedPart& plan, std::string_view bytes, bool listed) {
+        std::string entry = plan.name, saved;
+        if (listed) {
+            entry = UniqueEntry(requested, plan.name);
+            requested.push_back(entry);
+        }
+        if (!maxName) {
+            ++result.failed;
+            result.failedNames.push_back(entry);
+            return;
+        }
+        if (!SaveEntry(files, folder, entry, bytes, options.ui, result, saved, listed) || !listed) return;
+        AttachmentList.push_back(saved);
+        Warn(saved, options.ui);
+        if (!plan.cidKey.empty()) cidPaths[plan.cidKey] = JoinPath(folder, saved);
+    };
+
+    if (HasContainer(tree)) {
+        for (const PlannedPart& plan : PlanParts(tree, Walker::Unpack, nameCap)) {
+            const MimePart& p = tree.parts[plan.part];
+            if (!plan.textInPlace && !plan.file) continue;
+            std::string bytes = DecodePartBody(text, p);
+            if (plan.textInPlace && p.hasBody) {
+                edits.push_back({p.bodyBegin, p.bodyEnd,
+                                 "\r\n\r\n" + (plan.html ? EscapeEquals(bytes) : bytes) + "\r\n\r\n"});
+                MarkDecoded(p, edits);
+            }
+            if (plan.file && !IsBlankBody(bytes)) saveFile(plan, bytes, true);
+        }
+    } else if (const MimePart& top = tree.parts[0]; top.encoding == "base64" && top.hasBody) {
+        // One part: its decoded bytes stand in the text and go to a file of their own.
+        std::string bytes = DecodePartBody(text, top);
+        edits.push_back({top.bodyBegin, top.bodyEnd, bytes});
+        MarkDecoded(top, edits);
+        PlannedPart plan;
+        std::string name;
+        bool named = HeaderFileName(top, name);
+        if (named && name.find('.') == npos) name += ".doc";
+        plan.name = named ? MakeAttachmentFileName(name, nameCap) : FixedAttachmentName;
+        if (!IsBlankBody(bytes)) saveFile(plan, bytes, named);
+    }
+
+    // The page, from the text as it was before the in-place decoding.
+    std::string html;
+    if (FindHtmlDocument(text, tree, html)) {
+        html = RemoveAdvertBlocks(RepairHtmlText(html));
+        html = ShortenLineBreakRuns(PointCidReferences(html, cidPaths));
+    }
+    ApplyEdits(text, edits);
+    if (!html.empty()) {
+        std::string pageName = MakeAttachmentFileName(subjectName + ".htm", nameCap), saved;
+        if (!maxName) {
+            ++result.failed;
+            result.failedNames.push_back(pageName);
+        } else if (SaveEntry(files, folder, pageName, html, options.ui, result, saved, false)) {
+            result.pagePath = JoinPath(folder, saved);
+        }
+    }
+    Base64PartFlag = 0;
+    return result;
+}
+
+namespace {
+
+void ListParts(std::string& names, std::string& workingCopy, const ListOptions& options, Walker w,
+               std::vector<std::string>& list) {
+    list.assign(1, AttachmentListHeading);
+    MimeTree tree = ParseMime(workingCopy);
+    std::vector<Edit> edits;
+    const size_t maxName = MaxNameLengthIn(options.AttachedFolder);
+    const size_t nameCap = maxName ? maxName : 120;
+    std::string listed;
+    auto add = [&](const std::string& name) {
+        std::string entry = UniqueEntry(list, name);
+        list.push_back(entry);
+        listed += entry + " - ";
+        Warn(w == Walker::Preview ? ansi::Lower(entry) : entry, options.ui);
+    };
+    if (HasContainer(tree)) {
+        for (const PlannedPart& plan : PlanParts(tree, w, nameCap)) {
+            const MimePart& p = tree.parts[plan.part];
+            if (plan.base64) Base64PartFlag = 1;
+            if (!plan.textInPlace && !plan.file) continue;
+            std::string bytes = DecodePartBody(workingCopy, p);
+            if (plan.textInPlace && p.hasBody) {
+                edits.push_back({p.bodyBegin, p.bodyEnd,
+                                 "\r\n\r\n" + (plan.html ? EscapeEquals(bytes) : bytes) + "\r\n\r\n"});
+                MarkDecoded(p, edits);
+            }
+            if (plan.file && !IsBlankBody(bytes)) add(plan.name);
+        }
+    } else if (const MimePart& top = tree.parts[0]; top.encoding == "base64" && top.hasBody) {
+        Base64PartFlag = 1;
+        std::string bytes = DecodePartBody(workingCopy, top);
+        if (w == Walker::AttachedMessage) {
+            edits.push_back({top.bodyBegin, top.bodyEnd, EscapeEquals(bytes)});
+        } else {
+            edits.push_back({top.bodyBegin, top.bodyEnd, "\r\n\r\n" + bytes + "\r\n\r\n"});
+            std::string name;
+            if (HeaderFileName(top, name) && !IsBlankBody(bytes)) {
+                if (name.find('.') == npos) name += ".doc";
+                add(MakeAttachmentFileName(name, nameCap));
+            }
+        }
+        MarkDecoded(top, edits);
+    }
+    ApplyEdits(workingCopy, edits);
+    list[0] = AttachmentSummaryLine(list.size() - 1);
+    if (list.size() > 1) {
+        listed.resize(listed.size() - 3);
+        names += listed;
+    }
+}
+
+}  // namespace
+
+ListResult ListAttachments(std::string& names, std::string& workingCopy, const ListOptions& options) {
+    ListResult result;
+    SkipUnpack = 0;
+    std::string copy = workingCopy, fileName, replaced = workingCopy;
+    std::string data = UuDecode(copy, fileName, replaced);
+    if (!data.empty()) {
+        workingCopy.swap(replaced);
+        FileCreator& files = options.files ? *options.files : DiskFileCreator();
+        size_t maxName = MaxNameLengthIn(options.AttachedFolder);
+        std::string name = MakeAttachmentFileName(fileName, maxName ? maxName : 120), saved;
+        if (maxName && SaveWithoutReplacing(files, options.AttachedFolder, name, data, saved) == CreateResult::Created) {
+            result.saved = 1;
+            AttachmentList = {" 1 file attached.", saved};
+            Warn(saved, options.ui);
+        } else {
+            result.failed = 1;
+            AttachmentList.assign(1, AttachmentSummaryLine(0));
+        }
+        SkipUnpack = 1;
+        return result;
+    }
+    Base64PartFlag = 0;
+    ListParts(names, workingCopy, options, Walker::Preview, AttachmentList);
+    return result;
+}
+
+void ListAttachedMessageParts(std::string& names, std::string& workingCopy, const ListOptions& options) {
+    Base64PartFlag = 0;
+    ListParts(names, workingCopy, options, Walker::AttachedMessage, AttachedMessageAttachmentList);
+}
