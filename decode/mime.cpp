@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "decode/codecs.h"
 #include "decode/header_fields.h"
@@ -81,6 +82,22 @@ void InsertMissingHtmlTag(std::string& text) {
 
 bool IsBlankBody(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n' || c == ' '; });
+}
+
+// Whether the decoded body would be blank, without decoding more of a large base64 body than it
+// takes to meet its first other byte: growing prefixes decode to prefixes of the whole.
+bool DecodedBodyIsBlank(std::string_view text, const MimePart& p, std::string* decoded) {
+    if (p.encoding == "base64" && p.hasBody && !decoded) {
+        std::string_view body = text.substr(p.bodyBegin, p.bodyEnd - p.bodyBegin);
+        for (size_t n = 1024;; n *= 4) {
+            if (!IsBlankBody(Base64Decode(body.substr(0, n)))) return false;
+            if (n >= body.size()) return true;
+        }
+    }
+    std::string bytes = DecodePartBody(text, p);
+    bool blank = IsBlankBody(bytes);
+    if (decoded) decoded->swap(bytes);
+    return blank;
 }
 
 // The file name that the part's header gives: Content-Disposition's filename, else
@@ -198,20 +215,28 @@ void MarkDecoded(const MimePart& p, std::vector<Edit>& edits) {
 
 std::string EscapeEquals(std::string_view text) { return ansi::ReplaceAll(text, "=", "=3D"); }
 
-// An entry not yet in the list (compared without regard to case, as Windows names files):
-// "[2]", "[3]"... before the first ".".
-std::string UniqueEntry(const std::vector<std::string>& list, const std::string& name) {
-    size_t dot = name.find('.');
-    if (dot == npos) dot = name.size();
-    auto taken = [&](const std::string& candidate) {
-        for (size_t i = 1; i < list.size(); ++i)
-            if (ansi::EqualsNoCase(list[i], candidate)) return true;
-        return false;
-    };
-    std::string candidate = name;
-    for (int n = 2; taken(candidate); ++n) candidate = name.substr(0, dot) + "[" + std::to_string(n) + "]" + name.substr(dot);
-    return candidate;
-}
+// Entries made unique the way the lists show them: "[2]", "[3]"... before the first "." of a
+// name already taken (compared without regard to case, as Windows compares file names).
+class EntryNames {
+public:
+    std::string Add(const std::string& name) {
+        size_t dot = name.find('.');
+        if (dot == npos) dot = name.size();
+        std::string candidate = name, key = ansi::Lower(name);
+        if (taken_.count(key)) {
+            // Numbering goes on where it stopped last time for this name.
+            int& n = next_.try_emplace(key, 2).first->second;
+            do candidate = name.substr(0, dot) + "[" + std::to_string(n++) + "]" + name.substr(dot);
+            while (taken_.count(ansi::Lower(candidate)));
+        }
+        taken_.insert(ansi::Lower(candidate));
+        return candidate;
+    }
+
+private:
+    std::unordered_set<std::string> taken_;
+    std::unordered_map<std::string, int> next_;
+};
 
 // The part whose decoded body becomes the page: the first HTML part in text order that is not an
 // attachment and holds "<html" or "</html" (a message without any MIME header counts when its
@@ -228,6 +253,18 @@ bool FindHtmlDocument(std::string_view text, const MimeTree& tree, std::string& 
         if (ansi::FindNoCase(body, "<html") == npos && ansi::FindNoCase(body, "</html") == npos) continue;
         html = TakeHtmlDocument(body);
         return true;
+    }
+    return false;
+}
+
+// Whether some line starts with "begin " (any case); most messages have none, and then the
+// search for a uuencoded block is skipped.
+bool MayHoldUuBlock(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+        if (ansi::StartsWithNoCase(text.substr(pos, 6), "begin ")) return true;
+        size_t lf = text.find('\n', pos);
+        if (lf == npos) break;
+        pos = lf + 1;
     }
     return false;
 }
@@ -278,15 +315,11 @@ UnpackResult UnpackMessage(std::string& text, const UnpackOptions& options) {
     MimeTree tree = ParseMime(text);
     std::vector<Edit> edits;
     std::unordered_map<std::string, std::string> cidPaths;
-    // Saves one part; `listed` parts get their list entry, warning and picture key.
     // The names the parts ask for, made unique the way the listers make them.
-    std::vector<std::string> requested(1);
+    EntryNames requested;
+    // Saves one part; `listed` parts get their list entry, warning and picture key.
     auto saveFile = [&](const PlannedPart& plan, std::string_view bytes, bool listed) {
-        std::string entry = plan.name, saved;
-        if (listed) {
-            entry = UniqueEntry(requested, plan.name);
-            requested.push_back(entry);
-        }
+        std::string entry = listed ? requested.Add(plan.name) : plan.name, saved;
         if (!maxName) {
             ++result.failed;
             result.failedNames.push_back(entry);
@@ -353,8 +386,9 @@ void ListParts(std::string& names, std::string& workingCopy, const ListOptions& 
     const size_t maxName = MaxNameLengthIn(options.AttachedFolder);
     const size_t nameCap = maxName ? maxName : 120;
     std::string listed;
+    EntryNames entries;
     auto add = [&](const std::string& name) {
-        std::string entry = UniqueEntry(list, name);
+        std::string entry = entries.Add(name);
         list.push_back(entry);
         listed += entry + " - ";
         Warn(w == Walker::Preview ? ansi::Lower(entry) : entry, options.ui);
@@ -364,13 +398,14 @@ void ListParts(std::string& names, std::string& workingCopy, const ListOptions& 
             const MimePart& p = tree.parts[plan.part];
             if (plan.base64) Base64PartFlag = 1;
             if (!plan.textInPlace && !plan.file) continue;
-            std::string bytes = DecodePartBody(workingCopy, p);
+            std::string bytes;
+            bool blank = DecodedBodyIsBlank(workingCopy, p, plan.textInPlace ? &bytes : nullptr);
             if (plan.textInPlace && p.hasBody) {
                 edits.push_back({p.bodyBegin, p.bodyEnd,
                                  "\r\n\r\n" + (plan.html ? EscapeEquals(bytes) : bytes) + "\r\n\r\n"});
                 MarkDecoded(p, edits);
             }
-            if (plan.file && !IsBlankBody(bytes)) add(plan.name);
+            if (plan.file && !blank) add(plan.name);
         }
     } else if (const MimePart& top = tree.parts[0]; top.encoding == "base64" && top.hasBody) {
         Base64PartFlag = 1;
@@ -400,8 +435,12 @@ void ListParts(std::string& names, std::string& workingCopy, const ListOptions& 
 ListResult ListAttachments(std::string& names, std::string& workingCopy, const ListOptions& options) {
     ListResult result;
     SkipUnpack = 0;
-    std::string copy = workingCopy, fileName, replaced = workingCopy;
-    std::string data = UuDecode(copy, fileName, replaced);
+    std::string data, fileName, replaced;
+    if (MayHoldUuBlock(workingCopy)) {
+        std::string copy = workingCopy;
+        replaced = workingCopy;
+        data = UuDecode(copy, fileName, replaced);
+    }
     if (!data.empty()) {
         workingCopy.swap(replaced);
         FileCreator& files = options.files ? *options.files : DiskFileCreator();

@@ -233,7 +233,8 @@ TEST(UnpackMessage, HostileNamesStayInsideTheTargetFolder) {
     std::filesystem::create_directories(out);
     const std::vector<std::string> names = {"../../escape.txt", "..\\..\\up.bat", "C:\\Windows\\win.ini",
                                             "/etc/passwd", "sub/dir/deep.txt", "CON.txt", "a:b.txt", "nul",
-                                            std::string("ctl\x01\x1F.txt"), "..", "x.exe. . ."};
+                                            std::string("ctl\x01\x1F.txt"), "..", "x.exe. . .",
+                                            "=?utf-8?B?w6l0w6kucGRm?="};
     std::vector<Part> parts;
     for (size_t i = 0; i < names.size(); ++i) parts.push_back(Attachment(names[i], "content " + std::to_string(i)));
     std::string text = Crlf(Header("Hostile", "multipart/mixed; boundary=\"h\"") + Multipart("h", parts));
@@ -241,7 +242,8 @@ TEST(UnpackMessage, HostileNamesStayInsideTheTargetFolder) {
     UnpackResult r = Unpack(text, out, &rec);
 
     const std::vector<std::string> expected = {"escape.txt", "up.bat", "win.ini", "passwd", "deep.txt", "_CON.txt",
-                                               "a_b.txt", "_nul", "ctl.txt", "unknown.dat", "x.exe"};
+                                               "a_b.txt", "_nul", "ctl.txt", "unknown.dat", "x.exe",
+                                               "\xE9t\xE9.pdf"};
     EXPECT_EQ(ListedNames(AttachmentList), expected);
     EXPECT_EQ(r.saved, static_cast<int>(names.size()));
     EXPECT_EQ(r.failed, 0);
@@ -601,6 +603,9 @@ TEST(ListAttachments, SummarisesAndDecodesTextPartsInPlace) {
          {" 3 files attached", "report.pdf", "report[2].pdf", "Report[3].PDF"},
          "report.pdf - report[2].pdf - Report[3].PDF", 1},
         {{{"Content-Type: text/plain; name=README\n", "read me"}}, {" 1 file attached", "README"}, "README", 0},
+        {{Attachment("a.txt", "1"), Attachment("a[2].txt", "2"), Attachment("A.TXT", "3")},
+         {" 3 files attached", "a.txt", "a[2].txt", "A[3].TXT"},
+         "a.txt - a[2].txt - A[3].TXT", 1},
     };
     for (const Row& row : rows) {
         ResetFlags();
@@ -702,4 +707,22 @@ TEST(UnpackPage, CutsTheDocumentOutOfItsPart) {
         {"<p>fragment</p>", ""},
     };
     for (const Row& row : rows) EXPECT_EQ(TakeHtmlDocument(row.body), row.page) << row.body;
+}
+
+TEST(ListAttachments, ListsWhatUnpackingSavesEvenWhenTheFirstBytesAreBlank) {
+    // The listing looks only as far into a large body as it must; the verdict stays the one that
+    // unpacking reaches by decoding everything.
+    const std::string lateByte = std::string(300000, ' ') + "\r\nx", allBlank = std::string(300000, ' ');
+    for (const std::string& bytes : {lateByte, allBlank}) {
+        ResetFlags();
+        std::string message = Crlf(Header("Big", "multipart/mixed; boundary=g") +
+                                   Multipart("g", {Attachment("big.txt", bytes, "application/octet-stream")}));
+        std::string text = message, names;
+        MemoryFiles files;
+        Unpack(text, "out", nullptr, &files);
+        std::vector<std::string> unpacked = ListedNames(AttachmentList);
+        ListAttachments(names, message, ListOptions{});
+        EXPECT_EQ(ListedNames(AttachmentList), unpacked);
+        EXPECT_EQ(unpacked.size(), bytes == lateByte ? 1u : 0u);
+    }
 }

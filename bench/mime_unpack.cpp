@@ -1,0 +1,163 @@
+// Unpacking a 20 MB message with ten binary parts, the time per megabyte for messages from 5 to
+// 40 MB (flat when the walk is one pass), and Debian's ripmime on the same file when it is
+// installed (this program runs under Wine on the build machine; ripmime is a host program).
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "app/dangerous_attachments.h"
+#include "decode/codecs.h"
+#include "decode/mime.h"
+
+namespace {
+
+// A message with an HTML body and `parts` binary attachments of `partBytes` bytes each.
+std::string BuildMessage(int parts, size_t partBytes) {
+    std::mt19937 rng(20070305);
+    std::string m =
+        "From: bench@example.com\r\nTo: you@example.com\r\nSubject: Ten binary parts\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: multipart/mixed; boundary=\"----=_NextPart_000_0001\"\r\n\r\n"
+        "This is a multi-part message in MIME format.\r\n\r\n------=_NextPart_000_0001\r\n"
+        "Content-Type: text/html; charset=iso-8859-1\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+        "<html><body><p>Ten files for you.=20See below.</p></body></html>\r\n\r\n";
+    std::string bytes(partBytes, '\0');
+    for (int i = 0; i < parts; ++i) {
+        for (char& c : bytes) c = static_cast<char>(rng() & 0xFF);
+        std::string b64 = Base64Encode(bytes);
+        m += "------=_NextPart_000_0001\r\nContent-Type: application/octet-stream; name=\"part" + std::to_string(i) +
+             ".bin\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"part" +
+             std::to_string(i) + ".bin\"\r\n\r\n";
+        for (size_t k = 0; k < b64.size(); k += 76) m += b64.substr(k, 76) + "\r\n";
+        m += "\r\n";
+    }
+    m += "------=_NextPart_000_0001--\r\n";
+    return m;
+}
+
+std::string TempPath() {
+    char buffer[MAX_PATH];
+    GetTempPathA(MAX_PATH, buffer);
+    return buffer;
+}
+
+void EmptyFolder(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((folder + "\\" + found.cFileName).c_str());
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+}
+
+// Best of `runs` unpackings of `message` into `folder`, in milliseconds.
+double UnpackMs(const std::string& message, const std::string& folder, int runs, UnpackResult* last) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        EmptyFolder(folder);
+        std::string text = message;
+        SkipUnpack = 0;
+        UnpackOptions options;
+        options.UnpackTargetFolder = folder;
+        auto t0 = std::chrono::steady_clock::now();
+        UnpackResult r = UnpackMessage(text, options);
+        auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (last) *last = r;
+    }
+    return best;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// ripmime on the same file, best of three, timed by the host shell that starts it.
+void RunRipmime(const std::string& message) {
+    const char* shell = "Z:\\bin\\sh";
+    if (GetFileAttributesA("Z:\\usr\\bin\\ripmime") == INVALID_FILE_ATTRIBUTES ||
+        GetFileAttributesA(shell) == INVALID_FILE_ATTRIBUTES) {
+        std::printf("ripmime: not installed, no comparison (apt-get install ripmime)\n");
+        return;
+    }
+    // Host paths for the host programs; under Wine, Z: is the host's root.
+    const std::string base = "/tmp/oml_bench_mime_" + std::to_string(GetCurrentProcessId());
+    const std::string messagePath = base + ".eml", scriptPath = base + ".sh", resultPath = base + "_result.txt";
+    const std::string outFolder = base + "_out";
+    const std::string script =
+        "best=\n"
+        "for i in 1 2 3; do\n"
+        "  rm -rf '" + outFolder + "'; mkdir -p '" + outFolder + "'\n"
+        "  s=$(date +%s%N); ripmime -i '" + messagePath + "' -d '" + outFolder + "'; e=$(date +%s%N)\n"
+        "  t=$(( (e - s) / 1000 ))\n"
+        "  if [ -z \"$best\" ] || [ $t -lt $best ]; then best=$t; fi\n"
+        "done\n"
+        "n=$(ls '" + outFolder + "' | wc -l)\n"
+        "printf 'ripmime 1.4 (native), same file: %d.%03d ms, %d files\\n' $((best / 1000)) $((best % 1000)) $n > '" +
+        resultPath + ".part'\n"
+        "mv '" + resultPath + ".part' '" + resultPath + "'\n"
+        "rm -rf '" + outFolder + "'\n";
+    if (!WriteFileBytes("Z:" + messagePath, message) || !WriteFileBytes("Z:" + scriptPath, script)) {
+        std::printf("ripmime: cannot write the temporary files\n");
+        return;
+    }
+    std::string command = std::string(shell) + " " + scriptPath;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    const std::string resultFile = "Z:" + resultPath;
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        // Wine cannot wait on a host process: wait for the result file it writes last.
+        bool done = false;
+        for (int i = 0; i < 1200 && !done; ++i) {
+            done = GetFileAttributesA(resultFile.c_str()) != INVALID_FILE_ATTRIBUTES;
+            if (!done) Sleep(100);
+        }
+        if (FILE* f = done ? std::fopen(resultFile.c_str(), "rb") : nullptr) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f)) std::fputs(line, stdout);
+            std::fclose(f);
+        } else {
+            std::printf("ripmime: no result within two minutes\n");
+        }
+    } else {
+        std::printf("ripmime: the shell could not be started (error %lu)\n", GetLastError());
+    }
+    DeleteFileA(("Z:" + messagePath).c_str());
+    DeleteFileA(("Z:" + scriptPath).c_str());
+    DeleteFileA(resultFile.c_str());
+}
+
+}  // namespace
+
+int main() {
+    FillDangerousAttachmentTable();
+    const std::string folder = TempPath() + "oml_bench_unpack_" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+
+    const std::string message = BuildMessage(10, 1500000);
+    UnpackResult r;
+    double ms = UnpackMs(message, folder, 3, &r);
+    std::printf("unpack %.1f MB message with ten binary parts: %.1f ms, %.1f MB/s (%d files, %d failed)\n",
+                message.size() / 1048576.0, ms, message.size() / 1048576.0 / (ms / 1000), r.saved, r.failed);
+
+    std::printf("time per MB by message size (flat when the walk is one pass):\n");
+    for (size_t partBytes : {375000u, 750000u, 1500000u, 3000000u}) {
+        const std::string m = BuildMessage(10, partBytes);
+        double t = UnpackMs(m, folder, 3, nullptr);
+        std::printf("  %6.1f MB: %8.1f ms, %6.2f ms/MB\n", m.size() / 1048576.0, t, t / (m.size() / 1048576.0));
+    }
+    EmptyFolder(folder);
+    RemoveDirectoryA(folder.c_str());
+    RunRipmime(message);
+    return 0;
+}
