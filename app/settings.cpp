@@ -538,18 +538,6 @@ bool WriteSettingsFile(const std::string& path, SettingsValues& values, int show
 namespace {
 
 
-std::string ReadWholeFile(const std::string& path) {
-    std::string text;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return text;
-    char buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-    CloseHandle(file);
-    return text;
-}
-
 std::string SystemErrorText(DWORD error) {
     char* message = nullptr;
     FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -570,7 +558,9 @@ void LoadSettings() {
     env.programFolder = ProgramFolder;
     env.imageViewerPath = Settings.Graphics.ImageViewerPath;
     env.fileExists = FileExists;
-    LoadedSettings loaded = ReadSettingsText(ReadWholeFile(SettingsFilePath), env);
+    std::string bytes;
+    ReadWholeFile(SettingsFilePath, bytes);  // a missing file gives every default
+    LoadedSettings loaded = ReadSettingsText(bytes, env);
 
     Settings = std::move(loaded.values);
     ShowToolTips = loaded.showToolTips;

@@ -38,18 +38,6 @@ bool ReadUpTo(HANDLE file, uint64_t limit, std::string& bytes) {
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    HANDLE file = OpenForReading(path);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size{};
-    bool ok = GetFileSizeEx(file, &size) && static_cast<uint64_t>(size.QuadPart) <= SIZE_MAX / 2 &&
-              ReadUpTo(file, static_cast<uint64_t>(size.QuadPart), bytes);
-    CloseHandle(file);
-    if (!ok) bytes.clear();
-    return ok;
-}
-
 // Opens a message file for the index: its length and the head of its first 8192 bytes.
 MessageHeadRead ReadMessageHead(const std::string& path) {
     MessageHeadRead result;

@@ -6,3 +6,7 @@
 // Returns false, with the old file untouched and no temporary left behind, when any step fails;
 // GetLastError then tells why.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes);
+
+// Reads a whole file into bytes (others may keep it open for reading and writing). False, with
+// bytes empty and GetLastError telling why, when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
