@@ -12,10 +12,21 @@ namespace {
 const char* const MonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// A line ends in CR LF, LF, or a lone CR that is the text's last byte: a mailbox index reads a
+// message head only up to the CR of its last line.
 size_t BreakAt(std::string_view text, size_t pos) {
     if (pos < text.size() && text[pos] == '\n') return 1;
     if (pos + 1 < text.size() && text[pos] == '\r' && text[pos + 1] == '\n') return 2;
+    if (pos + 1 == text.size() && text[pos] == '\r') return 1;
     return 0;
+}
+
+// Where the line that starts at `pos` ends, by the line ends of BreakAt; `next` receives where
+// the following line starts.
+size_t LineEnd(std::string_view text, size_t pos, size_t* next = nullptr) {
+    size_t end = ansi::LineEnd(text, pos, next);
+    if (end == text.size() && end > pos && text[end - 1] == '\r') --end;
+    return end;
 }
 
 bool IsFold(std::string_view text, size_t pos) {
@@ -29,7 +40,7 @@ std::string FieldOfBlock(std::string_view block, std::string_view name, bool las
     size_t pos = 0;
     while (pos < block.size()) {
         size_t next;
-        size_t end = ansi::LineEnd(block, pos, &next);
+        size_t end = LineEnd(block, pos, &next);
         std::string_view line = block.substr(pos, end - pos);
         pos = next;
         if (IsFold(line, 0)) continue;
@@ -42,7 +53,7 @@ std::string FieldOfBlock(std::string_view block, std::string_view name, bool las
         have = true;
         value.assign(line.substr(colon + 1));
         while (IsFold(block, pos)) {
-            end = ansi::LineEnd(block, pos, &next);
+            end = LineEnd(block, pos, &next);
             value.append(block.substr(pos, end - pos));
             pos = next;
         }
@@ -100,7 +111,7 @@ bool EnvelopeValue(std::string_view block, std::string_view key, std::string& va
     size_t at = ansi::FindNoCase(block, key);
     if (at == ansi::npos) return false;
     size_t start = at + key.size();
-    value.assign(block.substr(start, ansi::LineEnd(block, start) - start));
+    value.assign(block.substr(start, LineEnd(block, start) - start));
     return true;
 }
 
@@ -234,7 +245,7 @@ std::string_view MessageHeaderBlock(std::string_view message) {
     size_t start = pos;
     while (pos < message.size()) {
         if (BreakAt(message, pos)) return message.substr(start, pos - start);
-        ansi::LineEnd(message, pos, &pos);
+        LineEnd(message, pos, &pos);
     }
     return message.substr(start);
 }

@@ -15,7 +15,8 @@ extern int NoSubjectFound;
 extern std::string MessageTimeZone;
 
 // The message's header block: the text up to and including the line break that ends its last
-// header line (the whole text when it has no empty line). CR LF and bare LF both end lines.
+// header line (the whole text when it has no empty line). CR LF and bare LF both end lines, and
+// so does a lone CR as the text's last byte (a head read up to the CR of its last line).
 std::string_view MessageHeaderBlock(std::string_view message);
 // The value of the first header field `name` (without its colon, any case) in the header block
 // of `message`, its folded lines joined (the line breaks removed), not trimmed, not decoded.

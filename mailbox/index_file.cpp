@@ -152,11 +152,8 @@ void CleanIndexRecord(MailboxIndexRecord& record) {
     BlankOut(record.SortKey, true);
 }
 
-void FillIndexRecord(MailboxIndexRecord& record, std::string_view folder, const std::string& headText,
+void FillIndexRecord(MailboxIndexRecord& record, std::string_view folder, const std::string& head,
                      int utcOffsetMinutes) {
-    // The head stops at the CR of its last line; the header functions want that line ended.
-    std::string head = headText;
-    if (!head.empty() && head.back() == '\r') head += '\n';
     std::string path = ansi::Trim(record.Path);
     std::string ending = ansi::Upper(path.size() >= 4 ? std::string_view(path).substr(path.size() - 4)
                                                        : std::string_view(path));

@@ -138,6 +138,8 @@ TEST(SubjectField, FindsTheHeaderSubjectOnly) {
         {"no blank after the colon", GetMessageSubject, "subject:tight\r\n", "tight"},
         {"header wins over body", GetMessageSubject, "Subject: ok\r\n\r\nSubject: body", "ok"},
         {"stored message", GetMessageSubject, "<! TO-NAME: Ann >\r\n<! SUBJECT: Hello there >\r\n<html>", "Hello there"},
+        {"stored message, lone CR", GetMessageSubject, "<! TO-NAME: Ann >\r\n<! SUBJECT: Hello there >\r", "Hello there"},
+        {"last line, lone CR", GetMessageSubject, "From: a@x\r\nSubject: Late\r", "Late"},
         {"attached message only", GetMessageSubject, AttachedOnly, "No subject..."},
     });
     EXPECT_EQ(GetMessageSubject("From: a@x\r\n\r\n"), "No subject...");
@@ -163,6 +165,16 @@ TEST(DateField, TakesReceivedThenDate) {
         {"attached message only", AttachedOnly, "                 ", "-0000"},
         {"not a date", "Date: sometime soon\r\n\r\n", "sometime", "-0000"},
         {"not a date, with zone", "Date: Mon, 5 Mrz 2007 09:14:37 +0200 (x)\r\n\r\n", "05 Mrz 2007 09:14", "+0200"},
+        // A mailbox index reads a head up to the CR of its last line: a lone CR there ends it.
+        {"Date last, lone CR", "From: a@x\r\nDate: Mon, 5 Mar 2007 21:14:00 -0500\r", "05 Mar 2007 21:14", "-0500"},
+        {"Date only, lone CR", "Date: Mon, 5 Mar 2007 21:14 +0530\r", "05 Mar 2007 21:14", "+0530"},
+        {"Received last, lone CR", "Date: Sun, 4 Mar 2007 08:00 +0000\r\nReceived: by y; Mon, 5 Mar 2007 09:14:37 +0100\r",
+         "05 Mar 2007 09:14:37", "+0100"},
+        {"Received folded, lone CR", "Received: from x\r\n\tby y; Mon, 5 Mar 2007 09:14:37 -0700\r", "05 Mar 2007 09:14:37",
+         "-0700"},
+        {"not a date, lone CR", "Date: Mon, 5 Mrz 2007 09:14:37 +0200\r", "05 Mrz 2007 09:14", "+0200"},
+        {"Date last, bare LF", "From: a@x\nDate: Mon, 5 Mar 2007 21:14:00 -0500\n", "05 Mar 2007 21:14", "-0500"},
+        {"Date last, no line end", "From: a@x\r\nDate: Mon, 5 Mar 2007 21:14:00 -0500", "05 Mar 2007 21:14", "-0500"},
     };
     for (const auto& c : cases) {
         MessageTimeZone = "junk!";
@@ -222,6 +234,7 @@ TEST(PriorityField, ReadsTheFourFields) {
     for (const auto& c : cases) {
         EXPECT_EQ(GetMessagePriority(c.header + "\r\n\r\n"), c.priority) << c.header;
         EXPECT_EQ(GetMessagePriority("Subject: s\r\n" + c.header + "\r\n\r\n"), c.priority) << c.header;
+        EXPECT_EQ(GetMessagePriority("Subject: s\r\n" + c.header + "\r"), c.priority) << c.header << " (lone CR)";
     }
     EXPECT_EQ(GetMessagePriority("Subject: s\r\n\r\nX-Priority: 1\r\n"), "Z");
     EXPECT_EQ(GetMessagePriority(AttachedOnly), "Z");
@@ -280,6 +293,8 @@ TEST(HeaderBlock, EndsAtTheFirstEmptyLine) {
         {"A: 1\r\nB: 2", "A: 1\r\nB: 2"},
         {"", ""},
         {"A: 1\r\n \r\nB: 2\r\n\r\n", "A: 1\r\n \r\nB: 2\r\n"},
+        {"A: 1\r\nB: 2\r\n\r", "A: 1\r\nB: 2\r\n"},  // a lone CR ending the text is an empty line
+        {"A: 1\rB: 2\r\n\r\n", "A: 1\rB: 2\r\n"},   // elsewhere it is part of the line
     };
     for (const auto& c : cases) EXPECT_EQ(MessageHeaderBlock(c.message), c.block);
     bool found = false;
