@@ -2,6 +2,7 @@
 #include "decode/charset_tables.h"
 #include "decode/text_util.h"
 #include <algorithm>
+#include <vector>
 
 const char* const EncodedWordTags =
     "=?GB2312? =?ISO-8859-1? =?ISO-8859-15? =?WINDOWS-1250? =?WINDOWS-1251? =?WINDOWS-1252? "
@@ -583,6 +584,35 @@ size_t BeginLineName(std::string_view line) {
 
 int UuValue(char c) { return (static_cast<unsigned char>(c) - 0x20) & 0x3F; }
 
+// Every occurrence of `from` replaced by `to`, left to right, in one pass over `text` (a
+// Knuth-Morris-Pratt scan): a plain find can compare most of a long block again at every line
+// of a text made of near copies of it.
+std::string ReplaceEveryBlock(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(text);
+    std::vector<size_t> border(from.size(), 0);  // longest proper border of from[0..i]
+    for (size_t i = 1, k = 0; i < from.size(); ++i) {
+        while (k > 0 && from[i] != from[k]) k = border[k - 1];
+        if (from[i] == from[k]) ++k;
+        border[i] = k;
+    }
+    std::string out;
+    out.reserve(text.size());
+    size_t copied = 0;  // text before this is already in `out`
+    for (size_t i = 0, k = 0; i < text.size(); ++i) {
+        while (k > 0 && text[i] != from[k]) k = border[k - 1];
+        if (text[i] == from[k]) ++k;
+        if (k == from.size()) {
+            size_t hit = i + 1 - from.size();
+            out.append(text, copied, hit - copied);
+            out.append(to);
+            copied = i + 1;
+            k = 0;  // occurrences never overlap
+        }
+    }
+    out.append(text, copied);
+    return out;
+}
+
 }  // namespace
 
 std::string UuDecode(std::string& text, std::string& fileName, std::string& messageCopy) {
@@ -645,6 +675,6 @@ std::string UuDecode(std::string& text, std::string& fileName, std::string& mess
     std::string encoded(all.substr(bodyStart, endLine - bodyStart));
     fileName = name;
     text = encoded;
-    messageCopy = ansi::ReplaceAll(messageCopy, block, name);
+    messageCopy = ReplaceEveryBlock(messageCopy, block, name);
     return out;
 }

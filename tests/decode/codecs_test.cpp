@@ -348,3 +348,45 @@ TEST(UuDecode, HonoursTheCountAndNeedsACompleteBlock) {
     text = std::string("begin 644 z\r\n#\0\0\0\0\r\nEND  \r\n", 23);
     EXPECT_EQ(UuDecode(text, name, copy), "\x82\x08 ");
 }
+
+TEST(UuDecode, NearCopiesOfTheBlockCostOnePass) {
+    // Every data line repeats the begin line, and the text goes on with twice as many of them
+    // without an "end": a search that compares the block at each following line start reads
+    // nearly the whole block 30,000 times over.
+    const std::string line = "begin 644 x\r\n";  // as data: count 2, "egin" gives 0x14 0x72
+    const size_t lines = 30000;
+    std::string data, tail;
+    for (size_t i = 0; i < lines; ++i) {
+        data += line;
+        tail += line + line;
+    }
+    std::string message = "intro\r\n" + line + data + "end\r\n" + tail;
+    std::string text = message, name, copy = message;
+    std::string decoded = UuDecode(text, name, copy);
+    ASSERT_EQ(decoded.size(), 2 * lines);
+    for (size_t i = 0; i < lines; ++i) ASSERT_EQ(decoded.substr(2 * i, 2), "\x14r") << i;
+    EXPECT_EQ(name, "x");
+    EXPECT_EQ(text, data);
+    EXPECT_EQ(copy, "intro\r\nx\r\n" + tail);
+}
+
+TEST(UuDecode, EveryCopyOfTheBlockIsReplacedLeftToRight) {
+    // This block's first 16 characters also end it, so two copies can share them: the left one
+    // is replaced and the scan goes on after it.
+    const std::string block = "begin 644 x\r\nendx\r\nbegin 644 x\r\nend";
+    struct { std::string copy; std::string expected; } cases[] = {
+        {block, "x"},
+        {block + "\r\n" + block + "\r\n" + block + "\r\n", "x\r\nx\r\nx\r\n"},
+        {block + block, "xx"},
+        {"begin 644 x\r\nendy\r\n" + block, "begin 644 x\r\nendy\r\nx"},
+        {block + "x\r\nbegin 644 x\r\nend", "xx\r\nbegin 644 x\r\nend"},  // overlapping copy left alone
+        {block.substr(0, block.size() - 1), block.substr(0, block.size() - 1)},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = "Hi\r\n" + block + "\r\n", name, copy = c.copy;
+        EXPECT_FALSE(UuDecode(text, name, copy).empty());
+        EXPECT_EQ(name, "x");
+        EXPECT_EQ(copy, c.expected) << Hex(c.copy);
+    }
+}
