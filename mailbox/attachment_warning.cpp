@@ -1,0 +1,15 @@
+#include "mailbox/attachment_warning.h"
+#include "app/paths.h"
+#include "toolkit/message_box.h"
+#include "toolkit/process.h"
+
+RiskWarningUi WindowRiskWarningUi(HWND owner) {
+    RiskWarningUi ui;
+    ui.showWarning = [owner](const std::string& text, bool centred) {
+        if (centred) CenterNextMessage = 1;
+        ShowMessage(text, MB_ICONEXCLAMATION, ProgramTitle, owner);
+    };
+    ui.pumpMessages = [] { PumpMessages(10); };
+    // The alarm sound and the viewers' step requests join in with sound playback and the viewers.
+    return ui;
+}
