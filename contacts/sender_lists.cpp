@@ -1,0 +1,353 @@
+#include "contacts/sender_lists.h"
+#include <algorithm>
+#include "app/paths.h"
+#include "decode/text_util.h"
+#include "toolkit/dialog.h"
+#include "toolkit/message_box.h"
+#include "toolkit/process.h"
+#include "toolkit/safe_write.h"
+#include "toolkit/text.h"
+
+namespace {
+
+// Calls f(line) for every line of the text, without its CR LF (or bare LF).
+template <typename F>
+void ForEachLine(std::string_view text, F&& f) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t next = 0;
+        size_t end = ansi::LineEnd(text, pos, &next);
+        if (!f(text.substr(pos, end - pos), pos, next)) return;
+        pos = next;
+    }
+}
+
+std::string Padded(std::string text, size_t width, size_t minimumGap) {
+    text.append(text.size() < width ? width - text.size() : minimumGap, ' ');
+    return text;
+}
+
+// A list file's text; a missing file is an empty list. False when the file is there but cannot
+// be read, so that a writer never replaces a list it could not see.
+bool ReadListFile(const std::string& path, std::string& text) {
+    text.clear();
+    if (ReadWholeFile(path, text)) return true;
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+void ShowListFileError(const std::string& path) {
+    ShowMessage(ListFileErrorText(path), 48, ProgramTitle, MainWindow);
+}
+
+// Appends ready-made lines to a list file, creating it when missing.
+bool AppendToListFile(const std::string& path, const std::string& lines) {
+    std::string text;
+    if (!ReadListFile(path, text)) {
+        ShowListFileError(path);
+        return false;
+    }
+    if (lines.empty()) return true;
+    if (!WriteFileReplacing(path, text + AppendedListText(text, lines))) {
+        ShowListFileError(path);
+        return false;
+    }
+    return true;
+}
+
+bool RemoveFromListFile(const std::string& path, const std::vector<std::string>& addresses) {
+    std::string text;
+    if (!ReadListFile(path, text)) {
+        ShowListFileError(path);
+        return false;
+    }
+    std::string kept = RemoveAddressLines(text, addresses);
+    if (kept.size() == text.size()) return true;  // nothing to remove; a missing file stays missing
+    if (!WriteFileReplacing(path, kept)) {
+        ShowListFileError(path);
+        return false;
+    }
+    return true;
+}
+
+std::string AttentionText(const std::string& lead, const std::string& key, const std::string& tail) {
+    return lead + "\r\n\r\n" + key + "\r\n\r\n" + tail;
+}
+
+int ShowNotice(const SenderListNotice& notice, int show) {
+    if (notice.Hit == SenderListHit::None) return 1;
+    if (show) {
+        ShowMessage(notice.Text, notice.Flags, ProgramTitle, MainWindow);
+        OpenInNotePad(MainWindow, notice.NotePadFile, notice.SearchText, 0);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string ListLineKey(std::string_view line) {
+    return ansi::Trim(ansi::Lower(line.substr(0, line.find(' '))));
+}
+
+std::string AddressKey(std::string_view address) {
+    return ansi::Trim(ansi::Lower(address));
+}
+
+std::string DomainOfAddress(std::string_view address) {
+    std::string key = AddressKey(address);
+    size_t at = key.find('@');
+    return at == std::string::npos ? std::string() : ansi::Trim(key.substr(at + 1));
+}
+
+std::string DomainLineKey(std::string_view line) {
+    return ansi::Trim(ansi::Lower(line));
+}
+
+std::string CleanHeaderValue(std::string_view value) {
+    std::string clean;
+    clean.reserve(value.size());
+    for (char c : value)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) clean += c;
+    return clean;
+}
+
+std::string FirstPostingAddress(std::string_view value) {
+    return ansi::Trim(value.substr(0, value.find_first_of(",;")));
+}
+
+std::string BlackListLine(std::string_view address, std::string_view date, std::string_view replyAddress) {
+    return Padded(ansi::Trim(address), 50, 1) + std::string(date) + " " + ansi::Trim(replyAddress) + "\r\n";
+}
+
+std::string WhiteListLine(std::string_view address, std::string_view replyAddress) {
+    std::string name = AddressKey(replyAddress);
+    CapitalizeWords(name);
+    return Padded(AddressKey(address), 40, 2) + name + "\r\n";
+}
+
+std::string BlockedDomainLine(std::string_view domain) {
+    return DomainLineKey(domain) + "\r\n";
+}
+
+bool ListHasAddress(std::string_view listText, std::string_view address) {
+    if (address.find('@') == std::string_view::npos) return false;
+    std::string key = AddressKey(address);
+    bool found = false;
+    ForEachLine(listText, [&](std::string_view line, size_t, size_t) {
+        std::string lineKey = ListLineKey(line);
+        found = !lineKey.empty() && lineKey == key;
+        return !found;
+    });
+    return found;
+}
+
+bool DomainListHasAddress(std::string_view domainText, std::string_view address) {
+    std::string domain = DomainOfAddress(address);
+    if (domain.empty()) return false;
+    bool found = false;
+    ForEachLine(domainText, [&](std::string_view line, size_t, size_t) {
+        found = DomainLineKey(line) == domain;
+        return !found;
+    });
+    return found;
+}
+
+std::string RemoveAddressLines(std::string_view listText, const std::vector<std::string>& addresses) {
+    std::unordered_set<std::string> keys;
+    for (const std::string& address : addresses) {
+        std::string key = AddressKey(address);
+        if (!key.empty()) keys.insert(key);
+    }
+    std::string kept;
+    kept.reserve(listText.size());
+    ForEachLine(listText, [&](std::string_view line, size_t pos, size_t next) {
+        if (!keys.count(ListLineKey(line))) kept.append(listText.substr(pos, next - pos));
+        return true;
+    });
+    return kept;
+}
+
+std::string RemoveDomainLines(std::string_view listText, const std::vector<std::string>& domains) {
+    std::unordered_set<std::string> keys;
+    for (const std::string& domain : domains) {
+        std::string key = DomainLineKey(domain);
+        if (!key.empty()) keys.insert(key);
+    }
+    std::string kept;
+    kept.reserve(listText.size());
+    ForEachLine(listText, [&](std::string_view line, size_t pos, size_t next) {
+        std::string domain = DomainOfAddress(ListLineKey(line));
+        if (domain.empty() || !keys.count(domain)) kept.append(listText.substr(pos, next - pos));
+        return true;
+    });
+    return kept;
+}
+
+std::string AppendedListText(std::string_view fileText, std::string_view lines) {
+    std::string text;
+    if (!fileText.empty() && fileText.back() != '\n') text = "\r\n";
+    text.append(lines);
+    return text;
+}
+
+void SenderLists::LoadText(std::string_view blackText, std::string_view whiteText, std::string_view domainText) {
+    auto addKeys = [](std::string_view text, std::unordered_set<std::string>& keys) {
+        keys.clear();
+        ForEachLine(text, [&](std::string_view line, size_t, size_t) {
+            std::string key = ListLineKey(line);
+            if (!key.empty()) keys.insert(std::move(key));
+            return true;
+        });
+    };
+    addKeys(blackText, BlackKeys);
+    addKeys(whiteText, WhiteKeys);
+    BlockedDomains.clear();
+    ForEachLine(domainText, [&](std::string_view line, size_t, size_t) {
+        std::string key = DomainLineKey(line);
+        if (!key.empty()) BlockedDomains.insert(std::move(key));
+        return true;
+    });
+}
+
+void SenderLists::LoadFiles(const std::string& blackPath, const std::string& whitePath, const std::string& domainPath) {
+    std::string black, white, domains;
+    ReadListFile(blackPath, black);
+    ReadListFile(whitePath, white);
+    ReadListFile(domainPath, domains);
+    LoadText(black, white, domains);
+}
+
+SenderListHit SenderLists::BlackHit(std::string_view address) const {
+    if (address.find('@') == std::string_view::npos) return SenderListHit::None;
+    std::string key = AddressKey(address);
+    if (BlackKeys.count(key)) return SenderListHit::BlackList;
+    std::string domain = DomainOfAddress(key);
+    if (!domain.empty() && BlockedDomains.count(domain)) return SenderListHit::BlockedDomain;
+    return SenderListHit::None;
+}
+
+SenderListHit SenderLists::WhiteHit(std::string_view address) const {
+    if (address.find('@') == std::string_view::npos) return SenderListHit::None;
+    return WhiteKeys.count(AddressKey(address)) ? SenderListHit::WhiteList : SenderListHit::None;
+}
+
+SenderListNotice FindInBlackLists(const std::string& address, const std::string& blackPath,
+                                  const std::string& domainPath) {
+    SenderListNotice notice;
+    if (address.find('@') == std::string::npos) return notice;  // no file is read
+    std::string key = AddressKey(address);
+    std::string text;
+    ReadListFile(blackPath, text);
+    if (ListHasAddress(text, key)) {
+        notice.Hit = SenderListHit::BlackList;
+        notice.Text = AttentionText("ATTENTION!", key, "Sender is in the OM BLACK LIST.");
+        notice.Flags = 64;
+        notice.NotePadFile = blackPath;
+        notice.SearchText = key;
+        return notice;
+    }
+    ReadListFile(domainPath, text);
+    if (DomainListHasAddress(text, key)) {
+        notice.Hit = SenderListHit::BlockedDomain;
+        notice.Text = AttentionText("ATTENTION!", key, "Sender sends from a BLACKLISTED DOMAIN.");
+        notice.Flags = 64;
+        notice.NotePadFile = domainPath;
+        // The note pad then finds the domain at the start of a line.
+        notice.SearchText = "\r\n" + DomainOfAddress(key);
+    }
+    return notice;
+}
+
+SenderListNotice FindInWhiteList(const std::string& address, const std::string& whitePath) {
+    SenderListNotice notice;
+    if (address.find('@') == std::string::npos) return notice;
+    std::string key = AddressKey(address);
+    std::string text;
+    ReadListFile(whitePath, text);
+    if (ListHasAddress(text, key)) {
+        notice.Hit = SenderListHit::WhiteList;
+        notice.Text = AttentionText("E-mail address:", key, "is in the OM WHITE LIST.");
+        notice.Flags = 48;
+        notice.NotePadFile = whitePath;
+        notice.SearchText = key;
+    }
+    return notice;
+}
+
+int CheckBlackList(const std::string& address, int show) {
+    return ShowNotice(FindInBlackLists(address, AppPaths.BlackListPath, AppPaths.BlockedDomainsPath), show);
+}
+
+int CheckWhiteList(const std::string& address, int show) {
+    return ShowNotice(FindInWhiteList(address, AppPaths.WhiteListPath), show);
+}
+
+int AddToBlackList(const std::vector<BlackListEntry>& entries) {
+    const std::string& path = AppPaths.BlackListPath;
+    std::string black, domains;
+    if (!ReadListFile(path, black)) {
+        ShowListFileError(path);
+        return -1;
+    }
+    ReadListFile(AppPaths.BlockedDomainsPath, domains);
+    SenderLists lists;
+    lists.LoadText(black, "", domains);
+    std::string lines;
+    int added = 0;
+    for (const BlackListEntry& entry : entries) {
+        std::string address = FirstPostingAddress(CleanHeaderValue(entry.Address));
+        if (address.find('@') == std::string::npos || lists.BlackHit(address) != SenderListHit::None) continue;
+        lists.BlackKeys.insert(AddressKey(address));
+        lines += BlackListLine(address, CleanHeaderValue(entry.Date), CleanHeaderValue(entry.ReplyAddress));
+        ++added;
+    }
+    if (!added) return 0;
+    if (!WriteFileReplacing(path, black + AppendedListText(black, lines))) {
+        ShowListFileError(path);
+        return -1;
+    }
+    return added;
+}
+
+bool AddToWhiteList(const std::string& address, const std::string& replyAddress) {
+    return AppendToListFile(AppPaths.WhiteListPath,
+                            WhiteListLine(CleanHeaderValue(address), CleanHeaderValue(replyAddress)));
+}
+
+bool AddToBlockedDomains(const std::vector<std::string>& domains) {
+    const std::string& path = AppPaths.BlockedDomainsPath;
+    std::string text;
+    if (!ReadListFile(path, text)) {
+        ShowListFileError(path);
+        return false;
+    }
+    std::unordered_set<std::string> blocked;
+    ForEachLine(text, [&](std::string_view line, size_t, size_t) {
+        blocked.insert(DomainLineKey(line));
+        return true;
+    });
+    std::string lines;
+    for (const std::string& domain : domains) {
+        std::string key = DomainLineKey(CleanHeaderValue(domain));
+        if (key.empty() || !blocked.insert(key).second) continue;
+        lines += BlockedDomainLine(key);
+    }
+    if (lines.empty()) return true;
+    if (!WriteFileReplacing(path, text + AppendedListText(text, lines))) {
+        ShowListFileError(path);
+        return false;
+    }
+    return true;
+}
+
+bool RemoveFromBlackList(const std::vector<std::string>& addresses) {
+    return RemoveFromListFile(AppPaths.BlackListPath, addresses);
+}
+
+bool RemoveFromWhiteList(const std::vector<std::string>& addresses) {
+    return RemoveFromListFile(AppPaths.WhiteListPath, addresses);
+}
+
+std::string ListFileErrorText(const std::string& path) {
+    return "The list file\r\n" + path + "\r\ncould not be read or written...";
+}
