@@ -62,6 +62,12 @@ int main() {
                 black.size(), white.size(), domains.size(), Ms(a, b, f), Ms(b, c, f), blackHits, domainHits,
                 whiteHits, Ms(a, c, f));
 
+    QueryPerformanceCounter(&a);
+    std::string bytes;
+    ReadWholeFile(blackPath, bytes);
+    QueryPerformanceCounter(&b);
+    std::printf("reading the black list alone: %.1f ms\n", Ms(a, b, f));
+
     // One CheckBlackList-style lookup reads the files afresh, as a click on a header row does.
     QueryPerformanceCounter(&a);
     const int single = 20;

@@ -134,8 +134,9 @@ bool ListHasAddress(std::string_view listText, std::string_view address) {
     std::string key = AddressKey(address);
     bool found = false;
     ForEachLine(listText, [&](std::string_view line, size_t, size_t) {
-        std::string lineKey = ListLineKey(line);
-        found = !lineKey.empty() && lineKey == key;
+        // The key is the first word; a line led by a blank has an empty one.
+        std::string_view word = line.substr(0, line.find(' '));
+        found = word.size() == key.size() && ansi::EqualsNoCase(word, key);
         return !found;
     });
     return found;
@@ -146,7 +147,7 @@ bool DomainListHasAddress(std::string_view domainText, std::string_view address)
     if (domain.empty()) return false;
     bool found = false;
     ForEachLine(domainText, [&](std::string_view line, size_t, size_t) {
-        found = DomainLineKey(line) == domain;
+        found = line.size() >= domain.size() && DomainLineKey(line) == domain;
         return !found;
     });
     return found;
