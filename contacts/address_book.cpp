@@ -1,26 +1,313 @@
 #include "contacts/address_book.h"
 #include "app/paths.h"
+#include "decode/text_util.h"
+#include "toolkit/message_box.h"
 #include "toolkit/safe_write.h"
-#include <windows.h>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
-#include <vector>
+
+AddressRecord CurrentAddressRecord = NewAddressRecord();
+int (*StoreBlackListCheck)(const std::string& address) = nullptr;
 
 namespace {
 
+constexpr size_t NameOffset = offsetof(AddressRecord, ToName);
+constexpr size_t NameWidth = sizeof(AddressRecord::ToName);
+constexpr size_t ReservedOffset = offsetof(AddressRecord, Reserved);
+
+// Field widths in record order, up to the reserved byte.
+constexpr size_t FieldWidths[] = {64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 60};
+
+unsigned char FoldAsciiCase(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+// Compares with a-z equal to A-Z and every other byte by its value.
+int CompareFoldingAscii(const char* a, size_t aLength, const char* b, size_t bLength) {
+    size_t common = std::min(aLength, bLength);
+    for (size_t i = 0; i < common; ++i) {
+        unsigned char x = FoldAsciiCase(static_cast<unsigned char>(a[i]));
+        unsigned char y = FoldAsciiCase(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
+}
+
+void SetEndMarks(AddressRecord& record) {
+    record.Reserved = '\0';
+    record.EndMark = '|';
+    record.LineEnd[0] = '\r';
+    record.LineEnd[1] = '\n';
+}
+
+// Takes CR, LF and NUL out of each field of a stored record, closing up and padding with blanks,
+// so the file stays one line per record; then sets the end marks. The reserved byte is never read
+// and stays as it is.
+void CleanRecordBytes(char* record) {
+    size_t at = 0;
+    for (size_t width : FieldWidths) {
+        char* field = record + at;
+        size_t kept = 0;
+        for (size_t i = 0; i < width; ++i) {
+            char c = field[i];
+            if (c != '\r' && c != '\n' && c != '\0') field[kept++] = c;
+        }
+        std::memset(field + kept, ' ', width - kept);
+        at += width;
+    }
+    record[ReservedOffset + 1] = '|';
+    record[ReservedOffset + 2] = '\r';
+    record[ReservedOffset + 3] = '\n';
+}
+
+// Reads an address book file, or nothing for a missing one. False on any other error.
+bool ReadAddressBookBytes(const std::string& path, std::string& bytes) {
+    if (ReadWholeFile(path, bytes)) return true;
+    DWORD error = GetLastError();
+    bytes.clear();
+    if (error == ERROR_FILE_NOT_FOUND) return true;
+    SetLastError(error);
+    return false;
+}
+
+void ShowAddressBookError(const std::string& text) {
+    ShowMessage(text, MB_OK | MB_ICONEXCLAMATION, "ERROR", nullptr);
+}
+
+std::string DefaultAddressBookPath() { return ProgramFolder + "om-abook.dat"; }
+
 }  // namespace
 
+std::string FieldText(const char* field, size_t width) { return ansi::Trim(std::string_view(field, width)); }
+
+void SetField(char* field, size_t width, const std::string& text) {
+    size_t kept = 0;
+    for (char c : text) {
+        if (kept == width) break;
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) continue;  // a header value must never add a line or cut one
+        field[kept++] = c;
+    }
+    std::memset(field + kept, ' ', width - kept);
+}
+
+AddressRecord NewAddressRecord() {
+    AddressRecord record;
+    std::memset(&record, ' ', sizeof record);
+    SetField(record.PhotoFile, "No Photo");
+    SetEndMarks(record);
+    return record;
+}
+
+AddressRecord AddressRecordFromBytes(const char* bytes) {
+    AddressRecord record;
+    std::memcpy(&record, bytes, sizeof record);
+    return record;
+}
+
+std::string AddressRecordBytes(const AddressRecord& record) {
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+std::string AddressKey(const std::string& address) { return ansi::Lower(ansi::Trim(address)); }
+
+bool IsGroupFilePath(const std::string& to) {
+    std::string trimmed = ansi::Trim(to);
+    return trimmed.size() >= 2 && trimmed[1] == ':';
+}
+
+std::vector<std::string> GroupFileAddresses(const std::string& text) {
+    std::vector<std::string> addresses;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = ansi::Trim(ansi::RemoveChars(std::string_view(text).substr(start, end - start), "\r"));
+        if (!line.empty() && line[0] != ';') addresses.push_back(line.substr(0, line.find(' ')));
+        start = end + 1;
+    }
+    return addresses;
+}
+
+size_t AddressRecordCount(size_t fileSize) { return fileSize / AddressRecordSize; }
+
+bool ReadAddressRecord(const std::string& path, size_t number, AddressRecord& record) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    if (number < 1 || number > AddressRecordCount(bytes.size())) {
+        SetLastError(ERROR_HANDLE_EOF);
+        return false;
+    }
+    record = AddressRecordFromBytes(bytes.data() + (number - 1) * AddressRecordSize);
+    return true;
+}
+
+bool WriteAddressRecord(const std::string& path, size_t number, const AddressRecord& record) {
+    std::string bytes;
+    if (!ReadAddressBookBytes(path, bytes)) return false;
+    size_t count = AddressRecordCount(bytes.size());
+    if (number < 1 || number > count + 1) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    std::string recordBytes = AddressRecordBytes(record);
+    CleanRecordBytes(recordBytes.data());
+    if (number == count + 1) bytes.resize(count * AddressRecordSize);  // over a partial record
+    bytes.replace((number - 1) * AddressRecordSize, AddressRecordSize, recordBytes);
+    return WriteFileReplacing(path, bytes);
+}
+
+std::vector<std::string> AddressBookFiles() {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((ProgramFolder + "om-abook*.dat").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        std::string name = found.cFileName;
+        // The wildcard also matches longer extensions through short names; keep true matches only.
+        if (ansi::StartsWithNoCase(name, "om-abook") && ansi::EndsWithNoCase(name, ".dat")) names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return CompareFoldingAscii(a.data(), a.size(), b.data(), b.size()) > 0;
+    });
+    return names;
+}
+
+int FindAddressBookRecord(const std::string& address) {
+    std::string key = AddressKey(address);
+    for (const std::string& name : AddressBookFiles()) {
+        std::string bytes;
+        if (!ReadWholeFile(ProgramFolder + name, bytes)) {
+            ShowAddressBookError("Error in Address Book: " + name);
+            break;
+        }
+        size_t count = AddressRecordCount(bytes.size());
+        for (size_t n = 1; n <= count; ++n) {
+            CurrentAddressRecord = AddressRecordFromBytes(bytes.data() + (n - 1) * AddressRecordSize);
+            if (AddressKey(FieldText(CurrentAddressRecord.ToAddress)) == key) {
+                AppPaths.AddressBookPath = ProgramFolder + name;
+                return static_cast<int>(n);
+            }
+        }
+    }
+    AppPaths.AddressBookPath = DefaultAddressBookPath();
+    return 0;
+}
+
+const AddressBookHit* AddressBookIndex::Find(const std::string& address) const {
+    auto at = Entries.find(AddressKey(address));
+    return at == Entries.end() ? nullptr : &at->second;
+}
+
+void AddToAddressBookIndex(AddressBookIndex& index, const std::string& fileName, const std::string& bytes) {
+    size_t count = AddressRecordCount(bytes.size());
+    for (size_t n = 1; n <= count; ++n) {
+        const char* field = bytes.data() + (n - 1) * AddressRecordSize;
+        std::string key = AddressKey(FieldText(field, sizeof(AddressRecord::ToAddress)));
+        if (key.empty()) continue;
+        index.Entries.try_emplace(std::move(key), AddressBookHit{fileName, static_cast<int>(n)});
+    }
+}
+
+bool LoadAddressBookIndex(AddressBookIndex& index) {
+    std::vector<std::string> names = AddressBookFiles();
+    index.Entries.reserve(index.Entries.size() + 1024);
+    for (const std::string& name : names) {
+        std::string bytes;
+        if (!ReadWholeFile(ProgramFolder + name, bytes)) return false;
+        AddToAddressBookIndex(index, name, bytes);
+    }
+    return true;
+}
+
+ComposeAddressFields ReadComposeAddressFields(HWND compose) {
+    auto text = [compose](int id) {
+        HWND control = GetDlgItem(compose, id);
+        int length = control ? GetWindowTextLengthA(control) : 0;
+        if (length <= 0) return std::string();
+        std::string value(static_cast<size_t>(length) + 1, '\0');
+        value.resize(static_cast<size_t>(GetWindowTextA(control, value.data(), length + 1)));
+        return value;
+    };
+    ComposeAddressFields fields;
+    fields.ToAddress = text(4935);
+    fields.ToName = text(4933);
+    fields.ToNickName = text(4934);
+    fields.SenderName = text(4930);
+    fields.SenderSignature = text(4931);
+    fields.SenderAddress = text(4932);
+    fields.HelloLine = text(4940);
+    fields.ReLine = text(4941);
+    fields.ByeLine = text(4942);
+    fields.SubjectTag = text(4943);
+    fields.SendServer = text(4939);
+    return fields;
+}
+
+std::string BracketSubjectTag(const std::string& tag) {
+    std::string trimmed = ansi::Trim(tag);
+    if (trimmed.empty()) return tag;
+    if (trimmed.find('[') == std::string::npos) trimmed = "[" + trimmed;
+    if (trimmed.find(']') == std::string::npos) trimmed += "]";
+    return trimmed;
+}
+
+AddressRecord ComposeAddressRecord(const ComposeAddressFields& fields) {
+    AddressRecord record = NewAddressRecord();  // never the photo of the last record read
+    SetField(record.ToAddress, ansi::Lower(fields.ToAddress));
+    SetField(record.ToName, fields.ToName);
+    SetField(record.ToNickName, fields.ToNickName);
+    SetField(record.SenderName, fields.SenderName);
+    SetField(record.SenderSignature, fields.SenderSignature);
+    SetField(record.SenderAddress, fields.SenderAddress);
+    SetField(record.HelloLine, fields.HelloLine);
+    SetField(record.ReLine, fields.ReLine);
+    SetField(record.ByeLine, fields.ByeLine);
+    SetField(record.SubjectTag, BracketSubjectTag(fields.SubjectTag));
+    SetField(record.SendServer, fields.SendServer);
+    return record;
+}
+
+int StoreComposeAddress(const std::string& address, const ComposeAddressFields& fields) {
+    if (IsGroupFilePath(address)) return 1;
+    if (StoreBlackListCheck && StoreBlackListCheck(address) == 0) return 0;
+    AddressRecord record = ComposeAddressRecord(fields);
+    const std::string path = AppPaths.AddressBookPath;
+    auto fail = [&path]() {
+        ShowAddressBookError(" " + std::to_string(GetLastError()) + " - Error in Address Book: " + path);
+        return 0;
+    };
+    std::string bytes;
+    if (!ReadAddressBookBytes(path, bytes)) return fail();
+    std::string key = AddressKey(address);
+    size_t count = AddressRecordCount(bytes.size());
+    for (size_t n = 1; n <= count; ++n) {
+        CurrentAddressRecord = AddressRecordFromBytes(bytes.data() + (n - 1) * AddressRecordSize);
+        if (AddressKey(FieldText(CurrentAddressRecord.ToAddress)) != key) continue;
+        std::memcpy(record.PhotoFile, CurrentAddressRecord.PhotoFile, sizeof record.PhotoFile);
+        // Updated in place: the order of the file is left as it is.
+        return WriteAddressRecord(path, n, record) ? 1 : fail();
+    }
+    if (!WriteAddressRecord(path, count + 1, record)) return fail();
+    SortAddressBook();
+    return 1;
+}
+
 std::string SortAddressRecords(const std::string& bytes) {
-    size_t count = bytes.size() / AddressRecordSize;
+    size_t count = AddressRecordCount(bytes.size());
     std::vector<std::string> records;
     records.reserve(count);
     for (size_t n = 0; n < count; ++n) {
         std::string record = bytes.substr(n * AddressRecordSize, AddressRecordSize);
-        if (static_cast<unsigned char>(record[0]) < '!') record[0] = '!';
+        CleanRecordBytes(record.data());
+        if (static_cast<unsigned char>(record[NameOffset]) < '!') record[NameOffset] = '!';
         records.push_back(std::move(record));
     }
     std::stable_sort(records.begin(), records.end(), [](const std::string& a, const std::string& b) {
-        return std::memcmp(a.data(), b.data(), AddressSortKeySize) < 0;
+        return CompareFoldingAscii(a.data() + NameOffset, NameWidth, b.data() + NameOffset, NameWidth) < 0;
     });
     std::string sorted;
     sorted.reserve(bytes.size());

@@ -1,14 +1,123 @@
 #pragma once
+#include <windows.h>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
-// Address book records are 768 bytes: blank-padded fields, "|" at 765 and CR LF at 766.
+// Address book records are 768 bytes: blank-padded fields, a NUL, "|" and CR LF at the end, so
+// the file reads as text too, one line per record.
 constexpr size_t AddressRecordSize = 768;
-// Records are ordered by their first 65 bytes.
-constexpr size_t AddressSortKeySize = 65;
 
-// Sorts the records of the address book at AppPaths.AddressBookPath by their first 65 bytes.
-// A record whose key sorts below "!" (an empty or blank-led address) gets "!" as its first byte,
-// so such records gather at the top. Records keep their bytes otherwise; equal keys keep their
+struct AddressRecord {
+    char ToAddress[64];  // the addressee's address or the full path of a group file; the key
+    char ToName[64];     // the sort key of the file
+    char ToNickName[64];
+    char SenderName[64];
+    char SenderSignature[64];
+    char SenderAddress[64];
+    char HelloLine[64];
+    char ReLine[64];
+    char ByeLine[64];
+    char PhotoFile[64];  // a name in the photo folder, or "No Photo"
+    char SubjectTag[64];
+    char SendServer[60];  // an account title
+    char Reserved;        // NUL
+    char EndMark;         // "|"
+    char LineEnd[2];      // CR LF
+};
+static_assert(sizeof(AddressRecord) == AddressRecordSize, "address records are 768 bytes");
+
+// The record every address book read lands in.
+extern AddressRecord CurrentAddressRecord;
+
+// A field's text with blanks taken off both ends.
+std::string FieldText(const char* field, size_t width);
+template <size_t N>
+std::string FieldText(const char (&field)[N]) {
+    return FieldText(field, N);
+}
+// Puts text into a field: control characters removed (a field never holds a line break or a
+// NUL), cut at the width, padded with blanks.
+void SetField(char* field, size_t width, const std::string& text);
+template <size_t N>
+void SetField(char (&field)[N], const std::string& text) {
+    SetField(field, N, text);
+}
+
+// A record of blanks with "No Photo" and the end marks set.
+AddressRecord NewAddressRecord();
+AddressRecord AddressRecordFromBytes(const char* bytes);
+std::string AddressRecordBytes(const AddressRecord& record);
+
+// An address as every lookup compares it: blanks off both ends, lower case.
+std::string AddressKey(const std::string& address);
+// A "To" text whose second character (after the leading blanks) is ":" names a group file.
+bool IsGroupFilePath(const std::string& to);
+// The addresses of a group file's text: each line that, trimmed, is not empty and does not
+// start with ";" gives its text up to the first blank.
+std::vector<std::string> GroupFileAddresses(const std::string& text);
+
+// Whole records only: a partial record at the end of a file is never counted or read.
+size_t AddressRecordCount(size_t fileSize);
+// Reads record `number` (from 1) of the file into `record`. False when the file cannot be read or
+// holds no such whole record; GetLastError then tells why (ERROR_HANDLE_EOF for a missing record).
+bool ReadAddressRecord(const std::string& path, size_t number, AddressRecord& record);
+// Writes record `number` (from 1); count + 1 appends (over a partial record at the end). The file
+// is created when missing and replaced in one step. False on a file error or a number past the end.
+bool WriteAddressRecord(const std::string& path, size_t number, const AddressRecord& record);
+
+// The names of the "om-abook*.dat" files in the program folder in the order they are searched:
+// descending, a-z equal to A-Z, so om-abook2.dat comes before om-abook.dat.
+std::vector<std::string> AddressBookFiles();
+
+// Looks an address up in every address book file in order. Returns the record number (from 1) in
+// the file that AppPaths.AddressBookPath then names, with CurrentAddressRecord holding it; 0 when no
+// file holds it (AddressBookPath then names om-abook.dat again).
+int FindAddressBookRecord(const std::string& address);
+
+// Where an address was found: a file of the program folder and the record number in it.
+struct AddressBookHit {
+    std::string FileName;
+    int RecordNumber = 0;
+};
+// Every address of every address book file, read once, for operations that look up many
+// addresses (the senders of a whole header download). The first hit in search order wins.
+struct AddressBookIndex {
+    std::unordered_map<std::string, AddressBookHit> Entries;  // by AddressKey
+    // The hit for an address, or nullptr.
+    const AddressBookHit* Find(const std::string& address) const;
+};
+// Adds the records of one file's bytes; keys already present stay as they are.
+void AddToAddressBookIndex(AddressBookIndex& index, const std::string& fileName, const std::string& bytes);
+// Reads every address book file once. False (with what was read so far) when one cannot be read.
+bool LoadAddressBookIndex(AddressBookIndex& index);
+
+// The compose window's values that StoreComposeAddress keeps for its addressee.
+struct ComposeAddressFields {
+    std::string ToAddress, ToName, ToNickName;
+    std::string SenderName, SenderSignature, SenderAddress;
+    std::string HelloLine, ReLine, ByeLine;
+    std::string SubjectTag, SendServer;
+};
+// The fields from the compose window's controls.
+ComposeAddressFields ReadComposeAddressFields(HWND compose);
+// The black-list check StoreComposeAddress asks (with its warning on): 0 when the address or its
+// domain is black-listed. Set by the black-list code; none set lets every address through.
+extern int (*StoreBlackListCheck)(const std::string& address);
+// A "[", "]"-enclosed subject tag: brackets added where missing, trimmed; blank stays blank.
+std::string BracketSubjectTag(const std::string& tag);
+// The record StoreComposeAddress writes for the fields (lower-case address, bracketed tag,
+// "No Photo").
+AddressRecord ComposeAddressRecord(const ComposeAddressFields& fields);
+// Keeps the compose window's addressee in the file at AppPaths.AddressBookPath: an existing record
+// of `address` is overwritten in place keeping its photo; else the record is appended and the file
+// sorted. 1 when stored or when `address` is a group file path; 0 when black-listed or on a file
+// error (shown in a message box).
+int StoreComposeAddress(const std::string& address, const ComposeAddressFields& fields);
+
+// Sorts the records of the address book at AppPaths.AddressBookPath by name (a-z equal to A-Z).
+// A record whose name starts below "!" (blank or control) gets "!" there, so nameless records come
+// first. CR, LF and NUL are taken out of every field and the end marks set; equal names keep their
 // order; a partial record at the end stays at the end. The file is replaced in one step.
 void SortAddressBook();
 // The same on the bytes of a whole file.

@@ -48,7 +48,7 @@ std::string Padded(const std::string& text, size_t width) {
 }
 
 // An address book record with a name and a photo field; the rest blank.
-std::string AddressRecord(const std::string& address, const std::string& name, const std::string& photo) {
+std::string BookRecord(const std::string& address, const std::string& name, const std::string& photo) {
     std::string record(AddressRecordSize, ' ');
     record.replace(0, 64, Padded(address, 64));
     record.replace(64, 64, Padded(name, 64));
@@ -155,10 +155,10 @@ TEST_F(UpgradeTest, PhotoNamesAreFilledFromTheContactNamesWhenTheFirstDecidingRe
     std::string photos = program + "OM_Data\\OM_Photos\\";
     ASSERT_TRUE(WriteBytes(photos + "Jane Doe.jpg", "x"));
     ASSERT_TRUE(WriteBytes(photos + "Bob.gif", "x"));
-    std::string withZeros = AddressRecord("joe@test", "Joe", "old.jpg");
+    std::string withZeros = BookRecord("joe@test", "Joe", "old.jpg");
     withZeros.replace(64 + 3, 3, std::string(3, '\0'));  // "Joe" followed by zero bytes
-    std::string book = AddressRecord("jane@test", "Jane Doe", "") + AddressRecord("bob@test", "Bob", "x.jpg") +
-                       withZeros + AddressRecord("nobody@test", "", "");
+    std::string book = BookRecord("jane@test", "Jane Doe", "") + BookRecord("bob@test", "Bob", "x.jpg") +
+                       withZeros + BookRecord("nobody@test", "", "");
     ASSERT_TRUE(WriteBytes(AppPaths.AddressBookPath, book));
     UpgradeDataFiles();
 
@@ -174,8 +174,8 @@ TEST_F(UpgradeTest, AnAddressBookThatAlreadyHasPhotoNamesIsLeftAlone) {
     std::string photos = program + "OM_Data\\OM_Photos\\";
     ASSERT_TRUE(WriteBytes(photos + "ann.jpg", "x"));
     // The first record decides: an existing photo lets the test go on, "No Photo" ends it.
-    std::string book = AddressRecord("ann@test", "Ann", "ann.jpg") + AddressRecord("x@test", "X", "No Photo") +
-                       AddressRecord("y@test", "Y", "");
+    std::string book = BookRecord("ann@test", "Ann", "ann.jpg") + BookRecord("x@test", "X", "No Photo") +
+                       BookRecord("y@test", "Y", "");
     ASSERT_TRUE(WriteBytes(AppPaths.AddressBookPath, book));
     UpgradeDataFiles();
     EXPECT_EQ(Read(AppPaths.AddressBookPath), book);

@@ -5,12 +5,18 @@
 
 namespace {
 
-// A record whose address field starts with `address`; `tag` marks it in the signature field.
-std::string Record(const std::string& address, const std::string& tag) {
-    std::string record(AddressRecordSize, ' ');
-    record.replace(0, address.size(), address);
-    record.replace(256, tag.size(), tag);
-    record.replace(765, 3, "|\r\n");
+std::string Pad(const std::string& text, size_t width) {
+    std::string field = text.substr(0, width);
+    field.resize(width, ' ');
+    return field;
+}
+
+// A record built byte by byte: address, name, and `tag` in the signature field to follow it.
+std::string Record(const std::string& address, const std::string& name, const std::string& tag,
+                   const std::string& photo = "No Photo") {
+    std::string record = Pad(address, 64) + Pad(name, 64) + Pad("", 64) + Pad("", 64) + Pad(tag, 64) +
+                         Pad("", 64 * 4) + Pad(photo, 64) + Pad("", 64) + Pad("", 60);
+    record += std::string(1, '\0') + "|\r\n";
     return record;
 }
 
@@ -20,48 +26,220 @@ std::string Tags(const std::string& bytes) {
     return tags;
 }
 
-}  // namespace
+// A fresh program folder for one test; ProgramFolder and AddressBookPath point into it.
+class AddressBookFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = testing_support::NewTempFolderPath();
+        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
+        ProgramFolder = folder_;
+        AppPaths.AddressBookPath = folder_ + "om-abook.dat";
+        StoreBlackListCheck = nullptr;
+    }
+    void TearDown() override {
+        StoreBlackListCheck = nullptr;
+        testing_support::DeleteTree(folder_);
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(testing_support::WriteBytes(folder_ + name, bytes));
+    }
+    std::string Read(const std::string& name) {
+        std::string bytes;
+        testing_support::ReadBytes(folder_ + name, bytes);
+        return bytes;
+    }
+    std::string folder_;
+};
 
-TEST(SortAddressRecords, OrdersWholeRecordsByTheirKeyKeepingEqualKeysInOrder) {
-    std::string bytes = Record("zed@test", "1") + Record("amy@test", "2") + Record("bob@test", "3") +
-                        Record("amy@test", "4");
-    std::string sorted = SortAddressRecords(bytes);
-    ASSERT_EQ(sorted.size(), bytes.size());
-    EXPECT_EQ(Tags(sorted), "2431");
-    EXPECT_EQ(sorted.substr(0, 8), "amy@test");
+ComposeAddressFields Fields(const std::string& address, const std::string& name) {
+    ComposeAddressFields fields;
+    fields.ToAddress = address;
+    fields.ToName = name;
+    fields.SenderSignature = "S";
+    return fields;
 }
 
-TEST(SortAddressRecords, KeysBelowExclamationMarkGetOneAndComeFirst) {
-    // A blank record, one starting with a control character, and a record with CR LF inside a
-    // field: whole records are sorted, never lines.
-    std::string blank = Record("", "1");
-    std::string control = Record("\x01x@test", "2");
-    std::string lineBreak = Record("b@test", "3");
-    lineBreak.replace(100, 2, "\r\n");
-    std::string sorted = SortAddressRecords(Record("c@test", "4") + lineBreak + blank + control);
+}  // namespace
+
+TEST(AddressRecordLayout, ComposeRecordHasTheExactBytes) {
+    ComposeAddressFields fields;
+    fields.ToAddress = "Ann@Example.COM";
+    fields.ToName = "Ann Smith";
+    fields.ToNickName = "Annie";
+    fields.SenderName = "Me";
+    fields.SenderSignature = "Me;sig.txt";
+    fields.SenderAddress = "me@home.test";
+    fields.HelloLine = "Hi";
+    fields.ReLine = "You wrote";
+    fields.ByeLine = "Bye;Cheers";
+    fields.SubjectTag = " club ";
+    fields.SendServer = std::string(70, 'S');  // cut at 60
+    CurrentAddressRecord = AddressRecordFromBytes(Record("x@test", "X", "1", "x.jpg").data());
+    std::string expected = Pad("ann@example.com", 64) + Pad("Ann Smith", 64) + Pad("Annie", 64) + Pad("Me", 64) +
+                           Pad("Me;sig.txt", 64) + Pad("me@home.test", 64) + Pad("Hi", 64) + Pad("You wrote", 64) +
+                           Pad("Bye;Cheers", 64) + Pad("No Photo", 64) + Pad("[club]", 64) + std::string(60, 'S') +
+                           std::string(1, '\0') + "|\r\n";
+    EXPECT_EQ(AddressRecordBytes(ComposeAddressRecord(fields)), expected);
+
+    // Values out of message headers never carry a control character into the file.
+    fields.ToName = "Eve\r\nEvil: line\0x";
+    fields.ToName += std::string("\x01z", 2);
+    AddressRecord record = ComposeAddressRecord(fields);
+    EXPECT_EQ(FieldText(record.ToName), "EveEvil: linez");
+}
+
+TEST(AddressRecordLayout, SubjectTagsGetTheirBrackets) {
+    struct Case { const char* typed; const char* stored; } cases[] = {
+        {"club", "[club]"}, {"  club  ", "[club]"}, {"[club", "[club]"}, {"club]", "[club]"},
+        {" [club] ", "[club]"}, {"", ""}, {"   ", ""},
+    };
+    for (const auto& c : cases) {
+        AddressRecord record = ComposeAddressRecord(ComposeAddressFields{.SubjectTag = c.typed});
+        EXPECT_EQ(FieldText(record.SubjectTag), c.stored) << c.typed;
+    }
+}
+
+TEST(AddressRecordLayout, GroupFilePathsAndTheirAddresses) {
+    struct Case { const char* to; bool group; } cases[] = {
+        {"c:\\lists\\club.txt", true}, {"  d:\\x.txt", true}, {"a@b.test", false}, {"c", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsGroupFilePath(c.to), c.group) << c.to;
+
+    std::string text = "ann@test\r\n  bob@test   Bob Jones\r\n;carl@test\r\n\r\n   \r\ndee@test";
+    EXPECT_EQ(GroupFileAddresses(text), (std::vector<std::string>{"ann@test", "bob@test", "dee@test"}));
+}
+
+TEST_F(AddressBookFolder, RecordsAreReadAndWrittenWholeAndAPartialTailIsIgnored) {
+    std::string a = Record("a@test", "Ann", "1"), b = Record("b@test", "Bob", "2");
+    Write("om-abook.dat", a + b + Record("c@test", "Cy", "3").substr(0, 500));
+    const std::string path = AppPaths.AddressBookPath;
+    EXPECT_EQ(AddressRecordCount(a.size() * 2 + 767), 2u);
+
+    AddressRecord record;
+    ASSERT_TRUE(ReadAddressRecord(path, 2, record));
+    EXPECT_EQ(AddressRecordBytes(record), b);
+    EXPECT_FALSE(ReadAddressRecord(path, 3, record));  // only part of it is there
+    EXPECT_EQ(FindAddressBookRecord("c@test"), 0);
+
+    // Record 3 is written over the partial one; record 1 in place.
+    ASSERT_TRUE(WriteAddressRecord(path, 3, AddressRecordFromBytes(Record("d@test", "Di", "4").data())));
+    ASSERT_TRUE(WriteAddressRecord(path, 1, AddressRecordFromBytes(Record("e@test", "Ed", "5").data())));
+    EXPECT_EQ(Read("om-abook.dat"), Record("e@test", "Ed", "5") + b + Record("d@test", "Di", "4"));
+    EXPECT_FALSE(WriteAddressRecord(path, 5, record));
+}
+
+TEST_F(AddressBookFolder, LookupSearchesEveryAddressBookFileInOrder) {
+    Write("om-abook.dat", Record("x@test", "X", "1") + Record("both@test", "B", "2") + Record("base@test", "B", "3"));
+    Write("OM-ABOOK2.DAT", Record("both@test", "B", "4"));
+    Write("om-abook-old.dat", Record("base@test", "B", "5") + Record("old@test", "O", "6"));
+    Write("om-abook.dat.txt", Record("stray@test", "S", "7"));
+    EXPECT_EQ(AddressBookFiles(), (std::vector<std::string>{"OM-ABOOK2.DAT", "om-abook.dat", "om-abook-old.dat"}));
+
+    struct Case { const char* address; int number; const char* file; char tag; } cases[] = {
+        {"both@test", 1, "OM-ABOOK2.DAT", '4'},
+        {"  BASE@Test ", 3, "om-abook.dat", '3'},
+        {"old@test", 2, "om-abook-old.dat", '6'},
+        {"stray@test", 0, "om-abook.dat", 0},
+        {"nobody@test", 0, "om-abook.dat", 0},
+    };
+    AddressBookIndex index;
+    ASSERT_TRUE(LoadAddressBookIndex(index));
+    for (const auto& c : cases) {
+        AppPaths.AddressBookPath = "elsewhere";
+        EXPECT_EQ(FindAddressBookRecord(c.address), c.number) << c.address;
+        EXPECT_EQ(AppPaths.AddressBookPath, folder_ + c.file) << c.address;
+        const AddressBookHit* hit = index.Find(c.address);
+        if (c.number == 0) {
+            EXPECT_EQ(hit, nullptr) << c.address;
+            continue;
+        }
+        EXPECT_EQ(CurrentAddressRecord.SenderSignature[0], c.tag) << c.address;
+        ASSERT_NE(hit, nullptr) << c.address;
+        EXPECT_EQ(hit->FileName, c.file);
+        EXPECT_EQ(hit->RecordNumber, c.number);
+    }
+}
+
+TEST_F(AddressBookFolder, LookupWithoutAnyFileNamesTheMainFile) {
+    AppPaths.AddressBookPath = "elsewhere";
+    EXPECT_EQ(FindAddressBookRecord("a@test"), 0);
+    EXPECT_EQ(AppPaths.AddressBookPath, folder_ + "om-abook.dat");
+}
+
+TEST_F(AddressBookFolder, StoreComposeAddressCases) {
+    const std::string start = Record("zed@test", "Zed", "1", "zed.jpg") + Record("amy@test", "Amy", "2", "amy.jpg");
+    struct Case {
+        const char* name;
+        std::string address;
+        ComposeAddressFields fields;
+        bool blackListed;
+        int result;
+        std::string after;
+    } cases[] = {
+        {"group file", "c:\\club.txt", Fields("c:\\club.txt", "Club"), false, 1, start},
+        {"black-listed", "bad@test", Fields("bad@test", "Bad"), true, 0, start},
+        // In place, photo kept, order left as it is.
+        {"update", " ZED@test", Fields("Zed@Test", "Aaron"), false, 1,
+         Record("zed@test", "Aaron", "S", "zed.jpg") + Record("amy@test", "Amy", "2", "amy.jpg")},
+        // Appended with no photo of its own, then sorted by name.
+        {"new", "bo@test", Fields("Bo@test", "Bo"), false, 1,
+         Record("amy@test", "Amy", "2", "amy.jpg") + Record("bo@test", "Bo", "S") +
+             Record("zed@test", "Zed", "1", "zed.jpg")},
+        {"header lines", "eve@test", Fields("eve@test\r\nX", "Eve\r\nBcc: all"), false, 1,
+         Record("amy@test", "Amy", "2", "amy.jpg") + Record("eve@testx", "EveBcc: all", "S") +
+             Record("zed@test", "Zed", "1", "zed.jpg")},
+    };
+    for (const auto& c : cases) {
+        Write("om-abook.dat", start);
+        static bool blackListed;
+        blackListed = c.blackListed;
+        StoreBlackListCheck = [](const std::string&) { return blackListed ? 0 : 1; };
+        EXPECT_EQ(StoreComposeAddress(c.address, c.fields), c.result) << c.name;
+        EXPECT_EQ(Read("om-abook.dat"), c.after) << c.name;
+    }
+}
+
+TEST_F(AddressBookFolder, StoreComposeAddressCreatesAMissingFile) {
+    EXPECT_EQ(StoreComposeAddress("a@test", Fields("a@test", "Ann")), 1);
+    EXPECT_EQ(Read("om-abook.dat"), Record("a@test", "Ann", "S"));
+}
+
+TEST(SortAddressRecords, OrdersWholeRecordsByNameKeepingEqualNamesInOrder) {
+    std::string bytes = Record("a@test", "zed", "1") + Record("b@test", "Amy", "2") + Record("c@test", "bob", "3") +
+                        Record("d@test", "AMY", "4") + Record("e@test", "Amy_", "5") + Record("f@test", "AmyZ", "6");
+    std::string sorted = SortAddressRecords(bytes);
+    ASSERT_EQ(sorted.size(), bytes.size());
+    // a-z equal A-Z, other bytes by value: "AMYZ" < "AMY_" as 'Z' < '_'.
+    EXPECT_EQ(Tags(sorted), "246531");
+}
+
+TEST(SortAddressRecords, NamelessRecordsGetExclamationMarkAndComeFirst) {
+    std::string blank = Record("a@test", "", "1");
+    std::string control = Record("b@test", "\x01x", "2");
+    std::string lineBreak = Record("c@test", "Cy", "3");
+    lineBreak.replace(128, 6, "ab\r\ncd");  // a line break inside the nick name
+    lineBreak[5] = '\0';
+    lineBreak[765] = 'x';
+    std::string sorted = SortAddressRecords(Record("d@test", "Dee", "4") + lineBreak + blank + control);
     EXPECT_EQ(Tags(sorted), "1234");
-    EXPECT_EQ(sorted[0], '!');
-    EXPECT_EQ(sorted.substr(AddressRecordSize, 7), "!x@test");
-    EXPECT_EQ(sorted.substr(2 * AddressRecordSize + 100, 2), "\r\n");
+    EXPECT_EQ(sorted.substr(64, 2), "! ");
+    EXPECT_EQ(sorted.substr(AddressRecordSize + 64, 2), "!x");
+    // CR, LF and NUL are taken out of the fields, the rest closed up; the end marks are set.
+    std::string cleaned = Record("c@tes", "Cy", "3");
+    cleaned.replace(128, 4, "abcd");
+    EXPECT_EQ(sorted.substr(2 * AddressRecordSize, AddressRecordSize), cleaned);
 }
 
 TEST(SortAddressRecords, APartialRecordAtTheEndStaysThere) {
     std::string tail = "partial";
-    std::string sorted = SortAddressRecords(Record("b@test", "1") + Record("a@test", "2") + tail);
+    std::string sorted = SortAddressRecords(Record("a@test", "B", "1") + Record("b@test", "A", "2") + tail);
     EXPECT_EQ(Tags(sorted), "21");
     EXPECT_EQ(sorted.substr(sorted.size() - tail.size()), tail);
 }
 
-TEST(SortAddressBook, ReplacesTheFileWithTheSortedRecords) {
-    std::string folder = testing_support::NewTempFolderPath();
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-    AppPaths.AddressBookPath = folder + "om-abook.dat";
-    ASSERT_TRUE(testing_support::WriteBytes(AppPaths.AddressBookPath, Record("b@test", "1") + Record("a@test", "2")));
+TEST_F(AddressBookFolder, SortReplacesTheFileWithTheSortedRecords) {
+    Write("om-abook.dat", Record("a@test", "B", "1") + Record("b@test", "A", "2"));
     SortAddressBook();
-    std::string bytes;
-    ASSERT_TRUE(testing_support::ReadBytes(AppPaths.AddressBookPath, bytes));
-    EXPECT_EQ(Tags(bytes), "21");
-    auto files = testing_support::Snapshot(folder);
-    EXPECT_EQ(files.size(), 1u);  // no temporary file left behind
-    testing_support::DeleteTree(folder);
+    EXPECT_EQ(Tags(Read("om-abook.dat")), "21");
+    EXPECT_EQ(testing_support::Snapshot(folder_).size(), 1u);  // no temporary file left behind
 }
