@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include "accessories/notepad.h"
 #include "app/paths.h"
 #include "contacts/sender_lists.h"
 #include "support/program_folder.h"
+#include "toolkit/dialog_fixture.h"
+#include <set>
 
 using namespace testing_support;
 
@@ -33,6 +36,45 @@ int TopLevelWindowsOfThread() {
         return TRUE;
     }, reinterpret_cast<LPARAM>(&count));
     return count;
+}
+
+// Closes what a shown lookup opens: OK on the message box (its text control is 8302), then the
+// note pad. Runs from a thread timer while the modal windows pump.
+struct ShownWindows {
+    std::vector<std::string> boxTexts;
+    int notePads = 0;
+    std::set<HWND> handled;
+    DWORD start = 0;
+};
+ShownWindows g_shown;
+
+void CALLBACK CloseShownWindows(HWND, UINT, UINT_PTR, DWORD) {
+    bool giveUp = GetTickCount() - g_shown.start > 20000;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM giveUp) {
+        if (!IsWindowVisible(w) || (g_shown.handled.count(w) && !giveUp)) return TRUE;
+        g_shown.handled.insert(w);
+        if (HWND text = GetDlgItem(w, 8302)) {
+            g_shown.boxTexts.push_back(testdlg::TextOf(text));
+            for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                if (testdlg::ClassOf(c) == "XPBUTTON" && testdlg::TextOf(c) == "OK") {
+                    PostMessageA(c, WM_KEYDOWN, VK_SPACE, 1);
+                    PostMessageA(c, WM_KEYUP, VK_SPACE, 0xC0000001);
+                }
+        } else {
+            ++g_shown.notePads;
+            PostMessageA(w, WM_CLOSE, 0, 0);
+        }
+        return TRUE;
+    }, giveUp);
+}
+
+int CheckShown(int (*check)(const std::string&, int), const std::string& address) {
+    g_shown = {};
+    g_shown.start = GetTickCount();
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, CloseShownWindows);
+    int result = check(address, 1);
+    KillTimer(nullptr, timer);
+    return result;
 }
 
 const std::string kBlack =
@@ -268,6 +310,33 @@ TEST_F(ListFolder, RemovalComparesLikeTheLookups) {
 
     ASSERT_TRUE(RemoveFromWhiteList({"a@b.c"}));  // a missing list stays missing
     EXPECT_FALSE(PathExists(AppPaths.WhiteListPath));
+}
+
+TEST_F(ListFolder, AShownHitTellsTheUserAndOpensTheListAtTheEntry) {
+    testdlg::InitToolkit();
+    SetAutoCursorEnabled(false);
+    WriteBytes(AppPaths.BlackListPath, kBlack);
+    WriteBytes(AppPaths.BlockedDomainsPath, kDomains);
+    WriteBytes(AppPaths.WhiteListPath, kWhite);
+    struct Row {
+        int (*check)(const std::string&, int);
+        const char* address;
+        std::string boxText, file, search;
+    } rows[] = {
+        {CheckBlackList, "Spam@Example.com", "spam@example.com", AppPaths.BlackListPath, "spam@example.com"},
+        {CheckBlackList, "x@Caps.NET", "BLACKLISTED DOMAIN", AppPaths.BlockedDomainsPath, "\r\ncaps.net"},
+        {CheckWhiteList, "friend@example.com", "OM WHITE LIST", AppPaths.WhiteListPath, "friend@example.com"},
+    };
+    for (const Row& row : rows) {
+        NotePadRequest = {};
+        EXPECT_EQ(CheckShown(row.check, row.address), 0) << row.address;
+        ASSERT_EQ(g_shown.boxTexts.size(), 1u) << row.address;
+        EXPECT_NE(g_shown.boxTexts[0].find(row.boxText), std::string::npos) << g_shown.boxTexts[0];
+        EXPECT_EQ(g_shown.notePads, 1) << row.address;
+        EXPECT_EQ(NotePadRequest.FilePath, row.file);
+        EXPECT_EQ(NotePadRequest.SearchText, row.search);
+        EXPECT_EQ(NotePadRequest.SearchUp, 0);
+    }
 }
 
 TEST(SenderListLines, ErrorTextNamesTheFile) {
