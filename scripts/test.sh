@@ -8,7 +8,7 @@ start_wine
 cd "$BUILD_DIR" || exit 1
 # Tests that need the keyboard focus or the mouse cursor of the shared display run alone,
 # after the others.
-serial='MessageBoxTest'
+serial='MessageBoxTest|XPButtonTest'
 if [ $# -gt 0 ]; then
   ctest -j "$(nproc)" --output-on-failure --timeout 600 "$@"
   exit $?
