@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "app/paths.h"
+#include "contacts/address_book.h"
 #include "contacts/sender_lists.h"
 #include "toolkit/safe_write.h"
 
@@ -76,6 +78,35 @@ int main() {
         found += FindInBlackLists("stranger@nowhere.com", blackPath, domainPath).Hit != SenderListHit::None;
     QueryPerformanceCounter(&b);
     std::printf("single lookup reading the files: %.2f ms each (%d found)\n", Ms(a, b, f) / single, found);
+
+    // The same 2,000 senders against 10,000 address book records in two om-abook files, each file
+    // read once into the index.
+    ProgramFolder = folder;
+    for (int file = 0; file < 2; ++file) {
+        std::string book;
+        for (int i = file; i < 10000; i += 2) {
+            AddressRecord record = NewAddressRecord();
+            SetField(record.ToAddress, "friend" + std::to_string(i * 3) + "@example.org");
+            SetField(record.ToName, "Friend " + std::to_string(i));
+            book += AddressRecordBytes(record);
+        }
+        WriteFileReplacing(folder + (file ? "om-abook2.dat" : "om-abook.dat"), book);
+    }
+    QueryPerformanceCounter(&a);
+    AddressBookIndex index;
+    LoadAddressBookIndex(index);
+    QueryPerformanceCounter(&b);
+    int known = 0;
+    for (const std::string& sender : senders) known += index.Find(sender) != nullptr;
+    QueryPerformanceCounter(&c);
+    std::printf("address book: index of %zu addresses in %.1f ms; 2000 senders looked up in %.2f ms (%d known)\n",
+                index.Entries.size(), Ms(a, b, f), Ms(b, c, f), known);
+    QueryPerformanceCounter(&a);
+    for (int i = 0; i < single; ++i) found += FindAddressBookRecord("stranger@nowhere.com") != 0;
+    QueryPerformanceCounter(&b);
+    std::printf("single address book lookup reading the files: %.2f ms each\n", Ms(a, b, f) / single);
+    DeleteFileA((folder + "om-abook.dat").c_str());
+    DeleteFileA((folder + "om-abook2.dat").c_str());
 
     DeleteFileA(blackPath.c_str());
     DeleteFileA(whitePath.c_str());

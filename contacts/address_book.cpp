@@ -75,6 +75,19 @@ void ShowAddressBookError(const std::string& text) {
     ShowMessage(text, MB_OK | MB_ICONEXCLAMATION, "ERROR", nullptr);
 }
 
+// Whether a record's address, trimmed and lower-cased, is `key` (already so); no copies made, as
+// a lookup runs this over every record of every file.
+bool AddressMatches(const char* record, const std::string& key) {
+    std::string_view field(record, sizeof(AddressRecord::ToAddress));
+    size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos) return key.empty();
+    field = field.substr(first, field.find_last_not_of(' ') - first + 1);
+    if (field.size() != key.size()) return false;
+    for (size_t i = 0; i < field.size(); ++i)
+        if (ansi::ToLower(field[i]) != key[i]) return false;
+    return true;
+}
+
 std::string DefaultAddressBookPath() { return ProgramFolder + "om-abook.dat"; }
 
 }  // namespace
@@ -186,12 +199,14 @@ int FindAddressBookRecord(const std::string& address) {
         }
         size_t count = AddressRecordCount(bytes.size());
         for (size_t n = 1; n <= count; ++n) {
-            CurrentAddressRecord = AddressRecordFromBytes(bytes.data() + (n - 1) * AddressRecordSize);
-            if (AddressKey(FieldText(CurrentAddressRecord.ToAddress)) == key) {
-                AppPaths.AddressBookPath = ProgramFolder + name;
-                return static_cast<int>(n);
-            }
+            const char* record = bytes.data() + (n - 1) * AddressRecordSize;
+            if (!AddressMatches(record, key)) continue;
+            CurrentAddressRecord = AddressRecordFromBytes(record);
+            AppPaths.AddressBookPath = ProgramFolder + name;
+            return static_cast<int>(n);
         }
+        // A search that finds nothing leaves the last record read in the buffer.
+        if (count > 0) CurrentAddressRecord = AddressRecordFromBytes(bytes.data() + (count - 1) * AddressRecordSize);
     }
     AppPaths.AddressBookPath = DefaultAddressBookPath();
     return 0;
@@ -285,8 +300,8 @@ int StoreComposeAddress(const std::string& address, const ComposeAddressFields& 
     std::string key = AddressKey(address);
     size_t count = AddressRecordCount(bytes.size());
     for (size_t n = 1; n <= count; ++n) {
+        if (!AddressMatches(bytes.data() + (n - 1) * AddressRecordSize, key)) continue;
         CurrentAddressRecord = AddressRecordFromBytes(bytes.data() + (n - 1) * AddressRecordSize);
-        if (AddressKey(FieldText(CurrentAddressRecord.ToAddress)) != key) continue;
         std::memcpy(record.PhotoFile, CurrentAddressRecord.PhotoFile, sizeof record.PhotoFile);
         // Updated in place: the order of the file is left as it is.
         return WriteAddressRecord(path, n, record) ? 1 : fail();
