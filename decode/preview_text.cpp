@@ -1,7 +1,15 @@
 #include "decode/preview_text.h"
 
+#include <exception>
+
+#include "decode/attachment_risk.h"
+#include "decode/body_cleanup.h"
 #include "decode/codecs.h"
 #include "decode/text_util.h"
+#include "mailbox/current_message.h"
+
+int PreviewBusy = 0;
+std::string PlainMessageText;
 
 namespace {
 
@@ -75,4 +83,46 @@ std::string FinishPreviewText(std::string_view cleaned, std::string_view tickerN
     t += "\r\n";
     t += tickerNote;
     return t;
+}
+
+PlainTextPreview BuildPlainTextPreview(const ListOptions& listing,
+                                       const std::function<bool(const std::string& question)>& askDisableTracking) {
+    struct Busy {
+        Busy() { PreviewBusy = 1; }
+        ~Busy() { PreviewBusy = 0; }
+    } busy;
+    RiskWarningShown = 0;
+    PlainTextPreview result;
+    try {
+        CurrentMessageTexts& m = CurrentMessage;
+        m.WorkingCopy = m.RawText;
+        std::string names;
+        // The uuencoded road of the listing leaves the flag alone: start from a known state,
+        // so an earlier message never decides what this one shows.
+        Base64PartFlag = 0;
+        ListAttachments(names, m.WorkingCopy, listing);
+        if (Base64PartFlag == 0) m.WorkingCopy = m.RawText;
+        BodyCleanHooks hooks;
+        hooks.rawMessage = &m.RawText;
+        hooks.askDisableTracking = askDisableTracking;
+        m.WorkingCopy = CleanMessageBody(m.WorkingCopy, WholeMessage, hooks);
+        result.text = FinishPreviewText(m.WorkingCopy, TickerNote);
+        PlainMessageText = result.text;
+        result.ok = true;
+    } catch (const std::exception& e) {
+        result.ok = false;
+        result.text = e.what();
+    } catch (...) {
+        result.ok = false;
+        result.text = "Unknown error";
+    }
+    return result;
+}
+
+std::string TextAreaText(std::string_view text) {
+    std::string area;
+    area.reserve(text.size() + TextAreaPadding);
+    area.append(text);
+    area.append(TextAreaPadding, ' ');
+    return area;
 }

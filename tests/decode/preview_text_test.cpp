@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <new>
 #include <string>
+
+#include "app/dangerous_attachments.h"
+#include "decode/attachment_risk.h"
+#include "decode/body_cleanup.h"
+#include "decode/codecs.h"
+#include "decode/mime.h"
+#include "mailbox/current_message.h"
 
 namespace {
 
@@ -13,6 +22,27 @@ std::string Crlf(std::string_view text) {
         out += c;
     }
     return out;
+}
+
+// Keeps saved attachments in memory, so listing a uuencoded message writes nothing to disk.
+struct MemoryFiles : FileCreator {
+    std::map<std::string, std::string> files;
+    CreateResult CreateNew(const std::string& path, std::string_view bytes) override {
+        std::string name = path.substr(path.find_last_of("\\/") + 1);
+        if (files.count(name)) return CreateResult::Exists;
+        files[name] = std::string(bytes);
+        return CreateResult::Created;
+    }
+};
+
+const std::string kHeader = "From: a@example.com\nSubject: test\n";
+
+PlainTextPreview Preview(const std::string& message, bool answerYes = false, int* asked = nullptr) {
+    SetCurrentMessageText(Crlf(message));
+    return BuildPlainTextPreview({}, [=](const std::string&) {
+        if (asked) ++*asked;
+        return answerYes;
+    });
 }
 
 }  // namespace
@@ -43,4 +73,144 @@ TEST(PreviewText, FromTheCleanedBody) {
         EXPECT_EQ(c.expected + "\r\n", FinishPreviewText(c.cleaned, "")) << c.name;
         EXPECT_EQ(c.expected + "\r\n*** Tick ***", FinishPreviewText(c.cleaned, "*** Tick ***")) << c.name;
     }
+}
+
+TEST(PlainTextPreview, WholeChainOnSmallMessages) {
+    const std::string gif = "R0lGODlhAQABAIAAAP///wAAACw=\nAAAAAAEAAQAAAgJEAQA7\n";
+    struct Case {
+        const char* name;
+        std::string message;
+        std::string expected;
+        bool whole;  // false: the text starts with `expected`
+    } cases[] = {
+        {"a part header left in the text, then base64 data: only the line break",
+         kHeader + "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"XX\"\n\n--XX\n"
+                   "Content-Type:text/plain\n\n\n--XX\nContent-Type: image/gif; name=\"p.gif\"\n"
+                   "Content-Transfer-Encoding: base64\n\n" + gif + "--XX--\n",
+         "\r\n", true},
+        {"a four-digit reference in a plain body", kHeader + "\nA dash &#0150; here.\n",
+         "A dash \x96 here.\r\n\r\n", true},
+        {"a reference the HTML clean-up leaves in four-digit form",
+         kHeader + "Content-Type: text/html\n\n<div>A dash &#8211; here.</div>", "A dash \x96 here", false},
+        {"a multipart message with a base64 text part and an attachment",
+         kHeader + "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"XX\"\n\n--XX\n"
+                   "Content-Type: text/plain; charset=windows-1252\nContent-Transfer-Encoding: base64\n\n" +
+             Base64Encode("Gr\xFC\xDF" "e aus dem Text.\r\nZweite Zeile.\r\n") +
+             "\n--XX\nContent-Type: application/pdf; name=\"r.pdf\"\nContent-Transfer-Encoding: base64\n\n"
+             "JVBERi0xLjQK\n--XX--\n",
+         "Gr\xFC\xDF" "e aus dem Text.\r\nZweite Zeile.\r\n", false},
+        {"a full-screen message ends with its ticker",
+         kHeader + "Content-Type: text/html\n\n<html><body><script>\nfunction SetupTicker() {\n"
+                   "msg = \"Fresh news\";\n}\n</script><p>Body text</p></body></html>\n",
+         "Body text", false},
+    };
+    for (const Case& c : cases) {
+        PlainTextPreview r = Preview(c.message);
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.text;
+        if (c.whole) EXPECT_EQ(c.expected + TickerNote, r.text) << c.name;
+        else EXPECT_EQ(c.expected, r.text.substr(0, c.expected.size())) << c.name << ": " << r.text;
+        EXPECT_EQ(r.text, PlainMessageText) << c.name;
+        EXPECT_EQ(0, PreviewBusy) << c.name;
+        EXPECT_EQ(Crlf(c.message), CurrentMessage.RawText) << c.name << ": the raw text stays";
+    }
+    EXPECT_EQ("*** Fresh news ***", TickerNote);
+    EXPECT_EQ("\r\n*** Fresh news ***", PlainMessageText.substr(PlainMessageText.size() - 20));
+
+    Preview(cases[3].message);
+    EXPECT_EQ((std::vector<std::string>{" 1 file attached", "r.pdf"}), AttachmentList);
+}
+
+TEST(PlainTextPreview, TrackingTableAnsweredYesStaysGone) {
+    const std::string message =
+        kHeader + "Content-Type: text/html\n\n<p>Hello there</p><table><tr><td>The sender will be notified "
+                  "by didtheyreadit.com</td></tr></table><img src=3D\"http://xpostmail.didtheyreadit.com/t.gif\">"
+                  "<p>Bye now</p>";
+    int asked = 0;
+    PlainTextPreview first = Preview(message, true, &asked);
+    EXPECT_EQ(1, asked);
+    EXPECT_EQ(std::string::npos, first.text.find("notified"));
+    EXPECT_EQ(std::string::npos, CurrentMessage.RawText.find("notified"));
+    EXPECT_NE(std::string::npos, first.text.find("Hello there"));
+    EXPECT_NE(std::string::npos, first.text.find("Bye now"));
+
+    PlainTextPreview second = BuildPlainTextPreview({}, [&](const std::string&) { return ++asked, false; });
+    EXPECT_EQ(1, asked) << "the same loaded message is not asked about again";
+    EXPECT_EQ(first.text, second.text);
+
+    asked = 0;
+    for (int run = 1; run <= 2; ++run) {
+        PlainTextPreview kept = run == 1 ? Preview(message, false, &asked)
+                                         : BuildPlainTextPreview({}, [&](const std::string&) { return ++asked, false; });
+        EXPECT_EQ(run, asked);
+        EXPECT_NE(std::string::npos, kept.text.find("notified")) << "No keeps the table, run " << run;
+    }
+}
+
+TEST(PlainTextPreview, TextAreaHoldsTheTextAndSixThousandBlanks) {
+    PlainTextPreview r = Preview(kHeader + "\nLast line ends in blanks   \n");
+    ASSERT_TRUE(r.ok);
+    std::string area = TextAreaText(r.text);
+    ASSERT_EQ(r.text.size() + 6000, area.size());
+    EXPECT_EQ(r.text, area.substr(0, r.text.size()));
+    EXPECT_EQ(std::string(6000, ' '), area.substr(r.text.size()));
+    EXPECT_EQ(r.text, PlainMessageText);
+    ASSERT_FALSE(PlainMessageText.empty());
+    EXPECT_NE(' ', PlainMessageText.back());
+    EXPECT_EQ(std::string(6000, ' '), TextAreaText(""));
+}
+
+TEST(PlainTextPreview, EachRunStartsFromTheRawMessage) {
+    // A risky attachment warns again although the last message left the alarm flag set.
+    const std::string risky = kHeader + "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"XX\"\n\n"
+                                        "--XX\nContent-Type: text/plain\n\nSee attached.\n--XX\n"
+                                        "Content-Type: application/octet-stream; name=\"run.exe\"\n"
+                                        "Content-Transfer-Encoding: base64\n\nTVqQAAMAAAAEAAAA\n--XX--\n";
+    FillDangerousAttachmentTable();
+    int alarms = 0;
+    ListOptions listing;
+    listing.ui.risk.startAlarm = [&] { ++alarms; };
+    RiskWarningShown = 1;
+    SetCurrentMessageText(Crlf(risky));
+    CurrentMessage.WorkingCopy = "left over from another view";
+    PlainTextPreview r = BuildPlainTextPreview(listing, {});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(1, alarms);
+    EXPECT_EQ("See attached.", r.text.substr(0, 13));
+
+    // A uuencoded file gives the same text whatever an earlier listing left in Base64PartFlag.
+    const std::string uu = kHeader + "\nHere it is:\nbegin 644 note.txt\n(:&5L;&\\@=74`\n`\nend\nBye\n";
+    std::string texts[2];
+    for (int flag = 0; flag < 2; ++flag) {
+        MemoryFiles files;
+        ListOptions options;
+        options.AttachedFolder = "attached";
+        options.files = &files;
+        Base64PartFlag = flag;
+        SetCurrentMessageText(Crlf(uu));
+        PlainTextPreview u = BuildPlainTextPreview(options, {});
+        ASSERT_TRUE(u.ok);
+        EXPECT_EQ("hello uu", files.files["note.txt"]);
+        texts[flag] = u.text;
+    }
+    EXPECT_EQ(texts[0], texts[1]);
+    EXPECT_NE(std::string::npos, texts[0].find("Here it is:"));
+}
+
+TEST(PlainTextPreview, FailureGivesItsDescriptionAndClearsBusy) {
+    const std::string message = kHeader + "Content-Type: text/html\n\n<table><tr><td>You will be notified, "
+                                          "didtheyreadit.com</td></tr></table>";
+    PlainMessageText = "earlier text";
+    int busyWhileAsked = -1;
+    SetCurrentMessageText(Crlf(message));
+    PlainTextPreview r = BuildPlainTextPreview({}, [&](const std::string&) -> bool {
+        busyWhileAsked = PreviewBusy;
+        throw std::bad_alloc();
+    });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(std::bad_alloc().what(), r.text);
+    EXPECT_EQ(1, busyWhileAsked);
+    EXPECT_EQ(0, PreviewBusy);
+    EXPECT_EQ("earlier text", PlainMessageText) << "the steps after the failure are skipped";
+    EXPECT_STREQ("ERROR", PreviewErrorCaption);
+    EXPECT_EQ(64u, PreviewErrorFlags);
 }
