@@ -86,8 +86,8 @@ int main() {
         std::string book;
         for (int i = file; i < 10000; i += 2) {
             AddressRecord record = NewAddressRecord();
-            SetField(record.ToAddress, "friend" + std::to_string(i * 3) + "@example.org");
-            SetField(record.ToName, "Friend " + std::to_string(i));
+            SetAddressField(record.ToAddress, "friend" + std::to_string(i * 3) + "@example.org");
+            SetAddressField(record.ToName, "Friend " + std::to_string(i));
             book += AddressRecordBytes(record);
         }
         WriteFileReplacing(folder + (file ? "om-abook2.dat" : "om-abook.dat"), book);

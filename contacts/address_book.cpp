@@ -92,9 +92,9 @@ std::string DefaultAddressBookPath() { return ProgramFolder + "om-abook.dat"; }
 
 }  // namespace
 
-std::string FieldText(const char* field, size_t width) { return ansi::Trim(std::string_view(field, width)); }
+std::string AddressFieldText(const char* field, size_t width) { return ansi::Trim(std::string_view(field, width)); }
 
-void SetField(char* field, size_t width, const std::string& text) {
+void SetAddressField(char* field, size_t width, const std::string& text) {
     size_t kept = 0;
     for (char c : text) {
         if (kept == width) break;
@@ -108,7 +108,7 @@ void SetField(char* field, size_t width, const std::string& text) {
 AddressRecord NewAddressRecord() {
     AddressRecord record;
     std::memset(&record, ' ', sizeof record);
-    SetField(record.PhotoFile, "No Photo");
+    SetAddressField(record.PhotoFile, "No Photo");
     SetEndMarks(record);
     return record;
 }
@@ -221,7 +221,7 @@ void AddToAddressBookIndex(AddressBookIndex& index, const std::string& fileName,
     size_t count = AddressRecordCount(bytes.size());
     for (size_t n = 1; n <= count; ++n) {
         const char* field = bytes.data() + (n - 1) * AddressRecordSize;
-        std::string key = AddressKey(FieldText(field, sizeof(AddressRecord::ToAddress)));
+        std::string key = AddressKey(AddressFieldText(field, sizeof(AddressRecord::ToAddress)));
         if (key.empty()) continue;
         index.Entries.try_emplace(std::move(key), AddressBookHit{fileName, static_cast<int>(n)});
     }
@@ -272,17 +272,17 @@ std::string BracketSubjectTag(const std::string& tag) {
 
 AddressRecord ComposeAddressRecord(const ComposeAddressFields& fields) {
     AddressRecord record = NewAddressRecord();  // never the photo of the last record read
-    SetField(record.ToAddress, ansi::Lower(fields.ToAddress));
-    SetField(record.ToName, fields.ToName);
-    SetField(record.ToNickName, fields.ToNickName);
-    SetField(record.SenderName, fields.SenderName);
-    SetField(record.SenderSignature, fields.SenderSignature);
-    SetField(record.SenderAddress, fields.SenderAddress);
-    SetField(record.HelloLine, fields.HelloLine);
-    SetField(record.ReLine, fields.ReLine);
-    SetField(record.ByeLine, fields.ByeLine);
-    SetField(record.SubjectTag, BracketSubjectTag(fields.SubjectTag));
-    SetField(record.SendServer, fields.SendServer);
+    SetAddressField(record.ToAddress, ansi::Lower(fields.ToAddress));
+    SetAddressField(record.ToName, fields.ToName);
+    SetAddressField(record.ToNickName, fields.ToNickName);
+    SetAddressField(record.SenderName, fields.SenderName);
+    SetAddressField(record.SenderSignature, fields.SenderSignature);
+    SetAddressField(record.SenderAddress, fields.SenderAddress);
+    SetAddressField(record.HelloLine, fields.HelloLine);
+    SetAddressField(record.ReLine, fields.ReLine);
+    SetAddressField(record.ByeLine, fields.ByeLine);
+    SetAddressField(record.SubjectTag, BracketSubjectTag(fields.SubjectTag));
+    SetAddressField(record.SendServer, fields.SendServer);
     return record;
 }
 

@@ -31,17 +31,17 @@ static_assert(sizeof(AddressRecord) == AddressRecordSize, "address records are 7
 extern AddressRecord CurrentAddressRecord;
 
 // A field's text with blanks taken off both ends.
-std::string FieldText(const char* field, size_t width);
+std::string AddressFieldText(const char* field, size_t width);
 template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-    return FieldText(field, N);
+std::string AddressFieldText(const char (&field)[N]) {
+    return AddressFieldText(field, N);
 }
 // Puts text into a field: control characters removed (a field never holds a line break or a
 // NUL), cut at the width, padded with blanks.
-void SetField(char* field, size_t width, const std::string& text);
+void SetAddressField(char* field, size_t width, const std::string& text);
 template <size_t N>
-void SetField(char (&field)[N], const std::string& text) {
-    SetField(field, N, text);
+void SetAddressField(char (&field)[N], const std::string& text) {
+    SetAddressField(field, N, text);
 }
 
 // A record of blanks with "No Photo" and the end marks set.

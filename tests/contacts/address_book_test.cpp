@@ -85,7 +85,7 @@ TEST(AddressRecordLayout, ComposeRecordHasTheExactBytes) {
     fields.ToName = "Eve\r\nEvil: line\0x";
     fields.ToName += std::string("\x01z", 2);
     AddressRecord record = ComposeAddressRecord(fields);
-    EXPECT_EQ(FieldText(record.ToName), "EveEvil: linez");
+    EXPECT_EQ(AddressFieldText(record.ToName), "EveEvil: linez");
 }
 
 TEST(AddressRecordLayout, SubjectTagsGetTheirBrackets) {
@@ -95,7 +95,7 @@ TEST(AddressRecordLayout, SubjectTagsGetTheirBrackets) {
     };
     for (const auto& c : cases) {
         AddressRecord record = ComposeAddressRecord(ComposeAddressFields{.SubjectTag = c.typed});
-        EXPECT_EQ(FieldText(record.SubjectTag), c.stored) << c.typed;
+        EXPECT_EQ(AddressFieldText(record.SubjectTag), c.stored) << c.typed;
     }
 }
 
