@@ -1,6 +1,7 @@
 // Cleaning HTML message bodies: a 1 MB body with 20,000 tags, and the time per megabyte for
 // bodies from 1/4 MB to 4 MB (flat when every scan is linear). When Python 3 is at hand (this
 // program runs under Wine on the build machine), its html.parser strips the same page as a peer.
+#include "host_peer.h"
 #include <windows.h>
 
 #include <algorithm>
@@ -92,34 +93,12 @@ void RunPythonPeer(const std::string& page) {
         return;
     }
     const std::string resultPath = base + "_result.txt";
-    const std::string resultFile = "Z:" + resultPath;
     std::string command =
         std::string(python) + " \"" + scriptPath + "\" \"" + pagePath + "\" \"" + resultPath + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-        // Wine cannot wait on a host process: wait for the result file it writes last.
-        bool done = false;
-        for (int i = 0; i < 1200 && !done; ++i) {
-            done = GetFileAttributesA(resultFile.c_str()) != INVALID_FILE_ATTRIBUTES;
-            if (!done) Sleep(100);
-        }
-        if (FILE* f = done ? std::fopen(resultFile.c_str(), "rb") : nullptr) {
-            char line[256];
-            while (std::fgets(line, sizeof line, f)) std::fputs(line, stdout);
-            std::fclose(f);
-        } else {
-            std::printf("peer: python3 gave no result within two minutes\n");
-        }
-    } else {
-        std::printf("peer: python3 could not be started (error %lu)\n", GetLastError());
-    }
+    RunHostPeer(command, resultPath, "peer: python3");
     DeleteFileA(pageFile.c_str());
     DeleteFileA(scriptFile.c_str());
-    DeleteFileA(resultFile.c_str());
+    DeleteFileA(("Z:" + resultPath).c_str());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Unpacking a 20 MB message with ten binary parts, the time per megabyte for messages from 5 to
 // 40 MB (flat when the walk is one pass), and Debian's ripmime on the same file when it is
 // installed (this program runs under Wine on the build machine; ripmime is a host program).
+#include "host_peer.h"
 #include <windows.h>
 
 #include <algorithm>
@@ -109,32 +110,10 @@ void RunRipmime(const std::string& message) {
         return;
     }
     std::string command = std::string(shell) + " " + scriptPath;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    const std::string resultFile = "Z:" + resultPath;
-    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-        // Wine cannot wait on a host process: wait for the result file it writes last.
-        bool done = false;
-        for (int i = 0; i < 1200 && !done; ++i) {
-            done = GetFileAttributesA(resultFile.c_str()) != INVALID_FILE_ATTRIBUTES;
-            if (!done) Sleep(100);
-        }
-        if (FILE* f = done ? std::fopen(resultFile.c_str(), "rb") : nullptr) {
-            char line[256];
-            while (std::fgets(line, sizeof line, f)) std::fputs(line, stdout);
-            std::fclose(f);
-        } else {
-            std::printf("ripmime: no result within two minutes\n");
-        }
-    } else {
-        std::printf("ripmime: the shell could not be started (error %lu)\n", GetLastError());
-    }
+    RunHostPeer(command, resultPath, "ripmime");
     DeleteFileA(("Z:" + messagePath).c_str());
     DeleteFileA(("Z:" + scriptPath).c_str());
-    DeleteFileA(resultFile.c_str());
+    DeleteFileA(("Z:" + resultPath).c_str());
 }
 
 }  // namespace
