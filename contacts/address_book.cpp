@@ -1,4 +1,5 @@
 #include "contacts/address_book.h"
+#include "contacts/sender_lists.h"
 #include "app/paths.h"
 #include "decode/text_util.h"
 #include "toolkit/message_box.h"
@@ -8,7 +9,9 @@
 #include <cstring>
 
 AddressRecord CurrentAddressRecord = NewAddressRecord();
-int (*StoreBlackListCheck)(const std::string& address) = nullptr;
+int (*StoreBlackListCheck)(const std::string& address) = [](const std::string& address) {
+    return CheckBlackList(address, 1);
+};
 
 namespace {
 
@@ -122,8 +125,6 @@ AddressRecord AddressRecordFromBytes(const char* bytes) {
 std::string AddressRecordBytes(const AddressRecord& record) {
     return std::string(reinterpret_cast<const char*>(&record), sizeof record);
 }
-
-std::string AddressKey(const std::string& address) { return ansi::Lower(ansi::Trim(address)); }
 
 bool IsGroupFilePath(const std::string& to) {
     std::string trimmed = ansi::Trim(to);

@@ -1,4 +1,5 @@
 #pragma once
+#include "contacts/sender_lists.h"  // AddressKey
 #include <windows.h>
 #include <string>
 #include <unordered_map>
@@ -49,8 +50,6 @@ AddressRecord NewAddressRecord();
 AddressRecord AddressRecordFromBytes(const char* bytes);
 std::string AddressRecordBytes(const AddressRecord& record);
 
-// An address as every lookup compares it: blanks off both ends, lower case.
-std::string AddressKey(const std::string& address);
 // A "To" text whose second character (after the leading blanks) is ":" names a group file.
 bool IsGroupFilePath(const std::string& to);
 // The addresses of a group file's text: each line that, trimmed, is not empty and does not
