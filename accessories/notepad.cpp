@@ -1,30 +1,44 @@
 #include "accessories/notepad.h"
-#include <fstream>
-#include <iterator>
+#include <richedit.h>
+#include <commdlg.h>
+#include "accessories/text_checksum.h"
+#include "app/paths.h"
+#include "app/settings.h"
+#include "toolkit/dialog.h"
+#include "toolkit/files.h"
+#include "toolkit/message_box.h"
+#include "toolkit/palette.h"
+#include "toolkit/process.h"
+#include "toolkit/safe_write.h"
 
 NotePadRequestFields NotePadRequest;
 
 namespace {
 
-constexpr char ClassName[] = "OML_NotePad";
-constexpr int TextId = 150;
+constexpr int IdOpen = 220, IdSave = 221, IdDone = 2955, IdSearchLabel = 2950, IdSearchBox = 2951, IdUp = 2953,
+              IdDown = 2954, IdSearch = 2952, IdText = 150;
+constexpr LONG TextLimit = 2097151;
 
-std::string TrimPath(const std::string& s) {
-    size_t a = s.find_first_not_of(" \"");
+// Process-wide state of the one open note pad.
+struct PadState {
+    HWND window = nullptr;
+    HWND text = nullptr;
+    HFONT font = nullptr;
+    std::string fileName = "noname.txt";
+    std::string folder;
+    uint32_t reference = 0;
+    bool readOnly = false;  // the file could not be shown whole: it is never saved from here
+    std::string lastWord;
+    bool fresh = true;
+    size_t lastFound = std::string::npos;
+};
+PadState pad;
+
+std::string Trim(const std::string& s, const char* chars) {
+    size_t a = s.find_first_not_of(chars);
     if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(" \"");
+    size_t b = s.find_last_not_of(chars);
     return s.substr(a, b - a + 1);
-}
-
-// The edit control wants CR LF line ends; files may have bare LF.
-std::string WithCrLf(const std::string& s) {
-    std::string out;
-    out.reserve(s.size() + s.size() / 32);
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) out += '\r';
-        out += s[i];
-    }
-    return out;
 }
 
 std::string Lower(std::string s) {
@@ -32,99 +46,385 @@ std::string Lower(std::string s) {
     return s;
 }
 
-LRESULT CALLBACK NotePadProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_SIZE:
-        MoveWindow(GetDlgItem(w, TextId), 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
-        return 0;
-    case WM_CLOSE:
-        // Give the owner back its input before this window goes, so it becomes the active one.
-        if (HWND owner = GetWindow(w, GW_OWNER)) EnableWindow(owner, TRUE);
-        DestroyWindow(w);
-        return 0;
-    case WM_SETFOCUS:
-        SetFocus(GetDlgItem(w, TextId));
-        return 0;
-    }
-    return DefWindowProcA(w, msg, wp, lp);
+bool EndsWithRtf(const std::string& path) {
+    return path.size() >= 4 && Lower(path.substr(path.size() - 4)) == ".rtf";
 }
 
-void RegisterNotePadClass(HINSTANCE inst) {
-    WNDCLASSA wc = {};
-    if (GetClassInfoA(inst, ClassName, &wc)) return;
-    wc.lpfnWndProc = NotePadProc;
-    wc.hInstance = inst;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = ClassName;
-    RegisterClassA(&wc);
+void SplitPath(const std::string& path) {
+    size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos) {
+        pad.fileName = path;
+    } else {
+        pad.fileName = path.substr(cut + 1);
+        pad.folder = path.substr(0, cut + 1);
+    }
+}
+
+std::string CurrentPath() { return pad.folder + pad.fileName; }
+
+void SetCaption(const std::string& path, const std::string& readOnlyWhy) {
+    std::string caption = "OM Pad - " + path;
+    if (!readOnlyWhy.empty()) caption += " (read-only: " + readOnlyWhy + ")";
+    SetWindowTextA(pad.window, caption.c_str());
+}
+
+DWORD CALLBACK StreamInProc(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
+    auto* source = reinterpret_cast<std::pair<const std::string*, size_t>*>(cookie);
+    size_t left = source->first->size() - source->second;
+    size_t n = left < static_cast<size_t>(wanted) ? left : static_cast<size_t>(wanted);
+    memcpy(buffer, source->first->data() + source->second, n);
+    source->second += n;
+    *given = static_cast<LONG>(n);
+    return 0;
+}
+
+DWORD CALLBACK StreamOutProc(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* taken) {
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer), count);
+    *taken = count;
+    return 0;
+}
+
+bool DefaultChooser(HWND owner, bool save, const std::string& filter, std::string& path) {
+    std::string zeroed = filter;
+    for (char& c : zeroed)
+        if (c == '|') c = '\0';
+    zeroed += '\0';
+    size_t cut = path.find_last_of("\\/");
+    std::string folder = cut == std::string::npos ? "" : path.substr(0, cut + 1);
+    char file[MAX_PATH] = {};
+    lstrcpynA(file, cut == std::string::npos ? path.c_str() : path.c_str() + cut + 1, MAX_PATH);
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = zeroed.c_str();
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : 0);
+    ofn.lpstrDefExt = save ? "txt" : "TXT";
+    BOOL ok = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    if (!ok) return false;
+    path = file;
+    return true;
+}
+
+std::string SaveFilter() {
+    std::string name = Lower(pad.fileName), filter;
+    if (name.find(".tag") != std::string::npos) filter = "Tag Lines   (*.TAG)|*.tag|";
+    else if (name.find(".htm") != std::string::npos) filter = "HTML Files   (*.HTM)|*.htm|";
+    return filter + "Text Files   (*.TXT)|*.txt|" + "Rich Text  (*.RTF)|*.rtf|" + "All Files|*.*";
+}
+
+void TakeReference() { pad.reference = TextChecksum(NotePadText(pad.text)); }
+
+// Shows the file; the caption tells when it is read-only and why.
+void OpenFile(const std::string& path) {
+    std::string why;
+    SplitPath(path);
+    bool loaded = LoadNotePadFile(pad.text, path, &why);
+    pad.readOnly = loaded && !why.empty();
+    PumpMessages(5);
+    SetCaption(path, why);
+    TakeReference();
+    SetFocus(pad.text);
+}
+
+// Save dialog and save. False when the user cancelled or the save failed (reported); the
+// reference checksum then stays, so the text still counts as unsaved.
+bool SaveWithDialog() {
+    if (pad.readOnly) {
+        ShowMessage("The file " + CurrentPath() + " could not be shown whole and is not saved from the note pad.",
+                    MB_OK, ProgramTitle, pad.window);
+        return false;
+    }
+    std::string path = CurrentPath();
+    if (!ChooseNotePadFile(pad.window, true, SaveFilter(), path)) return false;
+    if (!SaveNotePadFile(pad.text, path)) {
+        ShowMessage("Could not save " + path + ". The text is not saved.", MB_OK, ProgramTitle, pad.window);
+        return false;
+    }
+    SplitPath(path);
+    SetCaption(path, "");
+    TakeReference();
+    return true;
+}
+
+void OpenWithDialog() {
+    std::string path = pad.folder + "*.*";
+    if (!ChooseNotePadFile(pad.window, false,
+                           std::string("HTML files (*.HTM)|*.htm|") + "Text files (*.TXT)|*.txt|" +
+                               "Rich Text  (*.RTF)|*.rtf|" + "All Files (*.*)|*.*",
+                           path))
+        return;
+    OpenFile(path);
+}
+
+// Done, Esc and the close box: a changed text is offered for saving first. A save that failed
+// keeps the window open so the text is not lost; a cancelled dialog closes without saving.
+void Finish(HWND dlg) {
+    if (TextChecksum(NotePadText(pad.text)) != pad.reference && !pad.readOnly) {
+        std::string path = CurrentPath();
+        if (ChooseNotePadFile(dlg, true, SaveFilter(), path)) {
+            if (!SaveNotePadFile(pad.text, path)) {
+                ShowMessage("Could not save " + path + ". The text is not saved.", MB_OK, ProgramTitle, dlg);
+                return;
+            }
+            SplitPath(path);
+        }
+    }
+    EndDialog(dlg, 0);
+}
+
+RECT Units(HWND dlg, int x, int y, int w, int h) {
+    RECT r = {x, y, x + w, y + h};
+    MapDialogRect(dlg, &r);
+    return r;
+}
+
+HWND Place(HWND dlg, const char* cls, const std::string& text, DWORD style, RECT r, int id, DWORD ex = 0) {
+    return AddControl(dlg, cls, text, style, r.left, r.top, r.right - r.left, r.bottom - r.top, id, ex);
+}
+
+void BuildPad(HWND dlg) {
+    pad.window = dlg;
+    SetWindowIcon(dlg, 1024);
+    auto button = [&](int id, const char* text, int x, int y, bool def = false) {
+        RECT r = Units(dlg, x, y, 30, 12);
+        AddButton(dlg, id, text, r.left, r.top, r.right - r.left, r.bottom - r.top, def);
+    };
+    button(IdOpen, "Open", 5, 2);
+    button(IdSave, "Save", 55, 2);
+    button(IdDone, "Done", 105, 2);
+    Place(dlg, "Static", " Search: ", SS_LEFT, Units(dlg, 155, 4, 30, 10), IdSearchLabel);
+    Place(dlg, "Edit", NotePadRequest.SearchText, ES_AUTOHSCROLL | WS_TABSTOP, Units(dlg, 185, 2, 60, 14), IdSearchBox,
+          WS_EX_CLIENTEDGE);
+    const DWORD option = BS_AUTORADIOBUTTON | BS_PUSHLIKE;
+    Place(dlg, "Button", "Up", option | WS_GROUP | WS_TABSTOP, Units(dlg, 246, 3, 30, 12), IdUp);
+    Place(dlg, "Button", "Down", option, Units(dlg, 276, 3, 30, 12), IdDown);
+    CheckRadioButton(dlg, IdUp, IdDown, NotePadRequest.SearchUp ? IdUp : IdDown);
+    button(IdSearch, "Search", 306, 3, true);
+
+    RECT client;
+    GetClientRect(dlg, &client);
+    RECT top = Units(dlg, 5, 20, 10, 30);  // left and top margins; 10 and 30 units of width and height lost
+    int w = client.right - (top.right - top.left) , h = client.bottom - (top.bottom - top.top);
+    pad.text = AddControl(dlg, "RICHEDIT", "",
+                          ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_WANTRETURN | ES_SELECTIONBAR |
+                              WS_TABSTOP,
+                          top.left, top.top, w > 10 ? w : 10, h > 10 ? h : 10, IdText, WS_EX_CLIENTEDGE);
+    SendMessageA(pad.text, EM_EXLIMITTEXT, 0, TextLimit);
+
+    HDC screen = GetDC(nullptr);
+    int points = GetSystemMetrics(SM_CXSCREEN) == 800 ? 9 : 11;
+    int height = -(points * GetDeviceCaps(screen, LOGPIXELSY) / 72);
+    ReleaseDC(nullptr, screen);
+    pad.font = CreateFontA(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH, "Courier New");
+    SendMessageA(pad.text, WM_SETFONT, reinterpret_cast<WPARAM>(pad.font), FALSE);
+
+    PumpMessages(5);
+    SendMessageA(pad.text, EM_SETBKGNDCOLOR, 0, Settings.Colors.OtherBkgColor);
+    CHARFORMATA cf = {};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = CFM_COLOR;
+    cf.crTextColor = Settings.Colors.OtherColor;
+    SendMessageA(pad.text, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&cf));
+
+    std::string path = Trim(NotePadRequest.FilePath, " \"");
+    if (!path.empty()) OpenFile(path);
+    else TakeReference();
+    if (NotePadRequest.SearchUp) {
+        CHARRANGE end = {-1, -1};
+        SendMessageA(pad.text, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+        SendMessageA(pad.text, EM_SCROLLCARET, 0, 0);
+    }
+    SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
+    if (!NotePadRequest.SearchText.empty()) {
+        SetFocus(GetDlgItem(dlg, IdSearch));
+        SearchNotePad();
+    } else {
+        SetFocus(pad.text);
+    }
+}
+
+INT_PTR CALLBACK NotePadProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        BuildPad(dlg);
+        return FALSE;  // the focus is set
+    case WM_DESTROY:
+        if (pad.font) DeleteObject(pad.font);
+        pad.font = nullptr;
+        pad.window = pad.text = nullptr;
+        return FALSE;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            Finish(dlg);
+            SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 0);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam), code = HIWORD(wParam);
+        switch (id) {
+        case CmdScreenCapture: CaptureDialog(dlg); return TRUE;
+        case CmdClose:
+        case IDCANCEL: Finish(dlg); return TRUE;
+        case 1030: SendMessageA(pad.text, EM_UNDO, 0, 0); return TRUE;
+        case 1032: SendMessageA(pad.text, WM_CUT, 0, 0); return TRUE;
+        case 1033: SendMessageA(pad.text, WM_COPY, 0, 0); return TRUE;
+        case 1034: SendMessageA(pad.text, WM_PASTE, 0, 0); return TRUE;
+        case 1035: SendMessageA(pad.text, WM_CLEAR, 0, 0); return TRUE;
+        case 1036: SendMessageA(pad.text, EM_SETSEL, 0, -1); return TRUE;
+        }
+        if (code != BN_CLICKED) return FALSE;
+        switch (id) {
+        case IdOpen: OpenWithDialog(); return TRUE;
+        case IdSave: SaveWithDialog(); return TRUE;
+        case IdDone: Finish(dlg); return TRUE;
+        case IdSearch: SearchNotePad(); return TRUE;
+        }
+        return FALSE;
+    }
+    }
+    if (IsControlColorMessage(msg))
+        return AnswerControlColor(msg, wParam, lParam, {{IdSearchLabel, IdSearchLabel, LabelText, LabelBack},
+                                                        {IdUp, IdDown, LabelText, LabelBack}});
+    return FALSE;
 }
 
 }  // namespace
 
-void ShowNotePad(HWND owner) {
-    HINSTANCE inst = GetModuleHandleA(nullptr);
-    RegisterNotePadClass(inst);
-    std::string path = TrimPath(NotePadRequest.FilePath);
-    std::string text;
-    if (!path.empty()) {
-        std::ifstream in(path, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+NotePadFileChooser ChooseNotePadFile = DefaultChooser;
+
+std::string NotePadText(HWND textArea) {
+    int n = GetWindowTextLengthA(textArea);
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    int got = GetWindowTextA(textArea, text.data(), n + 1);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return text;
+}
+
+std::string PlainTextForSave(const std::string& text) {
+    size_t end = text.find_last_not_of(std::string(" \0", 2));
+    std::string out = end == std::string::npos ? std::string() : text.substr(0, end + 1);
+    if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
+    return out;
+}
+
+bool LoadNotePadFile(HWND textArea, const std::string& path, std::string* readOnlyWhy) {
+    if (readOnlyWhy) readOnlyWhy->clear();
+    if (!FileExists(path)) {
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     }
-    std::string caption = path.empty() ? "OM Pad" : "OM Pad - " + path;
-
-    RECT r = {40, 40, 760, 560};
-    if (owner) GetWindowRect(owner, &r);
-    HWND pad = CreateWindowExA(0, ClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, r.left, r.top,
-                               r.right - r.left, r.bottom - r.top, owner, nullptr, inst, nullptr);
-    if (!pad) return;
-    HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
-                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
-                                    ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
-                                0, 0, 10, 10, pad, reinterpret_cast<HMENU>(static_cast<INT_PTR>(TextId)), inst, nullptr);
-    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), 0);
-    SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);
-    std::string shown = WithCrLf(text);
-    SetWindowTextA(edit, shown.c_str());
-    RECT client;
-    GetClientRect(pad, &client);
-    MoveWindow(edit, 0, 0, client.right, client.bottom, FALSE);
-
-    // Find the search text at once, downwards from the top or upwards from the end.
-    size_t at = std::string::npos;
-    if (!NotePadRequest.SearchText.empty()) {
-        std::string hay = Lower(shown), word = Lower(NotePadRequest.SearchText);
-        at = NotePadRequest.SearchUp ? hay.rfind(word) : hay.find(word);
-        if (at != std::string::npos)
-            SendMessageA(edit, EM_SETSEL, at, at + word.size());
-    } else if (NotePadRequest.SearchUp) {
-        SendMessageA(edit, EM_SETSEL, shown.size(), shown.size());
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        MessageBeep(0xFFFFFFFF);
+        return false;
+    }
+    std::string why;
+    SendMessageA(textArea, EM_SETREADONLY, FALSE, 0);
+    if (EndsWithRtf(path)) {
+        std::pair<const std::string*, size_t> source{&bytes, 0};
+        EDITSTREAM es = {};
+        es.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
+        es.pfnCallback = StreamInProc;
+        SendMessageA(textArea, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&es));
+        if (GetWindowTextLengthA(textArea) >= TextLimit) why = "too large for the note pad";
     } else {
-        SendMessageA(edit, EM_SETSEL, 0, 0);
+        // The text area stops at a zero byte and at its limit; such a file is shown readable
+        // but never saved back, which would cut it.
+        if (bytes.find('\0') != std::string::npos) {
+            why = "the file holds zero bytes";
+            for (char& c : bytes)
+                if (c == '\0') c = ' ';
+        }
+        if (bytes.size() > static_cast<size_t>(TextLimit)) {
+            why = "too large for the note pad";
+            bytes.resize(TextLimit);
+        }
+        // Bare LF line ends become CR LF, as the text area shows and hands back lines.
+        std::string shown;
+        shown.reserve(bytes.size() + bytes.size() / 32);
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) shown += '\r';
+            shown += bytes[i];
+        }
+        SetWindowTextA(textArea, shown.c_str());
     }
+    SendMessageA(textArea, EM_SETREADONLY, why.empty() ? FALSE : TRUE, 0);
+    if (readOnlyWhy) *readOnlyWhy = why;
+    return true;
+}
 
-    if (owner) EnableWindow(owner, FALSE);
-    ShowWindow(pad, SW_SHOWNORMAL);
-    SetFocus(edit);
-    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
-    MSG m;
-    while (IsWindow(pad)) {
-        BOOL got = GetMessageA(&m, nullptr, 0, 0);
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(m.wParam));
-            break;
-        }
-        if (got < 0) break;
-        if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE && (m.hwnd == pad || IsChild(pad, m.hwnd))) {
-            SendMessageA(pad, WM_CLOSE, 0, 0);
-            continue;
-        }
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
+bool SaveNotePadFile(HWND textArea, const std::string& path) {
+    std::string bytes;
+    if (EndsWithRtf(path)) {
+        EDITSTREAM es = {};
+        es.dwCookie = reinterpret_cast<DWORD_PTR>(&bytes);
+        es.pfnCallback = StreamOutProc;
+        SendMessageA(textArea, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&es));
+    } else {
+        bytes = PlainTextForSave(NotePadText(textArea));
     }
-    if (owner) {
-        EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
+    return WriteFileReplacing(path, bytes);
+}
+
+void SearchNotePad() {
+    if (!pad.window) return;
+    std::string word = Lower(ControlText(pad.window, IdSearchBox));
+    if (Trim(word, " ").empty()) {
+        SetFocus(pad.text);
+        return;
     }
-    if (IsWindow(pad)) DestroyWindow(pad);
+    if (word != pad.lastWord) {
+        pad.lastWord = word;
+        pad.fresh = true;
+    }
+    std::string text = Lower(NotePadText(pad.text));
+    size_t at = std::string::npos;
+    const bool up = IsDlgButtonChecked(pad.window, IdUp) == BST_CHECKED;
+    if (pad.fresh || pad.lastFound == std::string::npos) {
+        at = up ? text.rfind(word) : text.find(word);
+    } else if (up) {
+        at = pad.lastFound == 0 ? std::string::npos : text.rfind(word, pad.lastFound - 1);
+    } else {
+        at = text.find(word, pad.lastFound + 1);
+    }
+    pad.fresh = false;
+    if (at != std::string::npos) {
+        CHARRANGE r = {static_cast<LONG>(at), static_cast<LONG>(at + word.size())};
+        SendMessageA(pad.text, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
+        SendMessageA(pad.text, EM_SCROLLCARET, 0, 0);
+        PumpMessages(5);
+        pad.lastFound = at;
+    } else {
+        ShowMessage("Searched to end of text.", MB_OK, ProgramTitle, pad.window);
+        pad.lastFound = std::string::npos;
+        pad.fresh = true;
+    }
+    SetFocus(pad.text);
+}
+
+void ShowNotePad(HWND owner) {
+    static HMODULE richEdit = LoadLibraryA("riched32.dll");
+    (void)richEdit;
+    pad = PadState{};
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, current);
+    pad.folder = current;
+    if (!pad.folder.empty() && pad.folder.back() != '\\') pad.folder += '\\';
+
+    RECT r = {40, 40, 800, 600};
+    HWND place = MainWindow ? MainWindow : owner;
+    if (place) GetWindowRect(place, &r);
+    int frameX = GetSystemMetrics(SM_CXFRAME), frameY = GetSystemMetrics(SM_CYFRAME);
+    int width = (r.right - r.left) - 2 * frameX;
+    int height = (r.bottom - r.top) - GetSystemMetrics(SM_CYMENU) - 3 * frameY;
+    // The frame takes the client size: less the sizing frame and the caption.
+    int clientW = width - 2 * frameX, clientH = height - 2 * frameY - GetSystemMetrics(SM_CYCAPTION);
+    DialogFrame frame{"OM Pad", r.left, r.top, clientW > 300 ? clientW : 300, clientH > 200 ? clientH : 200,
+                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_VISIBLE, 0};
+    RunModalDialog(owner, frame, NotePadProc, 0);
+    pad.window = pad.text = nullptr;
 }

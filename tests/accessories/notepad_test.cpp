@@ -1,0 +1,261 @@
+#include "accessories/notepad.h"
+#include <gtest/gtest.h>
+#include <richedit.h>
+#include <atomic>
+#include "accessories/text_checksum.h"
+#include "toolkit/dialog.h"
+#include "../toolkit/temp_folder.h"
+#include "../toolkit/window_watch.h"
+
+namespace {
+
+constexpr int IdSave = 221, IdDone = 2955, IdSearchBox = 2951, IdUp = 2953, IdDown = 2954, IdSearch = 2952,
+              IdText = 150;
+
+// The file dialogs answer with this path, or cancel when it is empty; calls are counted.
+std::string chooserAnswer;
+std::atomic<int> chooserCalls{0};
+bool TestChooser(HWND, bool, const std::string&, std::string& path) {
+    ++chooserCalls;
+    if (chooserAnswer.empty()) return false;
+    path = chooserAnswer;
+    return true;
+}
+
+struct PadFixture : ::testing::Test {
+    TempFolder folder;
+    void SetUp() override {
+        ChooseNotePadFile = TestChooser;
+        chooserAnswer.clear();
+        chooserCalls = 0;
+        NotePadRequest = {};
+    }
+};
+
+void Click(HWND pad, int id) { SendMessageA(pad, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+std::pair<LONG, LONG> Selection(HWND pad) {
+    CHARRANGE r = {};
+    SendMessageA(GetDlgItem(pad, IdText), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&r));
+    return {r.cpMin, r.cpMax};
+}
+
+std::string AllText(HWND w) {
+    std::string s;
+    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) s += WindowWatch::TextOf(c) + "\n";
+    return s;
+}
+
+// Waits (bounded) for the message box over the pad, returns the texts of its controls and
+// closes it; "" when none came.
+std::string CloseMessageBox(HWND pad) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(20)) {
+        HWND found = nullptr;
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == GetCurrentProcessId() && w != pad && GetWindow(w, GW_OWNER) == pad && IsWindowVisible(w)) {
+                found = w;
+                break;
+            }
+        }
+        if (found) {
+            std::string text = AllText(found);
+            PostMessageA(found, WM_COMMAND, IDCANCEL, 0);
+            for (DWORD gone = GetTickCount(); IsWindow(found) && GetTickCount() - gone < 10000;) Sleep(10);
+            return text;
+        }
+    }
+    return "";
+}
+
+std::string FileBytes(const std::string& path) {
+    std::string bytes;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return "<missing>";
+    char buf[65536];
+    DWORD got = 0;
+    while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got) bytes.append(buf, got);
+    CloseHandle(h);
+    return bytes;
+}
+
+}  // namespace
+
+// Each row: the direction, then what each press of Search selects; {-1, -1} is the end-of-text box.
+TEST_F(PadFixture, FindsTheWordDownAndUpOneOccurrenceAtATime) {
+    struct Row {
+        int up;
+        std::vector<std::pair<LONG, LONG>> steps;  // the first is the search at start
+    } rows[] = {
+        {0, {{0, 5}, {12, 17}, {24, 29}, {-1, -1}, {0, 5}}},
+        {1, {{24, 29}, {12, 17}, {0, 5}, {-1, -1}, {24, 29}}},
+    };
+    std::string file = folder.Write("words.txt", "Alpha beta\r\nALPHA gamma alpha\r\n");
+    for (const Row& row : rows) {
+        NotePadRequest.FilePath = "  \"" + file + "\" ";
+        NotePadRequest.SearchText = "alpha";
+        NotePadRequest.SearchUp = row.up;
+        std::vector<std::pair<LONG, LONG>> seen;
+        std::string caption, endBox, changedWord;
+        std::pair<LONG, LONG> afterChange;
+        {
+            WindowWatch watch("OM Pad", [&](HWND pad) {
+                caption = WindowWatch::TextOf(pad);
+                seen.push_back(Selection(pad));
+                for (size_t i = 1; i < row.steps.size(); ++i) {
+                    if (row.steps[i].first < 0) {
+                        PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdSearch, BN_CLICKED), 0);
+                        endBox = CloseMessageBox(pad);
+                        seen.push_back({-1, -1});
+                    } else {
+                        Click(pad, IdSearch);
+                        seen.push_back(Selection(pad));
+                    }
+                }
+                // A new word starts again from the top (Down) or the bottom (Up).
+                Click(pad, IdSearch);
+                SetDlgItemTextA(pad, IdSearchBox, "GAMMA");
+                Click(pad, IdSearch);
+                afterChange = Selection(pad);
+                PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdDone, BN_CLICKED), 0);
+            });
+            ShowNotePad(nullptr);
+            EXPECT_TRUE(watch.Seen());
+        }
+        EXPECT_EQ("OM Pad - " + file, caption);
+        EXPECT_EQ(row.steps, seen) << "up " << row.up;
+        EXPECT_NE(std::string::npos, endBox.find("Searched to end of text.")) << endBox;
+        EXPECT_EQ(std::make_pair(18L, 23L), afterChange);
+        EXPECT_EQ(0, chooserCalls.load()) << "an untouched text closes without asking";
+    }
+}
+
+TEST_F(PadFixture, SavesTheEditedTextAndClosesWithoutAsking) {
+    std::string file = folder.Write("note.txt", "old");
+    std::string saved = folder.Path() + "saved.txt";
+    NotePadRequest.FilePath = file;
+    chooserAnswer = saved;
+    std::string caption;
+    int callsAfterSave = 0;
+    {
+        WindowWatch watch("OM Pad", [&](HWND pad) {
+            SetWindowTextA(GetDlgItem(pad, IdText), "first\r\nsecond   ");
+            Click(pad, IdSave);
+            caption = WindowWatch::TextOf(pad);
+            callsAfterSave = chooserCalls;
+            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdDone, BN_CLICKED), 0);
+        });
+        ShowNotePad(nullptr);
+        EXPECT_TRUE(watch.Seen());
+    }
+    EXPECT_EQ("first\r\nsecond\r\n", FileBytes(saved));
+    EXPECT_EQ("old", FileBytes(file));
+    EXPECT_EQ("OM Pad - " + saved, caption);
+    EXPECT_EQ(1, callsAfterSave);
+    EXPECT_EQ(1, chooserCalls.load()) << "Done after the save does not ask again";
+}
+
+TEST_F(PadFixture, AChangedTextIsOfferedForSavingAtDone) {
+    std::string file = folder.Write("note.txt", "old");
+    NotePadRequest.FilePath = file;
+    chooserAnswer = file;
+    WindowWatch watch("OM Pad", [&](HWND pad) {
+        SetWindowTextA(GetDlgItem(pad, IdText), "new text");
+        PostMessageA(pad, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    ShowNotePad(nullptr);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_EQ(1, chooserCalls.load());
+    EXPECT_EQ("new text\r\n", FileBytes(file));
+}
+
+TEST_F(PadFixture, AFailedSaveIsReportedAndTheTextStaysUnsaved) {
+    std::string file = folder.Write("note.txt", "old");
+    std::string bad = folder.Path() + "no such folder\\out.txt";
+    NotePadRequest.FilePath = file;
+    chooserAnswer = bad;
+    std::string box, caption, doneBox;
+    {
+        WindowWatch watch("OM Pad", [&](HWND pad) {
+            SetWindowTextA(GetDlgItem(pad, IdText), "edited");
+            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdSave, BN_CLICKED), 0);
+            box = CloseMessageBox(pad);
+            caption = WindowWatch::TextOf(pad);
+            // Done still asks; its save fails too and the window stays with the text.
+            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdDone, BN_CLICKED), 0);
+            doneBox = CloseMessageBox(pad);
+            chooserAnswer.clear();  // now cancelled: the window closes without saving
+            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdDone, BN_CLICKED), 0);
+        });
+        ShowNotePad(nullptr);
+        EXPECT_TRUE(watch.Seen());
+    }
+    EXPECT_NE(std::string::npos, box.find(bad)) << box;
+    EXPECT_NE(std::string::npos, doneBox.find(bad)) << doneBox;
+    EXPECT_EQ("OM Pad - " + file, caption);
+    EXPECT_EQ(3, chooserCalls.load());
+    EXPECT_EQ("old", FileBytes(file));
+    EXPECT_EQ("<missing>", FileBytes(bad));
+}
+
+TEST_F(PadFixture, AFileItCannotHoldWholeOpensReadOnly) {
+    struct Row {
+        std::string name, bytes, why;
+    } rows[] = {
+        {"zero.dat", std::string("abc\0def\r\n", 9), "zero bytes"},
+    };
+    for (const Row& row : rows) {
+        std::string file = folder.Write(row.name, row.bytes);
+        NotePadRequest.FilePath = file;
+        chooserAnswer = file;
+        std::string caption, saveBox;
+        bool readOnly = false;
+        {
+            WindowWatch watch("OM Pad", [&](HWND pad) {
+                caption = WindowWatch::TextOf(pad);
+                HWND text = GetDlgItem(pad, IdText);
+                readOnly = (GetWindowLongPtrA(text, GWL_STYLE) & ES_READONLY) != 0;
+                PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdSave, BN_CLICKED), 0);
+                saveBox = CloseMessageBox(pad);
+                PostMessageA(pad, WM_COMMAND, CmdClose, 0);
+            });
+            ShowNotePad(nullptr);
+            EXPECT_TRUE(watch.Seen());
+        }
+        EXPECT_EQ(0, caption.find("OM Pad - " + file + " (read-only")) << caption;
+        EXPECT_NE(std::string::npos, caption.find(row.why)) << caption;
+        EXPECT_TRUE(readOnly) << row.name;
+        EXPECT_NE(std::string::npos, saveBox.find(file)) << saveBox;
+        EXPECT_EQ(0, chooserCalls.load());
+        EXPECT_TRUE(FileBytes(file) == row.bytes) << row.name << " is left as it was";
+    }
+}
+
+TEST_F(PadFixture, OpensAMissingFileAsAnEmptyOne) {
+    std::string file = folder.Path() + "new.txt";
+    NotePadRequest.FilePath = file;
+    std::string text = "unread";
+    WindowWatch watch("OM Pad", [&](HWND pad) {
+        text = WindowWatch::TextOf(GetDlgItem(pad, IdText));
+        PostMessageA(pad, WM_COMMAND, CmdClose, 0);
+    });
+    ShowNotePad(nullptr);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_EQ("", text);
+    EXPECT_EQ("", FileBytes(file));
+    EXPECT_EQ(0, chooserCalls.load());
+}
+
+TEST(PlainTextForSave, DropsTrailingBlanksAndEndsWithOneLineBreak) {
+    struct Row {
+        std::string text, saved;
+    } rows[] = {
+        {"abc   ", "abc\r\n"},
+        {"abc\r\n", "abc\r\n"},
+        {std::string("abc \0\0", 6), "abc\r\n"},
+        {"", "\r\n"},
+        {"a\r\nb", "a\r\nb\r\n"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(r.saved, PlainTextForSave(r.text)) << r.text;
+}
