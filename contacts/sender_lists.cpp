@@ -153,35 +153,41 @@ bool DomainListHasAddress(std::string_view domainText, std::string_view address)
     return found;
 }
 
-std::string RemoveAddressLines(std::string_view listText, const std::vector<std::string>& addresses) {
-    std::unordered_set<std::string> keys;
-    for (const std::string& address : addresses) {
-        std::string key = AddressKey(address);
-        if (!key.empty()) keys.insert(key);
-    }
+namespace {
+
+// The list text without the lines whose key (as `lineKey` makes it) is one of `keys`.
+template <typename LineKey>
+std::string RemoveKeyedLines(std::string_view listText, const std::unordered_set<std::string>& keys, LineKey lineKey) {
     std::string kept;
     kept.reserve(listText.size());
     ForEachLine(listText, [&](std::string_view line, size_t pos, size_t next) {
-        if (!keys.count(ListLineKey(line))) kept.append(listText.substr(pos, next - pos));
+        std::string key = lineKey(line);
+        if (key.empty() || !keys.count(key)) kept.append(listText.substr(pos, next - pos));
         return true;
     });
     return kept;
 }
 
-std::string RemoveDomainLines(std::string_view listText, const std::vector<std::string>& domains) {
+template <typename MakeKey>
+std::unordered_set<std::string> KeySet(const std::vector<std::string>& values, MakeKey makeKey) {
     std::unordered_set<std::string> keys;
-    for (const std::string& domain : domains) {
-        std::string key = DomainLineKey(domain);
+    for (const std::string& value : values) {
+        std::string key = makeKey(value);
         if (!key.empty()) keys.insert(key);
     }
-    std::string kept;
-    kept.reserve(listText.size());
-    ForEachLine(listText, [&](std::string_view line, size_t pos, size_t next) {
-        std::string domain = DomainOfAddress(ListLineKey(line));
-        if (domain.empty() || !keys.count(domain)) kept.append(listText.substr(pos, next - pos));
-        return true;
-    });
-    return kept;
+    return keys;
+}
+
+}  // namespace
+
+std::string RemoveAddressLines(std::string_view listText, const std::vector<std::string>& addresses) {
+    return RemoveKeyedLines(listText, KeySet(addresses, [](const std::string& a) { return AddressKey(a); }),
+                            [](std::string_view line) { return ListLineKey(line); });
+}
+
+std::string RemoveDomainLines(std::string_view listText, const std::vector<std::string>& domains) {
+    return RemoveKeyedLines(listText, KeySet(domains, [](const std::string& d) { return DomainLineKey(d); }),
+                            [](std::string_view line) { return DomainOfAddress(ListLineKey(line)); });
 }
 
 std::string AppendedListText(std::string_view fileText, std::string_view lines) {
