@@ -238,6 +238,21 @@ SenderListHit SenderLists::WhiteHit(std::string_view address) const {
     return WhiteKeys.count(AddressKey(address)) ? SenderListHit::WhiteList : SenderListHit::None;
 }
 
+namespace {
+
+SenderListNotice ListNotice(SenderListHit hit, std::string text, unsigned flags, const std::string& file,
+                            std::string searchText) {
+    SenderListNotice notice;
+    notice.Hit = hit;
+    notice.Text = std::move(text);
+    notice.Flags = flags;
+    notice.NotePadFile = file;
+    notice.SearchText = std::move(searchText);
+    return notice;
+}
+
+}  // namespace
+
 SenderListNotice FindInBlackLists(const std::string& address, const std::string& blackPath,
                                   const std::string& domainPath) {
     SenderListNotice notice;
@@ -245,23 +260,15 @@ SenderListNotice FindInBlackLists(const std::string& address, const std::string&
     std::string key = AddressKey(address);
     std::string text;
     ReadListFile(blackPath, text);
-    if (ListHasAddress(text, key)) {
-        notice.Hit = SenderListHit::BlackList;
-        notice.Text = AttentionText("ATTENTION!", key, "Sender is in the OM BLACK LIST.");
-        notice.Flags = 64;
-        notice.NotePadFile = blackPath;
-        notice.SearchText = key;
-        return notice;
-    }
+    if (ListHasAddress(text, key))
+        return ListNotice(SenderListHit::BlackList, AttentionText("ATTENTION!", key, "Sender is in the OM BLACK LIST."),
+                          64, blackPath, key);
     ReadListFile(domainPath, text);
-    if (DomainListHasAddress(text, key)) {
-        notice.Hit = SenderListHit::BlockedDomain;
-        notice.Text = AttentionText("ATTENTION!", key, "Sender sends from a BLACKLISTED DOMAIN.");
-        notice.Flags = 64;
-        notice.NotePadFile = domainPath;
-        // The note pad then finds the domain at the start of a line.
-        notice.SearchText = "\r\n" + DomainOfAddress(key);
-    }
+    // The note pad then finds the domain at the start of a line.
+    if (DomainListHasAddress(text, key))
+        return ListNotice(SenderListHit::BlockedDomain,
+                          AttentionText("ATTENTION!", key, "Sender sends from a BLACKLISTED DOMAIN."), 64, domainPath,
+                          "\r\n" + DomainOfAddress(key));
     return notice;
 }
 
@@ -271,13 +278,9 @@ SenderListNotice FindInWhiteList(const std::string& address, const std::string& 
     std::string key = AddressKey(address);
     std::string text;
     ReadListFile(whitePath, text);
-    if (ListHasAddress(text, key)) {
-        notice.Hit = SenderListHit::WhiteList;
-        notice.Text = AttentionText("E-mail address:", key, "is in the OM WHITE LIST.");
-        notice.Flags = 48;
-        notice.NotePadFile = whitePath;
-        notice.SearchText = key;
-    }
+    if (ListHasAddress(text, key))
+        return ListNotice(SenderListHit::WhiteList, AttentionText("E-mail address:", key, "is in the OM WHITE LIST."),
+                          48, whitePath, key);
     return notice;
 }
 
