@@ -185,3 +185,12 @@ void FillAroundCells(const GridNotifyRecord* record, COLORREF color) {
     FillRect(dc, &right, brush);
     DeleteObject(brush);
 }
+
+// Filling from the header table and the view modes are being built.
+void FillHeaderGrids() {}
+void FillMainHeaderGrid() {}
+void FillKnownHeaderGrid() {}
+int ShowSplitView() { return 0; }
+int ShowUnknownOnlyView() { return 0; }
+int ShowKnownOnlyView() { return 0; }
+int ShowAllMessagesView() { return 0; }

@@ -40,3 +40,14 @@ int KnownHeaderGridClick(GridNotifyRecord* record);
 // GN_PAINT_DONE of the main window's grids: the areas right of and below the cells get the
 // colour.
 void FillAroundCells(const GridNotifyRecord* record, COLORREF color);
+
+// Shows ServerHeaderTable in the two grids (their rows, marks and pictures), after every check,
+// deletion and count.
+void FillHeaderGrids();
+void FillMainHeaderGrid();
+void FillKnownHeaderGrid();
+// The view buttons 2020 to 2023: 1 when the grids already were in that mode, else 0.
+int ShowSplitView();
+int ShowUnknownOnlyView();
+int ShowKnownOnlyView();
+int ShowAllMessagesView();

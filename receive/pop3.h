@@ -1,4 +1,48 @@
 #pragma once
+// The one POP3 connection of the program and the session kept on it: log-in with retries, STAT,
+// QUIT, the keep-alive NOOP thread and the mail watch's pause timer. Every command and its reply
+// go through Pop3Send / Pop3Receive* while holding Pop3ExchangeLock, so that the keep-alive
+// thread never interleaves with the window thread on the socket.
+#include <windows.h>
+#include <atomic>
+#include <mutex>
+#include <string>
 
+// The open connection (a SOCKET), 0 when there is none.
+extern std::atomic<UINT_PTR> Pop3Socket;
+extern std::string SessionHost;
+extern std::string SessionLogInName;
+extern int SessionAccount;       // account whose session is open for message commands, -1 none
+extern std::string StatusText;   // failure text of the last failed log-in step
+extern std::string StatSummary;  // text of the last count
+extern int CountOnlyMode;
+extern int IncludeInactiveAccounts;
+extern std::atomic<int> KeepAliveStop;
+extern int PauseStart, PauseEnd;
+extern std::string PauseSecondsLeft;
+
+// Wire: a command is sent with CR LF appended. A line receive returns everything up to the next
+// line feed with carriage returns dropped; a block receive returns what one receive delivers (at
+// most maxBytes). Every receive times out after 30 seconds. False on any socket error or
+// time-out (then Pop3LastErrorText says what happened).
+std::recursive_mutex& Pop3ExchangeLock();
+bool Pop3Send(const std::string& command);
+bool Pop3ReceiveLine(std::string& line);
+bool Pop3ReceiveBlock(std::string& data, int maxBytes);
+// Block receives appended to data until it holds CR LF "." CR LF (searched from the end), a
+// receive brings nothing, or a receive fails. True when the terminator arrived.
+bool Pop3ReceiveMultiLine(std::string& data, int maxBytes);
+bool Pop3ReplyIsPositive(const std::string& reply);  // first three bytes exactly "+OK"
+std::string Pop3LastErrorText();
+
+bool Pop3Login(int account);
+int Pop3Stat(int account);
+int Pop3StatWithRetries(int account, int expected);
+bool Pop3SessionIsOpen();
 // Ends the open POP3 session, if any; safe to call when none is open.
 void Pop3Quit();
+void ShowConnected();
+void ShowNotConnected();
+void LogOffServer();
+DWORD WINAPI KeepAliveThread(void*);
+int WatchPauseTimer(int start, int minutes);

@@ -6,7 +6,8 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok install
 for p in cmake ninja-build make g++ g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix \
          g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
          binutils-mingw-w64-i686 googletest wine wine64 xvfb xauth x11-apps imagemagick \
-         wamerican python3 clang libclang-rt-dev ripmime $OML_EXTRA_PACKAGES; do
+         wamerican python3 clang libclang-rt-dev ripmime \
+         dovecot-pop3d stunnel4 python3-aiosmtpd fetchmail msmtp mpack openssl $OML_EXTRA_PACKAGES; do
   have_pkg "$p" || need="$need $p"
 done
 [ -z "$need" ] && exit 0
