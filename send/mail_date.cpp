@@ -1,7 +1,8 @@
 #include "send/mail_date.h"
-#include <windows.h>
+#include "app/paths.h"
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 namespace {
 
@@ -9,6 +10,27 @@ long long FileTimeTicks(const SYSTEMTIME& time) {
     FILETIME ft;
     SystemTimeToFileTime(&time, &ft);
     return (static_cast<long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+// 0 = Sunday, for a Gregorian date (Sakamoto's method).
+int WeekdayOf(int year, int month, int day) {
+    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (month < 3) year -= 1;
+    return (year + year / 4 - year / 100 + year / 400 + offsets[(month + 11) % 12] + day) % 7;
+}
+
+std::mt19937_64& MessageIdGenerator() {
+    static std::mt19937_64 generator = [] {
+        LARGE_INTEGER counter;
+        QueryPerformanceCounter(&counter);
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        std::seed_seq seed{static_cast<unsigned>(counter.LowPart), static_cast<unsigned>(counter.HighPart),
+                           static_cast<unsigned>(now.dwLowDateTime), static_cast<unsigned>(now.dwHighDateTime),
+                           static_cast<unsigned>(GetCurrentProcessId()), static_cast<unsigned>(GetTickCount())};
+        return std::mt19937_64(seed);
+    }();
+    return generator;
 }
 
 }  // namespace
@@ -32,3 +54,39 @@ std::string FormatUtcOffset(int minutes) {
 }
 
 std::string TimeZoneOffsetText() { return FormatUtcOffset(LocalUtcOffsetMinutes()); }
+
+std::string FormatDateHeaderAt(const SYSTEMTIME& local, const std::string& offsetText) {
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int month = local.wMonth >= 1 && local.wMonth <= 12 ? local.wMonth : 1;
+    char text[64];
+    std::snprintf(text, sizeof text, "Date: %s, %02u %s %04u %02u:%02u:%02u ",
+                  days[WeekdayOf(local.wYear, month, local.wDay)], local.wDay, months[month - 1], local.wYear,
+                  local.wHour, local.wMinute, local.wSecond);
+    return text + offsetText;
+}
+
+std::string FormatDateHeader() {
+    SYSTEMTIME local;
+    GetLocalTime(&local);
+    return FormatDateHeaderAt(local, UtcOffsetText.empty() ? TimeZoneOffsetText() : UtcOffsetText);
+}
+
+std::string MessageIdLineAt(const SYSTEMTIME& local, const std::string& randomPart, const std::string& smtpServer) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04u%02u%02u%02u%02u.", local.wYear, local.wMonth, local.wDay, local.wHour,
+                  local.wMinute);
+    std::string domain = smtpServer.substr(0, smtpServer.find(' '));
+    return "Message-Id: <" + std::string(stamp) + randomPart + "000@" + domain + ">";
+}
+
+std::string MakeMessageId(const std::string& smtpServer) {
+    static const char alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::uniform_int_distribution<int> pick(0, 61);
+    std::string randomPart(11, '0');
+    for (char& c : randomPart) c = alphabet[pick(MessageIdGenerator())];
+    SYSTEMTIME local;
+    GetLocalTime(&local);
+    return MessageIdLineAt(local, randomPart, smtpServer);
+}
