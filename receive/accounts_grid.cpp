@@ -1,13 +1,21 @@
 #include "receive/accounts_grid.h"
 #include "app/settings.h"
+#include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/header_grids.h"
 #include "receive/main_window.h"
+#include "receive/pop3.h"
+#include "receive/progress_windows.h"
+#include "receive/sender_photo.h"
+#include "toolkit/dialog.h"
+#include "toolkit/message_box.h"
+#include "toolkit/process.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 
 HWND AccountsGrid = nullptr;
 int ChosenAccount = 0;
+int AccountsGridBusy = 0;
 
 namespace {
 
@@ -70,6 +78,102 @@ void StoreActiveFlag(HWND grid, const GridNotifyRecord* record) {
     }
     if (n < static_cast<int>(AccountTable.Active.size())) AccountTable.Active[n] = account.Active[0];
     WriteAccountRecord(n);
+}
+
+// A click on an account's number or title checks that one account, active or not, and fills
+// the header lists; a click anywhere else only moves the focus.
+void CheckClickedAccount(HWND grid, const GridNotifyRecord* record) {
+    if (AccountsGridBusy) return;
+    AccountsGridBusy = 1;
+    ResetSenderPhoto();
+    Send(grid, GM_SET_FOCUS_CELL, record->column, record->row);
+    Send(grid, GM_REDRAW);
+    ChosenAccount = record->row;
+    SessionAccount = record->row;
+    if (record->row >= 1 && record->row <= AccountCount && (record->column == 2 || record->column == 3)) {
+        if (TestPendingMarks(0) != 0) CheckAccount(ChosenAccount);
+        if (ServerHeaderCount > 0 && Lower(SessionHost).find(GoogleMailPop3Domain) != std::string::npos &&
+            Settings.Save.NoGMailWarning == 0)
+            ShowMessage(GoogleMailTipText(), MB_OK, GoogleMailTipTitle, MainWindow);
+    }
+    Send(grid, GM_SET_FOCUS_CELL, 2, ChosenAccount);
+    Send(grid, GM_REDRAW);
+    SetFocus(grid);
+    AccountsGridBusy = 0;
+}
+
+// A click on the "#" title: the waiting messages of every account that is not hidden, counted
+// with STAT only; no header is fetched.
+void CountAllAccounts(HWND grid) {
+    CountOnlyMode = 1;
+    StopRequest = 0;
+    if (MainWindow) EnableWindow(MainWindow, FALSE);
+    ResetSenderPhoto();
+    if (MainHeaderGrid) Send(MainHeaderGrid, GM_SHOW_FOCUS, 0);
+    if (KnownHeaderGrid) Send(KnownHeaderGrid, GM_SHOW_FOCUS, 0);
+    ServerHeaderCount = 0;
+    FillHeaderGrids();
+    MainGridCurrentRow = KnownGridCurrentRow = 0;
+
+    ShowPop3Progress();
+    Sleep(10);
+    SetPop3Progress(1, "Number of messages...");
+    Sleep(10);
+    if (Pop3ProgressWindow) {
+        if (HWND stop = GetDlgItem(Pop3ProgressWindow, 3807)) {
+            ShowWindow(stop, SW_SHOW);
+            SetFocus(stop);
+        }
+        PumpMessages(5);
+        if (HWND bar = GetDlgItem(Pop3ProgressWindow, 3806)) ShowWindow(bar, SW_SHOW);
+        PumpMessages(5);
+    }
+
+    CountAccountRecords();
+    std::vector<int> accounts;
+    for (int n = 1; n <= AccountCount; ++n) {
+        GridSetText(grid, 2, n, " ");
+        if (ReadAccountRecord(n) && CurrentAccountRecord.Hidden[0] != '1') accounts.push_back(n);
+    }
+    IncludeInactiveAccounts = 1;
+    int lastPercent = 0;
+    for (size_t k = 1; k <= accounts.size(); ++k) {
+        if (StopRequest) {
+            StopRequest = 0;
+            break;
+        }
+        const int a = accounts[k - 1];
+        if (Pop3SessionIsOpen()) Pop3Quit();
+        if (Pop3Login(a)) {
+            const int c = Pop3Stat(a);
+            if (c >= 0) {
+                GridSetText(grid, 2, a, std::to_string(c));
+                Send(grid, GM_REDRAW);
+            }
+            Pop3Quit();
+        }
+        int percent = static_cast<int>((k * 100 + accounts.size() / 2) / accounts.size());
+        if (percent > 100) percent = 100;
+        if (percent > lastPercent + 9) {
+            SetProgressBar(Pop3ProgressWindow, 3806, percent);
+            lastPercent = percent;
+            PumpMessages(5);
+            Sleep(10);
+        }
+    }
+    Sleep(200);
+    HidePop3Progress();
+    Sleep(10);
+    IncludeInactiveAccounts = 0;
+    if (MainWindow) EnableWindow(MainWindow, TRUE);
+    CountOnlyMode = 0;
+
+    char clock[64] = {};
+    if (MainWindow) GetDlgItemTextA(MainWindow, 2001, clock, sizeof clock);
+    const std::string text = clock;
+    Send(grid, GM_SELECT_CELL, 3, 0);
+    Send(grid, GM_PUT_CELL_TEXT, text.size(), reinterpret_cast<LPARAM>(text.c_str()));
+    Send(grid, GM_REDRAW);
 }
 
 }  // namespace
@@ -178,12 +282,11 @@ int AccountsGridClick(GridNotifyRecord* record) {
         StoreActiveFlag(grid, record);
         return 1;
     case GN_CLICK:
-        // Checking one account comes with the POP3 client; the click only chooses the row.
-        ChosenAccount = record->row;
-        Send(grid, GM_SET_FOCUS_CELL, 2, record->row);
-        Send(grid, GM_REDRAW);
-        SetFocus(grid);
+        CheckClickedAccount(grid, record);
         return 1;
+    case GN_HEADER_CLICK:
+        if (record->column == 2) CountAllAccounts(grid);
+        return 0;
     case GN_PAINT_DONE:
         FillAroundCells(record, Settings.Colors.MainBkgColor);
         return 0;

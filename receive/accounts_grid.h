@@ -8,6 +8,8 @@
 extern HWND AccountsGrid;
 // The account of the last click on a row (0 none).
 extern int ChosenAccount;
+// Set while a click on a row is being dealt with; a click meanwhile does nothing.
+extern int AccountsGridBusy;
 
 // The title column's width: narrower by the scroll bar when the accounts do not fit in the upper
 // third of the menu column, where the list then shows its vertical scroll bar.
@@ -21,5 +23,7 @@ bool TidyAccountTitle(std::string& title, int recordNumber);
 // Sets the grid up and fills one row per record of the account file, writing tidied titles back.
 // Returns 0.
 int BuildAccountsGrid(HWND dialog, int controlId);
-// Every notification of the grid: 1 after a check-box change or a click, else 0.
+// Every notification of the grid: 1 after a check-box change or a click, else 0. A click on an
+// account's number or title checks that account; a click on the "#" title counts the waiting
+// messages of every account that is not hidden.
 int AccountsGridClick(GridNotifyRecord* record);
