@@ -323,6 +323,8 @@ bool LoadNotePadFile(HWND textArea, const std::string& path, std::string* readOn
         return false;
     }
     std::string why;
+    // The text area's own limit: the pad sets TextLimit, other hosts may set less.
+    const LONG limit = static_cast<LONG>(SendMessageA(textArea, EM_GETLIMITTEXT, 0, 0));
     SendMessageA(textArea, EM_SETREADONLY, FALSE, 0);
     if (EndsWithRtf(path)) {
         std::pair<const std::string*, size_t> source{&bytes, 0};
@@ -330,7 +332,7 @@ bool LoadNotePadFile(HWND textArea, const std::string& path, std::string* readOn
         es.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
         es.pfnCallback = StreamInProc;
         SendMessageA(textArea, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&es));
-        if (GetWindowTextLengthA(textArea) >= TextLimit) why = "too large for the note pad";
+        if (GetWindowTextLengthA(textArea) >= limit) why = "too large for the note pad";
     } else {
         // The text area stops at a zero byte and at its limit; such a file is shown readable
         // but never saved back, which would cut it.
@@ -339,9 +341,9 @@ bool LoadNotePadFile(HWND textArea, const std::string& path, std::string* readOn
             for (char& c : bytes)
                 if (c == '\0') c = ' ';
         }
-        if (bytes.size() > static_cast<size_t>(TextLimit)) {
+        if (bytes.size() > static_cast<size_t>(limit)) {
             why = "too large for the note pad";
-            bytes.resize(TextLimit);
+            bytes.resize(static_cast<size_t>(limit));
         }
         // Bare LF line ends become CR LF, as the text area shows and hands back lines.
         std::string shown;

@@ -232,6 +232,32 @@ TEST_F(PadFixture, AFileItCannotHoldWholeOpensReadOnly) {
     }
 }
 
+// A text area that holds less than the file: the text is shown as far as it fits and the area
+// made read-only, so a save can never write the cut text back. The pad's own limit is 2 MB; a
+// small limit shows the same road without a file that large.
+TEST_F(PadFixture, AFileLongerThanTheTextAreaHoldsIsShownReadOnly) {
+    LoadLibraryA("riched20.dll");
+    HWND area = CreateWindowExA(0, RICHEDIT_CLASSA, "", WS_POPUP | ES_MULTILINE, 0, 0, 200, 100, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, area);
+    SendMessageA(area, EM_EXLIMITTEXT, 0, 1000);
+    struct Row {
+        size_t size;
+        bool readOnly;
+    } rows[] = {{999, false}, {1000, false}, {1001, true}, {5000, true}};
+    for (const Row& row : rows) {
+        std::string bytes(row.size, 'x');
+        std::string file = folder.Write("long.txt", bytes);
+        std::string why = "unset";
+        ASSERT_TRUE(LoadNotePadFile(area, file, &why));
+        EXPECT_EQ(row.readOnly, (GetWindowLongPtrA(area, GWL_STYLE) & ES_READONLY) != 0) << row.size;
+        EXPECT_EQ(row.readOnly ? "too large for the note pad" : "", why) << row.size;
+        EXPECT_EQ(std::min<size_t>(row.size, 1000), static_cast<size_t>(GetWindowTextLengthA(area))) << row.size;
+        EXPECT_TRUE(FileBytes(file) == bytes) << "loading never changes the file";
+    }
+    DestroyWindow(area);
+}
+
 TEST_F(PadFixture, OpensAMissingFileAsAnEmptyOne) {
     std::string file = folder.Path() + "new.txt";
     NotePadRequest.FilePath = file;
