@@ -1,0 +1,120 @@
+#include "send/outgoing_message.h"
+
+#include <richedit.h>
+
+#include <chrono>
+#include <random>
+
+#include "app/paths.h"
+#include "decode/text_util.h"
+#include "toolkit/files.h"
+#include "toolkit/safe_write.h"
+
+OutgoingMessageRecord OutgoingMessage;
+
+bool IsGroupAddressPath(std::string_view toAddress) { return toAddress.size() >= 2 && toAddress[1] == ':'; }
+
+namespace {
+
+bool IsLocalPartChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '/' || c == '+' || c == '-';
+}
+bool IsDomainChar(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
+
+// Blanks, tabs and angle brackets off both ends.
+std::string StripEntry(std::string_view text) { return ansi::Strip(text, " \t<>"); }
+
+}  // namespace
+
+bool IsValidMailAddress(std::string_view address) {
+    size_t at = address.find('@');
+    if (at == std::string_view::npos || at == 0 || at + 1 >= address.size()) return false;
+    for (size_t i = 0; i < at; ++i)
+        if (!IsLocalPartChar(address[i])) return false;
+    for (size_t i = at + 1; i < address.size(); ++i)
+        if (!IsDomainChar(address[i])) return false;
+    return true;
+}
+
+std::vector<GroupAddressEntry> ParseGroupAddressText(std::string_view text) {
+    std::vector<GroupAddressEntry> entries;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t next = 0;
+        size_t end = ansi::LineEnd(text, pos, &next);
+        std::string line = StripEntry(text.substr(pos, end - pos));
+        pos = next > pos ? next : text.size();
+        if (line.empty() || line[0] == ';') continue;
+        std::string address = ansi::Lower(line);
+        address = address.substr(0, address.find(' '));
+        address = address.substr(0, address.find('\t'));
+        address = StripEntry(address);
+        GroupAddressEntry entry;
+        entry.line = line;
+        if (IsValidMailAddress(address)) entry.address = address;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+bool ReadGroupAddressFile(const std::string& path, std::vector<GroupAddressEntry>& entries) {
+    std::string bytes;
+    entries.clear();
+    if (!FileExists(path) || !ReadWholeFile(path, bytes)) return false;
+    entries = ParseGroupAddressText(bytes);
+    return true;
+}
+
+std::string& NormalizePlaceholders(std::string& text) {
+    static const char* const placeholders[] = {"[[fullname]]", "[[nickname]]"};
+    for (const char* placeholder : placeholders) {
+        std::string_view wanted(placeholder);
+        size_t at = ansi::FindNoCase(text, wanted);
+        while (at != ansi::npos) {
+            text.replace(at, wanted.size(), wanted);
+            at = ansi::FindNoCase(text, wanted, at + wanted.size());
+        }
+    }
+    return text;
+}
+
+std::string PickRandomAlternative(const std::string& list) {
+    std::string trimmed = ansi::Trim(list);
+    if (trimmed.find(';') == std::string::npos) return trimmed;
+    while (!trimmed.empty() && trimmed.back() == ';') trimmed = ansi::Trim(trimmed.substr(0, trimmed.size() - 1));
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (true) {
+        size_t semicolon = trimmed.find(';', start);
+        pieces.push_back(trimmed.substr(start, semicolon == std::string::npos ? std::string::npos : semicolon - start));
+        if (semicolon == std::string::npos) break;
+        start = semicolon + 1;
+    }
+    // Seeded once: reseeding from the clock before each pick would repeat picks within a second.
+    static std::mt19937 generator(static_cast<unsigned>(std::random_device{}()) ^
+                                  static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
+    return ansi::Trim(pieces[pick(generator)]);
+}
+
+std::string RelocateDataPath(const std::string& path) {
+    std::string trimmed = ansi::Trim(path);
+    if (trimmed.empty()) return "";
+    if (trimmed.find('.') == std::string::npos) return FolderExists(trimmed) ? trimmed : "";
+    if (FileExists(trimmed)) return trimmed;
+    size_t at = ansi::FindNoCase(trimmed, "\\om_data\\");
+    if (at == ansi::npos) return "";
+    std::string rest = trimmed.substr(at);
+    if (!ProgramFolder.empty() && ProgramFolder.back() == '\\') rest.erase(0, 1);
+    std::string moved = ProgramFolder + rest;
+    return FileExists(moved) ? moved : "";
+}
+
+LRESULT SetRichEditTextColor(HWND richEdit, COLORREF color) {
+    CHARFORMATA format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_COLOR;
+    format.dwEffects = 0;
+    format.crTextColor = color;
+    return SendMessageA(richEdit, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+}
