@@ -1,7 +1,10 @@
 #pragma once
 // The two header grids of the main window: the main grid (2009) for unknown and black-listed
 // senders, the known-senders grid (2008) below it. 19 data columns each; the columns' numbers and
-// mark texts are shared with the commands that act on the marks.
+// mark texts are shared with the commands that act on the marks:
+//   column 3 "BL" or "WL" (main grid only), column 4 "Del", column 10 "D/L",
+//   column 7 the picture code (priority "1" to "5", a flag letter "A" to "F", "Z" no flag) with
+//   its picture in column 6, column 8 the sort key, column 19 the sender mark ("®", "!", "#", " ").
 #include <windows.h>
 #include <array>
 #include <string>
@@ -17,6 +20,34 @@ extern int HeaderViewMode;
 // of the two is non-zero).
 extern int MainGridRows, KnownGridRows;
 extern int MainGridCurrentRow, KnownGridCurrentRow;
+// Set while a grid's handler waits for a box or chooser it opened: requests on it are refused.
+extern int MainGridBusy, KnownGridBusy;
+
+// A cell of a grid: column and row (0, 0 none).
+struct GridCellPosition {
+    int column = 0;
+    int row = 0;
+};
+// The cell of the last mouse-button press in each grid.
+extern GridCellPosition MainGridDragStart, KnownGridDragStart;
+
+// Where the grids stood in the split view (client coordinates of their dialog); the view modes
+// put them back there.
+struct HeaderGridPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+struct HeaderGridLayoutInfo {
+    HeaderGridPlace main;   // control 2009
+    HeaderGridPlace known;  // control 2008
+    bool saved = false;
+};
+extern HeaderGridLayoutInfo HeaderGridLayout;
+
+// The flag chooser of the column-6 click: returns 0 when cancelled, 1 for no flag, 2 to 7 for
+// red, green, blue, yellow, pink and black. Null: a click on column 6 changes nothing.
+extern int (*ChooseHeaderFlag)(HWND owner);
+// The module whose bitmap resources the grids show; the program's own when null.
+extern HMODULE HeaderPictureModule;
 
 // Widths of columns 0 to 19 for a main window of the given width and menu column width.
 std::array<int, HeaderGridColumns + 1> HeaderColumnWidths(int windowWidth, int menuColumnWidth, bool knownGrid);
@@ -27,13 +58,16 @@ std::array<std::string, HeaderGridColumns + 1> HeaderColumnTitles(bool knownGrid
 int HeaderRowHeight(int buttonAreaHeight, int screenWidth);
 // Point size of the cells: 9 on screens above 119 dots per inch, else 10.
 int HeaderCellFontSize(int dotsPerInchY);
+// The bitmap resource for a picture code of column 7 ("" when the code has no picture).
+std::string HeaderPictureName(const std::string& code);
 
 // Set up the grids, empty, with their columns, titles and colours. Return 0.
 int BuildMainHeaderGrid(HWND dialog, int controlId);
 int BuildKnownHeaderGrid(HWND dialog, int controlId);
 
-// The main window hands every notification of the grids to these; 1 when the request was dealt
-// with here (an empty row, a busy grid), else 0.
+// The main window hands every notification of the grids to these. 1 when a request was refused
+// (busy grid), fell on an empty row, asked to open a message on a mark column, or after a row
+// change onto a message row; else 0.
 int MainHeaderGridClick(GridNotifyRecord* record);
 int KnownHeaderGridClick(GridNotifyRecord* record);
 
@@ -41,13 +75,20 @@ int KnownHeaderGridClick(GridNotifyRecord* record);
 // colour.
 void FillAroundCells(const GridNotifyRecord* record, COLORREF color);
 
-// Shows ServerHeaderTable in the two grids (their rows, marks and pictures), after every check,
-// deletion and count.
+// Shows ServerHeaderTable in the grids for the current view mode: unknown and black-listed senders
+// in the main grid, known senders ("®", "!") in the known grid, all in the main grid in mode 3.
+// Blanks the list mark (field 3) of the shown rows in the table itself, except for black-listed
+// senders ("#"), whose rows come up marked "BL" and "Del".
 void FillHeaderGrids();
 void FillMainHeaderGrid();
 void FillKnownHeaderGrid();
-// The view buttons 2020 to 2023: 1 when the grids already were in that mode, else 0.
+// The view buttons 2020 to 2023: 1 when the grids already were in that mode, else 0
+// (ShowSplitView always runs).
 int ShowSplitView();
 int ShowUnknownOnlyView();
 int ShowKnownOnlyView();
 int ShowAllMessagesView();
+// Steps of the view functions: keeps the grids' places while in the split view; undoes the
+// merge of all messages (mode 3) by moving every row back to the grid its sender mark names.
+void SaveHeaderGridPositions();
+void DistributeHeaderRows();

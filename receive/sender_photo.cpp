@@ -1,4 +1,74 @@
 #include "receive/sender_photo.h"
+#include <windows.h>
+#include <commctrl.h>
+#include "app/default_photo.h"
+#include "app/paths.h"
+#include "app/settings.h"
+#include "contacts/address_book.h"
+#include "toolkit/dialog.h"
+#include "toolkit/files.h"
+#include "toolkit/safe_write.h"
 
-// The main window has no photo box yet: nothing to reset.
-void ResetSenderPhoto() {}
+int PhotoResetRequest = 0;
+std::string PhotoBoxSender;
+
+namespace {
+
+constexpr int IdPhotoBox = 2056;
+
+void SetPhotoBoxPicture(const std::string& path) {
+    HWND box = MainWindow ? GetDlgItem(MainWindow, IdPhotoBox) : nullptr;
+    if (!box) return;
+    std::string url = path.substr(0, 260);
+    LVBKIMAGEA image{};
+    image.ulFlags = LVBKIF_SOURCE_URL;
+    image.pszImage = url.data();
+    image.cchImageMax = static_cast<UINT>(url.size());
+    SendMessageA(box, LVM_SETBKIMAGEA, 0, reinterpret_cast<LPARAM>(&image));
+}
+
+std::string Trimmed(std::string text) {
+    for (char& c : text)
+        if (c == '\0') c = ' ';
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void ResetSenderPhoto() {
+    if (!PhotoResetRequest || Settings.Options.DoNotShowPhoto) return;
+    SetPhotoBoxPicture(AppPaths.NoPhotoPicturePath);
+    PhotoResetRequest = 0;
+}
+
+std::string SenderPhotoFile(const std::string& address) {
+    const std::string key = AddressKey(Trimmed(address));
+    std::string bytes;
+    std::string photo;
+    // Only the file AddressBookPath names: the lookups that found the sender point it there.
+    if (!key.empty() && ReadWholeFile(AppPaths.AddressBookPath, bytes)) {
+        const size_t count = AddressRecordCount(bytes.size());
+        for (size_t n = 1; n <= count; ++n) {
+            AddressRecord record = AddressRecordFromBytes(bytes.data() + (n - 1) * AddressRecordSize);
+            if (AddressKey(AddressFieldText(record.ToAddress)) != key) continue;
+            CurrentAddressRecord = record;
+            photo = Trimmed(std::string(record.PhotoFile, sizeof record.PhotoFile));
+            break;
+        }
+    }
+    if (!photo.empty() && photo != "No Photo" && FileExists(AppPaths.PhotoFolder + photo)) return AppPaths.PhotoFolder + photo;
+    if (!FileExists(AppPaths.NoPhotoPicturePath)) WriteDefaultPhoto();
+    return AppPaths.NoPhotoPicturePath;
+}
+
+void ShowSenderPhoto(const std::string& address) {
+    if (Trimmed(address).empty()) {
+        PhotoResetRequest = 1;
+        ResetSenderPhoto();
+        return;
+    }
+    if (Settings.Options.DoNotShowPhoto) return;
+    SetPhotoBoxPicture(SenderPhotoFile(address));
+}

@@ -1,4 +1,20 @@
 #pragma once
+// The main window's photo box (control 2056, a list view showing a picture as its background):
+// the photo of the known sender chosen in the header grids, or the default photo.
+#include <string>
 
-// Puts the main window's photo box back to the default photo.
+// Set to 1 just before ResetSenderPhoto by the callers that want the default photo back; the
+// other calls only act on a request still pending.
+extern int PhotoResetRequest;
+// The lower-cased, trimmed From field of the known sender whose photo the box shows; "" when none.
+extern std::string PhotoBoxSender;
+
+// With a pending request and photos shown (DoNotShowPhoto off), puts the default photo into the
+// box and clears the request; otherwise nothing (with photos off the request stays pending).
 void ResetSenderPhoto();
+// The photo of a sender of the address book file AppPaths.AddressBookPath names; the default photo
+// when the record has none or its file has gone. An empty address resets the box. Nothing with
+// DoNotShowPhoto on.
+void ShowSenderPhoto(const std::string& address);
+// The picture that ShowSenderPhoto shows for the address ("" for none, i.e. nothing changes).
+std::string SenderPhotoFile(const std::string& address);

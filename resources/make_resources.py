@@ -515,8 +515,43 @@ def dog_bitmap():
     return c
 
 
+def flag_bitmap(colour):
+    """A small flag on a pole: the mark the user gives a message in the header lists."""
+    c = Canvas(13, 13, WHITE)
+    c.rect(2, 1, 2, 12, DARK)
+    c.polygon([(3, 1), (11, 1), (9, 3.5), (11, 6), (3, 6)], colour)
+    return c
+
+
+def priority_bitmap(high, strong):
+    """An arrow up (high priority) or down (low); the stronger priority has two."""
+    c = Canvas(13, 13, WHITE)
+    colour = RED if high else BLUE
+    xs = [1, 7] if strong else [4]
+    for x in xs:
+        if high:
+            c.polygon([(x, 6), (x + 2.5, 1), (x + 5, 6)], colour)
+            c.rect(x + 2, 6, x + 3, 11, colour)
+        else:
+            c.rect(x + 2, 1, x + 3, 6, colour)
+            c.polygon([(x, 6), (x + 5, 6), (x + 2.5, 11)], colour)
+    return c
+
+
+PINK = (235, 120, 190)
+
 BITMAPS = {
     "star.bmp": star_bitmap,
+    "prihi1.bmp": lambda: priority_bitmap(True, True),
+    "prihi2.bmp": lambda: priority_bitmap(True, False),
+    "prilo4.bmp": lambda: priority_bitmap(False, False),
+    "prilo5.bmp": lambda: priority_bitmap(False, True),
+    "flagred.bmp": lambda: flag_bitmap(RED),
+    "flaggreen.bmp": lambda: flag_bitmap(GREEN),
+    "flagblue.bmp": lambda: flag_bitmap(BLUE),
+    "flagyellow.bmp": lambda: flag_bitmap(YELLOW),
+    "flagpink.bmp": lambda: flag_bitmap(PINK),
+    "flagblack.bmp": lambda: flag_bitmap(BLACK),
     "green.bmp": lambda: lamp_bitmap(GREEN),
     "red.bmp": lambda: lamp_bitmap(RED),
     "ombg.bmp": lambda: background_bitmap(240, 160, "OSTRA MAIL"),
