@@ -60,8 +60,6 @@ OutsideLibrary Libraries[] = {
 };
 constexpr int kRichEdit = 0, kSpellChecker = 2;
 
-const char kTunnelService[] = "stunnel";
-
 std::string ModuleFileName() {
     char path[260] = {};
     DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
@@ -97,42 +95,9 @@ void SetSpellDictionary(HMODULE speller, const std::string& dictionary) {
         set(dictionary.c_str());
 }
 
-void StartStunnel(const std::string& switches) {
-    std::string folder = ProgramFolder + "om_data\\om_system";
-    SetCurrentDirectoryA(folder.c_str());
-    // Quoted, so that a program folder with blanks still names the one program.
-    std::string command = "\"" + AppPaths.StunnelExePath + "\"" + switches;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION process{};
-    if (CreateProcessA(AppPaths.StunnelExePath.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       folder.c_str(), &startup, &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-}
-
-// Polls every 100 ms while the service is still in the state, giving up after maxPolls + 1 waits.
-void WaitWhileService(DWORD state, int maxPolls) {
-    for (int polls = 0; FindService(state, kTunnelService, nullptr, nullptr);) {
-        Sleep(100);
-        if (++polls > maxPolls) break;
-    }
-}
-
-// Stops the tunnel service when it runs, then uninstalls it when it is installed.
-void TunnelServiceCleanup(int maxPolls) {
-    if (FindService(SERVICE_ACTIVE, kTunnelService, nullptr, nullptr)) {
-        StartStunnel(" -stop -quiet");
-        WaitWhileService(SERVICE_ACTIVE, maxPolls);
-    }
-    if (FindService(SERVICE_STATE_ALL, kTunnelService, nullptr, nullptr)) {
-        StartStunnel(" -uninstall -quiet");
-        WaitWhileService(SERVICE_STATE_ALL, maxPolls);
-    }
-}
+// Stops the tunnel service when it runs, then uninstalls it when it is installed; a service of
+// that name that runs another program than ours is left alone.
+void TunnelServiceCleanup(int maxPolls) { RemoveTunnelService(maxPolls + 1); }
 
 bool LoadOutsideLibraries() {
     for (OutsideLibrary& library : Libraries) {

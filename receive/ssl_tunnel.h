@@ -70,7 +70,7 @@ bool TunnelServiceIsOurs();
 
 // Takes our tunnel service down: stops it when it runs, then uninstalls it when it is installed,
 // after each switch testing the state every 100 ms, at most maxTests times. Leaves a service
-// that is not ours alone. Start-up passes 10, shut-down 20 (Parts of ProgramMain).
+// that is not ours alone. Start-up passes 11, shut-down 21.
 void RemoveTunnelService(int maxTests);
 
 // The tunnel step of a POP3 log-in, called before each attempt (attempt 1, 2 or 3):
