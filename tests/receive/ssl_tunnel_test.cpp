@@ -1,3 +1,5 @@
+#include <winsock2.h>
+
 #include "receive/ssl_tunnel.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +292,16 @@ TEST_F(TunnelServiceTest, Pop3LogInsPrepareTheTunnelForTheirOwnServer) {
     EXPECT_EQ(g_boxes, 0);
 }
 
+TEST_F(TunnelServiceTest, TrustedCertificatesComeFromTheSystemFolderWhenPresent) {
+    InstallStandIn();
+    EXPECT_EQ(TunnelCaFilePath(), "");
+    ASSERT_TRUE(WriteBytes(system_ + "ca-certs.pem", "-----BEGIN CERTIFICATE-----\n"));
+    EXPECT_EQ(TunnelCaFilePath(), system_ + "ca-certs.pem");
+    ASSERT_TRUE(PrepareTunnelForAccount(MakeAccount(true, "pop.one.example", "995"), 2));
+    EXPECT_EQ(File("stunnel.conf"), StunnelConfigText(TunnelKind::Pop3, "pop.one.example", "995", system_ + "ca-certs.pem"));
+    EXPECT_NE(File("stunnel.conf").find("\r\nCAfile=" + system_ + "ca-certs.pem\r\n"), std::string::npos);
+}
+
 TEST_F(TunnelServiceTest, RemovalAfterAFailedLogInTakesTheServiceDown) {
     InstallStandIn();
     ASSERT_TRUE(PrepareTunnelForAccount(MakeAccount(true, "pop.one.example", "995"), 2));
@@ -405,3 +417,186 @@ TEST_F(TunnelServiceTest, ServiceWaitsGiveUpWhenTheSwitchesHaveNoEffect) {
 }
 
 }  // namespace
+
+// ---- The configuration text in front of a real TLS server -----------------------------------
+// Debian's stunnel4 (a host program) runs our stunnel.conf text, with only what a Linux host
+// needs changed: the Windows-only taskbar line dropped, a free local port for 110, and staying
+// in the foreground. Behind it, small TLS POP3-like servers on loopback with certificates from a
+// test CA made by openssl. Wine cannot wait on host processes, so both sides poll files and ports.
+
+const char kServerScript[] = R"(import socket, ssl, sys
+port, cert, key, flag = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+ctx.load_cert_chain(cert, key)
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", port))
+s.listen(5)
+open(flag, "w").close()
+while True:
+    c, _ = s.accept()
+    try:
+        t = ctx.wrap_socket(c, server_side=True)
+        t.sendall(b"+OK OML test server\r\n")
+        line = t.makefile("rb").readline()
+        t.sendall(b"+OK " + line)
+        t.close()
+    except Exception:
+        c.close()
+)";
+
+int FreeLoopbackPort() {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        int length = sizeof address;
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    closesocket(s);
+    return port;
+}
+
+bool ReceiveLine(SOCKET s, std::string& line) {
+    line.clear();
+    char c;
+    while (recv(s, &c, 1, 0) == 1) {
+        line += c;
+        if (c == '\n') return true;
+    }
+    return false;
+}
+
+// Connects to the tunnel's local end (waiting for it to listen), reads the greeting and answers
+// it with "USER test". Returns what came back; "" when the tunnel gave no greeting.
+std::string TalkThrough(int port) {
+    SOCKET s = INVALID_SOCKET;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 20000; Sleep(100)) {
+        s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<u_short>(port));
+        if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+        closesocket(s);
+        s = INVALID_SOCKET;
+    }
+    if (s == INVALID_SOCKET) return "(tunnel not listening)";
+    DWORD timeout = 20000;
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    std::string greeting, reply;
+    if (ReceiveLine(s, greeting)) {
+        send(s, "USER test\r\n", 11, 0);
+        ReceiveLine(s, reply);
+    }
+    closesocket(s);
+    return greeting + reply;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+class HostTunnelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* program : {"Z:\\bin\\sh", "Z:\\usr\\bin\\stunnel4", "Z:\\usr\\bin\\openssl", "Z:\\usr\\bin\\python3"})
+            if (GetFileAttributesA(program) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << program << " is not installed";
+        WSADATA data;
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+        host_ = "/tmp/oml-tunnel-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
+        win_ = "Z:" + host_;
+        for (char& c : win_)
+            if (c == '/') c = '\\';
+        ASSERT_TRUE(CreateDirectoryA(win_.c_str(), nullptr));
+        started_ = true;
+    }
+    void TearDown() override {
+        if (!started_) return;
+        WriteBytes(win_ + "\\stop", "");
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 15000 && !PathExists(win_ + "\\stopped"); Sleep(100)) {}
+        DeleteTree(win_ + "\\");
+        WSACleanup();
+    }
+
+    // Our configuration text made runnable on the host with its local end on `acceptPort`.
+    std::string HostConfig(const std::string& text, int acceptPort) {
+        std::string config = Replaced(text, "taskbar=no\r\n", "");
+        config = Replaced(config, "accept=127.0.0.1:110\r\n", "accept=127.0.0.1:" + std::to_string(acceptPort) + "\r\n");
+        return "foreground=yes\r\npid=\r\n" + config;
+    }
+
+    std::string host_, win_;
+    bool started_ = false;
+};
+
+TEST_F(HostTunnelTest, ConnectsOnlyToAServerWhoseCertificateChecksOut) {
+    const int good = FreeLoopbackPort(), wrongName = FreeLoopbackPort(), untrusted = FreeLoopbackPort();
+    const std::string ca = host_ + "/ca.pem";
+    struct Tunnel {
+        const char* name;
+        std::string host;
+        int serverPort;
+        bool connects;
+        int acceptPort;
+    } tunnels[] = {
+        {"by-name", "localhost", good, true, 0},
+        {"by-address", "127.0.0.1", good, true, 0},
+        {"wrong-name", "localhost", wrongName, false, 0},
+        {"untrusted-ca", "localhost", untrusted, false, 0},
+    };
+    std::string startTunnels;
+    for (Tunnel& t : tunnels) {
+        t.acceptPort = FreeLoopbackPort();
+        std::string text = StunnelConfigText(TunnelKind::Pop3, t.host, std::to_string(t.serverPort), ca);
+        ASSERT_TRUE(WriteBytes(win_ + "\\" + t.name + ".conf", HostConfig(text, t.acceptPort)));
+        startTunnels += std::string("stunnel4 ") + t.name + ".conf 2>" + t.name + ".log & pids=\"$pids $!\"\n";
+    }
+    const std::string certificates =
+        "openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj '/CN=OML Test CA'\n"
+        "openssl req -x509 -newkey rsa:2048 -nodes -keyout rogue.key -out rogue.pem -days 2 -subj '/CN=Rogue CA'\n"
+        "cert() { openssl req -newkey rsa:2048 -nodes -keyout $1.key -out $1.csr -subj \"/CN=$2\"\n"
+        "  printf 'subjectAltName=%s\\n' \"$3\" > $1.ext\n"
+        "  openssl x509 -req -in $1.csr -CA $4.pem -CAkey $4.key -CAcreateserial -out $1.pem -days 2 -extfile $1.ext; }\n"
+        "cert good localhost DNS:localhost,IP:127.0.0.1 ca\n"
+        "cert wrong wrong.example.test DNS:wrong.example.test ca\n"
+        "cert untrusted localhost DNS:localhost,IP:127.0.0.1 rogue\n";
+    const std::string script =
+        "cd '" + host_ + "' || exit 1\nexec >run.log 2>&1\n" + certificates + "pids=\n" +
+        "for s in 'good " + std::to_string(good) + "' 'wrong " + std::to_string(wrongName) + "' 'untrusted " +
+        std::to_string(untrusted) + "'; do set -- $s\n"
+        "  /usr/bin/python3 server.py $2 $1.pem $1.key $1.up & pids=\"$pids $!\"; done\n"
+        "i=0; while { [ ! -e good.up ] || [ ! -e wrong.up ] || [ ! -e untrusted.up ]; } && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n" +
+        startTunnels + "touch ready\n"
+        "i=0; while [ ! -e stop ] && [ $i -lt 1800 ]; do sleep 0.1; i=$((i+1)); done\n"
+        "kill $pids; touch stopped\n";
+    ASSERT_TRUE(WriteBytes(win_ + "\\server.py", kServerScript));
+    ASSERT_TRUE(WriteBytes(win_ + "\\run.sh", script));
+
+    std::string command = "Z:\\bin\\sh " + host_ + "/run.sh";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 90000 && !PathExists(win_ + "\\ready"); Sleep(100)) {}
+    std::string log;
+    ReadBytes(win_ + "\\run.log", log);
+    ASSERT_TRUE(PathExists(win_ + "\\ready")) << log;
+
+    for (const Tunnel& t : tunnels) {
+        SCOPED_TRACE(t.name);
+        std::string talk = TalkThrough(t.acceptPort);
+        if (t.connects) {
+            EXPECT_EQ(talk, "+OK OML test server\r\n+OK USER test\r\n");
+        } else {
+            EXPECT_EQ(talk, "");
+        }
+    }
+}
