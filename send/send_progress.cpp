@@ -20,7 +20,8 @@ constexpr int LineDetail = 4002;
 constexpr int LinePercent = 4003;
 constexpr int BarPicture = 4006;
 
-// Puts a bar bitmap of the program's resources into the picture and deletes the one it held.
+// Puts a bar bitmap of the program's resources into the picture and deletes the one it held
+// (the empty bar, which the shared bar setter does not show).
 void PutBarPicture(const std::string& name) {
     if (!SendingProgressWindow || name.empty()) return;
     HANDLE bitmap = LoadImageA(AppInstance ? AppInstance : GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, 0);
@@ -112,7 +113,8 @@ void ShowSendProgressBar() {
         SetSendProgressLine(LinePercent, " " + std::to_string(percent) + " %");
     }
     if (percent - SendProgress.picturePercent > 9) {
-        PutBarPicture(SendBarPictureName(percent));
+        // The bar shows the next full ten: above 90 is the full bar.
+        if (SendingProgressWindow) SetProgressBar(SendingProgressWindow, BarPicture, std::min(100, (percent + 9) / 10 * 10));
         SendProgress.picturePercent = percent;
     }
 }

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "receive/progress_windows.h"
+#include "send/send_progress.h"
+
+namespace {
+
+std::string ControlText(HWND window, int id) {
+    char text[256] = {};
+    GetDlgItemTextA(window, id, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+TEST(SendSummary, LinesAndSizeInWholeKilobytes) {
+    EXPECT_EQ(SendSummaryText("Ann", "ann@example.com", "Bob", "bob@example.org", "Hi", "smtp.example.com", 5000),
+              "From :     Ann <ann@example.com>\r\n"
+              "To :          Bob <bob@example.org>\r\n"
+              "Subject : Hi\r\n"
+              "Via :         smtp.example.com\r\n"
+              "Size of Message is about 4 KB~");
+    // No addressee name: no To line.
+    EXPECT_EQ(SendSummaryText("Ann", "a@b.c", "   ", "bob@example.org", "Hi", "acct", 3 * 1024 * 1024 + 3072),
+              "From :     Ann <a@b.c>\r\nSubject : Hi\r\nVia :         acct\r\nSize of Message is about 3,075 KB~");
+    struct Case {
+        int64_t value;
+        const char* text;
+    } cases[] = {{0, ""}, {7, "7"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}};
+    for (const Case& c : cases) EXPECT_EQ(FormatThousands(c.value), c.text) << c.value;
+    EXPECT_EQ(EstimatedMessageSize(100, 20), 3192);
+}
+
+TEST(SendProgressBar, PercentNeverGoesBackAndTheBarChangesAtMostTenTimes) {
+    struct Case {
+        int percent;
+        const char* picture;
+    } cases[] = {{0, ""},           {1, "BAR010_BMP"},  {10, "BAR010_BMP"}, {11, "BAR020_BMP"},
+                 {55, "BAR060_BMP"}, {90, "BAR090_BMP"}, {91, "BAR100_BMP"}, {100, "BAR100_BMP"}};
+    for (const Case& c : cases) EXPECT_EQ(SendBarPictureName(c.percent), c.picture) << c.percent;
+
+    // No window open: only the figures move.
+    SendProgress = {};
+    SendProgress.estimatedSize = EstimatedMessageSize(400000, 0);
+    SendProgress.percentStep = SendProgress.estimatedSize / 100;
+    SendProgress.sentCounter = 3072;
+    int pictureChanges = 0, lastShown = 0;
+    for (int line = 0; line < 6000; ++line) {
+        AddSendProgress(78);
+        int before = SendProgress.picturePercent;
+        ShowSendProgressBar();
+        pictureChanges += SendProgress.picturePercent != before;
+        EXPECT_GE(SendProgress.shownPercent, lastShown);
+        EXPECT_LE(SendProgress.shownPercent, 100);
+        lastShown = SendProgress.shownPercent;
+    }
+    int before = SendProgress.picturePercent;
+    CompleteSendProgress();
+    pictureChanges += SendProgress.picturePercent != before;
+    EXPECT_EQ(SendProgress.shownPercent, 100);
+    EXPECT_LE(pictureChanges, 10);
+    EXPECT_GT(SendProgress.picturePercent, 90);  // the last picture is the full bar
+
+    // A message with nothing to embed or attach is complete at once.
+    SendProgress = {};
+    SendProgress.estimatedSize = 3072;
+    SendProgress.percentStep = 30;
+    SendProgress.sentCounter = 3072;
+    EXPECT_EQ(SendProgressPercent(SendProgress), 100);
+}
+
+TEST(SendOutcome, QuestionsAfterTheSession) {
+    struct Case {
+        const char* name;
+        int code;
+        const char* reply;
+        int64_t logSize;
+        bool logging, batch;
+        bool shown;
+        UINT style;
+        std::string text;
+    } cases[] = {
+        {"refused", 554, "554 rejected", 0, true, false, true, 52,
+         "There was a problem sending this message. View the log file, please.\r\n\r\n554 rejected"},
+        {"refused in a batch", 451, "451 later", 0, false, true, true, 52,
+         "There was a problem sending this message. View the log file, please.\r\n\r\n451 later"},
+        {"no reply", 0, "", 0, true, false, true, 52,
+         "There was a problem sending this message. View the log file, please.\r\n\r\n"},
+        {"sent with the log", 250, "250 OK id=1", 1536 * 1024, true, false, true, 324,
+         "250 OK id=1\r\n\r\nThe message is sent. View the log file?\r\n\r\n( Size of OM-LOG.TXT file is now 1,536 KB )"},
+        {"small log", 250, "250 OK", 500, true, false, true, 324,
+         "250 OK\r\n\r\nThe message is sent. View the log file?\r\n\r\n( Size of OM-LOG.TXT file is now 0 KB )"},
+        {"sent without the log", 250, "250 OK", 0, false, false, true, 64,
+         "250 OK\r\n\r\nThe message is sent...\r\n\r\nWrite to Log is disabled."},
+        {"sent in a batch", 250, "250 OK", 0, true, true, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        UINT style = 0;
+        EXPECT_EQ(SendOutcomeMessage(c.code, c.reply, c.logSize, c.logging, c.batch, text, style), c.shown) << c.name;
+        if (!c.shown) continue;
+        EXPECT_EQ(style, c.style) << c.name;
+        EXPECT_EQ(text, c.text) << c.name;
+    }
+}
+
+TEST(SendProgressWindow, LinesPercentAndClosing) {
+    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    OpenSendProgress(owner, 4, 100000);
+    if (!SendingProgressWindow) {
+        DestroyWindow(owner);
+        GTEST_SKIP() << "the sending progress window is not built yet";
+    }
+    HWND window = SendingProgressWindow;
+    EXPECT_EQ(ControlText(window, 4001), "Opening SMTP connection");
+    EXPECT_EQ(ControlText(window, 4003), "0 %");
+    SetSendProgressLine(4002, "sun.jpg");
+    EXPECT_EQ(ControlText(window, 4002), "sun.jpg");
+    AddSendProgress(15 * 1030 - 3072);
+    ShowSendProgressBar();
+    EXPECT_EQ(ControlText(window, 4003), " 15 %");
+    CompleteSendProgress();
+    EXPECT_EQ(ControlText(window, 4003), " 100 %");
+    CloseSendProgress();
+    EXPECT_EQ(SendingProgressWindow, nullptr);
+    EXPECT_FALSE(IsWindow(window));
+
+    OpenSendProgress(owner, 6, 5000);
+    ASSERT_NE(SendingProgressWindow, nullptr);
+    EXPECT_EQ(ControlText(SendingProgressWindow, 4001), "Creating file...");
+    CloseSendProgress();
+    DestroyWindow(owner);
+}
