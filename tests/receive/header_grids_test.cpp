@@ -130,8 +130,13 @@ void PressWhenShown(int id, int button) {
     SetTimer(nullptr, 0, 20, WatchForWindow);
 }
 
-// A 24-bit picture of the window as the screen shows it.
+// A 24-bit picture of the window as the screen shows it, brought to the top and painted first.
 void SaveScreenshot(HWND window, const std::string& path) {
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    MSG msg;
+    for (DWORD until = GetTickCount() + 300; GetTickCount() < until;)
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     RECT r;
     GetWindowRect(window, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
@@ -182,6 +187,10 @@ protected:
         ASSERT_TRUE(WriteBytes(AppPaths.PhotoFolder + "friend.jpg", "picture"));
 
         Settings.Font.Zoom = 100;
+        Settings.Colors.MainColor = RGB(20, 30, 60);
+        Settings.Colors.MainBkgColor = RGB(255, 255, 255);
+        Settings.Colors.MainBorderColor = RGB(70, 90, 140);
+        StripeColor = StripeColorFor(Settings.Colors.MainBkgColor);
         Settings.Options.ReverseSort = 0;
         Settings.Options.DoNotShowPhoto = 0;
         ScreenMetrics.ScreenWidth = 1280;
