@@ -16,9 +16,13 @@ constexpr DWORD kSmtpSettleMs = 2000;
 }  // namespace
 
 bool SetUpSmtpTunnel(const AccountRecord& account, HWND owner) {
-    if (Pop3SessionUsesTunnel()) Pop3Quit();
     const std::string host = AccountFieldText(account.SmtpServer);
     const std::string port = AccountFieldText(account.SmtpPort);
+    // The tunnel is about to point at the SMTP server: a POP3 session through it ends cleanly
+    // first, but only when the tunnel can be set up at all.
+    if (Pop3SessionUsesTunnel() && FileExists(AppPaths.StunnelExePath) && TunnelHostIsValid(host) &&
+        TunnelPortNumber(port) != 0)
+        Pop3Quit();
     switch (PrepareTunnel(TunnelKind::Smtp, host, port, kSmtpMaxTests, kSmtpSettleMs)) {
         case TunnelPrepareResult::Ready:
             return true;

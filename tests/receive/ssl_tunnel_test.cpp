@@ -540,20 +540,23 @@ TEST_F(HostTunnelTest, ConnectsOnlyToAServerWhoseCertificateChecksOut) {
     const std::string ca = host_ + "/ca.pem";
     struct Tunnel {
         const char* name;
+        TunnelKind kind;
         std::string host;
         int serverPort;
         bool connects;
         int acceptPort;
     } tunnels[] = {
-        {"by-name", "localhost", good, true, 0},
-        {"by-address", "127.0.0.1", good, true, 0},
-        {"wrong-name", "localhost", wrongName, false, 0},
-        {"untrusted-ca", "localhost", untrusted, false, 0},
+        {"by-name", TunnelKind::Pop3, "localhost", good, true, 0},
+        {"by-address", TunnelKind::Pop3, "127.0.0.1", good, true, 0},
+        {"wrong-name", TunnelKind::Pop3, "localhost", wrongName, false, 0},
+        {"untrusted-ca", TunnelKind::Pop3, "localhost", untrusted, false, 0},
+        {"smtp-form", TunnelKind::Smtp, "localhost", good, true, 0},
+        {"smtp-form-wrong-name", TunnelKind::Smtp, "localhost", wrongName, false, 0},
     };
     std::string startTunnels;
     for (Tunnel& t : tunnels) {
         t.acceptPort = FreeLoopbackPort();
-        std::string text = StunnelConfigText(TunnelKind::Pop3, t.host, std::to_string(t.serverPort), ca);
+        std::string text = StunnelConfigText(t.kind, t.host, std::to_string(t.serverPort), ca);
         ASSERT_TRUE(WriteBytes(win_ + "\\" + t.name + ".conf", HostConfig(text, t.acceptPort)));
         startTunnels += std::string("stunnel4 ") + t.name + ".conf 2>" + t.name + ".log & pids=\"$pids $!\"\n";
     }
