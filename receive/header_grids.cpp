@@ -856,7 +856,7 @@ int ShowUnknownOnlyView() {
     if (!MainHeaderGrid || !KnownHeaderGrid) return 0;
     SaveHeaderGridPositions();
     DistributeHeaderRows();
-    MoveTo(MainHeaderGrid, CombinedPlace());
+    if (HeaderGridLayout.saved) MoveTo(MainHeaderGrid, CombinedPlace());
     ShowWindow(KnownHeaderGrid, SW_HIDE);
     ShowWindow(MainHeaderGrid, SW_SHOW);
     PutSenderTitle(MainHeaderGrid, "Unknown Only");
@@ -874,7 +874,7 @@ int ShowKnownOnlyView() {
     if (!MainHeaderGrid || !KnownHeaderGrid) return 0;
     SaveHeaderGridPositions();
     DistributeHeaderRows();
-    MoveTo(KnownHeaderGrid, CombinedPlace());
+    if (HeaderGridLayout.saved) MoveTo(KnownHeaderGrid, CombinedPlace());
     ShowWindow(MainHeaderGrid, SW_HIDE);
     ShowWindow(KnownHeaderGrid, SW_SHOW);
     PutSenderTitle(KnownHeaderGrid, "Known Only");
@@ -901,7 +901,7 @@ int ShowAllMessagesView() {
     }
     EmptyGrid(KnownHeaderGrid);
     Send(KnownHeaderGrid, GM_GRID_STYLE_1311, 22);
-    MoveTo(main, CombinedPlace());
+    if (HeaderGridLayout.saved) MoveTo(main, CombinedPlace());
     const int rows = GridRowCount(main);
     for (int row = 1; row <= rows; ++row)
         GridSetText(main, 8, row, Cell(main, 1, row) + FiveDigits(Cell(main, 2, row)));
