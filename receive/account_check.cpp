@@ -66,6 +66,8 @@ bool AllDigits(const std::string& text) {
 
 // ---- Row pieces ----------------------------------------------------------------------------
 
+bool IsGoogleMailHost(const std::string& host) { return ansi::Lower(host).find(GoogleMailPop3Domain) != std::string::npos; }
+
 std::string GoogleMailTipText() {
     return "\r\nATTENTION!\r\n\r\n"
            "Google Mail REMOVES messages immediately from their POP3 server once they are downloaded! "
@@ -276,8 +278,6 @@ void WriteCheckTime() {
     SendMessageA(AccountsGrid, GM_PUT_CELL_TEXT, text.size(), reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
 }
-
-bool IsGoogleMailHost(const std::string& host) { return ansi::Lower(host).find(GoogleMailPop3Domain) != std::string::npos; }
 
 // No tip window exists yet: the warning goes into the program's message box.
 void ShowGoogleMailTip() {

@@ -65,6 +65,7 @@ constexpr char NoSenderMark = ' ';
 extern const char* const MailingListServiceDomain;  // "@googlegroups.com"
 // A POP3 host name containing this is a Google Mail server, which removes what it hands out.
 extern const char* const GoogleMailPop3Domain;  // ".gmail.com"
+bool IsGoogleMailHost(const std::string& host);
 // Title and text of the Google Mail warning shown after a check that fetched from such a server.
 extern const char* const GoogleMailTipTitle;
 std::string GoogleMailTipText();

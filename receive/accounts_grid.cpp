@@ -92,7 +92,7 @@ void CheckClickedAccount(HWND grid, const GridNotifyRecord* record) {
     SessionAccount = record->row;
     if (record->row >= 1 && record->row <= AccountCount && (record->column == 2 || record->column == 3)) {
         if (TestPendingMarks(0) != 0) CheckAccount(ChosenAccount);
-        if (ServerHeaderCount > 0 && Lower(SessionHost).find(GoogleMailPop3Domain) != std::string::npos &&
+        if (ServerHeaderCount > 0 && IsGoogleMailHost(SessionHost) &&
             Settings.Save.NoGMailWarning == 0)
             ShowMessage(GoogleMailTipText(), MB_OK, GoogleMailTipTitle, MainWindow);
     }

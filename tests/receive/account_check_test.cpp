@@ -325,3 +325,17 @@ TEST_F(PendingMarksTest, QuestionsFollowEachOtherAndCancelStays) {
         if (c.quitting && !c.result) EXPECT_EQ(folder + "om_data\\mailbox\\outbox\\", AppPaths.CurrentMailboxFolder);
     }
 }
+
+TEST(GoogleMail, HostsAndTipText) {
+    struct Case {
+        const char* host;
+        bool google;
+    } cases[] = {{"pop.gmail.com", true}, {"POP.GMail.COM", true}, {"gmail.com", false},
+                 {"pop.mygmail.com", false}, {"pop.example.com", false}};
+    for (const Case& c : cases) EXPECT_EQ(c.google, IsGoogleMailHost(c.host)) << c.host;
+    const std::string text = GoogleMailTipText();
+    EXPECT_EQ(0u, text.find("\r\nATTENTION!\r\n\r\nGoogle Mail REMOVES messages immediately"));
+    EXPECT_NE(std::string::npos, text.find("on the server...\r\n\r\nThis also applies"));
+    EXPECT_NE(std::string::npos, text.find("removed by GMail !!\r\n\r\nYou are best advised"));
+    EXPECT_EQ(text.size() - 18, text.find("on the D/L button."));
+}
