@@ -85,6 +85,7 @@ void StoreActiveFlag(HWND grid, const GridNotifyRecord* record) {
 void CheckClickedAccount(HWND grid, const GridNotifyRecord* record) {
     if (AccountsGridBusy) return;
     AccountsGridBusy = 1;
+    PhotoResetRequest = 1;
     ResetSenderPhoto();
     Send(grid, GM_SET_FOCUS_CELL, record->column, record->row);
     Send(grid, GM_REDRAW);
