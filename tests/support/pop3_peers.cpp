@@ -1,0 +1,423 @@
+#include "support/pop3_peers.h"
+#include <ws2tcpip.h>
+#include <cstdio>
+#include "support/program_folder.h"
+
+namespace pop3peers {
+
+namespace {
+
+void StartWinsock() {
+    static const bool started = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    (void)started;
+}
+
+bool FileThere(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// True once something accepts a TCP connection on 127.0.0.1 at the port.
+bool PortAnswers(int port) {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<u_short>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    closesocket(s);
+    return ok;
+}
+
+bool SendAll(SOCKET s, const std::string& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        int n = send(s, bytes.data() + sent, static_cast<int>(bytes.size() - sent), 0);
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Waits up to ms for the socket to become readable.
+bool Readable(SOCKET s, int ms) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(s, &set);
+    timeval tv{ms / 1000, (ms % 1000) * 1000};
+    return select(0, &set, nullptr, nullptr, &tv) > 0;
+}
+
+}  // namespace
+
+// Binds the socket to a loopback port below 10000 (the account record's port field holds four
+// characters); 0 when none could be had.
+static int BindLowPort(SOCKET s) {
+    static std::atomic<unsigned> seed{GetCurrentProcessId() * 7919u + GetTickCount()};
+    for (int tries = 0; tries < 200; ++tries) {
+        const unsigned next = seed.fetch_add(2654435761u) * 2654435761u;
+        const int port = 2000 + static_cast<int>((next >> 8) % 8000);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<u_short>(port));
+        if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return port;
+    }
+    return 0;
+}
+
+int FreeLoopbackPort() {
+    StartWinsock();
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) return 0;
+    const int port = BindLowPort(s);
+    closesocket(s);
+    return port;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dovecot
+
+namespace {
+constexpr const char* kDovecot = "Z:\\usr\\sbin\\dovecot";
+constexpr const char* kShell = "Z:\\bin\\sh";
+
+std::string MessageName(int number) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%d.M%06dP1.omltest", 1000000000 + number, number);
+    return name;
+}
+}  // namespace
+
+DovecotPeer::DovecotPeer(std::string user, std::string password)
+    : user_(std::move(user)), password_(std::move(password)) {
+    StartWinsock();
+    static std::atomic<int> made{0};
+    hostFolder_ = "/tmp/oml_dovecot_" + std::to_string(GetCurrentProcessId()) + "_" +
+                  std::to_string(GetTickCount()) + "_" + std::to_string(++made);
+    folder_ = "Z:" + hostFolder_ + "/";
+    for (char& c : folder_)
+        if (c == '/') c = '\\';
+    for (const char* sub : {"", "run", "state", "home", "Maildir", "Maildir\\new", "Maildir\\cur", "Maildir\\tmp"})
+        CreateDirectoryA((folder_ + sub).c_str(), nullptr);
+}
+
+DovecotPeer::~DovecotPeer() {
+    Stop();
+    testing_support::DeleteTree(folder_);
+}
+
+bool DovecotPeer::Available() { return FileThere(kDovecot) && FileThere(kShell); }
+
+int DovecotPeer::AddMessage(const std::string& bytes) {
+    const int number = ++added_;
+    const std::string name = MessageName(number);
+    // Written in tmp and moved into new, so that a running server never sees half a file.
+    const std::string temp = folder_ + "Maildir\\tmp\\" + name;
+    testing_support::WriteBytes(temp, bytes);
+    MoveFileA(temp.c_str(), (folder_ + "Maildir\\new\\" + name).c_str());
+    return number;
+}
+
+// Runs a shell script of the scratch folder on the host and waits for the file it writes last
+// (Wine cannot wait on a host process).
+bool DovecotPeer::RunScript(const std::string& name, const std::string& doneFile, DWORD timeoutMs) {
+    DeleteFileA((folder_ + doneFile).c_str());
+    std::string command = std::string(kShell) + " " + hostFolder_ + "/" + name;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (FileThere(folder_ + doneFile)) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+bool DovecotPeer::Start(DWORD timeoutMs) {
+    if (running_) return true;
+    const std::string& d = hostFolder_;
+    testing_support::WriteBytes(folder_ + "passwd", user_ + ":{PLAIN}" + password_ + "\n");
+    // The users the server runs as are chosen on the host: as root, mail runs as nobody (Dovecot
+    // refuses root for mail and log-in processes); otherwise everything runs as the current user.
+    const std::string start =
+        "exec >/dev/null 2>&1 </dev/null\n"
+        "d=" + d + "\n"
+        "if [ \"$(id -u)\" = 0 ]; then\n"
+        "  mu=nobody; mg=$(id -gn nobody); lu=nobody; iu=root; ig=root\n"
+        "  id dovenull >/dev/null 2>&1 && lu=dovenull\n"
+        "  chown -R \"$mu:$mg\" \"$d/Maildir\" \"$d/home\"\n"
+        "else\n"
+        "  mu=$(id -un); mg=$(id -gn); lu=$mu; iu=$mu; ig=$mg\n"
+        "fi\n"
+        "cat > \"$d/users.conf\" <<EOF\n"
+        "default_internal_user = $iu\n"
+        "default_internal_group = $ig\n"
+        "default_login_user = $lu\n"
+        "userdb {\n"
+        "  driver = static\n"
+        "  args = uid=$mu gid=$mg home=$d/home\n"
+        "}\n"
+        "EOF\n"
+        "/usr/sbin/dovecot -c \"$d/dovecot.conf\"\n"
+        "echo $? > \"$d/started.part\"; mv \"$d/started.part\" \"$d/started\"\n"
+        // A server whose test died is stopped after a quarter of an hour.
+        "( i=0; while [ $i -lt 900 ] && [ -f \"$d/run/master.pid\" ]; do sleep 3; i=$((i+3)); done;"
+        " [ -f \"$d/run/master.pid\" ] && /usr/sbin/dovecot -c \"$d/dovecot.conf\" stop ) &\n";
+    const std::string stop =
+        "exec >/dev/null 2>&1 </dev/null\n"
+        "d=" + d + "\n"
+        "/usr/sbin/dovecot -c \"$d/dovecot.conf\" stop\n"
+        "i=0; while [ $i -lt 50 ] && [ -f \"$d/run/master.pid\" ]; do sleep 0.1; i=$((i+1)); done\n"
+        "echo done > \"$d/stopped\"\n";
+    testing_support::WriteBytes(folder_ + "start.sh", start);
+    testing_support::WriteBytes(folder_ + "stop.sh", stop);
+
+    for (int tries = 0; tries < 3 && !running_; ++tries) {
+        port_ = FreeLoopbackPort();
+        const std::string conf =
+            "base_dir = " + d + "/run\n"
+            "state_dir = " + d + "/state\n"
+            "log_path = " + d + "/dovecot.log\n"
+            "protocols = pop3\n"
+            "listen = 127.0.0.1\n"
+            "ssl = no\n"
+            "disable_plaintext_auth = no\n"
+            "auth_mechanisms = plain\n"
+            "first_valid_uid = 1\n"
+            "mail_location = maildir:" + d + "/Maildir\n"
+            "!include " + d + "/users.conf\n"
+            "passdb {\n"
+            "  driver = passwd-file\n"
+            "  args = scheme=PLAIN username_format=%u " + d + "/passwd\n"
+            "}\n"
+            "service pop3-login {\n"
+            "  chroot =\n"
+            "  inet_listener pop3 {\n"
+            "    port = " + std::to_string(port_) + "\n"
+            "  }\n"
+            "}\n"
+            "service anvil {\n"
+            "  chroot =\n"
+            "}\n";
+        testing_support::WriteBytes(folder_ + "dovecot.conf", conf);
+        if (!RunScript("start.sh", "started", timeoutMs)) return false;
+        std::string rc;
+        testing_support::ReadBytes(folder_ + "started", rc);
+        if (rc.compare(0, 1, "0") != 0) continue;  // e.g. the port was taken meanwhile
+        running_ = true;
+        DWORD begin = GetTickCount();
+        while (!PortAnswers(port_)) {
+            if (GetTickCount() - begin > timeoutMs || !FileThere(folder_ + "run\\master.pid")) {
+                Stop();
+                break;
+            }
+            Sleep(50);
+        }
+    }
+    return running_;
+}
+
+void DovecotPeer::Stop() {
+    if (!running_) return;
+    running_ = false;
+    RunScript("stop.sh", "stopped", 15000);
+}
+
+std::vector<int> DovecotPeer::RemainingMessages() const {
+    // Dovecot moves a seen message into cur and appends ":2,..." to its name.
+    std::vector<int> found;
+    for (int number = 1; number <= added_; ++number) {
+        const std::string name = MessageName(number);
+        bool there = false;
+        for (const char* sub : {"Maildir\\new\\", "Maildir\\cur\\"}) {
+            WIN32_FIND_DATAA fd;
+            HANDLE h = FindFirstFileA((folder_ + sub + name + "*").c_str(), &fd);
+            if (h != INVALID_HANDLE_VALUE) {
+                there = true;
+                FindClose(h);
+            }
+        }
+        if (there) found.push_back(number);
+    }
+    return found;
+}
+
+std::string DovecotPeer::LogText() const {
+    std::string log;
+    testing_support::ReadBytes(folder_ + "dovecot.log", log);
+    return log;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scripted server
+
+ScriptedPop3Server::ScriptedPop3Server() { StartWinsock(); }
+
+ScriptedPop3Server::~ScriptedPop3Server() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listener_ != INVALID_SOCKET) closesocket(listener_);
+}
+
+ScriptedPop3Server& ScriptedPop3Server::Send(const std::string& bytes) {
+    steps_.push_back({Step::SendBytes, bytes, {}, 0});
+    return *this;
+}
+
+ScriptedPop3Server& ScriptedPop3Server::SendSplit(const std::string& bytes, const std::vector<size_t>& cuts,
+                                                  int gapMs) {
+    steps_.push_back({Step::SendBytes, bytes, cuts, gapMs});
+    return *this;
+}
+
+ScriptedPop3Server& ScriptedPop3Server::Expect(const std::string& prefix) {
+    steps_.push_back({Step::ExpectLine, prefix, {}, 0});
+    return *this;
+}
+
+ScriptedPop3Server& ScriptedPop3Server::Reply(const std::string& prefix, const std::string& bytes) {
+    return Expect(prefix).Send(bytes);
+}
+
+ScriptedPop3Server& ScriptedPop3Server::Pause(int ms) {
+    steps_.push_back({Step::Wait, "", {}, ms});
+    return *this;
+}
+
+ScriptedPop3Server& ScriptedPop3Server::Drop() {
+    steps_.push_back({Step::Hangup, "", {}, 0});
+    return *this;
+}
+
+ScriptedPop3Server& ScriptedPop3Server::Silent() {
+    steps_.push_back({Step::Quiet, "", {}, 0});
+    return *this;
+}
+
+void ScriptedPop3Server::SetResponder(std::function<std::string(const std::string&)> responder, int replyDelayMs) {
+    responder_ = std::move(responder);
+    replyDelayMs_ = replyDelayMs;
+}
+
+bool ScriptedPop3Server::Start() {
+    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (listener_ == INVALID_SOCKET) return false;
+    port_ = BindLowPort(listener_);
+    if (port_ == 0 || listen(listener_, 4) != 0) return false;
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void ScriptedPop3Server::Run() {
+    size_t next = 0;
+    if (steps_.empty() && !responder_) done_ = true;
+    while (!stop_) {
+        if (!Readable(listener_, 50)) continue;
+        SOCKET client = accept(listener_, nullptr, nullptr);
+        if (client == INVALID_SOCKET) continue;
+        ++connections_;
+        Serve(client, next);
+        closesocket(client);
+        if (next >= steps_.size()) done_ = true;
+    }
+}
+
+void ScriptedPop3Server::Record(const std::string& line) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    commands_.push_back(line);
+}
+
+// One command line, CR LF removed. False when the client hung up or the server is stopping.
+bool ScriptedPop3Server::ReadLine(SOCKET client, std::string& buffer, std::string& line) {
+    for (;;) {
+        size_t lf = buffer.find('\n');
+        if (lf != std::string::npos) {
+            line = buffer.substr(0, lf);
+            buffer.erase(0, lf + 1);
+            while (!line.empty() && line.back() == '\r') line.pop_back();
+            return true;
+        }
+        if (stop_) return false;
+        if (!Readable(client, 50)) continue;
+        char chunk[4096];
+        int n = recv(client, chunk, sizeof chunk, 0);
+        if (n <= 0) return false;
+        buffer.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+void ScriptedPop3Server::Serve(SOCKET client, size_t& next) {
+    std::string buffer, line;
+    while (next < steps_.size() && !stop_) {
+        const Step& step = steps_[next++];
+        switch (step.kind) {
+        case Step::SendBytes: {
+            size_t from = 0;
+            for (size_t cut : step.cuts) {
+                if (cut <= from || cut >= step.text.size()) continue;
+                if (!SendAll(client, step.text.substr(from, cut - from))) return;
+                from = cut;
+                Sleep(step.ms);
+            }
+            if (!SendAll(client, step.text.substr(from))) return;
+            break;
+        }
+        case Step::ExpectLine:
+            if (!ReadLine(client, buffer, line)) {
+                std::lock_guard<std::mutex> hold(mutex_);
+                if (mismatch_.empty()) mismatch_ = "expected \"" + step.text + "\", the client hung up";
+                return;
+            }
+            Record(line);
+            if (line.compare(0, step.text.size(), step.text) != 0) {
+                std::lock_guard<std::mutex> hold(mutex_);
+                if (mismatch_.empty()) mismatch_ = "expected \"" + step.text + "\", got \"" + line + "\"";
+                return;
+            }
+            break;
+        case Step::Wait:
+            Sleep(step.ms);
+            break;
+        case Step::Hangup:
+            return;
+        case Step::Quiet:
+            while (ReadLine(client, buffer, line)) Record(line);
+            return;
+        }
+    }
+    if (next >= steps_.size()) done_ = true;
+    if (!responder_) return;
+    while (ReadLine(client, buffer, line)) {
+        Record(line);
+        if (replyDelayMs_ > 0) Sleep(replyDelayMs_);
+        // Anything already here was sent before this answer: two exchanges overlapped.
+        if (!buffer.empty() || Readable(client, 0)) ++overlaps_;
+        const std::string answer = responder_(line);
+        if (answer.empty() || !SendAll(client, answer)) return;
+        if (line.compare(0, 4, "QUIT") == 0) return;
+    }
+}
+
+bool ScriptedPop3Server::WaitDone(DWORD timeoutMs) const {
+    for (DWORD start = GetTickCount(); !done_; Sleep(10))
+        if (GetTickCount() - start > timeoutMs) return false;
+    return true;
+}
+
+std::vector<std::string> ScriptedPop3Server::Commands() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return commands_;
+}
+
+std::string ScriptedPop3Server::Mismatch() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return mismatch_;
+}
+
+}  // namespace pop3peers

@@ -1,0 +1,147 @@
+#pragma once
+// POP3 servers for the tests: a private Dovecot of the host, and a scripted server played by a
+// thread of the test process. Both listen on a free loopback port below 10000, so that the port
+// fits the account record's four-character port field.
+#include <winsock2.h>
+#include <windows.h>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pop3peers {
+
+// Host Dovecot (dovecot-pop3d) with its own configuration, run folder, log, a passwd-file user and
+// one Maildir, all in a scratch folder under the host's /tmp. Messages are numbered by POP3 in
+// the order they were added.
+//
+//     DovecotPeer dovecot("tester", "secret");
+//     dovecot.AddMessage("From: a@b\r\nSubject: one\r\n\r\nbody\r\n");
+//     ASSERT_TRUE(dovecot.Start()) << dovecot.LogText();
+//     ... log in to 127.0.0.1 : dovecot.Port() ...
+//     EXPECT_EQ(dovecot.RemainingMessages(), (std::vector<int>{1}));
+class DovecotPeer {
+public:
+    explicit DovecotPeer(std::string user = "tester", std::string password = "secret");
+    // Stops the server and removes the scratch folder.
+    ~DovecotPeer();
+    DovecotPeer(const DovecotPeer&) = delete;
+    DovecotPeer& operator=(const DovecotPeer&) = delete;
+
+    // False when the host has no Dovecot (tests then GTEST_SKIP).
+    static bool Available();
+
+    // Puts one message file into the Maildir (before or after Start; a running server sees it at
+    // its next log-in). Returns the message's number in adding order, from 1. Use CR LF line ends
+    // so that the sizes POP3 reports equal the byte counts.
+    int AddMessage(const std::string& bytes);
+    // Starts the server and waits until it answers on Port() (bounded). False on failure; then
+    // LogText() tells why.
+    bool Start(DWORD timeoutMs = 20000);
+    // Stops the server (bounded wait); safe to call twice.
+    void Stop();
+
+    int Port() const { return port_; }
+    const std::string& User() const { return user_; }
+    const std::string& Password() const { return password_; }
+    // The numbers (adding order) of the messages whose files are still in the Maildir.
+    std::vector<int> RemainingMessages() const;
+    // The server's log so far.
+    std::string LogText() const;
+    // The scratch folder as a Windows path (Z:\tmp\...\), with a trailing backslash.
+    const std::string& Folder() const { return folder_; }
+
+private:
+    bool RunScript(const std::string& name, const std::string& doneFile, DWORD timeoutMs);
+    std::string user_, password_;
+    std::string hostFolder_;  // /tmp/...
+    std::string folder_;      // Z:\tmp\...\ //
+    int port_ = 0;
+    int added_ = 0;
+    bool running_ = false;
+};
+
+// A POP3 server that plays a script, one connection after the other. Build the script, then
+// Start(); the steps are played in order across connections: a connection ends at Drop(), at
+// Silent() (when the client hangs up) or when the script runs out (the server then hangs up,
+// unless a responder is set). Every command line received is recorded (CR LF removed).
+//
+//     ScriptedPop3Server server;
+//     server.Send("+OK ready\r\n").Reply("USER", "+OK\r\n").Reply("PASS", "-ERR no\r\n")
+//           .Reply("QUIT", "+OK\r\n").Drop();          // ... then the next connection
+//     ASSERT_TRUE(server.Start());
+//     ... connect to 127.0.0.1 : server.Port() ...
+//     EXPECT_EQ(server.Mismatch(), "");
+//     EXPECT_EQ(server.Commands()[1], "PASS secret");
+class ScriptedPop3Server {
+public:
+    ScriptedPop3Server();
+    // Stops the thread and closes every socket.
+    ~ScriptedPop3Server();
+    ScriptedPop3Server(const ScriptedPop3Server&) = delete;
+    ScriptedPop3Server& operator=(const ScriptedPop3Server&) = delete;
+
+    // Script steps.
+    ScriptedPop3Server& Send(const std::string& bytes);  // one segment
+    // The bytes in segments cut at the given offsets, with gapMs between the segments.
+    ScriptedPop3Server& SendSplit(const std::string& bytes, const std::vector<size_t>& cuts, int gapMs = 50);
+    // Reads one command line; it must begin with `prefix` (a mismatch is noted and the
+    // connection dropped).
+    ScriptedPop3Server& Expect(const std::string& prefix);
+    ScriptedPop3Server& Reply(const std::string& prefix, const std::string& bytes);  // Expect + Send
+    ScriptedPop3Server& Pause(int ms);
+    ScriptedPop3Server& Drop();    // hang up now; the next step waits for the next connection
+    ScriptedPop3Server& Silent();  // answer nothing more: record commands until the client hangs up
+
+    // After the script: every further command of the connection is answered with what the
+    // responder returns for the line (an empty text hangs up). After a reply to "QUIT" the server
+    // hangs up. replyDelayMs is waited before each answer, so that a command sent before the
+    // previous answer was read shows up in Overlaps().
+    void SetResponder(std::function<std::string(const std::string& command)> responder, int replyDelayMs = 0);
+
+    // Starts listening and playing. False when no socket could be made.
+    bool Start();
+    int Port() const { return port_; }
+
+    // Waits until every step has been played (bounded); true when done.
+    bool WaitDone(DWORD timeoutMs = 10000) const;
+    std::vector<std::string> Commands() const;
+    int Connections() const { return connections_; }
+    // Commands that arrived while the answer to the previous one was still due.
+    int Overlaps() const { return overlaps_; }
+    // The first difference between the script and what was received, "" when none.
+    std::string Mismatch() const;
+
+private:
+    struct Step {
+        enum Kind { SendBytes, ExpectLine, Wait, Hangup, Quiet } kind;
+        std::string text;
+        std::vector<size_t> cuts;
+        int ms = 0;
+    };
+    void Run();
+    void Serve(SOCKET client, size_t& next);
+    bool ReadLine(SOCKET client, std::string& buffer, std::string& line);
+    void Record(const std::string& line);
+
+    std::vector<Step> steps_;
+    std::function<std::string(const std::string&)> responder_;
+    int replyDelayMs_ = 0;
+    SOCKET listener_ = INVALID_SOCKET;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> done_{false};
+    std::atomic<int> connections_{0};
+    std::atomic<int> overlaps_{0};
+    mutable std::mutex mutex_;
+    std::vector<std::string> commands_;
+    std::string mismatch_;
+};
+
+// A loopback port below 10000 that was free a moment ago.
+int FreeLoopbackPort();
+
+}  // namespace pop3peers
