@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <wincred.h>
 #include <cstring>
+#include "toolkit/safe_write.h"
 #include "toolkit/scramble.h"
 
 std::string AccountFilePath;
@@ -29,6 +30,36 @@ bool SeekRecord(HANDLE file, int number) {
     LARGE_INTEGER at{};
     at.QuadPart = static_cast<long long>(number - 1) * static_cast<long long>(sizeof(AccountRecord));
     return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != 0;
+}
+
+constexpr size_t kRecordSize = sizeof(AccountRecord);
+
+// The whole file as records; a partial record at the end is dropped. False when it cannot be read.
+bool ReadAllRecords(std::string& bytes) {
+    if (!ReadWholeFile(AccountFilePath, bytes)) {
+        // A missing file is an empty one.
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+        bytes.clear();
+    }
+    AccountCount = AccountRecordCount(static_cast<long long>(bytes.size()));
+    bytes.resize(static_cast<size_t>(AccountCount) * kRecordSize);
+    return true;
+}
+
+AccountRecord RecordAt(const std::string& bytes, int number) {
+    AccountRecord record;
+    std::memcpy(&record, bytes.data() + static_cast<size_t>(number - 1) * kRecordSize, kRecordSize);
+    return record;
+}
+
+void PutRecordAt(std::string& bytes, int number, const AccountRecord& record) {
+    std::memcpy(bytes.data() + static_cast<size_t>(number - 1) * kRecordSize, &record, kRecordSize);
+}
+
+bool ReplaceAllRecords(const std::string& bytes) {
+    if (!WriteFileReplacing(AccountFilePath, bytes)) return false;
+    AccountCount = AccountRecordCount(static_cast<long long>(bytes.size()));
+    return true;
 }
 
 }  // namespace
@@ -79,6 +110,27 @@ bool WriteAccountRecord(int number) {
     return ok;
 }
 
+bool RemoveAccountRecord(int number) {
+    std::string bytes;
+    if (!ReadAllRecords(bytes) || number < 1 || number > AccountCount) return false;
+    if (AccountCount == 1) {
+        if (!DeleteFileA(AccountFilePath.c_str())) return false;
+        AccountCount = 0;
+        return true;
+    }
+    bytes.erase(static_cast<size_t>(number - 1) * kRecordSize, kRecordSize);
+    return ReplaceAllRecords(bytes);
+}
+
+bool SwapAccountRecords(int number) {
+    std::string bytes;
+    if (!ReadAllRecords(bytes) || number < 1 || number + 1 > AccountCount) return false;
+    const AccountRecord first = RecordAt(bytes, number);
+    PutRecordAt(bytes, number, RecordAt(bytes, number + 1));
+    PutRecordAt(bytes, number + 1, first);
+    return ReplaceAllRecords(bytes);
+}
+
 std::string AccountCredentialTarget(const std::string& logInName, const std::string& pop3Server) {
     return "Ostra Mail VOVU/" + logInName + "@" + pop3Server;
 }
@@ -115,11 +167,47 @@ bool StoreAccountPassword(AccountRecord& record, const std::string& password) {
     return ok;
 }
 
+bool ForgetAccountPassword(const std::string& logInName, const std::string& pop3Server) {
+    std::string bytes;
+    // Without the file it cannot be told whether another account still needs the password.
+    if (!ReadAllRecords(bytes)) return false;
+    for (int n = 1; n <= AccountCount; ++n) {
+        const AccountRecord record = RecordAt(bytes, n);
+        // The store compares target names without regard to case, so the records must too.
+        if (lstrcmpiA(AccountFieldText(record.LogInName).c_str(), logInName.c_str()) == 0 &&
+            lstrcmpiA(AccountFieldText(record.Pop3Server).c_str(), pop3Server.c_str()) == 0)
+            return false;
+    }
+    return CredDeleteA(AccountCredentialTarget(logInName, pop3Server).c_str(), CRED_TYPE_GENERIC, 0) != 0;
+}
+
+int MoveScrambledPasswords() {
+    std::string bytes;
+    if (!ReadAllRecords(bytes)) return 0;
+    int moved = 0;
+    for (int n = 1; n <= AccountCount; ++n) {
+        AccountRecord record = RecordAt(bytes, n);
+        if (AccountFieldText(record.Password).empty()) continue;
+        std::string password = GetAccountPassword(record);
+        const bool stored = StoreAccountPassword(record, password);
+        SecureZeroMemory(password.data(), password.size());
+        if (!stored) continue;
+        PutRecordAt(bytes, n, record);
+        ++moved;
+    }
+    // The credentials hold the passwords now; should the file not take the blanks, the old
+    // fields still read the same passwords.
+    if (moved > 0 && !ReplaceAllRecords(bytes)) return 0;
+    SecureZeroMemory(bytes.data(), bytes.size());
+    return moved;
+}
+
 int AccountRecordCount(long long fileSize) {
     return fileSize > 0 ? static_cast<int>(fileSize / static_cast<long long>(sizeof(AccountRecord))) : 0;
 }
 
 void LoadAccounts() {
+    MoveScrambledPasswords();
     HANDLE file = CreateFileA(AccountFilePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

@@ -54,6 +54,11 @@ void SetAccountField(char (&field)[N], const std::string& text) { SetAccountFiel
 int CountAccountRecords();
 bool ReadAccountRecord(int number);   // into CurrentAccountRecord
 bool WriteAccountRecord(int number);  // from CurrentAccountRecord
+// Removes record k: the records after it move down one place. Removing the only record deletes
+// the file. The file is rewritten whole through a temporary, so a failure leaves it as it was.
+bool RemoveAccountRecord(int number);
+// Swaps records k and k + 1 (both must exist).
+bool SwapAccountRecords(int number);
 
 // Passwords live in the user's credential store as generic credentials, one per log-in name and
 // POP3 server; the account file's password field is written blank.
@@ -64,3 +69,10 @@ std::string GetAccountPassword(const AccountRecord& record);
 // Stores the password for the record's log-in name and POP3 server, replacing an earlier one, and
 // blanks the record's password field; the caller writes the record. False when the store refused.
 bool StoreAccountPassword(AccountRecord& record, const std::string& password);
+// Deletes the stored password of that log-in name and POP3 server unless a record of the file
+// still has the same pair. True when a stored password was deleted.
+bool ForgetAccountPassword(const std::string& logInName, const std::string& pop3Server);
+// Moves passwords that earlier versions left scrambled in the file into the credential store and
+// blanks their fields; a record whose password the store refuses keeps its field. LoadAccounts
+// calls it. Returns the number of records moved.
+int MoveScrambledPasswords();

@@ -3,6 +3,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
+#include "toolkit/xpbutton.h"
 
 namespace {
 
@@ -10,8 +11,12 @@ enum : int {
     IdTitleLabel = 2601, IdPop3Label = 2602, IdSmtpLabel = 2603, IdLogInLabel = 2604, IdPasswordLabel = 2605,
     IdPortLabel = 2606, IdActiveLabel = 2607, IdActive = 2608, IdAuthenticationLabel = 2609, IdAuthentication = 2610,
     IdSslLabel = 2611, IdSsl = 2612, IdTitle = 2615, IdPop3 = 2616, IdSmtp = 2617, IdLogIn = 2618, IdPassword = 2619,
-    IdPop3Port = 2620, IdSmtpPort = 2621, IdList = 2622, IdSave = 2625, IdDone = 2627,
+    IdPop3Port = 2620, IdSmtpPort = 2621, IdList = 2622, IdHelp = 2624, IdSave = 2625, IdRemove = 2626, IdDone = 2627,
+    IdUp = 2628, IdDown = 2629, IdNew = 2630,
 };
+
+// The account chosen in the list: its record number, 0 for none.
+int g_chosen = 0;
 
 std::string Trim(const std::string& text) {
     size_t first = text.find_first_not_of(' ');
@@ -19,9 +24,22 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+void Forget(std::string& secret) { SecureZeroMemory(secret.data(), secret.size()); }
+
+// A port the record's four places hold whole: one to four digits, not zero.
+bool PortFits(const std::string& text) {
+    const std::string port = Trim(text);
+    if (port.empty() || port.size() > 4 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+    return port.find_first_not_of('0') != std::string::npos;
+}
+
+void Warn(HWND dlg, const std::string& text) { ShowMessage(text, MB_OK | MB_ICONEXCLAMATION, ProgramTitle, dlg); }
+
+// Empties the list and lists every record's title in order; afterwards nothing is chosen.
 void FillAccountsList(HWND dlg) {
     HWND list = GetDlgItem(dlg, IdList);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    g_chosen = 0;
     for (int n = 1; n <= CountAccountRecords() && ReadAccountRecord(n); ++n) {
         const std::string title = AccountFieldText(CurrentAccountRecord.Title);
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title.c_str()));
@@ -35,8 +53,8 @@ void ClearAccountFields(HWND dlg) {
     for (int id : {IdActive, IdAuthentication, IdSsl}) CheckDlgButton(dlg, id, BST_UNCHECKED);
 }
 
-AccountFields ReadFields(HWND dlg) {
-    AccountFields f;
+// The fields as typed; the message of the first one that is missing or wrong, else "".
+std::string ReadAccountFields(HWND dlg, AccountFields& f) {
     f.title = ControlText(dlg, IdTitle);
     f.pop3Server = ControlText(dlg, IdPop3);
     f.smtpServer = ControlText(dlg, IdSmtp);
@@ -47,31 +65,107 @@ AccountFields ReadFields(HWND dlg) {
     f.active = IsDlgButtonChecked(dlg, IdActive) == BST_CHECKED;
     f.authentication = IsDlgButtonChecked(dlg, IdAuthentication) == BST_CHECKED;
     f.ssl = IsDlgButtonChecked(dlg, IdSsl) == BST_CHECKED;
-    return f;
+    return AccountFieldsMessage(f);
 }
 
-// Save: the fields become a new record at the end of the file; the password goes to the
-// credential store. A missing field, or a password the store refused, keeps everything typed.
-void SaveAccount(HWND dlg) {
-    AccountFields fields = ReadFields(dlg);
-    std::string problem = AccountFieldsMessage(fields);
-    if (problem.empty()) {
-        CurrentAccountRecord = AccountRecordFromFields(fields);
-        if (!StoreAccountPassword(CurrentAccountRecord, fields.password))
-            problem = "The password could not be stored. The account was not saved.";
+// The list's selection changed: the chosen account's record fills the fields. An old title's
+// "nocheck" mark is dropped and makes the account inactive; the file changes only on Save.
+void SelectAccount(HWND dlg) {
+    const LRESULT index = SendDlgItemMessageA(dlg, IdList, LB_GETCURSEL, 0, 0);
+    if (index == LB_ERR || !ReadAccountRecord(static_cast<int>(index) + 1)) return;
+    g_chosen = static_cast<int>(index) + 1;
+    AccountRecord& r = CurrentAccountRecord;
+    std::string password = Trim(GetAccountPassword(r));
+    std::string title(r.Title, sizeof r.Title);
+    std::string lower = title;
+    CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
+    const size_t mark = lower.find("nocheck");
+    if (mark != std::string::npos) {
+        title.replace(mark, 7, 7, ' ');
+        SetAccountField(r.Title, title);
+        r.Active[0] = '0';
     }
-    SecureZeroMemory(fields.password.data(), fields.password.size());
+    CheckDlgButton(dlg, IdActive, r.Active[0] == '1' ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, IdAuthentication, r.Authentication[0] == '1' ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, IdSsl, r.Ssl[0] == '1' ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemTextA(dlg, IdTitle, AccountFieldText(r.Title).c_str());
+    SetDlgItemTextA(dlg, IdPop3, AccountFieldText(r.Pop3Server).c_str());
+    SetDlgItemTextA(dlg, IdSmtp, AccountFieldText(r.SmtpServer).c_str());
+    SetDlgItemTextA(dlg, IdLogIn, AccountFieldText(r.LogInName).c_str());
+    SetDlgItemTextA(dlg, IdPassword, password.c_str());
+    SetDlgItemTextA(dlg, IdPop3Port, AccountFieldText(r.Pop3Port).c_str());
+    SetDlgItemTextA(dlg, IdSmtpPort, AccountFieldText(r.SmtpPort).c_str());
+    Forget(password);
+}
+
+void NewAccount(HWND dlg) {
+    if (g_chosen == 0) return;
+    FillAccountsList(dlg);
+    ClearAccountFields(dlg);
+}
+
+// Save: over the chosen account, or appended when none is chosen. The password goes to the
+// credential store first; the old log-in's stored password goes once no record uses it.
+void SaveAccount(HWND dlg) {
+    AccountFields fields;
+    const std::string problem = ReadAccountFields(dlg, fields);
     if (!problem.empty()) {
-        ShowMessage(problem, MB_OK | MB_ICONEXCLAMATION, ProgramTitle, dlg);
+        Forget(fields.password);
+        Warn(dlg, problem);
         return;
     }
-    if (!WriteAccountRecord(CountAccountRecords() + 1)) {
-        ShowMessage("The account file could not be written. The account was not saved.", MB_OK | MB_ICONEXCLAMATION,
-                    ProgramTitle, dlg);
+    std::string oldLogIn, oldPop3;
+    if (g_chosen > 0 && ReadAccountRecord(g_chosen)) {
+        oldLogIn = AccountFieldText(CurrentAccountRecord.LogInName);
+        oldPop3 = AccountFieldText(CurrentAccountRecord.Pop3Server);
+    }
+    CurrentAccountRecord = AccountRecordFromFields(fields);
+    const bool stored = StoreAccountPassword(CurrentAccountRecord, fields.password);
+    Forget(fields.password);
+    if (!stored) {
+        Warn(dlg, "The password could not be stored. The account was not saved.");
+        return;
+    }
+    const int number = g_chosen > 0 ? g_chosen : CountAccountRecords() + 1;
+    if (!WriteAccountRecord(number)) {
+        Warn(dlg, "The account file could not be written. The account was not saved.");
+        return;
+    }
+    const std::string newLogIn = AccountFieldText(CurrentAccountRecord.LogInName);
+    const std::string newPop3 = AccountFieldText(CurrentAccountRecord.Pop3Server);
+    if (g_chosen > 0 && (oldLogIn != newLogIn || oldPop3 != newPop3)) ForgetAccountPassword(oldLogIn, oldPop3);
+    FillAccountsList(dlg);
+    ClearAccountFields(dlg);
+}
+
+void RemoveAccount(HWND dlg) {
+    if (g_chosen == 0 || !ReadAccountRecord(g_chosen)) return;
+    const std::string title = AccountFieldText(CurrentAccountRecord.Title);
+    const std::string logIn = AccountFieldText(CurrentAccountRecord.LogInName);
+    const std::string pop3 = AccountFieldText(CurrentAccountRecord.Pop3Server);
+    if (ShowMessage("Remove Server : " + title + " ?", MB_YESNO | MB_DEFBUTTON2, ProgramTitle, dlg) != IDYES) return;
+    if (!RemoveAccountRecord(g_chosen)) {
+        Warn(dlg, "The account file could not be changed. The account was not removed.");
+        return;
+    }
+    ForgetAccountPassword(logIn, pop3);
+    FillAccountsList(dlg);
+    ClearAccountFields(dlg);
+}
+
+// Moves the chosen account one place; it stays chosen at its new place, and the fields keep what
+// they show, so that a later Save writes to the new record number.
+void MoveAccount(HWND dlg, int step) {
+    if (g_chosen == 0) return;
+    const int from = g_chosen, to = g_chosen + step;
+    if (to < 1 || to > CountAccountRecords()) return;
+    if (!SwapAccountRecords(step < 0 ? to : from)) {
+        Warn(dlg, "The account file could not be changed. The account was not moved.");
         return;
     }
     FillAccountsList(dlg);
-    ClearAccountFields(dlg);
+    SendDlgItemMessageA(dlg, IdList, LB_SETCURSEL, static_cast<WPARAM>(to - 1), 0);
+    g_chosen = to;
 }
 
 void CloseAccountsDialog(HWND dlg) {
@@ -79,42 +173,87 @@ void CloseAccountsDialog(HWND dlg) {
     EndDialog(dlg, 0);
 }
 
+void ShowAccountsHelp(HWND dlg) { ShowMessage(AccountsHelpText(), MB_OK, "ACCOUNTS", dlg); }
+
+HICON SmallIcon(int id) {
+    return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_SHARED));
+}
+
+void AddIconButton(HWND dlg, int id, int icon, int x, int y, int w, int h) {
+    HWND button = AddButton(dlg, id, "", x, y, w, h);
+    SetXPButtonIcon(button, SmallIcon(icon), XPImageNormal, FALSE);
+    SetXPButtonImagePlacement(button, XPPlaceHCenter | XPPlaceVCenter, FALSE);
+}
+
 void BuildAccountsWindow(HWND dlg) {
+    g_chosen = 0;
     SetWindowIcon(dlg, 1024);
+    AddIconButton(dlg, IdHelp, 122, 4, 4, 12, 12);
     const DWORD label = SS_LEFTNOWORDWRAP;
     AddLabel(dlg, IdTitleLabel, "E-MAIL account. Title", 6, 31, 70, 12, label);
+    AddEdit(dlg, IdTitle, "", ES_AUTOHSCROLL | WS_TABSTOP, 78, 29, 81, 12);
     AddLabel(dlg, IdPop3Label, "Incoming mail (POP3)", 6, 45, 70, 12, label);
+    AddEdit(dlg, IdPop3, "", ES_AUTOHSCROLL | WS_TABSTOP, 78, 43, 81, 12);
     AddLabel(dlg, IdSmtpLabel, "Outgoing mail (SMTP)", 6, 59, 70, 12, label);
+    AddEdit(dlg, IdSmtp, "", ES_AUTOHSCROLL | WS_TABSTOP, 78, 57, 81, 12);
     AddLabel(dlg, IdLogInLabel, "Your Log-In name", 6, 73, 70, 12, label);
-    AddLabel(dlg, IdPasswordLabel, "Password", 6, 87, 70, 12);
-    const DWORD field = ES_AUTOHSCROLL | WS_TABSTOP;
-    AddEdit(dlg, IdTitle, "", field, 78, 29, 81, 12);
-    AddEdit(dlg, IdPop3, "", field, 78, 43, 81, 12);
-    AddEdit(dlg, IdSmtp, "", field, 78, 57, 81, 12);
-    AddEdit(dlg, IdLogIn, "", field, 78, 71, 81, 12);
-    AddEdit(dlg, IdPassword, "", field | ES_PASSWORD, 78, 85, 81, 12);
+    AddEdit(dlg, IdLogIn, "", ES_AUTOHSCROLL | WS_TABSTOP, 78, 71, 81, 12);
+    AddLabel(dlg, IdPasswordLabel, "Password", 6, 87, 70, 12, label);
+    AddEdit(dlg, IdPassword, "", ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, 78, 85, 81, 12);
     AddLabel(dlg, IdPortLabel, "Port", 170, 31, 19, 12, SS_CENTER);
-    AddEdit(dlg, IdPop3Port, "110", field | ES_RIGHT, 170, 43, 19, 12);
-    AddEdit(dlg, IdSmtpPort, "25", field | ES_RIGHT, 170, 57, 19, 12);
+    AddEdit(dlg, IdPop3Port, "110", ES_AUTOHSCROLL | ES_RIGHT | WS_TABSTOP, 170, 43, 19, 12);
+    AddEdit(dlg, IdSmtpPort, "25", ES_AUTOHSCROLL | ES_RIGHT | WS_TABSTOP, 170, 57, 19, 12);
     AddLabel(dlg, IdActiveLabel, "Active", 6, 102, 24, 10);
     AddCheckBox(dlg, IdActive, "", 31, 101, 10, 10);
     AddLabel(dlg, IdAuthenticationLabel, "Authentication", 52, 102, 54, 10);
     AddCheckBox(dlg, IdAuthentication, "", 107, 101, 10, 10);
     AddLabel(dlg, IdSslLabel, "SSL", 158, 102, 18, 10);
     AddCheckBox(dlg, IdSsl, "", 178, 101, 10, 10);
+    AddButton(dlg, IdNew, "New", 78, 115, 31, 13);
     AddButton(dlg, IdSave, "Save", 128, 115, 31, 13);
+    AddButton(dlg, IdRemove, "Remove", 218, 115, 31, 13);
     AddButton(dlg, IdDone, "Done", 299, 115, 31, 13);
     AddControl(dlg, "ListBox", "", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP, 218, 19, 112, 96, IdList, WS_EX_CLIENTEDGE);
+    AddIconButton(dlg, IdUp, 129, 332, 19, 15, 12);
+    AddIconButton(dlg, IdDown, 130, 332, 99, 15, 12);
+    AddTooltip(dlg, IdHelp);
     FillAccountsList(dlg);
     CenterWindow(dlg, 1);
     SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
     SetFocus(GetDlgItem(dlg, IdTitle));
 }
 
+INT_PTR OnCommand(HWND dlg, int id, int code) {
+    if (id == CmdScreenCapture) {
+        CaptureDialog(dlg);
+        return TRUE;
+    }
+    if (id == CmdClose || id == IDCANCEL) {
+        CloseAccountsDialog(dlg);
+        return TRUE;
+    }
+    if (id == IdList) {
+        if (code == LBN_SELCHANGE) SelectAccount(dlg);
+        return TRUE;
+    }
+    if (code != BN_CLICKED) return FALSE;
+    switch (id) {
+    case IdNew: NewAccount(dlg); break;
+    case IdSave: SaveAccount(dlg); break;
+    case IdRemove: RemoveAccount(dlg); break;
+    case IdUp: MoveAccount(dlg, -1); break;
+    case IdDown: MoveAccount(dlg, +1); break;
+    case IdDone: CloseAccountsDialog(dlg); break;
+    case IdHelp: ShowAccountsHelp(dlg); break;
+    default: return FALSE;
+    }
+    return TRUE;
+}
+
 INT_PTR CALLBACK AccountsWindowProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsControlColorMessage(message))
         return AnswerControlColor(message, wParam, lParam,
-                                  {{2601, 2612, LabelText, LabelBack}, {2615, 2622, FieldText, FieldBack}});
+                                  {{2601, 2614, LabelText, LabelBack}, {2615, 2622, FieldText, FieldBack}});
     switch (message) {
     case WM_INITDIALOG:
         BuildAccountsWindow(dlg);
@@ -122,15 +261,13 @@ INT_PTR CALLBACK AccountsWindowProc(HWND dlg, UINT message, WPARAM wParam, LPARA
     case WM_CLOSE:
         CloseAccountsDialog(dlg);
         return TRUE;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam), code = HIWORD(wParam);
-        if (id == CmdScreenCapture) CaptureDialog(dlg);
-        else if (id == CmdClose || id == IDCANCEL) CloseAccountsDialog(dlg);
-        else if (id == IdSave && code == BN_CLICKED) SaveAccount(dlg);
-        else if (id == IdDone && code == BN_CLICKED) CloseAccountsDialog(dlg);
-        else return FALSE;
-        return TRUE;
-    }
+    case WM_NOTIFY:
+        AnswerTooltip(lParam, [](int id) {
+            return std::string(id == IdHelp ? "CLICK HERE FOR MORE INFORMATION..." : "");
+        });
+        return FALSE;
+    case WM_COMMAND:
+        return OnCommand(dlg, LOWORD(wParam), HIWORD(wParam));
     }
     return 0;
 }
@@ -144,27 +281,56 @@ std::string AccountFieldsMessage(const AccountFields& f) {
     } required[] = {
         {f.title, "Enter Title, please."}, {f.pop3Server, "POP Server Name?"}, {f.smtpServer, "SMTP Server Name?"},
         {f.logInName, "Inlog Name?"},      {f.password, "Pass Word?"},         {f.pop3Port, "POP3 Port?"},
-        {f.smtpPort, "SMTP Port?"},
     };
     for (const auto& r : required)
         if (Trim(r.text).empty()) return r.message;
+    // A port is never cut to fit: "99501" must not become port 9950.
+    if (!PortFits(f.pop3Port)) return "The POP3 port must be a number from 1 to 9999, please.";
+    if (Trim(f.smtpPort).empty()) return "SMTP Port?";
+    if (!PortFits(f.smtpPort)) return "The SMTP port must be a number from 1 to 9999, please.";
     return std::string();
 }
 
 AccountRecord AccountRecordFromFields(const AccountFields& f) {
     AccountRecord record;
-    SetAccountField(record.Title, f.title);
-    SetAccountField(record.Pop3Server, f.pop3Server);
-    SetAccountField(record.SmtpServer, f.smtpServer);
-    SetAccountField(record.LogInName, f.logInName);
+    SetAccountField(record.Title, Trim(f.title));
+    SetAccountField(record.Pop3Server, Trim(f.pop3Server));
+    SetAccountField(record.SmtpServer, Trim(f.smtpServer));
+    SetAccountField(record.LogInName, Trim(f.logInName));
     SetAccountField(record.Password, "");
-    SetAccountField(record.Pop3Port, f.pop3Port);
-    SetAccountField(record.SmtpPort, f.smtpPort);
+    SetAccountField(record.Pop3Port, Trim(f.pop3Port));
+    SetAccountField(record.SmtpPort, Trim(f.smtpPort));
     record.Authentication[0] = f.authentication ? '1' : '0';
     record.Active[0] = f.active ? '1' : '0';
     record.Hidden[0] = '0';
     record.Ssl[0] = f.ssl ? '1' : '0';
     return record;
+}
+
+std::string AccountsHelpText() {
+    static const char* const lines[] = {
+        "|    If you have multiple E-Mail accounts defined here, all accounts can be checked in one go by ",
+        "clicking on the CHECK button in the main window, when accounts have been set to 'Active'. ",
+        "You can also have OM check all accounts at start-up by setting this feature in the PREFERENCES menu. ",
+        "||",
+        "     Alternatively, you can check any account seperately by selecting an account from the ",
+        "Servers menu in the main window whether it is Active or Not.",
+        "||",
+        "     An Active server has a check-mark sign in front of the name. You can have OM ",
+        "skip checking one or more accounts by UN-checking the Active box.",
+        "||",
+        "     This can be handy when you have many accounts and some do not need checked as often. ",
+        "Also when you have more than one account and your mail server on one of them is down, ",
+        "temporarily un-checking the Active option keeps OM from trying to connect to a down server.",
+        "||",
+        "     One last *NOTE*.... IF you have more than one account listed be sure the Incoming Mail ",
+        "(pop3) and the Outgoing Mail (smtp) are compatible for 'that' server, account name and ",
+        "password. You can not use an Incoming from one and an Outgoing from another.",
+    };
+    std::string text;
+    for (const char* line : lines)
+        for (const char* c = line; *c; ++c) text += *c == '|' ? std::string("\r\n") : std::string(1, *c);
+    return text;
 }
 
 void OpenAccountsDialog(HWND owner) {

@@ -1,5 +1,6 @@
 #pragma once
-// The "Accounts" window, where the user enters mail accounts into the account file.
+// The "Accounts" window, where the user enters, changes, removes and reorders the mail accounts
+// of the account file. Every button acts on the file at once.
 #include <windows.h>
 #include <string>
 #include "receive/accounts.h"
@@ -10,12 +11,16 @@ struct AccountFields {
     bool active = false, authentication = false, ssl = false;
 };
 
-// The message for the first required field that is blank ("Enter Title, please.", ...), or ""
-// when every field is filled in.
+// The message for the first required field that is blank ("Enter Title, please.", ...), or for
+// a port that is not a number the record's four places can hold; "" when every field is right.
 std::string AccountFieldsMessage(const AccountFields& fields);
-// The record the fields make: texts cut or padded to their widths, flags "1" or "0", Hidden "0"
-// and the password field blank (the password goes to the credential store).
+// The record the fields make: texts without outer blanks, cut or padded to their widths, flags
+// "1" or "0", Hidden "0" and the password field blank (the password goes to the credential store).
 AccountRecord AccountRecordFromFields(const AccountFields& fields);
 
-// Builds and runs the window modally. Every way of closing it reloads AccountTable.
+// The help text of the window's help button: its lines joined, every "|" a line break.
+std::string AccountsHelpText();
+
+// Builds and runs the window modally; returns when it has closed. Every way of closing it
+// reloads AccountTable.
 void OpenAccountsDialog(HWND owner);

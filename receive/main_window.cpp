@@ -12,6 +12,7 @@
 #include "receive/accounts_grid.h"
 #include "receive/accounts_window.h"
 #include "receive/header_grids.h"
+#include "receive/main_commands.h"
 #include "receive/main_layout.h"
 #include "toolkit/dialog.h"
 #include "toolkit/files.h"
@@ -31,13 +32,6 @@ std::atomic<int> ClockStop{0};
 std::atomic<int> ClockRefresh{0};
 
 namespace {
-
-// Commands of the main window's keys.
-enum : WORD {
-    CmdKeyInfo = 1001, CmdKeyView = 1002, CmdKeyReply = 1003, CmdKeyForward = 1005, CmdKeyDelete = 1020,
-    CmdKeySearch = 1022, CmdKeyClick = 1023, CmdKeyEnter = 1028, CmdKeyNewMessage = 1029,
-    CmdKeyStationery = 1030, CmdKeyAddressBook = 1031, CmdKeyPreferences = 1032, CmdKeyAccounts = 1033,
-};
 
 constexpr int IdClock = 2001, IdAccountsGrid = 2005, IdBackground = 2006, IdKnownGrid = 2008, IdMainGrid = 2009,
               IdConnected = 2012, IdCalendar = 2024, IdExit = 2029, IdStarLeft = 2048, IdStarRight = 2049,
@@ -390,13 +384,6 @@ void OnTrayMessage(HWND dlg, LPARAM lParam) {
     }
 }
 
-// Exit button and Esc: the pending marks may keep the window open.
-void ExitProgram(HWND dlg) {
-    if (!TestPendingMarks(1)) return;
-    ExitConfirmed = 1;
-    SendMessageA(dlg, WM_CLOSE, 0, 0);
-}
-
 // Every ending passes here: the clock stops and the window's place is kept for the next run.
 void CloseMainWindow(HWND dlg) {
     ClockStop = 1;
@@ -411,14 +398,8 @@ void CloseMainWindow(HWND dlg) {
 }
 
 void OnCommand(HWND dlg, WORD id, WORD code) {
+    if (RunMainCommand(dlg, id, code)) return;
     switch (id) {
-    case IdExit:
-        if (code == BN_CLICKED) ExitProgram(dlg);
-        return;
-    case CmdClose:
-    case IDCANCEL:
-        ExitProgram(dlg);
-        return;
     case CmdScreenCapture:
         CaptureDialog(dlg);
         return;

@@ -1,4 +1,5 @@
 #include "receive/progress_windows.h"
+#include "toolkit/dialog.h"
 
 int WatchRunning = 0;
 HWND PreviewWindow = nullptr;
@@ -11,13 +12,233 @@ int MessageStopRequest = 0;
 int OfferMessageStop = 0;
 HWND SendingProgressWindow = nullptr;
 
-// The windows are being built: nothing is shown yet.
-void ShowPop3Progress() {}
-void SetPop3Progress(int, const std::string&) {}
-void HidePop3Progress() {}
-void ShowMessageProgress() {}
-void SetMessageProgress(int, const std::string&) {}
-void HideMessageProgress() {}
-void ShowSendingProgress(HWND) {}
-std::string ProgressBarResourceName(int) { return ""; }
-void SetProgressBar(HWND, int, int) {}
+namespace {
+
+// The three windows share one layout; the ids of each start at its own base.
+struct ProgressKind {
+    int firstLine;  // lines firstLine .. firstLine + 2, bar firstLine + 5, Stop firstLine + 6
+    int height;
+    const char* firstText;
+    bool barShown;
+};
+constexpr ProgressKind kPop3{3801, 80, "Starting...", false};
+constexpr ProgressKind kMessage{3901, 76, "", true};
+constexpr ProgressKind kSending{4001, 76, "Sending...", false};
+
+int BarId(const ProgressKind& kind) { return kind.firstLine + 5; }
+int StopId(const ProgressKind& kind) { return kind.firstLine + 6; }
+
+HWND ProgressParent() { return PreviewWindow && IsWindow(PreviewWindow) ? PreviewWindow : MainWindow; }
+
+void BuildProgressWindow(HWND dlg, const ProgressKind& kind) {
+    for (int line = 0; line < 3; ++line)
+        AddEdit(dlg, kind.firstLine + line, line == 0 ? kind.firstText : "", ES_READONLY | ES_CENTER | ES_AUTOHSCROLL, 0,
+                6 + 14 * line, 160, 12, 0);
+    HWND bar = AddControl(dlg, "Static", "BAR000_BMP", SS_BITMAP | SS_REALSIZECONTROL, 30, 46, 100, 10, BarId(kind));
+    if (!kind.barShown) ShowWindow(bar, SW_HIDE);
+    CenterWindow(dlg, 1);
+}
+
+// The bitmap the bar shows goes with the window.
+void FreeBar(HWND dlg, const ProgressKind& kind) {
+    HWND bar = GetDlgItem(dlg, BarId(kind));
+    if (!bar) return;
+    HANDLE old = reinterpret_cast<HANDLE>(SendMessageA(bar, STM_SETIMAGE, IMAGE_BITMAP, 0));
+    if (old) DeleteObject(old);
+}
+
+// What every progress window answers alike: colours, repainting a line that gains or loses the
+// focus, and F10. Returns true with result set when the message was one of these.
+bool CommonMessage(HWND dlg, const ProgressKind& kind, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+    if (IsControlColorMessage(message)) {
+        result = AnswerControlColor(message, wParam, lParam, {{kind.firstLine, StopId(kind), LabelText, LabelBack}});
+        return true;
+    }
+    if (message != WM_COMMAND) return false;
+    const int id = LOWORD(wParam), code = HIWORD(wParam);
+    if (id == CmdScreenCapture) {
+        CaptureDialog(dlg);
+        result = TRUE;
+        return true;
+    }
+    if (id >= kind.firstLine && id < kind.firstLine + 3 && (code == EN_SETFOCUS || code == EN_KILLFOCUS)) {
+        HWND line = reinterpret_cast<HWND>(lParam);
+        InvalidateRect(line, nullptr, TRUE);
+        UpdateWindow(line);
+        result = TRUE;
+        return true;
+    }
+    return false;
+}
+
+void SetLine(HWND window, int open, const ProgressKind& kind, int level, const std::string& text) {
+    if (!open || !window || level < 1 || level > 3) return;
+    HWND line = GetDlgItem(window, kind.firstLine + level - 1);
+    SetWindowTextA(line, text.c_str());
+    InvalidateRect(line, nullptr, TRUE);
+    UpdateWindow(line);
+}
+
+// Stop and Esc of the POP3 window: the loop sees the request at its next test; the window goes now.
+void StopPop3Progress() {
+    StopRequest = 1;
+    Pop3ProgressOpen = 0;
+    HWND window = Pop3ProgressWindow;
+    Pop3ProgressWindow = nullptr;
+    if (window) DestroyWindow(window);
+}
+
+INT_PTR CALLBACK Pop3ProgressProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR result = 0;
+    if (CommonMessage(dlg, kPop3, message, wParam, lParam, result)) return result;
+    switch (message) {
+    case WM_INITDIALOG: {
+        BuildProgressWindow(dlg, kPop3);
+        AddControl(dlg, "Button", "Stop", BS_DEFPUSHBUTTON | WS_TABSTOP, 65, 60, 30, 12, StopId(kPop3));
+        SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
+        return FALSE;
+    }
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        if ((id == StopId(kPop3) && HIWORD(wParam) == BN_CLICKED) || id == CmdClose || id == IDCANCEL) {
+            StopPop3Progress();
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case WM_DESTROY:
+        FreeBar(dlg, kPop3);
+        if (Pop3ProgressWindow == dlg) {
+            Pop3ProgressWindow = nullptr;
+            Pop3ProgressOpen = 0;
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK MessageProgressProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR result = 0;
+    if (CommonMessage(dlg, kMessage, message, wParam, lParam, result)) return result;
+    switch (message) {
+    case WM_INITDIALOG:
+        BuildProgressWindow(dlg, kMessage);
+        if (OfferMessageStop == 1) AddButton(dlg, StopId(kMessage), "Stop", 65, 60, 30, 12);
+        OfferMessageStop = 0;
+        MessageStopRequest = 0;
+        SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}});
+        return FALSE;
+    case WM_COMMAND:
+        // Stop asks the download to end; the window stays until its opener closes it.
+        if (LOWORD(wParam) == StopId(kMessage) && HIWORD(wParam) == BN_CLICKED) {
+            MessageStopRequest = 1;
+            return TRUE;
+        }
+        return LOWORD(wParam) == IDCANCEL;  // Esc does nothing here
+    case WM_DESTROY:
+        FreeBar(dlg, kMessage);
+        if (MessageProgressWindow == dlg) {
+            MessageProgressWindow = nullptr;
+            MessageProgressOpen = 0;
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK SendingProgressProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR result = 0;
+    if (CommonMessage(dlg, kSending, message, wParam, lParam, result)) return result;
+    switch (message) {
+    case WM_INITDIALOG:
+        BuildProgressWindow(dlg, kSending);
+        SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}});
+        return FALSE;
+    case WM_COMMAND:
+        return LOWORD(wParam) == IDCANCEL;  // Esc does nothing here
+    case WM_DESTROY:
+        FreeBar(dlg, kSending);
+        if (SendingProgressWindow == dlg) SendingProgressWindow = nullptr;
+        return FALSE;
+    }
+    return FALSE;
+}
+
+HWND OpenProgressWindow(HWND parent, const ProgressKind& kind, DLGPROC proc) {
+    DialogFrame frame{"", 0, 0, 160, kind.height, WS_POPUP | WS_VISIBLE | DS_MODALFRAME,
+                      WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
+    return CreateModelessDialog(parent, frame, proc, 0);
+}
+
+}  // namespace
+
+void ShowPop3Progress() {
+    if (WatchRunning == 1 || Pop3ProgressOpen) return;
+    Pop3ProgressOpen = 1;
+    Pop3ProgressWindow = OpenProgressWindow(ProgressParent(), kPop3, Pop3ProgressProc);
+    if (!Pop3ProgressWindow) Pop3ProgressOpen = 0;
+}
+
+void SetPop3Progress(int level, const std::string& text) {
+    if (WatchRunning == 1) return;
+    SetLine(Pop3ProgressWindow, Pop3ProgressOpen, kPop3, level, text);
+}
+
+void HidePop3Progress() {
+    if (WatchRunning == 1 || !Pop3ProgressOpen) return;
+    Pop3ProgressOpen = 0;
+    HWND window = Pop3ProgressWindow;
+    Pop3ProgressWindow = nullptr;
+    if (window) DestroyWindow(window);
+}
+
+void ShowMessageProgress() {
+    if (WatchRunning == 1 || MessageProgressOpen) return;
+    MessageProgressOpen = 1;
+    MessageProgressWindow = OpenProgressWindow(ProgressParent(), kMessage, MessageProgressProc);
+    if (!MessageProgressWindow) MessageProgressOpen = 0;
+}
+
+void SetMessageProgress(int level, const std::string& text) {
+    if (WatchRunning == 1) return;
+    SetLine(MessageProgressWindow, MessageProgressOpen, kMessage, level, text);
+}
+
+void HideMessageProgress() {
+    if (!MessageProgressOpen) return;
+    MessageProgressOpen = 0;
+    HWND window = MessageProgressWindow;
+    MessageProgressWindow = nullptr;
+    if (window) DestroyWindow(window);
+}
+
+void ShowSendingProgress(HWND parent) {
+    SendingProgressWindow = OpenProgressWindow(parent, kSending, SendingProgressProc);
+}
+
+std::string ProgressBarResourceName(int percentage) {
+    if (percentage < 10) return std::string();
+    if (percentage > 100) percentage = 100;
+    const int tens = percentage / 10 * 10;
+    char name[16];
+    wsprintfA(name, "BAR%03d_BMP", tens);
+    return name;
+}
+
+void SetProgressBar(HWND window, int barControl, int percentage) {
+    HWND bar = GetDlgItem(window, barControl);
+    if (!bar) return;
+    ShowWindow(bar, SW_SHOW);
+    const std::string name = ProgressBarResourceName(percentage);
+    if (!name.empty()) {
+        HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(bar, GWLP_HINSTANCE));
+        HANDLE picture = LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, 0);
+        if (picture) {
+            HANDLE old = reinterpret_cast<HANDLE>(
+                SendMessageA(bar, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)));
+            if (old && old != picture) DeleteObject(old);
+        }
+    }
+    InvalidateRect(bar, nullptr, TRUE);
+    UpdateWindow(bar);
+}

@@ -33,6 +33,7 @@ FONT5X7 = {
     'S': ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
     'T': ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
     'i': ["00100", "00000", "01100", "00100", "00100", "00100", "01110"],
+    '?': ["01110", "10001", "00001", "00010", "00100", "00000", "00100"],
     ' ': ["00000"] * 7,
 }
 
@@ -411,6 +412,22 @@ def draw_exit(c):
     c.polygon([(20, 13), (25, 13), (25, 9), (31, 16), (25, 23), (25, 19), (20, 19)], RED)
 
 
+def draw_help(c):
+    c.disc(16, 16, 14, BLUE)
+    c.ring(16, 16, 14, 1.5, NAVY)
+    c.text(16 - Canvas.text_width("?", 3) // 2, 6, "?", WHITE, 3)
+
+
+def draw_move_up(c):
+    c.polygon([(4, 20), (28, 20), (16, 6)], NAVY)
+    c.rect(12, 20, 19, 27, NAVY)
+
+
+def draw_move_down(c):
+    c.rect(12, 4, 19, 11, NAVY)
+    c.polygon([(4, 11), (28, 11), (16, 25)], NAVY)
+
+
 ICONS = {
     1024: draw_program,
     103: draw_colors,
@@ -437,6 +454,9 @@ ICONS = {
     187: draw_outbox,
     188: draw_sent,
     189: draw_log,
+    122: draw_help,
+    129: draw_move_up,
+    130: draw_move_down,
 }
 
 
@@ -540,6 +560,22 @@ def priority_bitmap(high, strong):
 
 PINK = (235, 120, 190)
 
+def progress_bar_bitmap(tenths):
+    """The progress bar: a sunken trough filled from the left, one step per ten per cent."""
+    c = Canvas(150, 16, WHITE)
+    c.rect(0, 0, 149, 15, LIGHT)
+    fill = round(148 * tenths / 10)
+    for y in range(1, 15):
+        k = abs(y - 7.5) / 7.5
+        shade = tuple(int(ch + (255 - ch) * 0.45 * (1 - k)) for ch in GREEN)
+        if fill > 0:
+            c.rect(1, y, fill, y, shade)
+    for x in range(15, 149, 15):
+        c.rect(x, 1, x, 14, GREY if x > fill else WHITE)
+    c.frame(0, 0, 149, 15, DARK)
+    return c
+
+
 BITMAPS = {
     "star.bmp": star_bitmap,
     "prihi1.bmp": lambda: priority_bitmap(True, True),
@@ -558,6 +594,8 @@ BITMAPS = {
     "ombg2.bmp": lambda: background_bitmap(240, 80, "OSTRA MAIL"),
     "dog.bmp": dog_bitmap,
 }
+for _tenths in range(11):
+    BITMAPS["bar%03d.bmp" % (10 * _tenths)] = (lambda t: lambda: progress_bar_bitmap(t))(_tenths)
 
 
 def main():

@@ -1,0 +1,121 @@
+// Commands of the main window: the zoom steps, the Delete key's marks on real grids, and keys
+// pressed in the real program.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <functional>
+#include "egrid32pro.h"
+#include "receive/header_grids.h"
+#include "receive/main_commands.h"
+#include "support/program_folder.h"
+#include "toolkit/dialog.h"
+#include "toolkit/grid.h"
+#include "toolkit/palette.h"
+
+using testing_support::TempProgramFolder;
+using testing_support::WriteBytes;
+
+namespace {
+
+constexpr DWORD kTimeout = 30000;
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kTimeout) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+std::string Record(const std::string& title) {
+    std::string r(266, ' ');
+    r.replace(0, title.size(), title);
+    r.replace(30, 4, "0000");
+    r.replace(34, 13, "pop.home.test");
+    r.replace(98, 14, "smtp.home.test");
+    r.replace(162, 4, "user");
+    r.replace(258, 8, "110 25  ");
+    return r;
+}
+
+void PressKey(HWND control, WPARAM key) {
+    PostMessageA(control, WM_KEYDOWN, key, 1);
+    PostMessageA(control, WM_KEYUP, key, 0xC0000001);
+}
+
+INT_PTR CALLBACK PlainProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+}  // namespace
+
+TEST(MainCommands, ZoomStepsStayWithinTheirLimits) {
+    struct Case {
+        int zoom, step, next;
+    } cases[] = {{390, +10, 390}, {380, +10, 390}, {100, -10, 100}, {110, -10, 100}, {0, +10, 110},
+                 {50, -10, 100},  {200, -10, 190}, {200, +10, 210}};
+    for (const Case& c : cases) EXPECT_EQ(NextZoom(c.zoom, c.step), c.next) << c.zoom << " " << c.step;
+}
+
+TEST(MainCommands, DeleteKeyTogglesTheMarkOfTheChosenRowOfEachGrid) {
+    ASSERT_NE(REGISTEREGPCLASS("EGRID32"), 0);
+    DialogFrame frame{"Grids", 0, 0, 400, 300, WS_POPUP, 0};
+    HWND dlg = CreateModelessDialog(nullptr, frame, PlainProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    MainHeaderGrid = AddGrid(dlg, 2009, "19, 1", 0, 0, 0, 400, 150);
+    KnownHeaderGrid = AddGrid(dlg, 2008, "19, 1", 0, 0, 150, 400, 150);
+    GridResetRows(MainHeaderGrid, 3);
+    GridResetRows(KnownHeaderGrid, 3);
+    GridSetText(MainHeaderGrid, 4, 2, "Del");
+
+    struct Case {
+        int mainRow, knownRow;
+        const char* mainAfter[3];
+        const char* knownAfter[3];
+    } cases[] = {
+        {2, 0, {"", "", ""}, {"", "", ""}},          // a marked row loses its mark
+        {2, 0, {"", "Del", ""}, {"", "", ""}},       // and gets it back
+        {0, 3, {"", "Del", ""}, {"", "", "Del"}},    // only the grid with a chosen row
+        {0, 0, {"", "Del", ""}, {"", "", "Del"}},    // no row chosen: nothing
+    };
+    for (const Case& c : cases) {
+        MainGridCurrentRow = c.mainRow;
+        KnownGridCurrentRow = c.knownRow;
+        ToggleDeleteMarks();
+        for (int row = 1; row <= 3; ++row) {
+            EXPECT_EQ(GridGetText(MainHeaderGrid, 4, row), c.mainAfter[row - 1]) << row;
+            EXPECT_EQ(GridGetText(KnownHeaderGrid, 4, row), c.knownAfter[row - 1]) << row;
+        }
+    }
+    DestroyWindow(dlg);
+    MainHeaderGrid = KnownHeaderGrid = nullptr;
+}
+
+class MainKeysTest : public testing::Test {
+protected:
+    HWND StartWith(const std::string& accounts) {
+        EXPECT_TRUE(folder.Ready());
+        EXPECT_TRUE(WriteBytes(folder.File("om-srv50.dat"), accounts));
+        EXPECT_TRUE(folder.Start());
+        HWND main = folder.WaitForWindow("Ostra Mail VOVU", kTimeout);
+        EXPECT_NE(main, nullptr) << folder.AllTexts();
+        return main;
+    }
+    TempProgramFolder folder;
+};
+
+TEST_F(MainKeysTest, F8OpensTheAccountsAndTheListFollowsTheFileWhenItCloses) {
+    HWND main = StartWith(Record("Home"));
+    ASSERT_NE(main, nullptr);
+    HWND grid = GetDlgItem(main, 2005);
+    ASSERT_EQ(SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0), 1);
+    PressKey(grid, VK_F8);
+    HWND accounts = folder.WaitForWindow("Accounts", kTimeout);
+    ASSERT_NE(accounts, nullptr) << folder.AllTexts();
+    // Another account arrives while the window is open (as Save would add it).
+    ASSERT_TRUE(WriteBytes(folder.File("om-srv50.dat"), Record("Home") + Record("Work")));
+    PressKey(GetDlgItem(accounts, 2615), VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(accounts); }));
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0) == 2; }));
+    PressKey(grid, VK_ESCAPE);
+    EXPECT_TRUE(folder.WaitForExit(kTimeout));
+}
