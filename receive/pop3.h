@@ -34,6 +34,16 @@ bool Pop3ReceiveBlock(std::string& data, int maxBytes);
 bool Pop3ReceiveMultiLine(std::string& data, int maxBytes);
 bool Pop3ReplyIsPositive(const std::string& reply);  // first three bytes exactly "+OK"
 std::string Pop3LastErrorText();
+// One command and its reply as one exchange, holding Pop3ExchangeLock: a line receive, or a
+// block receive of at most maxBytes. False when the send or the receive failed.
+bool Pop3ExchangeLine(const std::string& command, std::string& reply);
+bool Pop3ExchangeBlock(const std::string& command, std::string& reply, int maxBytes);
+
+// Every wait of the session (10 ms after a progress line up to 5 s after a failed log-in, the
+// keep-alive's seconds) lasts this many per cent of its length. 100 in the program; tests lower
+// it so that retries and the keep-alive cycle run quickly.
+extern std::atomic<int> Pop3WaitPercent;
+void Pop3Wait(int ms);
 
 bool Pop3Login(int account);
 int Pop3Stat(int account);
@@ -46,3 +56,21 @@ void ShowNotConnected();
 void LogOffServer();
 DWORD WINAPI KeepAliveThread(void*);
 int WatchPauseTimer(int start, int minutes);
+// The same with the clock given: now is the whole seconds since local midnight.
+int WatchPauseTimerAt(int start, int minutes, int now);
+
+// The pieces of the session that need no socket.
+// "May 7, 2011 09:15:02": the first progress line of a log-in.
+std::string LoginDateText(const SYSTEMTIME& time);
+// A "STAT" reply: the count's characters (from the fifth up to the next blank), its value (0 for
+// a reply that is not "+OK") and the octets that follow.
+struct StatReply {
+    std::string countText;
+    int count = 0;
+    long long octets = 0;
+};
+StatReply ParseStatReply(const std::string& reply);
+// "12 messages. 1,500 K": the count line shown after a count.
+std::string StatSummaryText(const StatReply& stat);
+// A whole number with comma thousands separators ("1,500").
+std::string ThousandsText(long long value);

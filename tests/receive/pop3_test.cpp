@@ -1,0 +1,651 @@
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "app/paths.h"
+#include "receive/account_check.h"
+#include "receive/accounts.h"
+#include "receive/pop3.h"
+#include "receive/progress_windows.h"
+#include "support/pop3_peers.h"
+#include "toolkit/dialog_fixture.h"
+#include "toolkit/scramble.h"
+#include "toolkit/temp_folder.h"
+
+using pop3peers::DovecotPeer;
+using pop3peers::ScriptedPop3Server;
+
+namespace {
+
+constexpr int kBoxText = 8302;  // the message box's text control
+
+struct AccountSpec {
+    std::string host = "127.0.0.1";
+    int port = 0;
+    std::string user = "tester";
+    std::string password = "secret";
+    char active = '1';
+    char ssl = '0';
+    std::string title = "Home";
+};
+
+// Answers the program's message boxes shown on this thread while a call runs: each box's text is
+// recorded and the next answer pressed ("No" once the answers run out). The latest one made
+// answers; the fixture keeps one, so that no unexpected question can hang a test.
+class BoxAnswers {
+public:
+    explicit BoxAnswers(std::vector<std::string> answers) : answers_(std::move(answers)), previous_(current_) {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, 10, Tick);
+    }
+    ~BoxAnswers() {
+        KillTimer(nullptr, timer_);
+        current_ = previous_;
+    }
+    const std::vector<std::string>& Texts() const { return texts_; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        BoxAnswers* me = current_;
+        if (!me) return;
+        HWND box = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) {
+            if (IsWindowVisible(w) && GetDlgItem(w, kBoxText)) {
+                *reinterpret_cast<HWND*>(out) = w;
+                return FALSE;
+            }
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&box));
+        if (!box || box == me->last_) return;
+        me->last_ = box;
+        me->texts_.push_back(testdlg::TextOf(GetDlgItem(box, kBoxText)));
+        const std::string answer = me->next_ < me->answers_.size() ? me->answers_[me->next_++] : "No";
+        // The answer's button, or Esc on any button when the box has no such button.
+        HWND first = nullptr, pressed = nullptr;
+        for (HWND b = GetWindow(box, GW_CHILD); b; b = GetWindow(b, GW_HWNDNEXT)) {
+            if (testdlg::ClassOf(b) != "XPBUTTON") continue;
+            if (!first) first = b;
+            if (testdlg::TextOf(b) == answer) pressed = b;
+        }
+        const WPARAM key = pressed ? VK_SPACE : VK_ESCAPE;
+        HWND target = pressed ? pressed : first ? first : box;
+        PostMessageA(target, WM_KEYDOWN, key, 1);
+        PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+    }
+    static inline BoxAnswers* current_ = nullptr;
+    std::vector<std::string> answers_;
+    BoxAnswers* previous_;
+    size_t next_ = 0;
+    std::vector<std::string> texts_;
+    HWND last_ = nullptr;
+    UINT_PTR timer_ = 0;
+};
+
+class Pop3Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testdlg::InitToolkit();
+        SetAutoCursorEnabled(false);
+        ProgramTitle = "Ostra Mail VOVU";
+        AccountFilePath = folder_.Path() + "om-srv50.dat";
+        Pop3WaitPercent = 0;
+        MainWindow = nullptr;
+        WatchRunning = 0;
+        CountOnlyMode = 0;
+        IncludeInactiveAccounts = 0;
+        SessionAccount = -1;
+        KeepAliveStop = 0;
+        fallback_ = std::make_unique<BoxAnswers>(std::vector<std::string>{});
+    }
+    void TearDown() override {
+        Pop3Quit();
+        if (MainWindow) DestroyWindow(MainWindow);
+        MainWindow = nullptr;
+        fallback_.reset();
+    }
+
+    // Writes record n of the account file. The password goes into the record's old scrambled
+    // field, which the session reads like a stored credential.
+    void WriteAccount(int n, const AccountSpec& spec) {
+        CurrentAccountRecord = AccountRecord{};
+        AccountRecord& r = CurrentAccountRecord;
+        SetAccountField(r.Title, spec.title);
+        SetAccountField(r.Authentication, "0");
+        r.Active[0] = spec.active;
+        SetAccountField(r.Hidden, "0");
+        r.Ssl[0] = spec.ssl;
+        SetAccountField(r.Pop3Server, spec.host);
+        SetAccountField(r.SmtpServer, spec.host);
+        SetAccountField(r.LogInName, spec.user);
+        std::string scrambled = spec.password;
+        SetAccountField(r.Password, ScrambleText(scrambled));
+        SetAccountField(r.Pop3Port, std::to_string(spec.port));
+        SetAccountField(r.SmtpPort, "25");
+        ASSERT_TRUE(WriteAccountRecord(n));
+    }
+
+    // A window with the two connection pictures, as the main window has them.
+    void OpenMainWindowStandIn() {
+        MainWindow = CreateWindowExA(0, "STATIC", "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        for (int id : {2012, 2050})
+            CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, MainWindow,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    }
+    bool Visible(int id) const { return (GetWindowLongA(GetDlgItem(MainWindow, id), GWL_STYLE) & WS_VISIBLE) != 0; }
+
+    TempFolder folder_;
+    std::unique_ptr<BoxAnswers> fallback_;
+};
+
+// A server that plays one log-in: greeting, USER, PASS with the given answer, then QUIT.
+void OneLogIn(ScriptedPop3Server& server, const std::string& passReply) {
+    server.Send("+OK ready\r\n").Reply("USER tester", "+OK\r\n").Reply("PASS secret", passReply);
+}
+
+// Runs the wait (bounded) until the thread has ended.
+bool Ended(HANDLE thread, DWORD ms) {
+    const bool ended = WaitForSingleObject(thread, ms) == WAIT_OBJECT_0;
+    return ended;
+}
+
+}  // namespace
+
+TEST_F(Pop3Test, RefusedPasswordCostsThreeAttemptsEachAfterTheRetryQuestion) {
+    struct Case {
+        std::vector<std::string> answers;
+        int connections;
+    } cases[] = {
+        {{"Yes", "Yes"}, 3},
+        {{"Yes", "No"}, 2},
+        {{"No"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connections);
+        ScriptedPop3Server server;
+        for (int attempt = 1; attempt <= c.connections; ++attempt) {
+            OneLogIn(server, "-ERR [AUTH] wrong " + std::to_string(attempt) + "\r\n");
+            server.Reply("QUIT", "+OK bye\r\n").Drop();
+        }
+        ASSERT_TRUE(server.Start());
+        AccountSpec spec;
+        spec.port = server.Port();
+        WriteAccount(1, spec);
+        BoxAnswers boxes(c.answers);
+        EXPECT_FALSE(Pop3Login(1));
+        EXPECT_EQ(0u, Pop3Socket.load());
+        EXPECT_EQ(c.connections, server.Connections());
+        EXPECT_EQ("", server.Mismatch());
+        ASSERT_EQ(c.answers.size(), boxes.Texts().size()) << "a question before every retry, none after the last";
+        for (size_t i = 0; i < boxes.Texts().size(); ++i)
+            EXPECT_EQ("The mailhost reports:\r\nError: -ERR [AUTH] wrong " + std::to_string(i + 1) +
+                          "\r\n\r\nRetry ?",
+                      boxes.Texts()[i]);
+        EXPECT_EQ("Error: -ERR [AUTH] wrong " + std::to_string(c.connections), StatusText);
+        EXPECT_EQ(std::string(AccountFieldText(CurrentAccountRecord.Title)), "Home");
+    }
+}
+
+TEST_F(Pop3Test, LogInOutcomes) {
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedPop3Server&)> script;
+        AccountSpec spec;
+        bool loggedIn;
+        std::string status;
+        std::vector<std::string> commands;
+        int questions;
+    };
+    AccountSpec inactive;
+    inactive.active = '0';
+    AccountSpec oddActive;
+    oddActive.active = 'x';
+    const Case cases[] = {
+        {"greeting not +OK is not examined",
+         [](ScriptedPop3Server& s) {
+             s.Send("-ERR not quite ready\r\n").Reply("USER", "+OK\r\n").Reply("PASS", "+OK in\r\n");
+         },
+         {}, true, "", {"USER tester", "PASS secret"}, 0},
+        {"+ok in lower case to PASS is a refusal",
+         [](ScriptedPop3Server& s) { OneLogIn(s, "+ok logged in\r\n"); s.Reply("QUIT", "+OK\r\n"); },
+         {}, false, "Error: +ok logged in", {"USER tester", "PASS secret", "QUIT"}, 1},
+        {"USER refused: QUIT, then the session's own QUIT",
+         [](ScriptedPop3Server& s) {
+             s.Send("+OK\r\n").Reply("USER", "-ERR who?\r\n").Reply("QUIT", "+OK\r\n").Reply("QUIT", "+OK\r\n");
+         },
+         {}, false, "Error: -ERR who?", {"USER tester", "QUIT", "QUIT"}, 1},
+        {"replies split across segments",
+         [](ScriptedPop3Server& s) {
+             s.SendSplit("+OK ready\r\n", {2, 5}).Expect("USER").SendSplit("+OK\r\n", {1}).Expect("PASS");
+             s.SendSplit("+OK logged in\r\n", {2, 3, 9}, 30);
+         },
+         {}, true, "", {"USER tester", "PASS secret"}, 0},
+        {"empty reply to PASS: dropped at once, no retry",
+         [](ScriptedPop3Server& s) { s.Send("+OK\r\n").Reply("USER", "+OK\r\n").Expect("PASS").Drop(); },
+         {}, false, "Error: Password incorrect?", {"USER tester", "PASS secret"}, 0},
+        {"blank reply to PASS counts as empty",
+         [](ScriptedPop3Server& s) { OneLogIn(s, "   \r\n"); s.Silent(); },
+         {}, false, "Error: Password incorrect?", {"USER tester", "PASS secret"}, 0},
+        {"an inactive account is skipped", [](ScriptedPop3Server&) {}, inactive, false, "", {}, 0},
+        {"an Active field other than 0 logs in",
+         [](ScriptedPop3Server& s) { OneLogIn(s, "+OK\r\n"); }, oddActive, true, "", {"USER tester", "PASS secret"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPop3Server server;
+        c.script(server);
+        if (c.loggedIn) server.Reply("QUIT", "+OK\r\n");
+        ASSERT_TRUE(server.Start());
+        AccountSpec spec = c.spec;
+        spec.port = server.Port();
+        WriteAccount(1, spec);
+        BoxAnswers boxes({});
+        EXPECT_EQ(c.loggedIn, Pop3Login(1));
+        EXPECT_EQ(c.loggedIn, Pop3Socket.load() != 0);
+        EXPECT_EQ(c.status, StatusText);
+        EXPECT_EQ(c.questions, static_cast<int>(boxes.Texts().size()));
+        Pop3Quit();
+        server.WaitDone(2000);
+        std::vector<std::string> commands = server.Commands();
+        if (c.loggedIn) {
+            ASSERT_FALSE(commands.empty());
+            EXPECT_EQ("QUIT", commands.back());
+            commands.pop_back();
+        }
+        EXPECT_EQ(c.commands, commands);
+        EXPECT_EQ("", server.Mismatch());
+    }
+}
+
+TEST_F(Pop3Test, UnreachableServerAsksWithNoReplyText) {
+    AccountSpec spec;
+    spec.port = pop3peers::FreeLoopbackPort();  // nothing listens there
+    WriteAccount(1, spec);
+    BoxAnswers boxes({"Yes", "Yes"});
+    EXPECT_FALSE(Pop3Login(1));
+    EXPECT_EQ("No reply from Server.", StatusText);
+    ASSERT_EQ(2u, boxes.Texts().size());
+    EXPECT_EQ("The mailhost reports:\r\nNo reply from Server.\r\n\r\nRetry ?", boxes.Texts()[0]);
+}
+
+TEST_F(Pop3Test, DuringTheWatchAFailedAttemptEndsTheLogInWithoutAQuestion) {
+    ScriptedPop3Server server;
+    OneLogIn(server, "-ERR no\r\n");
+    server.Reply("QUIT", "+OK\r\n");
+    ASSERT_TRUE(server.Start());
+    AccountSpec spec;
+    spec.port = server.Port();
+    WriteAccount(1, spec);
+    WatchRunning = 1;
+    BoxAnswers boxes({"Yes"});
+    EXPECT_FALSE(Pop3Login(1));
+    WatchRunning = 0;
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(1, server.Connections());
+    EXPECT_EQ("Error: -ERR no", StatusText);
+}
+
+TEST_F(Pop3Test, SslAccountWithoutTheTunnelProgramStopsBeforeConnecting) {
+    AppPaths.StunnelExePath = folder_.Path() + "stunnel.exe";  // not there
+    AppPaths.StunnelConfigPath = folder_.Path() + "stunnel.conf";
+    ScriptedPop3Server server;
+    OneLogIn(server, "+OK\r\n");
+    ASSERT_TRUE(server.Start());
+    AccountSpec spec;
+    spec.port = server.Port();
+    spec.ssl = '1';
+    WriteAccount(1, spec);
+    BoxAnswers boxes({"OK"});
+    EXPECT_FALSE(Pop3Login(1));
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_NE(std::string::npos, boxes.Texts()[0].find("For an SSL connection you need to install sTunnel."));
+    EXPECT_EQ(0, server.Connections());
+    EXPECT_EQ(0u, Pop3Socket.load());
+}
+
+TEST(Pop3Stat, RepliesAndSummaries) {
+    struct Case {
+        std::string reply;
+        int count;
+        long long octets;
+        std::string summary;
+    } cases[] = {
+        {"+OK 1 2048\r\n", 1, 2048, "1 message.  2 K"},
+        {"+OK 12 1536000\r\n", 12, 1536000, "12 messages. 1,500 K"},
+        {"+OK 2 1535\r\n", 2, 1535, "2 messages. 1 K"},
+        {"+OK 3 1536\r\n", 3, 1536, "3 messages. 2 K"},
+        {"+OK 1500 1073741824\r\n", 1500, 1073741824, "1500 messages. 1,048,576 K"},
+        {"+OK 0 0\r\n", 0, 0, "0 message.  0 K"},
+        {"+OK 7 700", 7, 700, "7 messages. 1 K"},
+        {"-ERR mailbox locked\r\n", 0, 0, "0 message.  0 K"},
+        {"+ok 5 100\r\n", 0, 0, "0 message.  0 K"},
+        {"", 0, 0, "0 message.  0 K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const StatReply stat = ParseStatReply(c.reply);
+        EXPECT_EQ(c.count, stat.count);
+        EXPECT_EQ(c.octets, stat.octets);
+        EXPECT_EQ(c.summary, StatSummaryText(stat));
+    }
+    EXPECT_EQ("999", ThousandsText(999));
+    EXPECT_EQ("1,000", ThousandsText(1000));
+    EXPECT_EQ("123,456,789", ThousandsText(123456789));
+}
+
+TEST_F(Pop3Test, StatCountsEndsAnEmptySessionAndReportsABrokenOne) {
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedPop3Server&)> afterStat;
+        int count;
+        bool sessionLeft;
+        std::string summary;
+    } cases[] = {
+        {"three messages",
+         [](ScriptedPop3Server& s) { s.Send("+OK 3 4096\r\n").Reply("QUIT", "+OK\r\n"); }, 3, true, "3 messages. 4 K"},
+        {"split reply",
+         [](ScriptedPop3Server& s) { s.SendSplit("+OK 12 1536000\r\n", {6, 9}).Reply("QUIT", "+OK\r\n"); }, 12, true,
+         "12 messages. 1,500 K"},
+        {"empty mailbox ends the session",
+         [](ScriptedPop3Server& s) { s.Send("+OK 0 0\r\n").Reply("QUIT", "+OK\r\n"); }, 0, false, "0 message.  0 K"},
+        {"refusal counts as empty", [](ScriptedPop3Server& s) { s.Send("-ERR locked\r\n").Reply("QUIT", "+OK\r\n"); },
+         0, false, "0 message.  0 K"},
+        {"dropped connection", [](ScriptedPop3Server& s) { s.Drop(); }, -1, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPop3Server server;
+        OneLogIn(server, "+OK\r\n");
+        server.Expect("STAT");
+        c.afterStat(server);
+        ASSERT_TRUE(server.Start());
+        AccountSpec spec;
+        spec.port = server.Port();
+        WriteAccount(1, spec);
+        OpenMainWindowStandIn();
+        ASSERT_TRUE(Pop3Login(1));
+        EXPECT_TRUE(Visible(2012));
+        EXPECT_EQ(c.count, Pop3Stat(1));
+        EXPECT_EQ(c.sessionLeft, Pop3Socket.load() != 0) << "the caller ends a broken session";
+        EXPECT_EQ(c.summary, StatSummary);
+        EXPECT_EQ(c.count > 0, Visible(2012));
+        EXPECT_EQ(c.count <= 0, Visible(2050));
+        Pop3Quit();
+        DestroyWindow(MainWindow);
+        MainWindow = nullptr;
+        EXPECT_EQ("", server.Mismatch());
+    }
+}
+
+TEST_F(Pop3Test, CountOnlyModeLeavesTheSummaryAlone) {
+    ScriptedPop3Server server;
+    OneLogIn(server, "+OK\r\n");
+    server.Reply("STAT", "+OK 4 100\r\n");
+    ASSERT_TRUE(server.Start());
+    AccountSpec spec;
+    spec.port = server.Port();
+    WriteAccount(1, spec);
+    CountOnlyMode = 1;
+    ASSERT_TRUE(Pop3Login(1));
+    EXPECT_EQ(4, Pop3Stat(1));
+    EXPECT_EQ("", StatSummary);
+}
+
+TEST_F(Pop3Test, StatWithRetriesAsksAtMostThreeTimes) {
+    struct Case {
+        int expected;
+        std::vector<std::string> replies;
+        int result;
+        int stats;
+    } cases[] = {
+        {5, {"+OK 4 100\r\n", "+OK 4 100\r\n", "+OK 4 100\r\n"}, 4, 3},
+        {5, {"+OK 4 100\r\n", "+OK 5 120\r\n"}, 5, 2},
+        {4, {"+OK 4 100\r\n"}, 4, 1},
+        {0, {"+OK 0 0\r\n"}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ScriptedPop3Server server;
+        OneLogIn(server, "+OK\r\n");
+        for (const std::string& reply : c.replies) server.Reply("STAT", reply);
+        server.Reply("QUIT", "+OK\r\n");
+        ASSERT_TRUE(server.Start());
+        AccountSpec spec;
+        spec.port = server.Port();
+        WriteAccount(1, spec);
+        ASSERT_TRUE(Pop3Login(1));
+        EXPECT_EQ(c.result, Pop3StatWithRetries(1, c.expected));
+        EXPECT_NE(0u, Pop3Socket.load()) << "no QUIT";
+        Pop3Quit();
+        server.WaitDone(2000);
+        int stats = 0;
+        for (const std::string& command : server.Commands()) stats += command == "STAT";
+        EXPECT_EQ(c.stats, stats);
+        EXPECT_EQ("", server.Mismatch());
+    }
+    // A broken connection gives -1 at once.
+    ScriptedPop3Server server;
+    OneLogIn(server, "+OK\r\n");
+    server.Expect("STAT").Drop();
+    ASSERT_TRUE(server.Start());
+    AccountSpec spec;
+    spec.port = server.Port();
+    WriteAccount(1, spec);
+    ASSERT_TRUE(Pop3Login(1));
+    EXPECT_EQ(-1, Pop3StatWithRetries(1, 5));
+}
+
+TEST_F(Pop3Test, QuitWithoutASessionOnlyChangesThePictures) {
+    OpenMainWindowStandIn();
+    ShowConnected();
+    EXPECT_TRUE(Visible(2012));
+    EXPECT_FALSE(Visible(2050));
+    SessionAccount = 3;
+    Pop3Quit();
+    EXPECT_FALSE(Visible(2012));
+    EXPECT_TRUE(Visible(2050));
+    EXPECT_EQ(3, SessionAccount);
+    EXPECT_EQ(0u, Pop3Socket.load());
+    LogOffServer();
+    EXPECT_EQ(-1, SessionAccount);
+}
+
+TEST_F(Pop3Test, SessionIsOpenOnlyForTheSelectedMessagesAccount) {
+    ScriptedPop3Server server;
+    OneLogIn(server, "+OK\r\n");
+    server.Reply("QUIT", "+OK\r\n");
+    ASSERT_TRUE(server.Start());
+    AccountSpec spec;
+    spec.port = server.Port();
+    WriteAccount(1, spec);
+    WriteAccount(2, spec);
+    EXPECT_FALSE(Pop3SessionIsOpen()) << "no socket";
+    ASSERT_TRUE(Pop3Login(1));
+    SessionAccount = 1;
+    SelectedServerMessage.Account = 1;
+    EXPECT_TRUE(Pop3SessionIsOpen());
+    SelectedServerMessage.Account = 2;
+    EXPECT_FALSE(Pop3SessionIsOpen());
+    EXPECT_EQ(0u, Pop3Socket.load()) << "the other account's session is ended";
+    server.WaitDone(2000);
+    EXPECT_EQ("QUIT", server.Commands().back());
+}
+
+TEST_F(Pop3Test, KeepAliveNeverInterleavesWithTheWindowThread) {
+    ScriptedPop3Server server;
+    OneLogIn(server, "+OK\r\n");
+    server.SetResponder(
+        [](const std::string& command) -> std::string {
+            if (command == "NOOP") return "+OK\r\n";
+            if (command == "STAT") return "+OK 7 7168\r\n";
+            if (command == "QUIT") return "+OK bye\r\n";
+            return "-ERR unknown\r\n";
+        },
+        1);
+    ASSERT_TRUE(server.Start());
+    AccountSpec spec;
+    spec.port = server.Port();
+    WriteAccount(1, spec);
+    ASSERT_TRUE(Pop3Login(1));
+    // With the waits at nothing the thread sends NOOP after NOOP.
+    HANDLE thread = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    int wrong = 0;
+    for (int i = 0; i < 300; ++i) {
+        wrong += Pop3StatWithRetries(1, 7) != 7;
+        std::string reply;
+        wrong += !Pop3ExchangeLine("NOOP", reply) || reply != "+OK";
+    }
+    // Pop3Quit waits for an exchange in progress; the thread then ends by itself.
+    Pop3Quit();
+    EXPECT_TRUE(Ended(thread, 5000));
+    CloseHandle(thread);
+    EXPECT_EQ(0, wrong);
+    EXPECT_EQ(0, server.Overlaps());
+    int threadNoops = -300;  // the window thread's own
+    for (const std::string& command : server.Commands()) threadNoops += command == "NOOP";
+    EXPECT_GT(threadNoops, 10) << "the keep-alive ran beside the window thread";
+}
+
+TEST_F(Pop3Test, KeepAliveEndsOnARefusedNoopAndSoonAfterTheStopFlag) {
+    {
+        ScriptedPop3Server server;
+        OneLogIn(server, "+OK\r\n");
+        server.Reply("NOOP", "-ERR timeout\r\n").Reply("QUIT", "+OK\r\n");
+        ASSERT_TRUE(server.Start());
+        AccountSpec spec;
+        spec.port = server.Port();
+        WriteAccount(1, spec);
+        ASSERT_TRUE(Pop3Login(1));
+        HANDLE thread = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
+        EXPECT_TRUE(Ended(thread, 5000));
+        CloseHandle(thread);
+        EXPECT_NE(0u, Pop3Socket.load()) << "the thread leaves the connection to the window thread";
+        Pop3Quit();
+        server.WaitDone(2000);
+        EXPECT_EQ((std::vector<std::string>{"USER tester", "PASS secret", "NOOP", "QUIT"}), server.Commands());
+    }
+    {
+        // Real waits: NOOP only after ten seconds, the stop flag seen within one.
+        ScriptedPop3Server server;
+        OneLogIn(server, "+OK\r\n");
+        server.Reply("QUIT", "+OK\r\n");
+        ASSERT_TRUE(server.Start());
+        AccountSpec spec;
+        spec.port = server.Port();
+        WriteAccount(1, spec);
+        ASSERT_TRUE(Pop3Login(1));
+        Pop3WaitPercent = 100;
+        HANDLE thread = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
+        Sleep(1500);
+        EXPECT_FALSE(Ended(thread, 0));
+        KeepAliveStop = 1;
+        EXPECT_TRUE(Ended(thread, 1500));
+        CloseHandle(thread);
+        Pop3WaitPercent = 0;
+        Pop3Quit();
+        server.WaitDone(2000);
+        EXPECT_EQ((std::vector<std::string>{"USER tester", "PASS secret", "QUIT"}), server.Commands());
+    }
+}
+
+TEST_F(Pop3Test, WireReceives) {
+    ScriptedPop3Server server;
+    OneLogIn(server, "+OK\r\n");
+    server.Expect("LIST").Send("+OK 2 messages\r\n1 120\r\n").Pause(50).SendSplit("2 3000\r\n.\r\n", {8, 10}, 30);
+    server.Expect("TOP 1 0").Send("+OK\r\nSubject: x\r\n\r\n.\r\n");
+    server.Reply("QUIT", "+OK\r\n");
+    ASSERT_TRUE(server.Start());
+    AccountSpec spec;
+    spec.port = server.Port();
+    WriteAccount(1, spec);
+    ASSERT_TRUE(Pop3Login(1));
+    std::string data;
+    {
+        std::lock_guard<std::recursive_mutex> hold(Pop3ExchangeLock());
+        ASSERT_TRUE(Pop3Send("LIST"));
+        EXPECT_TRUE(Pop3ReceiveMultiLine(data, 16384));
+    }
+    EXPECT_EQ("+OK 2 messages\r\n1 120\r\n2 3000\r\n.\r\n", data);
+    ASSERT_TRUE(Pop3ExchangeBlock("TOP 1 0", data, 16384));
+    EXPECT_TRUE(Pop3ReceiveMultiLine(data, 16384));
+    EXPECT_EQ("+OK\r\nSubject: x\r\n\r\n.\r\n", data);
+    Pop3Quit();
+    EXPECT_FALSE(Pop3Send("NOOP"));
+    EXPECT_NE("", Pop3LastErrorText());
+}
+
+TEST_F(Pop3Test, DovecotLogInCountAndQuit) {
+    if (!DovecotPeer::Available()) GTEST_SKIP() << "no Dovecot on this machine";
+    DovecotPeer dovecot("tester", "secret");
+    const std::string first = "From: a@example.com\r\nSubject: one\r\n\r\nfirst body\r\n";
+    const std::string second = "From: b@example.com\r\nSubject: two\r\n\r\n" + std::string(3000, 'x') + "\r\n";
+    dovecot.AddMessage(first);
+    dovecot.AddMessage(second);
+    ASSERT_TRUE(dovecot.Start()) << dovecot.LogText();
+    AccountSpec spec;
+    spec.port = dovecot.Port();
+    WriteAccount(1, spec);
+    OpenMainWindowStandIn();
+    ASSERT_TRUE(Pop3Login(1)) << StatusText << "\n" << dovecot.LogText();
+    EXPECT_TRUE(Visible(2012));
+    EXPECT_EQ(2, Pop3Stat(1));
+    const long long octets = static_cast<long long>(first.size() + second.size());
+    EXPECT_EQ("2 messages. " + ThousandsText((octets + 512) / 1024) + " K", StatSummary);
+    Pop3Quit();
+    EXPECT_EQ(0u, Pop3Socket.load());
+    EXPECT_TRUE(Visible(2050));
+    EXPECT_EQ((std::vector<int>{1, 2}), dovecot.RemainingMessages());
+
+    // A wrong password is refused by the real server.
+    spec.password = "wrong";
+    WriteAccount(1, spec);
+    BoxAnswers boxes({"No"});
+    EXPECT_FALSE(Pop3Login(1));
+    EXPECT_EQ(0, StatusText.compare(0, 12, "Error: -ERR ")) << StatusText;
+    EXPECT_EQ(1u, boxes.Texts().size());
+}
+
+TEST(Pop3PauseTimer, EndsAfterItsMinutesAlsoAcrossMidnight) {
+    constexpr int H = 3600, M = 60;
+    struct Check {
+        int now;
+        int over;
+        std::string left;
+    };
+    struct Case {
+        int start;
+        int minutes;
+        std::vector<Check> checks;
+    } cases[] = {
+        {12 * H, 10, {{12 * H, 0, " 600"}, {12 * H + 10 * M, 0, " 0"}, {12 * H + 10 * M + 1, 1, "-1"}}},
+        // 23:55 + 10 minutes ends after 00:05, not at once.
+        {23 * H + 55 * M, 10, {{23 * H + 55 * M + 1, 0, " 599"}, {23 * H + 59 * M, 0, " 360"}, {0, 0, " 300"},
+                               {5 * M, 0, " 0"}, {5 * M + 1, 1, "-1"}}},
+        // 23:50 + 10 minutes ends once midnight has passed.
+        {23 * H + 50 * M, 10, {{23 * H + 59 * M + 59, 0, " 1"}, {0, 0, " 0"}, {1, 1, "-1"}}},
+        // A pause overtaken by midnight unnoticed is over.
+        {23 * H, 30, {{23 * H + 10 * M, 0, " 1200"}, {10 * M, 1, "-2400"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        EXPECT_EQ(0, WatchPauseTimerAt(1, c.minutes, c.start));
+        for (const Check& check : c.checks) {
+            SCOPED_TRACE(check.now);
+            EXPECT_EQ(check.over, WatchPauseTimerAt(0, 0, check.now));
+            EXPECT_EQ(check.left, PauseSecondsLeft);
+        }
+    }
+}
+
+TEST(Pop3LoginDate, EnglishMonthDayYearAndTime) {
+    struct Case {
+        SYSTEMTIME time;
+        std::string text;
+    } cases[] = {
+        {{2011, 5, 6, 7, 9, 15, 2, 0}, "May 7, 2011 09:15:02"},
+        {{2024, 12, 2, 31, 23, 59, 59, 0}, "December 31, 2024 23:59:59"},
+        {{2000, 1, 6, 1, 0, 0, 0, 0}, "January 1, 2000 00:00:00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, LoginDateText(c.time));
+}
