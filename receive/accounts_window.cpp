@@ -115,7 +115,8 @@ void SaveAccount(HWND dlg) {
         return;
     }
     std::string oldLogIn, oldPop3;
-    if (g_chosen > 0 && ReadAccountRecord(g_chosen)) {
+    const bool replacing = g_chosen > 0 && ReadAccountRecord(g_chosen);
+    if (replacing) {
         oldLogIn = AccountFieldText(CurrentAccountRecord.LogInName);
         oldPop3 = AccountFieldText(CurrentAccountRecord.Pop3Server);
     }
@@ -133,7 +134,7 @@ void SaveAccount(HWND dlg) {
     }
     const std::string newLogIn = AccountFieldText(CurrentAccountRecord.LogInName);
     const std::string newPop3 = AccountFieldText(CurrentAccountRecord.Pop3Server);
-    if (g_chosen > 0 && (oldLogIn != newLogIn || oldPop3 != newPop3)) ForgetAccountPassword(oldLogIn, oldPop3);
+    if (replacing && (oldLogIn != newLogIn || oldPop3 != newPop3)) ForgetAccountPassword(oldLogIn, oldPop3);
     FillAccountsList(dlg);
     ClearAccountFields(dlg);
 }

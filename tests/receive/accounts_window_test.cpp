@@ -140,7 +140,8 @@ protected:
         login = "win." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(GetTickCount());
     }
     void TearDown() override {
-        CredDeleteA(AccountCredentialTarget(login, "pop.a.test").c_str(), CRED_TYPE_GENERIC, 0);
+        for (const char* server : {"pop.a.test", "pop.b.test"})
+            CredDeleteA(AccountCredentialTarget(login, server).c_str(), CRED_TYPE_GENERIC, 0);
         testing_support::DeleteTree(folder);
     }
 
@@ -176,9 +177,10 @@ protected:
         r.replace(262, 2, "25");
         return r;
     }
-    std::string StoredPassword() const {
+    std::string StoredPassword(const std::string& server = "pop.a.test") const {
         AccountRecord r;
-        const std::string bytes = Record("x");
+        std::string bytes = Record("x");
+        bytes.replace(34, 10, server);
         std::memcpy(&r, bytes.data(), sizeof r);
         return GetAccountPassword(r);
     }
@@ -335,4 +337,22 @@ TEST_F(AccountsWindowTest, AMovedAccountIsSavedAtItsNewPlaceWithoutItsOldMark) {
     expected[31] = '0';
     EXPECT_EQ(bytes.substr(0, 266), expected);
     EXPECT_EQ(bytes.substr(266), one);
+}
+
+TEST_F(AccountsWindowTest, SavingAnotherServerMovesThePasswordAndForgetsTheOldOne) {
+    StorePassword("pw");
+    ASSERT_TRUE(WriteBytes(AccountFilePath, Record("Home")));
+    Run([&](HWND dlg) {
+        ASSERT_TRUE(WaitUntil([&] { return ListCount(dlg) == 1; }));
+        ClickListItem(dlg, 0);
+        ASSERT_TRUE(WaitUntil([&] { return Field(dlg, IdPassword) == "pw"; }));
+        Type(dlg, IdPop3, "pop.b.test");
+        Press(dlg, IdSave);
+        ASSERT_TRUE(WaitUntil([&] { return Field(dlg, IdTitle).empty(); }));
+    });
+    const std::string bytes = FileBytes();
+    ASSERT_EQ(bytes.size(), 266u);
+    EXPECT_EQ(bytes.substr(34, 64), "pop.b.test" + std::string(54, ' '));
+    EXPECT_EQ(StoredPassword("pop.b.test"), "pw");
+    EXPECT_EQ(StoredPassword("pop.a.test"), "");
 }
