@@ -166,14 +166,17 @@ bool DovecotPeer::Start(DWORD timeoutMs) {
         "EOF\n"
         "/usr/sbin/dovecot -c \"$d/dovecot.conf\"\n"
         "echo $? > \"$d/started.part\"; mv \"$d/started.part\" \"$d/started\"\n"
-        // A server whose test died is stopped after a quarter of an hour.
-        "( i=0; while [ $i -lt 900 ] && [ -f \"$d/run/master.pid\" ]; do sleep 3; i=$((i+3)); done;"
-        " [ -f \"$d/run/master.pid\" ] && /usr/sbin/dovecot -c \"$d/dovecot.conf\" stop ) &\n";
+        // A server whose test died is stopped, and its folder removed, after a quarter of an hour.
+        "setsid sh -c 'i=0; while [ $i -lt 900 ] && [ -f \"$0/run/master.pid\" ]; do sleep 3; i=$((i+3)); done;"
+        " [ -f \"$0/run/master.pid\" ] && /usr/sbin/dovecot -c \"$0/dovecot.conf\" stop && sleep 2 && rm -rf \"$0\"'"
+        " \"$d\" &\n";
     const std::string stop =
         "exec >/dev/null 2>&1 </dev/null\n"
         "d=" + d + "\n"
         "/usr/sbin/dovecot -c \"$d/dovecot.conf\" stop\n"
         "i=0; while [ $i -lt 50 ] && [ -f \"$d/run/master.pid\" ]; do sleep 0.1; i=$((i+1)); done\n"
+        // Sockets and pipes, which the test cannot delete itself.
+        "rm -rf \"$d/run\"\n"
         "echo done > \"$d/stopped\"\n";
     testing_support::WriteBytes(folder_ + "start.sh", start);
     testing_support::WriteBytes(folder_ + "stop.sh", stop);
