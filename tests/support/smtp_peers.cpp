@@ -83,7 +83,8 @@ bool AiosmtpdServer::Start(DWORD timeoutMs) {
                           " --stop-file " + Quoted(hostFolder_ + "stop") + " --user " + Quoted(options_.user) +
                           " --password " + Quoted(options_.password) + " --mechanisms=" + Quoted(options_.mechanisms) +
                           " --challenge-bytes " + std::to_string(options_.challengeBytes) + " --final-reply " +
-                          Quoted(options_.finalReply) + " --lifetime 600";
+                          Quoted(options_.finalReply) + " --lifetime 600" +
+                          (options_.fourDigitPort ? " --four-digit-port" : "");
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};

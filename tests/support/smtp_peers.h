@@ -22,6 +22,7 @@ public:
         std::string password = "s3cret pass";
         int challengeBytes = 32;  // length of the random part of a CRAM-MD5 challenge
         std::string finalReply = "250 OK message accepted";
+        bool fourDigitPort = false;  // a port below 10000, as an account record can hold
     };
     AiosmtpdServer();
     explicit AiosmtpdServer(Options options);

@@ -13,9 +13,11 @@ import email
 import email.policy
 import hmac
 import os
+import random
 import secrets
 import sys
 import time
+import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
@@ -87,7 +89,17 @@ async def main(args):
     factory = lambda: SMTP(handler, hostname='loopback.test', auth_require_tls=False,
                            auth_required=bool(wanted), authenticator=authenticator(args),
                            auth_exclude_mechanism=offered - wanted, data_size_limit=None, timeout=120)
-    server = await loop.create_server(factory, '127.0.0.1', 0)
+    if args.four_digit_port:
+        # The account file keeps a port in four characters.
+        server = None
+        for port in random.sample(range(2000, 10000), 200):
+            try:
+                server = await loop.create_server(factory, '127.0.0.1', port)
+                break
+            except OSError:
+                continue
+    else:
+        server = await loop.create_server(factory, '127.0.0.1', 0)
     port = server.sockets[0].getsockname()[1]
     write_atomic(args.port_file, b'%d\n' % port)
     end = time.monotonic() + args.lifetime
@@ -97,6 +109,9 @@ async def main(args):
 
 
 if __name__ == '__main__':
+    warnings.filterwarnings('ignore')
+    import logging
+    logging.disable(logging.CRITICAL)
     parser = argparse.ArgumentParser()
     parser.add_argument('--folder', required=True)
     parser.add_argument('--port-file', required=True)
@@ -107,6 +122,7 @@ if __name__ == '__main__':
     parser.add_argument('--challenge-bytes', type=int, default=32)
     parser.add_argument('--final-reply', default='250 OK message accepted')
     parser.add_argument('--lifetime', type=float, default=300)
+    parser.add_argument('--four-digit-port', action='store_true')
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     asyncio.run(main(args))

@@ -1,0 +1,121 @@
+#pragma once
+// The SMTP sending session: SmtpSendMessage runs a whole send (summary, progress, account,
+// tunnel, dialogue, MIME message, log, sent copy, final question). The dialogue itself is
+// RunSmtpSession over a line channel, so that tests can play it against a scripted server as
+// well as a real one.
+#include <windows.h>
+#include <string>
+#include <vector>
+
+#include "send/mime_message.h"
+
+// Set by the default-mailer view around its call (no summary box), and by the mailbox window
+// while it sends the outbox message after message.
+extern bool MailerExportActive;
+extern bool OutboxBatchSending;
+
+// SendMode 3 confirms a message for the outbox, 4 sends it now, 6 writes it as an .eml file to
+// `outputPath`. Returns 1 when confirmed, sent (the server accepted the end of the data) or
+// written; 0 when cancelled or failed. Reads and adjusts OutgoingMessage.
+int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner);
+
+// A connection that carries CR LF lines. Sent lines may be buffered; every read sends what is
+// buffered first.
+struct SmtpChannel : SmtpLineSink {
+    virtual bool Open() = 0;  // closes an earlier connection first
+    virtual bool Send(const std::string& line) = 0;  // CR LF appended
+    // One line up to LF, CR dropped. False on a broken connection or a time-out.
+    virtual bool ReadLine(std::string& line) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // What the last failed call ran into, for the user.
+    virtual std::string FailureText() const = 0;
+    bool Line(const std::string& line) override { return Send(line); }
+};
+
+// TCP through Windows Sockets. `timeoutMs` bounds the connect and every read and write.
+class SmtpSocketChannel : public SmtpChannel {
+public:
+    SmtpSocketChannel(std::string host, int port, int timeoutMs = 60000);
+    ~SmtpSocketChannel() override;
+    SmtpSocketChannel(const SmtpSocketChannel&) = delete;
+    SmtpSocketChannel& operator=(const SmtpSocketChannel&) = delete;
+    bool Open() override;
+    bool Send(const std::string& line) override;
+    bool ReadLine(std::string& line) override;
+    void Close() override;
+    bool IsOpen() const override;
+    std::string FailureText() const override { return failure_; }
+
+private:
+    bool Flush();
+    bool Fail(const std::string& what, int error);
+    std::string host_;
+    int port_;
+    int timeoutMs_;
+    UINT_PTR socket_;
+    std::string in_;
+    size_t inPos_ = 0;
+    std::string out_;
+    std::string failure_;
+};
+
+// The authentication methods as the log numbers them.
+enum SmtpAuthMethod { SmtpAuthNone = 0, SmtpAuthLogin = 1, SmtpAuthPlain = 2, SmtpAuthCramMd5 = 3 };
+
+struct SmtpSessionSettings {
+    std::string localHost;      // the EHLO/HELO argument
+    int port = 25;              // named in checkpoint "02B"
+    bool authenticate = true;   // the account's flag; false greets with HELO and never logs in
+    bool ssl = false;           // SSL accounts always start with EHLO
+    std::string logInName;
+    std::string password;
+    std::string sender;         // MAIL FROM address
+    std::string toAddress;      // one address, or the path of a group address file
+    int greetingPauseMs = 1000; // after EHLO/HELO is sent
+};
+
+// What the dialogue tells its caller. All optional.
+struct SmtpSessionEvents {
+    virtual ~SmtpSessionEvents() = default;
+    virtual void Log(const std::string& line) {}
+    // Progress lines 4001 and 4002.
+    virtual void Status(int control, const std::string& text) {}
+    // Before every connection (the tunnel of an SSL account); false ends the send quietly.
+    virtual bool BeforeConnect(bool retry) { return true; }
+    // Writes the message after DATA was accepted; false when a line could not be sent (the
+    // channel's FailureText says why) or a file could not be read (failure set).
+    virtual bool WriteMessage(SmtpLineSink& connection, bool groupRecipients, std::string& failure) { return true; }
+};
+
+enum class SmtpOutcome {
+    Sent,     // the end of the data was answered 2xx
+    Refused,  // the message went out but the end of the data was refused or not answered
+    Failed,   // a checkpoint failed before the message went out (the error block)
+    Aborted,  // BeforeConnect said no (the tunnel program is missing)
+};
+
+struct SmtpSessionResult {
+    SmtpOutcome outcome = SmtpOutcome::Failed;
+    std::string checkpoint;  // mark of the failing step
+    std::string errorText;   // the server's words with the step's prefix; empty for a broken line
+    std::string failure;     // a broken connection, a time-out or an unreadable file
+    std::string finalReply;  // the reply to the end of the data
+    int replyCode = 0;       // its code; 0 when there was none
+    int method = SmtpAuthNone;
+    bool groupRecipients = false;
+};
+
+// The whole dialogue from connecting to QUIT. The password and every text derived from it are
+// replaced by asterisks in everything this passes on (log lines, error texts).
+SmtpSessionResult RunSmtpSession(SmtpChannel& channel, const SmtpSessionSettings& settings, SmtpSessionEvents& events);
+
+// The text of the "SMTP Error" box.
+std::string SmtpErrorBoxText(const std::string& checkpoint, const std::string& errorText);
+
+// The method an EHLO reply offers, read only from its AUTH lines ("250-AUTH ..." or
+// "250 AUTH=..."): CRAM-MD5 before LOGIN before PLAIN; 0 when none is offered.
+int ChooseAuthMethod(const std::vector<std::string>& ehloLines);
+
+// The local machine's name for EHLO/HELO, or an address literal when it is not a plain host name.
+std::string LocalHostName();

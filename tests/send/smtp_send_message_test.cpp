@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <set>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/paths.h"
+#include "app/settings.h"
+#include "decode/codecs.h"
+#include "receive/accounts.h"
+#include "send/mime_message.h"
+#include "send/outgoing_message.h"
+#include "send/smtp_session.h"
+#include "support/program_folder.h"
+#include "support/smtp_peers.h"
+
+using testing_support::AiosmtpdServer;
+
+namespace {
+
+// Closes every message box that shows one of the marker texts, keeping what it showed. It
+// works from a timer of the test's thread, which the box's own loop serves.
+class BoxCloser {
+public:
+    explicit BoxCloser(std::vector<std::string> markers) : markers_(std::move(markers)) {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, 50, &BoxCloser::Tick);
+    }
+    ~BoxCloser() {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    const std::vector<std::string>& Shown() const { return shown_; }
+
+private:
+    static constexpr int BoxTextId = 8302;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (!current_) return;
+        EnumThreadWindows(GetCurrentThreadId(), &BoxCloser::Visit, 0);
+    }
+    static BOOL CALLBACK Visit(HWND window, LPARAM) {
+        HWND textControl = GetDlgItem(window, BoxTextId);
+        if (!IsWindowVisible(window) || !textControl) return TRUE;
+        char text[8192] = {};
+        GetWindowTextA(textControl, text, sizeof text);
+        for (const std::string& marker : current_->markers_)
+            if (std::string(text).find(marker) != std::string::npos && current_->closed_.insert(window).second) {
+                current_->shown_.push_back(text);
+                PostMessageA(window, WM_CLOSE, 0, 0);
+                break;
+            }
+        return TRUE;
+    }
+    static inline BoxCloser* current_ = nullptr;
+    std::vector<std::string> markers_;
+    std::vector<std::string> shown_;
+    std::set<HWND> closed_;
+    UINT_PTR timer_ = 0;
+};
+
+// A program folder with an account file, a sent folder and a log, and the send settings that
+// keep the summary and the closing box away.
+struct SendFixture {
+    std::string folder = testing_support::NewTempFolderPath("smtpsend");
+    SendFixture() {
+        CreateDirectoryA(folder.c_str(), nullptr);
+        for (const char* sub : {"OM_Data", "OM_Data\\MAILBOX", "OM_Data\\MAILBOX\\Sent"})
+            CreateDirectoryA((folder + sub).c_str(), nullptr);
+        ProgramFolder = folder;
+        AppPaths.LogFilePath = folder + "om-log.txt";
+        AppPaths.StunnelExePath = folder + "OM_Data\\om_system\\stunnel.exe";
+        AccountFilePath = folder + "om-srv50.dat";
+        Settings.Font.SendDontAsk = 1;
+        Settings.Font.SaveToSentFolder = 1;
+        Settings.Font.YourVCard = 0;
+        OutboxBatchSending = true;
+        MailerExportActive = false;
+        OutgoingMessage.LogReplies = 1;
+    }
+    ~SendFixture() { testing_support::DeleteTree(folder); }
+
+    void AddAccount(const std::string& title, int port, const std::string& password) {
+        std::memset(&CurrentAccountRecord, ' ', sizeof CurrentAccountRecord);
+        SetAccountField(CurrentAccountRecord.Title, title);
+        SetAccountField(CurrentAccountRecord.Authentication, "1");
+        SetAccountField(CurrentAccountRecord.Active, "1");
+        SetAccountField(CurrentAccountRecord.Ssl, "0");
+        SetAccountField(CurrentAccountRecord.Pop3Server, "pop." + std::to_string(GetCurrentProcessId()) + ".test");
+        SetAccountField(CurrentAccountRecord.SmtpServer, "127.0.0.1");
+        SetAccountField(CurrentAccountRecord.LogInName, "tester");
+        SetAccountField(CurrentAccountRecord.SmtpPort, std::to_string(port));
+        SetAccountField(CurrentAccountRecord.Pop3Port, "110");
+        ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, password));
+        ASSERT_TRUE(WriteAccountRecord(CountAccountRecords() + 1));
+    }
+
+    std::vector<std::string> SentCopies() const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE h = FindFirstFileA((folder + "OM_Data\\MAILBOX\\Sent\\*").c_str(), &found);
+        if (h == INVALID_HANDLE_VALUE) return names;
+        do
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+        while (FindNextFileA(h, &found));
+        FindClose(h);
+        return names;
+    }
+    std::string Log() const {
+        std::string text;
+        testing_support::ReadBytes(folder + "om-log.txt", text);
+        return text;
+    }
+};
+
+std::string Bytes(size_t n, unsigned seed) {
+    std::string b;
+    for (size_t i = 0; i < n; ++i) b += static_cast<char>((i * 2654435761u + seed) >> 11);
+    return b;
+}
+
+void FillMessage(const std::string& picture, const std::string& attachment) {
+    OutgoingMessage.YourSMTPServer = "Test Account";
+    OutgoingMessage.YourName = "Ann \"The Sender\"";
+    OutgoingMessage.YourAddress = "Ann@Example.org";
+    OutgoingMessage.ToName = "Bob";
+    OutgoingMessage.ToAddress = "Bob@Example.org";
+    OutgoingMessage.ReplyTo = "";
+    OutgoingMessage.InReplyTo = "";
+    OutgoingMessage.Subject = "  Photo: see? ";
+    OutgoingMessage.Attachments = attachment;
+    OutgoingMessage.Priority = 3;
+    OutgoingMessage.Body = "<html><body>\r\n<p>Hello Bob, 1 + 1 = 2.</p>\r\n<img src=\"" + picture +
+                           "\">\r\n</body></html>";
+}
+
+}  // namespace
+
+TEST(SmtpSendMessage, RealServerGetsTheWholeMessageAndTheSentCopyMatches) {
+    AiosmtpdServer::Options options;
+    options.fourDigitPort = true;
+    AiosmtpdServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    SendFixture f;
+    f.AddAccount("Test Account", server.Port(), "s3cret pass");
+    const std::string picture = f.folder + "dog.gif", attachment = f.folder + "data.bin";
+    const std::string pictureBytes = Bytes(5000, 1), attachmentBytes = Bytes(100000, 2);
+    testing_support::WriteBytes(picture, pictureBytes);
+    testing_support::WriteBytes(attachment, attachmentBytes);
+    FillMessage(picture, attachment);
+
+    BoxCloser boxes({""});
+    EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 1);
+    EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
+    EXPECT_EQ(OutgoingMessage.YourSMTPServer, "127.0.0.1");
+    EXPECT_EQ(OutgoingMessage.Subject, "Photo: see?");
+
+    ASSERT_TRUE(server.WaitForMessage(1));
+    const std::vector<std::string> envelope = {"MAIL FROM:ann@example.org", "RCPT TO:bob@example.org", "AUTH:tester",
+                                               "HELO:" + LocalHostName()};
+    EXPECT_EQ(server.Envelope(1), envelope);
+    std::vector<AiosmtpdServer::Part> parts = server.Parts(1);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[0].contentType, "text/plain");
+    EXPECT_NE(parts[0].bytes.find("Hello Bob, 1 + 1 = 2."), std::string::npos) << parts[0].bytes;
+    EXPECT_EQ(parts[1].contentType, "text/html");
+    EXPECT_NE(parts[1].bytes.find(HtmlWithContentIds(OutgoingMessage.Body, {picture})), std::string::npos)
+        << parts[1].bytes;
+    EXPECT_EQ(parts[2].contentType, "image/gif");
+    EXPECT_EQ(parts[2].contentId, "OM_1_@OM");
+    EXPECT_EQ(parts[2].bytes, pictureBytes);
+    EXPECT_EQ(parts[3].fileName, "data.bin");
+    EXPECT_EQ(parts[3].bytes, attachmentBytes);
+
+    // The copy holds what went over the line, and the log no secret.
+    const std::vector<std::string> copies = f.SentCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].rfind("--Photo_ see ", 0), 0u) << copies[0];
+    std::string copy;
+    testing_support::ReadBytes(f.folder + "OM_Data\\MAILBOX\\Sent\\" + copies[0], copy);
+    EXPECT_EQ(copy, server.Message(1));
+    const std::string log = f.Log();
+    EXPECT_NE(log.find("SMTP Server ... 127.0.0.1\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Server reply ..... 250 OK message accepted\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("s3cret"), std::string::npos);
+    EXPECT_EQ(log.find(Base64Encode("s3cret pass")), std::string::npos);
+}
+
+TEST(SmtpSendMessage, RefusedEndOfDataIsNotSentAndKeepsNoCopy) {
+    AiosmtpdServer::Options options;
+    options.finalReply = "554 5.7.1 rejected as spam";
+    options.fourDigitPort = true;
+    AiosmtpdServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    SendFixture f;
+    f.AddAccount("Test Account", server.Port(), "s3cret pass");
+    FillMessage("", "");
+    OutgoingMessage.Body = "<p>short</p>";
+
+    BoxCloser boxes({""});
+    EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 0);
+    const std::vector<std::string> shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("Your server reported:\r\n\r\n554 5.7.1 rejected as spam"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find("There was a problem sending this message."), std::string::npos) << shown[1];
+    EXPECT_EQ(f.SentCopies(), std::vector<std::string>{});
+    EXPECT_NE(f.Log().find("Server reported... 554 5.7.1 rejected as spam\r\n"), std::string::npos);
+}
+
+TEST(SmtpSendMessage, FailuresEndInTheOneSmtpErrorBox) {
+    AiosmtpdServer::Options options;
+    options.fourDigitPort = true;
+    AiosmtpdServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    struct Case {
+        const char* name;
+        std::string title;
+        std::string password;
+        const char* boxStart;
+        const char* logEnd;
+    } cases[] = {
+        {"no such account", "Nobody", "s3cret pass",
+         "CheckPoint : 00\r\nYour Server reports :\r\n\r\nServer nobody is not in Accounts Database.\r\n\r\nSee Accounts "
+         "in the OM Main Window.",
+         "00 Server nobody is not in Accounts Database."},
+        {"wrong password", "Test Account", "not the password",
+         "CheckPoint : 03h\r\nYour Server reports :\r\n\r\nNo Permission:  535", "03h No Permission:  535"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendFixture f;
+        f.AddAccount("Test Account", server.Port(), c.password);
+        FillMessage("", "");
+        OutgoingMessage.YourSMTPServer = c.title;
+        OutgoingMessage.Body = "<p>short</p>";
+        BoxCloser boxes({""});
+        EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 0);
+        const std::vector<std::string> shown = boxes.Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(c.boxStart), std::string::npos) << shown[0];
+        EXPECT_EQ(f.SentCopies(), std::vector<std::string>{});
+        EXPECT_NE(f.Log().find(c.logEnd), std::string::npos) << f.Log();
+        EXPECT_EQ(f.Log().find(c.password), std::string::npos);
+    }
+    EXPECT_EQ(server.MessageCount(), 0);
+}
+
+TEST(SmtpSendMessage, FileForAnotherMailerHasNoToLineAndParsesBack) {
+    SendFixture f;
+    const std::string attachment = f.folder + "notes.txt";
+    testing_support::WriteBytes(attachment, "line one\r\n.\r\nline three\r\n");
+    FillMessage("", attachment);
+    OutgoingMessage.Body = "<p>file</p>";
+    MailerExportActive = true;
+    const std::string out = f.folder + "omtemp~~.eml";
+    EXPECT_EQ(SmtpSendMessage(6, out, nullptr), 1);
+    MailerExportActive = false;
+    std::string eml;
+    ASSERT_TRUE(testing_support::ReadBytes(out, eml));
+    EXPECT_EQ(eml.find("\r\nTo: "), std::string::npos);
+    EXPECT_NE(eml.find("\r\nFrom: \"Ann The Sender\" <ann@example.org>\r\n"), std::string::npos) << eml.substr(0, 600);
+    EXPECT_NE(eml.find("Message-Id: <"), std::string::npos);
+    EXPECT_NE(eml.find("@Test>"), std::string::npos);  // the account title, up to its first blank
+    EXPECT_NE(eml.find(Base64Encode("line one\r\n.\r\nline three\r\n")), std::string::npos);
+}
