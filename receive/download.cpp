@@ -1,5 +1,516 @@
 #include "receive/download.h"
+#include <algorithm>
+#include <cstdio>
+#include "app/paths.h"
+#include "app/settings.h"
+#include "contacts/rules.h"
+#include "decode/header_fields.h"
+#include "mailbox/current_message.h"
+#include "mailbox/index_file.h"
+#include "receive/account_check.h"
+#include "receive/accounts.h"
+#include "receive/header_grids.h"
+#include "receive/pop3.h"
+#include "receive/progress_windows.h"
+#include "receive/sender_photo.h"
+#include "toolkit/choosers.h"
+#include "toolkit/dialog.h"
+#include "toolkit/files.h"
+#include "toolkit/grid.h"
+#include "toolkit/message_box.h"
+#include "toolkit/process.h"
 
-// Downloading is being built: nothing is fetched yet.
-int DownloadMarkedMessages() { return 0; }
-INT_PTR DownloadButtonClick(WPARAM) { return 1; }
+namespace {
+
+// Google Mail removes a message from its POP3 server once it is downloaded: no "Del" mark there.
+constexpr const char* kGoogleMailPop3Domain = ".gmail.com";
+// A message whose receive breaks off is fetched again from a new login, this many times in all.
+constexpr int kFetchAttempts = 3;
+constexpr const char* kCrLf = "\r\n";
+
+std::string Lower(std::string s) {
+    CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
+std::string Trim(const std::string& s, const char* chars = " ") {
+    size_t a = s.find_first_not_of(chars);
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(chars);
+    return s.substr(a, b - a + 1);
+}
+
+// A number as message texts show it: one blank before a number that is not negative.
+std::string NumberText(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+
+// Whole number with "," between thousands.
+std::string Thousands(long long n) {
+    std::string digits = std::to_string(n < 0 ? -n : n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return (n < 0 ? "-" : "") + out;
+}
+
+bool IsFlagCharacter(char c) { return (c >= '1' && c <= '5') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
+
+// ---- Pure parts -------------------------------------------------------------------------------
+
+char FileNameFlagFor(const std::string& pictureCode) {
+    return pictureCode.size() == 1 && IsFlagCharacter(pictureCode[0]) ? pictureCode[0] : ' ';
+}
+
+std::vector<MarkedMessage> DownloadList(const std::vector<HeaderRowMarks>& mainRows,
+                                        const std::vector<HeaderRowMarks>& knownRows) {
+    std::vector<MarkedMessage> list;
+    for (const auto* rows : {&mainRows, &knownRows})
+        for (const HeaderRowMarks& r : *rows)
+            if (r.IsMessage() && r.Download == "D/L")
+                list.push_back({r.Account, r.Number, r.Octets, FileNameFlagFor(r.Picture)});
+    std::stable_sort(list.begin(), list.end(), [](const MarkedMessage& a, const MarkedMessage& b) {
+        return a.Account != b.Account ? a.Account < b.Account : a.Number < b.Number;
+    });
+    list.erase(std::unique(list.begin(), list.end(),
+                           [](const MarkedMessage& a, const MarkedMessage& b) {
+                               return a.Account == b.Account && a.Number == b.Number;
+                           }),
+               list.end());
+    return list;
+}
+
+bool RetrReplyComplete(const std::string& received) {
+    if (received.compare(0, 3, "+OK") != 0) {
+        // A refusal is one line; anything that does not start "+OK" ends with its first line.
+        return received.find('\n') != std::string::npos;
+    }
+    return received.size() >= 5 && received.compare(received.size() - 5, 5, "\r\n.\r\n") == 0;
+}
+
+RetrResult StoredMessageFromRetr(const std::string& reply, std::string& message) {
+    message.clear();
+    if (reply.compare(0, 3, "+OK") != 0) {
+        message = reply.substr(0, reply.find_first_of("\r\n"));
+        return RetrResult::Refused;
+    }
+    if (reply.size() < 5 || reply.compare(reply.size() - 5, 5, "\r\n.\r\n") != 0) return RetrResult::Incomplete;
+    // Everything before the terminating "." line, so the last line keeps its CR LF.
+    const size_t end = reply.size() - 3;
+    message.reserve(end);
+    size_t i = 0;
+    while (i < end) {
+        size_t cut = reply.find("\r\n..", i);
+        if (cut == std::string::npos || cut + 3 >= end) {
+            message.append(reply, i, end - i);
+            break;
+        }
+        message.append(reply, i, cut + 3 - i);  // CR LF and the first dot
+        i = cut + 4;                            // the stuffed dot is dropped
+    }
+    return RetrResult::Stored;
+}
+
+bool ListReplyMatches(const std::string& reply, int number, long long octets) {
+    if (octets < 0 || reply.compare(0, 3, "+OK") != 0) return false;
+    const std::string line = reply.substr(0, reply.find_first_of("\r\n"));
+    long long n = -1, size = -1;
+    char extra = 0;
+    if (std::sscanf(line.c_str() + 3, " %lld %lld %c", &n, &size, &extra) < 2) return false;
+    return n == number && size == octets;
+}
+
+std::string BracketFolderName(const std::string& safeSubject) {
+    const size_t open = safeSubject.find('[');
+    if (open == std::string::npos) return "";
+    const size_t close = safeSubject.find(']', open + 1);
+    if (close == std::string::npos) return "";
+    std::string name;
+    for (char c : safeSubject.substr(open, close - open + 1)) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) continue;
+        name += c;
+    }
+    name = Trim(name, " .");
+    if (name == "." || name == "..") return "";
+    return name;
+}
+
+std::string ChooseMessageFileName(char readMark, char flag, const std::string& safeSubject,
+                                  const SYSTEMTIME& time, const std::function<bool(const std::string&)>& taken) {
+    FILETIME ft;
+    if (!SystemTimeToFileTime(&time, &ft)) return "";
+    ULARGE_INTEGER t;
+    t.LowPart = ft.dwLowDateTime;
+    t.HighPart = ft.dwHighDateTime;
+    for (int second = 0; second < 86400; ++second) {
+        FILETIME at{t.LowPart, t.HighPart};
+        SYSTEMTIME st;
+        if (!FileTimeToSystemTime(&at, &st)) return "";
+        MessageFileName n;
+        n.ReadMark = n.RepliedMark = readMark;
+        n.Year = st.wYear;
+        n.Month = st.wMonth;
+        n.Day = st.wDay;
+        n.Hour = st.wHour;
+        n.Minute = st.wMinute;
+        n.Second = st.wSecond;
+        n.FlagLetter = flag;
+        n.Subject = safeSubject;
+        std::string name = FormatMessageFileName(n);
+        if (!taken || !taken(name)) return name;
+        t.QuadPart += 10000000ULL;
+    }
+    return "";
+}
+
+void CountForFolder(std::vector<FolderCount>& report, const std::string& folder) {
+    const std::string key = Lower(folder);
+    for (FolderCount& f : report)
+        if (f.Folder == key) {
+            ++f.Count;
+            return;
+        }
+    report.push_back({key, 1});
+}
+
+std::string DownloadReportText(const std::vector<FolderCount>& report) {
+    int total = 0;
+    for (const FolderCount& f : report) total += f.Count;
+    std::string text = "DONE!    " + NumberText(total) + " new message" + (total == 1 ? " is" : "s are") +
+                       " stored in:" + kCrLf;
+    for (const FolderCount& f : report) {
+        std::string count = std::to_string(f.Count);
+        if (count.size() < 3) count.insert(0, 3 - count.size(), ' ');
+        const size_t inbox = f.Folder.find("\\inbox");
+        text += kCrLf + count + " - " + (inbox == std::string::npos ? f.Folder : f.Folder.substr(inbox));
+    }
+    return text;
+}
+
+bool IsInsideOutbox(const std::string& folder, const std::string& programFolder) {
+    return Lower(folder).find(Lower(programFolder) + "om_data\\mailbox\\outbox") != std::string::npos;
+}
+
+std::string NothingMarkedText() {
+    return std::string("No messages are marked for downloading...") + kCrLf + kCrLf +
+           "To mark a message for downloading, first click on the D/L column." + kCrLf + kCrLf +
+           "After downloading the messages will be marked for deletion.";
+}
+
+std::string FewerMessagesText(int expected, int now) {
+    return std::string("It seems that another program is downloading the messages...") + kCrLf + "There were " +
+           NumberText(expected) + " messages waiting." + kCrLf + "Now " + NumberText(now) +
+           " messages are left..." + kCrLf + "Retrieve the headers again, please.";
+}
+
+std::string MessageChangedText(int number) {
+    return "Message #" + std::to_string(number) + " on the server is not the message that was listed." + kCrLf +
+           "Nothing was fetched or deleted." + kCrLf + kCrLf + "Retrieve the headers again, please.";
+}
+
+std::string ShortMessageText(int number, size_t bytes) {
+    return "Message #" + std::to_string(number) + " came from the server with only" +
+           NumberText(static_cast<long long>(bytes)) + " bytes." + kCrLf +
+           "It was not stored, and the download stopped." + kCrLf + kCrLf + "Retrieve the headers again, please.";
+}
+
+std::string NotStoredText(const std::string& path, DWORD error) {
+    char* reason = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, reinterpret_cast<char*>(&reason), 0, nullptr);
+    std::string why = reason ? Trim(reason, " \r\n") : "Error" + NumberText(error);
+    if (reason) LocalFree(reason);
+    return "The message could not be stored in:" + std::string(kCrLf) + path + kCrLf + why + kCrLf + kCrLf +
+           "The download stopped; the message stays on the server.";
+}
+
+bool WriteNewMessageFile(const std::string& path, const std::string& bytes, DWORD& error) {
+    error = 0;
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return false;
+    }
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20)), wrote = 0;
+        ok = WriteFile(f, bytes.data() + done, chunk, &wrote, nullptr) && wrote == chunk;
+        done += wrote;
+    }
+    if (ok) ok = FlushFileBuffers(f) != 0;
+    if (!ok) error = GetLastError();
+    if (!CloseHandle(f) && ok) {
+        ok = false;
+        error = GetLastError();
+    }
+    if (!ok) {
+        DeleteFileA(path.c_str());
+        if (!error) error = ERROR_WRITE_FAULT;
+    }
+    return ok;
+}
+
+// ---- The command --------------------------------------------------------------------------------
+
+namespace {
+
+bool SavedToMailbox(int account, int number) {
+    for (size_t i = 1; i < ServerMessageEntries.size(); ++i)
+        if (ServerMessageEntries[i].Account == account && ServerMessageEntries[i].Number == number)
+            return ServerMessageEntries[i].SavedToMailbox != 0;
+    return false;
+}
+
+int ExpectedCount(int account) {
+    return account >= 0 && account < static_cast<int>(WaitingCounts.size()) ? WaitingCounts[account] : 0;
+}
+
+void Line(int level, const std::string& text, DWORD pause = 100) {
+    SetMessageProgress(level, text);
+    if (pause) Sleep(pause);
+}
+
+// Ends the session after a stop; the header table is emptied when asked.
+void EndSession(bool emptyTable) {
+    Pop3Quit();
+    HidePop3Progress();
+    HideMessageProgress();
+    if (emptyTable) ServerHeaderCount = 0;
+    ClearCurrentMessage();
+    SessionAccount = -1;
+}
+
+enum class Fetch { Complete, ReceiveError, Stopped };
+
+// Sends "RETR" and receives the whole reply into `reply`, showing the progress.
+Fetch ReceiveMessage(int number, long long octets, std::string& reply) {
+    std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
+    reply.clear();
+    if (!Pop3Send("RETR " + std::to_string(number))) return Fetch::ReceiveError;
+    const long long step = std::max<long long>(octets / 100, 1);
+    int shown = -1, barShown = 0;
+    while (!RetrReplyComplete(reply)) {
+        std::string block;
+        if (!Pop3ReceiveBlock(block, 65536) || block.empty()) return Fetch::ReceiveError;
+        reply += block;
+        const int percentage = static_cast<int>(std::min<long long>(100, (static_cast<long long>(reply.size()) + step / 2) / step));
+        if (percentage > shown) {
+            shown = percentage;
+            SetMessageProgress(3, NumberText(percentage) + " %");
+            if (percentage - barShown > 9) {
+                barShown = percentage;
+                SetProgressBar(MessageProgressWindow, 3906, percentage);
+            }
+        }
+        PumpMessages(1);
+        if (MessageStopRequest) return Fetch::Stopped;
+    }
+    return Fetch::Complete;
+}
+
+// "LIST n" still names the message that the check saw. False on a receive error too (`broken`).
+bool SameMessageOnServer(int number, long long octets, bool& broken) {
+    std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
+    std::string reply;
+    broken = !Pop3Send("LIST " + std::to_string(number)) || !Pop3ReceiveLine(reply);
+    return !broken && ListReplyMatches(reply, number, octets);
+}
+
+// The destination folder of a message; "" when the user declined to choose one.
+std::string DestinationFolder(const std::string& message, const std::string& safeSubject) {
+    std::string folder = RuleFolderFor(message);
+    if (!folder.empty()) return folder;
+    const std::string inbox = ProgramFolder + "OM_Data\\mailbox\\INBOX";
+    const std::string bracket = BracketFolderName(safeSubject);
+    if (bracket.empty()) return inbox;
+    folder = inbox + "\\" + bracket;
+    if (FolderExists(folder)) return folder;
+    const int answer = ShowMessage("Folder " + folder + " does not exist." + kCrLf + kCrLf +
+                                       "Do you want to create this folder?",
+                                   MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+    if (answer == IDYES) {
+        MakeFolder(folder);
+        return folder;
+    }
+    return ChooseFolder(nullptr, "Select folder to store the .OMF file.", AppPaths.CurrentMailboxFolder);
+}
+
+// Marks the stored message's row: "Del" (except on Google Mail) and "OK".
+void MarkStored(int account, int number) {
+    HWND grid = MainHeaderGrid;
+    int row = FindHeaderRow(grid, account, number);
+    if (!row) {
+        grid = KnownHeaderGrid;
+        row = FindHeaderRow(grid, account, number);
+    }
+    if (!row) return;
+    if (Lower(AccountFieldText(CurrentAccountRecord.Pop3Server)).find(kGoogleMailPop3Domain) == std::string::npos)
+        GridSetText(grid, 4, row, "Del");
+    GridSetText(grid, 10, row, "OK");
+    SendMessageA(grid, GM_REDRAW, 0, 0);
+}
+
+}  // namespace
+
+int DownloadMarkedMessages() {
+    ResetSenderPhoto();
+    StopRequest = 0;
+    MessageStopRequest = 0;
+    ClearCurrentMessage();
+
+    const std::vector<MarkedMessage> list = DownloadList(ReadHeaderRowMarks(MainHeaderGrid), ReadHeaderRowMarks(KnownHeaderGrid));
+    if (list.empty()) {
+        ShowMessage(NothingMarkedText(), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+        SessionAccount = -1;
+        return 0;
+    }
+
+    std::vector<FolderCount> report;
+    for (const MarkedMessage& item : list) {
+        SelectedServerMessage.Account = item.Account;
+        SelectedServerMessage.Number = item.Number;
+        std::string reply;
+        bool fetched = false;
+        for (int attempt = 1; attempt <= kFetchAttempts && !fetched; ++attempt) {
+            // The session of this message's account, logged in afresh when needed.
+            bool login = SessionAccount != item.Account;
+            if (!login) login = !Pop3SessionIsOpen();
+            if (login) {
+                SessionAccount = item.Account;
+                ShowPop3Progress();
+                if (!Pop3Login(item.Account)) {
+                    EndSession(false);
+                    Sleep(100);
+                    return 0;
+                }
+                HidePop3Progress();
+            }
+            if (StopRequest) {
+                EndSession(true);
+                return 0;
+            }
+            const int expected = ExpectedCount(item.Account);
+            const int count = Pop3StatWithRetries(item.Account, expected);
+            if (count < 0) {
+                EndSession(false);
+                Sleep(100);
+                return 0;
+            }
+            if (count < expected) {
+                ShowMessage(FewerMessagesText(expected, count), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+                EndSession(false);
+                Sleep(100);
+                return 0;
+            }
+
+            OfferMessageStop = 1;
+            ShowMessageProgress();
+            Line(1, "Retrieving message #" + std::to_string(item.Number));
+            bool broken = false;
+            if (!SameMessageOnServer(item.Number, item.Octets, broken) && !broken) {
+                ShowMessage(MessageChangedText(item.Number), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+                EndSession(false);
+                return 0;
+            }
+            Fetch outcome = Fetch::ReceiveError;
+            if (!broken) {
+                Line(2, Thousands((std::max<long long>(item.Octets, 0) + 512) / 1024) + " KB.", 0);
+                SetProgressBar(MessageProgressWindow, 3906, 0);
+                outcome = ReceiveMessage(item.Number, item.Octets, reply);
+            }
+            if (outcome == Fetch::Stopped) {
+                Line(2, "Attempting to stop...");
+                EndSession(true);
+                return 0;
+            }
+            if (outcome == Fetch::Complete) {
+                fetched = true;
+                break;
+            }
+            // The connection broke: log in again and fetch the same message once more.
+            Pop3Quit();
+            Line(2, "Trying to connect...");
+            Line(3, "");
+            HideMessageProgress();
+            ClearCurrentMessage();
+            SessionAccount = -1;
+            if (attempt < kFetchAttempts) Sleep(2000);
+        }
+        if (!fetched) {
+            ShowMessage("Message #" + std::to_string(item.Number) + " could not be received from the server." +
+                            kCrLf + Pop3LastErrorText() + kCrLf + kCrLf + "Try again later, please.",
+                        MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+            EndSession(false);
+            return 0;
+        }
+
+        std::string message;
+        const RetrResult result = StoredMessageFromRetr(reply, message);
+        reply.clear();
+        if (result == RetrResult::Refused) {
+            ShowMessage("Error: " + message, MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+            EndSession(false);
+            return 0;
+        }
+        Line(3, "100 %", 0);
+        SetProgressBar(MessageProgressWindow, 3906, 100);
+        SessionAccount = item.Account;
+        if (message.size() < 20) {
+            ShowMessage(ShortMessageText(item.Number, message.size()), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+            EndSession(true);
+            return 0;
+        }
+
+        std::string subject = GetMessageSubject(message);
+        const std::string safeSubject = MakeSafeSubjectName(subject);
+        const std::string folder = DestinationFolder(message, safeSubject);
+        if (folder.empty()) continue;  // the user picked no folder: not stored, not counted
+        CountForFolder(report, folder);
+        const std::string destination = IsInsideOutbox(folder, ProgramFolder) ? AppPaths.CurrentMailboxFolder : folder;
+        const std::string prefix = destination.empty() || destination.back() == '\\' ? destination : destination + "\\";
+
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        const char readMark = SavedToMailbox(item.Account, item.Number) ? '_' : '-';
+        std::string path;
+        DWORD error = 0;
+        bool stored = false;
+        // A name taken meanwhile (CREATE_NEW refuses it) moves on to the next free second.
+        for (int tries = 0; tries < 5 && !stored; ++tries) {
+            const std::string name = ChooseMessageFileName(readMark, item.Priority, safeSubject, now,
+                                                           [&](const std::string& n) {
+                                                               return GetFileAttributesA((prefix + n).c_str()) != INVALID_FILE_ATTRIBUTES;
+                                                           });
+            if (name.empty()) break;
+            path = prefix + name;
+            stored = WriteNewMessageFile(path, message, error);
+            if (!stored && error != ERROR_FILE_EXISTS) break;
+        }
+        if (!stored) {
+            ShowMessage(NotStoredText(path.empty() ? prefix : path, error ? error : ERROR_FILE_EXISTS), MB_ICONEXCLAMATION,
+                        ProgramTitle, MainWindow);
+            EndSession(false);
+            return 0;
+        }
+        Settings.Save.LastSaveDir = Settings.Save.ExploreFolder = ShortPathName(path);
+        MarkStored(item.Account, item.Number);
+        if (MessageStopRequest) {
+            EndSession(true);
+            return 0;
+        }
+    }
+
+    HideMessageProgress();
+    ClearCurrentMessage();
+    ShowMessage(DownloadReportText(report), MB_ICONQUESTION | MB_OK, ProgramTitle, MainWindow);
+    SessionAccount = -1;
+    return 1;
+}
+
+INT_PTR DownloadButtonClick(WPARAM wParam) {
+    if (HIWORD(wParam) == 0) DownloadMarkedMessages();
+    return 1;
+}

@@ -1,9 +1,82 @@
 #pragma once
 // Downloading the marked messages into the inbox, a rule's folder or an inbox sub-folder.
 #include <windows.h>
+#include <functional>
+#include <string>
+#include <vector>
+#include "receive/header_marks.h"
+
+// ---- Pure parts -------------------------------------------------------------------------------
+
+// One message to fetch.
+struct MarkedMessage {
+    int Account = 0;
+    int Number = 0;
+    long long Octets = 0;  // as the check's "LIST" gave it; -1 when the row holds none
+    char Priority = ' ';   // the file name's flag character
+};
+// The rows marked "D/L" of both grids, in fetching order: account by account, ascending message
+// numbers; a message in both lists is taken once.
+std::vector<MarkedMessage> DownloadList(const std::vector<HeaderRowMarks>& mainRows,
+                                        const std::vector<HeaderRowMarks>& knownRows);
+// The file name's flag character for the grid's picture code: "1".."5" and "A".."F" stay,
+// anything else is a blank.
+char FileNameFlagFor(const std::string& pictureCode);
+
+// What the reply to "RETR" gave.
+enum class RetrResult {
+    Stored,      // complete: `message` holds what is stored
+    Refused,     // the server did not answer "+OK": `message` holds its reply line
+    Incomplete,  // the connection ended before the terminating line
+};
+// The stored bytes from the whole reply: the "+OK" status line kept, dot-stuffing undone, the
+// terminating "." line removed (the message's own last line break stays).
+RetrResult StoredMessageFromRetr(const std::string& reply, std::string& message);
+// True once `received` holds a complete reply: the terminating line after a "+OK" line, or a
+// whole first line that is not "+OK".
+bool RetrReplyComplete(const std::string& received);
+
+// True when a reply to "LIST n" names message n with exactly the octet count of the check.
+bool ListReplyMatches(const std::string& reply, int number, long long octets);
+
+// The inbox sub-folder named by a subject's first "[...]" (brackets included), made fit to be one
+// folder name: control characters, path separators, ":" and the characters Windows refuses are
+// removed, dots and blanks trimmed at both ends. "" when the subject names none.
+std::string BracketFolderName(const std::string& safeSubject);
+
+// The name of a new message file at the given time; when `taken` says a name is in use, the next
+// free second is used (same form, same sort order). "" when no second of a whole day is free.
+std::string ChooseMessageFileName(char readMark, char flag, const std::string& safeSubject,
+                                  const SYSTEMTIME& time, const std::function<bool(const std::string&)>& taken);
+
+// One destination of the report: the folder lower-cased and its number of messages.
+struct FolderCount {
+    std::string Folder;
+    int Count = 0;
+};
+// Adds one message for the folder (lower-cased), keeping the order in which folders came first.
+void CountForFolder(std::vector<FolderCount>& report, const std::string& folder);
+// The closing report's text.
+std::string DownloadReportText(const std::vector<FolderCount>& report);
+// True when the folder (any case) lies inside the outbox folder tree of the program folder.
+bool IsInsideOutbox(const std::string& folder, const std::string& programFolder);
+
+// Texts told to the user.
+std::string NothingMarkedText();
+std::string FewerMessagesText(int expected, int now);
+std::string MessageChangedText(int number);
+std::string ShortMessageText(int number, size_t bytes);
+std::string NotStoredText(const std::string& path, DWORD error);
+
+// ---- The command --------------------------------------------------------------------------------
 
 // 1 when the marked list was worked through to the end, 0 when it stopped early or nothing was
 // marked.
 int DownloadMarkedMessages();
 // Click handler of the D/L button 2017 and its key: acts on a click notification only.
 INT_PTR DownloadButtonClick(WPARAM wParam);
+
+// Writes a new file with CREATE_NEW: never over an existing one. True only when every byte was
+// written and the file closed without error; on failure the partial file is removed and `error`
+// holds the reason (ERROR_FILE_EXISTS when the name was taken).
+bool WriteNewMessageFile(const std::string& path, const std::string& bytes, DWORD& error);

@@ -1,15 +1,432 @@
 #include "receive/server_delete.h"
+#include <algorithm>
+#include "app/paths.h"
+#include "app/settings.h"
+#include "contacts/address_book.h"
+#include "contacts/sender_lists.h"
+#include "receive/account_check.h"
+#include "receive/accounts_grid.h"
+#include "receive/download.h"
+#include "receive/header_grids.h"
+#include "receive/pop3.h"
+#include "receive/progress_windows.h"
+#include "receive/sender_photo.h"
+#include "toolkit/dialog.h"
+#include "toolkit/files.h"
+#include "toolkit/grid.h"
+#include "toolkit/message_box.h"
+#include "toolkit/process.h"
 
 int BlacklistConfirmed = 0;
 int DeleteConfirmed = 0;
 int CheckAgainAnswer = 0;
+std::array<std::string, 4> BlacklistReport;
 
-// Deleting on the server is being built: nothing happens yet.
-void DeleteCommand() {}
-void BlacklistCommand() {}
-void WhiteListSelectedSender() {}
-void DeleteMarkedOnServer() {}
-void BlacklistMarkedSenders() {}
-INT_PTR DeleteButtonClick(WPARAM) { return 1; }
-INT_PTR BlacklistButtonClick(WPARAM) { return 1; }
-INT_PTR WhitelistButtonClick(WPARAM) { return 1; }
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr UINT kAsk = MB_YESNO | MB_ICONQUESTION;                           // 36
+constexpr UINT kWarnAsk = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;   // 308
+constexpr UINT kAskNoDefault = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;  // 292
+
+std::string NumberText(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+std::string Plural(int n, const char* one, const char* many) { return n == 1 ? one : many; }
+
+}  // namespace
+
+// ---- Pure parts -------------------------------------------------------------------------------
+
+std::string DeleteEntryText(int account, int number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%5d%5d", account, number);
+    return text;
+}
+
+DeletePlan PlanDeletion(const std::vector<HeaderRowMarks>& mainRows, const std::vector<HeaderRowMarks>& knownRows,
+                        std::vector<DeleteEntry>& entries) {
+    entries.clear();
+    for (const auto* rows : {&mainRows, &knownRows})
+        for (const HeaderRowMarks& r : *rows) {
+            if (!r.IsMessage()) continue;
+            if (r.Download == "D/L") {
+                entries.clear();
+                return DeletePlan::DownloadMarked;
+            }
+            if (r.DeleteMark == "Del") entries.push_back({r.Account, r.Number, r.Octets});
+        }
+    if (entries.empty()) return DeletePlan::NothingMarked;
+    std::sort(entries.begin(), entries.end(), [](const DeleteEntry& a, const DeleteEntry& b) {
+        return a.Account != b.Account ? a.Account > b.Account : a.Number > b.Number;
+    });
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [](const DeleteEntry& a, const DeleteEntry& b) {
+                                  return a.Account == b.Account && a.Number == b.Number;
+                              }),
+                  entries.end());
+    return DeletePlan::Ready;
+}
+
+BlacklistSelection SelectBlacklistCandidates(const std::vector<HeaderRowMarks>& mainRows) {
+    BlacklistSelection s;
+    for (const HeaderRowMarks& r : mainRows) {
+        if (!r.IsMessage() || r.ListMark != "BL") continue;
+        if (r.SenderMark == "#") ++s.AlreadyListed;
+        else if (r.SenderMark == "!" || r.SenderMark == "\xAE") ++s.Known;
+        else s.Candidates.push_back(r);
+    }
+    return s;
+}
+
+int BlacklistOfferCount(const std::vector<HeaderRowMarks>& mainRows) {
+    int count = 0;
+    for (const HeaderRowMarks& r : mainRows)
+        if (r.IsMessage() && r.ListMark == "BL" && r.SenderMark != "#" && r.SenderMark != "!") ++count;
+    return count;
+}
+
+std::array<std::string, 4> BlacklistReportLines(int added, int inDomains, int inBlackList, int notAdded) {
+    std::vector<std::string> lines;
+    lines.push_back((added == 1   ? std::string("1 address is")
+                     : added == 0 ? std::string("NO addresses are")
+                                  : std::to_string(added) + " addresses are") +
+                    " added to the Black List file.");
+    if (inDomains)
+        lines.push_back(std::to_string(inDomains) + Plural(inDomains, " address was", " addresses were") +
+                        " already in the SPAMMING DOMAINS file.");
+    if (inBlackList)
+        lines.push_back(std::to_string(inBlackList) + Plural(inBlackList, " address was", " addresses were") +
+                        " already in the Black List file.");
+    if (notAdded)
+        lines.push_back(std::to_string(notAdded) + Plural(notAdded, " address is", " addresses are") +
+                        " NOT added to the Black List file.");
+    std::array<std::string, 4> out;
+    std::copy(lines.begin(), lines.end(), out.begin());
+    return out;
+}
+
+std::string BlacklistOfferText(int count) {
+    return NumberText(count) + Plural(count, " address is ", " addresses are ") + "marked for blacklisting." + kCrLf +
+           kCrLf + "Do you want to add " + Plural(count, " this address ", " these addresses ") +
+           "to the Black List file now?";
+}
+
+std::string DeleteQuestionText(int count) {
+    return std::string("NOTE: Be careful! Once an email has been deleted") + kCrLf +
+           "FROM the SERVER, it cannot be recovered!" + kCrLf + kCrLf + "Are you sure you want to delete " +
+           NumberText(count) + " message" + (count > 1 ? "s?" : "?");
+}
+
+std::string NothingToDeleteText() {
+    return std::string("No message(s) Marked for deletion...") + kCrLf + kCrLf +
+           "To mark a message for deletion, click on the Del column. Finally click on the [DELETE] button to "
+           "remove all marked messages in one go.";
+}
+
+std::string BlacklistQuestionText(int count) {
+    return std::string("Are you sure to blacklist") + kCrLf + kCrLf + NumberText(count) + " e-mail address" +
+           (count > 1 ? "es" : "") + "?";
+}
+
+std::string BlacklistNoticeText(int alreadyListed, int known) {
+    std::string text;
+    if (alreadyListed)
+        text += NumberText(alreadyListed) + " sender" + Plural(alreadyListed, " is", "s are") + " already black-listed." +
+                kCrLf;
+    if (known) text += NumberText(known) + " sender" + Plural(known, " is", "s are") + " in your Address Book!";
+    return text;
+}
+
+// ---- Deleting ---------------------------------------------------------------------------------
+
+namespace {
+
+// A blank count for the account in the accounts grid: it is no longer known.
+void BlankAccountCount(int account) {
+    if (!AccountsGrid) return;
+    GridSetText(AccountsGrid, 2, account, " ");
+    SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
+}
+
+void CountAccountDown(int account) {
+    if (!AccountsGrid) return;
+    const int left = GridGetNumber(AccountsGrid, 2, account) - 1;
+    GridSetText(AccountsGrid, 2, account, left < 0 ? " " : std::to_string(left));
+    SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
+}
+
+void ServerErrorStop() {
+    ShowMessage("Server error... Try again, please.", MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+    Pop3Quit();
+    HidePop3Progress();
+    Sleep(100);
+    SessionAccount = -1;
+}
+
+int WaitingCount(int account) {
+    return account >= 0 && account < static_cast<int>(WaitingCounts.size()) ? WaitingCounts[account] : 0;
+}
+
+enum class Dele { Deleted, Changed, Refused, Broken };
+
+// "LIST n" first, so that only the message the check listed is deleted; then "DELE n".
+Dele DeleteOne(const DeleteEntry& e, std::string& reply) {
+    std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
+    const std::string n = std::to_string(e.Number);
+    if (!Pop3Send("LIST " + n) || !Pop3ReceiveLine(reply)) return Dele::Broken;
+    if (!ListReplyMatches(reply, e.Number, e.Octets)) return Dele::Changed;
+    reply.clear();
+    if (!Pop3Send("DELE " + n) || !Pop3ReceiveLine(reply)) return Dele::Broken;
+    return Pop3ReplyIsPositive(reply) ? Dele::Deleted : Dele::Refused;
+}
+
+}  // namespace
+
+void DeleteMarkedOnServer() {
+    SessionAccount = -1;
+
+    const int offer = BlacklistOfferCount(ReadHeaderRowMarks(MainHeaderGrid));
+    if (offer > 0 && ShowMessage(BlacklistOfferText(offer), kAsk, ProgramTitle, MainWindow) == IDYES) {
+        BlacklistConfirmed = 1;
+        BlacklistMarkedSenders();
+        BlacklistConfirmed = 0;
+    }
+
+    std::vector<DeleteEntry> entries;
+    switch (PlanDeletion(ReadHeaderRowMarks(MainHeaderGrid), ReadHeaderRowMarks(KnownHeaderGrid), entries)) {
+    case DeletePlan::DownloadMarked:
+        ShowMessage("Download message(s) before deleting, please.", MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+        CheckAgainAnswer = 0;
+        return;
+    case DeletePlan::NothingMarked:
+        ShowMessage(NothingToDeleteText(), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+        CheckAgainAnswer = 0;
+        return;
+    case DeletePlan::Ready:
+        break;
+    }
+    const int n = static_cast<int>(entries.size());
+    if (!DeleteConfirmed && ShowMessage(DeleteQuestionText(n), kAsk, ProgramTitle, MainWindow) != IDYES) return;
+
+    ShowPop3Progress();
+    Sleep(100);
+    SetPop3Progress(1, "Deleting " + NumberText(n) + (n > 1 ? " messages..." : " message..."));
+    Sleep(100);
+    PumpMessages(5);
+
+    int barShown = 0;
+    for (int k = 1; k <= n; ++k) {
+        const DeleteEntry& e = entries[k - 1];
+        SelectedServerMessage.Account = e.Account;
+        if (e.Account != SessionAccount) {
+            Pop3Quit();
+            SessionAccount = e.Account;
+            if (!Pop3Login(e.Account)) return ServerErrorStop();
+            if (Pop3StatWithRetries(e.Account, WaitingCount(e.Account)) == -1) {
+                Pop3Quit();
+                HidePop3Progress();
+                BlankAccountCount(e.Account);
+                SessionAccount = -1;
+                return;
+            }
+        } else if (!Pop3SessionIsOpen() && !Pop3Login(e.Account)) {
+            return ServerErrorStop();
+        }
+        SetPop3Progress(2, "Deleting message #" + Trim(DeleteEntryText(e.Account, e.Number)));
+        Sleep(100);
+        const int percentage = std::min(100, (k * 100 + n / 2) / n);
+        if (percentage - barShown > 9) {
+            barShown = percentage;
+            PumpMessages(1);
+            SetProgressBar(Pop3ProgressWindow, 3806, percentage);
+            PumpMessages(1);
+        }
+        std::string reply;
+        switch (DeleteOne(e, reply)) {
+        case Dele::Deleted:
+            CountAccountDown(e.Account);
+            break;
+        case Dele::Changed:
+            ShowMessage(MessageChangedText(e.Number), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+            Pop3Quit();
+            HidePop3Progress();
+            SessionAccount = -1;
+            return;
+        case Dele::Refused:
+        case Dele::Broken:
+            if (reply.empty()) reply = Pop3LastErrorText();
+            ShowMessage("Server error : " + reply + kCrLf + "Try again, please.", MB_ICONEXCLAMATION, ProgramTitle,
+                        MainWindow);
+            Pop3Quit();
+            HidePop3Progress();
+            BlankAccountCount(e.Account);
+            SessionAccount = -1;
+            return;
+        }
+    }
+
+    Pop3Quit();
+    HidePop3Progress();
+    ServerHeaderCount = 0;
+    if (CheckAgainAnswer != -1) {
+        const int answer = ShowMessage(std::string("Done!") + kCrLf + kCrLf + "Check again..?", kAsk, ProgramTitle, MainWindow);
+        FillHeaderGrids();
+        CheckAgainAnswer = answer == IDYES ? 1 : 0;
+    }
+}
+
+void DeleteCommand() {
+    ResetSenderPhoto();
+    const int account = SelectedServerMessage.Account;
+    BlacklistConfirmed = 0;
+    CheckAgainAnswer = 0;
+    DeleteMarkedOnServer();
+    SessionAccount = -1;
+    SelectedServerMessage.Account = account;
+    if (CheckAgainAnswer == 1) {
+        if (LastCheckWasAll) CheckAllAccounts();
+        else CheckAccount(account);
+    }
+}
+
+// ---- Black- and white-listing -----------------------------------------------------------------
+
+namespace {
+
+// The black list options dialog and its follow-ups show the report; until they are in the
+// program, the report is shown in a plain box.
+void ShowBlackListDialogs() {
+    std::string text;
+    for (const std::string& line : BlacklistReport)
+        if (!line.empty()) text += (text.empty() ? "" : kCrLf) + line;
+    if (!text.empty()) ShowMessage(text, MB_ICONINFORMATION, ProgramTitle, MainWindow);
+}
+
+void MarkBlackListed(int row) {
+    GridSetText(MainHeaderGrid, 4, row, "Del");
+    GridSetText(MainHeaderGrid, 19, row, "#");
+}
+
+void AddCandidates(const std::vector<HeaderRowMarks>& candidates) {
+    // The list file is made when it is missing.
+    HANDLE f = CreateFileA(AppPaths.BlackListPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+    SenderLists lists;
+    lists.LoadFiles(AppPaths.BlackListPath, "", AppPaths.BlockedDomainsPath);
+    AddressBookIndex book;
+    LoadAddressBookIndex(book);
+
+    int inDomains = 0, inBlack = 0, notAdded = 0;
+    std::vector<BlackListEntry> toAdd;
+    std::vector<int> addedRows;
+    for (const HeaderRowMarks& c : candidates) {
+        const std::string address = FirstPostingAddress(CleanHeaderValue(c.Address));
+        if (book.Find(address) &&
+            ShowMessage("E-mail Address: " + address + kCrLf + "is in your OM Address Book!" + kCrLf + kCrLf +
+                            "Are you sure you want to BLACKLIST this person..?",
+                        kAskNoDefault, ProgramTitle, MainWindow) != IDYES) {
+            ++notAdded;
+            continue;
+        }
+        switch (lists.BlackHit(address)) {
+        case SenderListHit::BlockedDomain:
+            ++inDomains;
+            MarkBlackListed(c.Row);
+            continue;
+        case SenderListHit::BlackList:
+            ++inBlack;
+            continue;
+        default:
+            break;
+        }
+        if (address.find('@') == std::string::npos) {
+            ++notAdded;
+            continue;
+        }
+        lists.BlackKeys.insert(AddressKey(address));
+        toAdd.push_back({c.Address, c.Date, Trim(c.Sender)});
+        addedRows.push_back(c.Row);
+    }
+    int added = 0;
+    if (!toAdd.empty()) {
+        const int written = AddToBlackList(toAdd);  // a failure has been told
+        if (written >= 0) {
+            added = static_cast<int>(toAdd.size());
+            for (int row : addedRows) MarkBlackListed(row);
+        } else {
+            notAdded += static_cast<int>(toAdd.size());
+        }
+    }
+    SendMessageA(MainHeaderGrid, GM_REDRAW, 0, 0);
+    if (!BlacklistConfirmed) {
+        BlacklistReport = BlacklistReportLines(added, inDomains, inBlack, notAdded);
+        ShowBlackListDialogs();
+    }
+}
+
+}  // namespace
+
+void BlacklistMarkedSenders() {
+    ResetSenderPhoto();
+    const BlacklistSelection s = SelectBlacklistCandidates(ReadHeaderRowMarks(MainHeaderGrid));
+    if (BlacklistConfirmed && s.Known == 0) return AddCandidates(s.Candidates);
+    if (!s.Candidates.empty()) {
+        if (Settings.Save.AskBlackList &&
+            ShowMessage(BlacklistQuestionText(static_cast<int>(s.Candidates.size())), kWarnAsk, ProgramTitle, MainWindow) != IDYES)
+            return;
+        return AddCandidates(s.Candidates);
+    }
+    const std::string notice = BlacklistNoticeText(s.AlreadyListed, s.Known);
+    if (!notice.empty()) ShowMessage(notice, MB_ICONINFORMATION, ProgramTitle, MainWindow);
+    ShowBlackListDialogs();
+}
+
+void BlacklistCommand() {
+    ResetSenderPhoto();
+    BlacklistConfirmed = 0;
+    BlacklistMarkedSenders();
+}
+
+void WhiteListSelectedSender() {
+    HWND grid = MainGridCurrentRow ? MainHeaderGrid : KnownHeaderGrid;
+    const int row = MainGridCurrentRow ? MainGridCurrentRow : KnownGridCurrentRow;
+    const HeaderRowMarks marks = row && grid ? HeaderRowMarksFromText(row, GridGetRowText(grid, row)) : HeaderRowMarks{};
+    if (!marks.IsMessage()) {
+        if (FileExists(AppPaths.WhiteListPath)) OpenInNotePad(MainWindow, AppPaths.WhiteListPath, "", 1);
+        return;
+    }
+    const std::string address = AddressKey(marks.Address);
+    const std::string name = AddressKey(marks.Sender);
+    if (CheckBlackList(address, 1) == 0 || CheckWhiteList(address, 1) == 0) return;
+    if (FindAddressBookRecord(address)) {
+        ShowMessage("This e-mail address is already in the OM ADDRESS BOOK.", MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+        return;
+    }
+    if (!AddToWhiteList(address, name)) return;
+    for (const HeaderRowMarks& r : ReadHeaderRowMarks(grid))
+        if (AddressKey(r.Address) == address) GridSetText(grid, 3, r.Row, "WL");
+    SendMessageA(grid, GM_REDRAW, 0, 0);
+    OpenInNotePad(MainWindow, AppPaths.WhiteListPath, "", 1);
+}
+
+INT_PTR DeleteButtonClick(WPARAM wParam) {
+    if (HIWORD(wParam) == 0) DeleteCommand();
+    return 1;
+}
+
+INT_PTR BlacklistButtonClick(WPARAM wParam) {
+    if (HIWORD(wParam) == 0) BlacklistCommand();
+    return 1;
+}
+
+INT_PTR WhitelistButtonClick(WPARAM wParam) {
+    if (HIWORD(wParam) == 0) WhiteListSelectedSender();
+    return 1;
+}

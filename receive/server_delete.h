@@ -1,10 +1,16 @@
 #pragma once
 // Deleting marked messages on the server, and black- and white-listing their senders.
 #include <windows.h>
+#include <array>
+#include <string>
+#include <vector>
+#include "receive/header_marks.h"
 
 extern int BlacklistConfirmed;  // 1: the caller has already asked; no question of our own
 extern int DeleteConfirmed;     // 1: delete without asking
 extern int CheckAgainAnswer;    // -1: no closing question whether to check again
+// The four lines of the last BL command's report.
+extern std::array<std::string, 4> BlacklistReport;
 
 void DeleteCommand();
 void BlacklistCommand();
@@ -15,3 +21,38 @@ void BlacklistMarkedSenders();
 INT_PTR DeleteButtonClick(WPARAM wParam);
 INT_PTR BlacklistButtonClick(WPARAM wParam);
 INT_PTR WhitelistButtonClick(WPARAM wParam);
+
+// ---- Pure parts -------------------------------------------------------------------------------
+
+// One message to delete.
+struct DeleteEntry {
+    int Account = 0;
+    int Number = 0;
+    long long Octets = 0;  // as the check's "LIST" gave it, -1 when unknown
+};
+enum class DeletePlan { Ready, DownloadMarked, NothingMarked };
+// The rows marked "Del" of both grids, highest account and highest message number first. A row
+// still marked "D/L" refuses the whole deletion.
+DeletePlan PlanDeletion(const std::vector<HeaderRowMarks>& mainRows, const std::vector<HeaderRowMarks>& knownRows,
+                        std::vector<DeleteEntry>& entries);
+// The entry as a 10-character text: account and message number right-aligned in 5 each.
+std::string DeleteEntryText(int account, int number);
+
+// The senders of the main grid's rows marked "BL".
+struct BlacklistSelection {
+    std::vector<HeaderRowMarks> Candidates;  // not yet listed, not known
+    int AlreadyListed = 0;                   // sender mark "#"
+    int Known = 0;                           // sender mark "!" or "\xAE"
+};
+BlacklistSelection SelectBlacklistCandidates(const std::vector<HeaderRowMarks>& mainRows);
+// The rows marked "BL" whose sender is neither listed ("#") nor a list or own address ("!").
+int BlacklistOfferCount(const std::vector<HeaderRowMarks>& mainRows);
+// The report lines; empty lines squeezed out, the rest moved up.
+std::array<std::string, 4> BlacklistReportLines(int added, int inDomains, int inBlackList, int notAdded);
+
+// Texts told to the user.
+std::string BlacklistOfferText(int count);
+std::string DeleteQuestionText(int count);
+std::string NothingToDeleteText();
+std::string BlacklistQuestionText(int count);
+std::string BlacklistNoticeText(int alreadyListed, int known);

@@ -1,0 +1,188 @@
+// Deleting on the server and black-listing: which messages go and in what order, the report
+// lines, the questions; and the commands on real grids and against POP3 servers.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include "receive/server_delete.h"
+
+namespace {
+
+HeaderRowMarks Row(int account, int number, const std::string& del, const std::string& download = "",
+                   long long octets = 100) {
+    HeaderRowMarks r;
+    r.Account = account;
+    r.Number = number;
+    r.DeleteMark = del;
+    r.Download = download;
+    r.Octets = octets;
+    return r;
+}
+
+HeaderRowMarks Listed(int row, const std::string& listMark, const std::string& senderMark) {
+    HeaderRowMarks r = Row(1, row, "");
+    r.Row = row;
+    r.ListMark = listMark;
+    r.SenderMark = senderMark;
+    return r;
+}
+
+}  // namespace
+
+TEST(DeletePlanning, MarkedMessagesGoHighestAccountAndNumberFirst) {
+    std::vector<DeleteEntry> entries;
+    EXPECT_EQ(PlanDeletion({Row(1, 3, "Del"), Row(1, 5, ""), Row(0, 0, "Del"), Row(1, 7, "Del", "OK")},
+                           {Row(2, 2, "Del"), Row(1, 12, "Del")}, entries),
+              DeletePlan::Ready);
+    struct Want {
+        int account, number;
+    } want[] = {{2, 2}, {1, 12}, {1, 7}, {1, 3}};
+    ASSERT_EQ(entries.size(), std::size(want));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].Account, want[i].account) << i;
+        EXPECT_EQ(entries[i].Number, want[i].number) << i;
+    }
+}
+
+TEST(DeletePlanning, DownloadMarkRefusesAndNothingMarkedIsTold) {
+    std::vector<DeleteEntry> entries;
+    EXPECT_EQ(PlanDeletion({Row(1, 1, "Del")}, {Row(1, 2, "Del", "D/L")}, entries), DeletePlan::DownloadMarked);
+    EXPECT_TRUE(entries.empty());
+    EXPECT_EQ(PlanDeletion({Row(1, 1, ""), Row(0, 0, "Del")}, {}, entries), DeletePlan::NothingMarked);
+    EXPECT_EQ(DeleteEntryText(1, 7), "    1    7");
+    EXPECT_EQ(DeleteEntryText(12, 12345), "   1212345");
+}
+
+TEST(Blacklisting, CandidatesKnownAndAlreadyListedSenders) {
+    const std::vector<HeaderRowMarks> rows = {Listed(1, "BL", " "), Listed(2, "BL", "#"), Listed(3, "BL", "!"),
+                                              Listed(4, "BL", "\xAE"), Listed(5, "", " "), Listed(6, "WL", " "),
+                                              Listed(7, "BL", " ")};
+    const BlacklistSelection s = SelectBlacklistCandidates(rows);
+    ASSERT_EQ(s.Candidates.size(), 2u);
+    EXPECT_EQ(s.Candidates[0].Row, 1);
+    EXPECT_EQ(s.Candidates[1].Row, 7);
+    EXPECT_EQ(s.AlreadyListed, 1);
+    EXPECT_EQ(s.Known, 2);
+    // The delete command's offer leaves out "#" and "!" only.
+    EXPECT_EQ(BlacklistOfferCount(rows), 3);
+}
+
+TEST(Blacklisting, ReportLinesSqueezeOutEmptyOnes) {
+    struct Case {
+        int added, domains, black, notAdded;
+        std::array<std::string, 4> lines;
+    } cases[] = {
+        {1, 0, 1, 0, {"1 address is added to the Black List file.", "1 address was already in the Black List file.", "", ""}},
+        {0, 2, 0, 1,
+         {"NO addresses are added to the Black List file.", "2 addresses were already in the SPAMMING DOMAINS file.",
+          "1 address is NOT added to the Black List file.", ""}},
+        {3, 1, 2, 2,
+         {"3 addresses are added to the Black List file.", "1 address was already in the SPAMMING DOMAINS file.",
+          "2 addresses were already in the Black List file.", "2 addresses are NOT added to the Black List file."}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BlacklistReportLines(c.added, c.domains, c.black, c.notAdded), c.lines) << c.added;
+}
+
+TEST(Blacklisting, QuestionAndNoticeTexts) {
+    EXPECT_EQ(DeleteQuestionText(1),
+              "NOTE: Be careful! Once an email has been deleted\r\nFROM the SERVER, it cannot be recovered!\r\n\r\n"
+              "Are you sure you want to delete  1 message?");
+    EXPECT_EQ(DeleteQuestionText(3).substr(DeleteQuestionText(3).size() - 12), " 3 messages?");
+    EXPECT_EQ(BlacklistOfferText(1), " 1 address is marked for blacklisting.\r\n\r\nDo you want to add  this address to the Black List file now?");
+    EXPECT_EQ(BlacklistQuestionText(2), "Are you sure to blacklist\r\n\r\n 2 e-mail addresses?");
+    EXPECT_EQ(BlacklistNoticeText(0, 1), " 1 sender is in your Address Book!");
+    EXPECT_EQ(BlacklistNoticeText(2, 0), " 2 senders are already black-listed.\r\n");
+    EXPECT_EQ(BlacklistNoticeText(0, 0), "");
+}
+
+// ---- The commands on real grids and against a POP3 server -------------------------------------
+
+#include "mini_pop3_server.h"
+#include "server_marks_fixture.h"
+#include "support/program_folder.h"
+
+namespace {
+
+using server_marks::HeaderRow;
+
+std::vector<std::string> Numbered(int count) {
+    std::vector<std::string> m;
+    for (int i = 1; i <= count; ++i)
+        m.push_back("From: a@b.test\r\nSubject: message " + std::to_string(i) + "\r\n\r\nbody " + std::to_string(i) + "\r\n");
+    return m;
+}
+
+class ServerMarks : public server_marks::Fixture {
+protected:
+    HeaderRow RowFor(MiniPop3Server& server, int number, const std::string& del = "Del", int account = 1) {
+        HeaderRow r;
+        r.account = account;
+        r.number = number;
+        r.del = del;
+        r.octets = static_cast<long long>(server.Messages()[number - 1].size());
+        return r;
+    }
+    static std::vector<std::string> Deles(MiniPop3Server& server) {
+        std::vector<std::string> found;
+        for (const std::string& c : server.Commands())
+            if (c.compare(0, 4, "DELE") == 0) found.push_back(c);
+        return found;
+    }
+    // The subjects of what is left on the server.
+    static std::vector<std::string> Left(MiniPop3Server& server) {
+        std::vector<std::string> subjects;
+        for (const std::string& m : server.Messages()) subjects.push_back(m.substr(m.find("message "), 9));
+        return subjects;
+    }
+};
+
+}  // namespace
+
+TEST_F(ServerMarks, DownloadMarkRefusesBeforeAnythingIsSent) {
+    MiniPop3Server server(Numbered(2));
+    AddAccount(server.Port());
+    WaitingCounts[1] = 2;
+    HeaderRow both = RowFor(server, 2);
+    both.download = "D/L";
+    SetRows(MainHeaderGrid, {RowFor(server, 1), both});
+    DeleteCommand();
+    EXPECT_TRUE(server.Commands().empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Download message(s) before deleting, please.");
+    EXPECT_EQ(Left(server).size(), 2u);
+}
+
+TEST_F(ServerMarks, BlacklistAddsEachSenderOnceAndMarksItsRows) {
+    ASSERT_TRUE(testing_support::WriteBytes(AppPaths.BlockedDomainsPath, "spam.test\r\n"));
+    ASSERT_TRUE(testing_support::WriteBytes(AppPaths.BlackListPath, "old@x.test\r\n"));
+    auto row = [](int number, const std::string& address, const std::string& listMark, const std::string& mark) {
+        HeaderRow r;
+        r.number = number;
+        r.address = address;
+        r.listMark = listMark;
+        r.senderMark = mark;
+        r.sender = "Sender " + std::to_string(number);
+        return r;
+    };
+    SetRows(MainHeaderGrid, {row(1, "bob@new.test", "BL", " "), row(2, "BOB@new.test", "BL", " "),
+                             row(3, "eve@spam.test", "BL", " "), row(4, "carl@z.test", "", " "),
+                             row(5, "list@l.test", "BL", "!")});
+    BlacklistCommand();
+
+    std::string black;
+    ASSERT_TRUE(testing_support::ReadBytes(AppPaths.BlackListPath, black));
+    EXPECT_EQ(black, "old@x.test\r\n" + std::string("bob@new.test") + std::string(38, ' ') + "05 Mar 2007 09:14:37 Sender 1\r\n");
+    struct Want {
+        int row;
+        const char* del;
+        const char* mark;
+    } want[] = {{1, "Del", "#"}, {2, "", ""}, {3, "Del", "#"}, {4, "", ""}, {5, "", "!"}};
+    for (const Want& w : want) {
+        EXPECT_EQ(GridGetText(MainHeaderGrid, 4, w.row), w.del) << w.row;
+        std::string mark = GridGetText(MainHeaderGrid, 19, w.row);
+        mark.erase(mark.find_last_not_of(' ') + 1);
+        EXPECT_EQ(mark, w.mark) << w.row;
+    }
+    EXPECT_EQ(BlacklistReport[0], "1 address is added to the Black List file.");
+    EXPECT_EQ(BlacklistReport[1], "1 address was already in the SPAMMING DOMAINS file.");
+    EXPECT_EQ(BlacklistReport[2], "1 address was already in the Black List file.");
+    EXPECT_EQ(BlacklistReport[3], "");
+}
