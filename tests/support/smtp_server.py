@@ -48,6 +48,9 @@ class Handler:
         base = os.path.join(self.args.folder, 'msg%03d' % self.count)
         raw = envelope.original_content
         write_atomic(base + '.eml', raw)
+        if self.args.raw_only:
+            write_atomic(base + '.env', b'MAIL FROM:%s\n' % envelope.mail_from.encode())
+            return self.args.final_reply
         parts_dir = base + '.parts'
         os.makedirs(parts_dir, exist_ok=True)
         index = []
@@ -123,6 +126,7 @@ if __name__ == '__main__':
     parser.add_argument('--final-reply', default='250 OK message accepted')
     parser.add_argument('--lifetime', type=float, default=300)
     parser.add_argument('--four-digit-port', action='store_true')
+    parser.add_argument('--raw-only', action='store_true')  # no parts, for timing runs
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     asyncio.run(main(args))

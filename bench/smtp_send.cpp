@@ -1,0 +1,191 @@
+// Sending large mail to a loopback aiosmtpd: a 10 MB and a 50 MB attachment and a group mail to
+// 1,000 recipients, side by side with Debian's msmtp sending the same message bytes.
+#include <windows.h>
+#include <psapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "bench/host_peer.h"
+#include "send/mime_message.h"
+#include "send/smtp_session.h"
+
+namespace {
+
+const std::string Base = "/tmp/oml_bench_smtp_" + std::to_string(GetCurrentProcessId());
+const char* const User = "tester";
+const char* const Password = "s3cret pass";
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+    CloseHandle(h);
+    return ok;
+}
+
+std::string ServerScript() {
+    std::string file = __FILE__;  // <source>/bench/smtp_send.cpp
+    return file.substr(0, file.rfind("/bench/")) + "/tests/support/smtp_server.py";
+}
+
+int StartServer() {
+    std::string command = "Z:\\usr\\bin\\python3 \"" + ServerScript() + "\" --folder " + Base + "_msgs --port-file " +
+                          Base + "_port --stop-file " + Base + "_stop --user " + User + " --password \"" + Password +
+                          "\" --mechanisms=CRAM-MD5 --raw-only --lifetime 900";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 0;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    for (int i = 0; i < 300; ++i) {
+        if (FILE* f = std::fopen(("Z:" + Base + "_port").c_str(), "rb")) {
+            int port = 0;
+            int got = std::fscanf(f, "%d", &port);
+            std::fclose(f);
+            if (got == 1 && port > 0) return port;
+        }
+        Sleep(100);
+    }
+    return 0;
+}
+
+struct StringSink : SmtpLineSink {
+    std::string text;
+    bool Line(const std::string& line) override {
+        text += line;
+        text += "\r\n";
+        return true;
+    }
+};
+
+struct BenchEvents : SmtpSessionEvents {
+    const MimeMessageInput* mime = nullptr;
+    bool WriteMessage(SmtpLineSink& connection, bool group, std::string& failure) override {
+        MimeMessageInput copy = *mime;
+        copy.groupRecipients = group;
+        MimeWriteEvents quiet;
+        return WriteMimeMessage(copy, connection, quiet) == MimeWriteResult::Written;
+    }
+};
+
+double PeakMb() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    // From kernel32 by name: the benchmarks link no psapi.
+    using Info = BOOL(WINAPI*)(HANDLE, PROCESS_MEMORY_COUNTERS*, DWORD);
+    auto info = reinterpret_cast<Info>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "K32GetProcessMemoryInfo")));
+    if (!info || !info(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return counters.PeakWorkingSetSize / 1048576.0;
+}
+
+MimeMessageInput Message(const std::string& attachment) {
+    MimeMessageInput m;
+    m.messageIdLine = "Message-Id: <202601010000.benchbenchbe000@127.0.0.1>";
+    m.dateLine = "Date: Thu, 01 Jan 2026 00:00:00 +0000";
+    m.fromLine = MakeAddressLine("Bench Sender", "sender@example.org");
+    m.toLine = MakeAddressLine("Bench Reader", "reader@example.org");
+    m.subject = "Benchmark";
+    m.body = "<html><body><p>A benchmark message.</p></body></html>";
+    m.attachments = attachment;
+    return m;
+}
+
+void Run(const char* label, int port, const MimeMessageInput& mime, const std::string& to,
+         const std::string& msmtpRecipients) {
+    SmtpSocketChannel channel("127.0.0.1", port, 120000);
+    SmtpSessionSettings settings;
+    settings.localHost = "benchhost";
+    settings.port = port;
+    settings.logInName = User;
+    settings.password = Password;
+    settings.sender = "sender@example.org";
+    settings.toAddress = to;
+    settings.greetingPauseMs = 0;
+    BenchEvents events;
+    events.mime = &mime;
+    auto start = std::chrono::steady_clock::now();
+    SmtpSessionResult r = RunSmtpSession(channel, settings, events);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s: OML %.0f ms (%s), peak working set of the process so far %.1f MB\n", label, ms,
+                r.outcome == SmtpOutcome::Sent ? "sent" : ("FAILED " + r.checkpoint + " " + r.errorText + r.failure).c_str(),
+                PeakMb());
+
+    // The same bytes through msmtp, timed by a small host script that also reports its peak memory.
+    StringSink whole;
+    MimeMessageInput copy = mime;
+    copy.groupRecipients = !msmtpRecipients.empty() && msmtpRecipients.find(' ') != std::string::npos;
+    MimeWriteEvents quiet;
+    WriteMimeMessage(copy, whole, quiet);
+    const std::string messagePath = Base + "_msg.eml", scriptPath = Base + "_peer.py", resultPath = Base + "_result.txt";
+    DeleteFileA(("Z:" + resultPath).c_str());
+    WriteFileBytes("Z:" + messagePath, whole.text);
+    std::string script =
+        "import subprocess, sys, time, resource, os\n"
+        "rc = open(sys.argv[4], 'w'); rc.write('account b\\nhost 127.0.0.1\\nport ' + sys.argv[3] + '\\nauth cram-md5\\nuser " +
+        std::string(User) + "\\npassword " + Password +
+        "\\ntls off\\nfrom sender@example.org\\naccount default : b\\n'); rc.close(); os.chmod(sys.argv[4], 0o600)\n"
+        "t0 = time.perf_counter()\n"
+        "p = subprocess.run(['msmtp', '-C', sys.argv[4], '-f', 'sender@example.org'] + sys.argv[5].split(), "
+        "stdin=open(sys.argv[1], 'rb'))\n"
+        "ms = (time.perf_counter() - t0) * 1000\n"
+        "peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024\n"
+        "line = '%s: msmtp %.0f ms (exit %d), peak %.1f MB, OML/msmtp time ratio %.2f\\n' % (sys.argv[6], ms, "
+        "p.returncode, peak, float(sys.argv[7]) / ms)\n"
+        "open(sys.argv[2] + '.part', 'w').write(line); os.replace(sys.argv[2] + '.part', sys.argv[2])\n";
+    WriteFileBytes("Z:" + scriptPath, script);
+    char oml[32];
+    std::snprintf(oml, sizeof oml, "%.1f", ms);
+    std::string command = "Z:\\usr\\bin\\python3 " + scriptPath + " " + messagePath + " " + resultPath + " " +
+                          std::to_string(port) + " " + Base + "_msmtprc \"" + msmtpRecipients + "\" \"" + label +
+                          "\" " + oml;
+    RunHostPeer(command, resultPath, "msmtp");
+    for (const std::string& f : {messagePath, scriptPath, resultPath, Base + "_msmtprc"}) DeleteFileA(("Z:" + f).c_str());
+}
+
+}  // namespace
+
+int main() {
+    if (GetFileAttributesA("Z:\\usr\\bin\\msmtp") == INVALID_FILE_ATTRIBUTES) std::printf("msmtp is not installed\n");
+    const int port = StartServer();
+    if (!port) {
+        std::printf("aiosmtpd did not start\n");
+        return 1;
+    }
+    std::string bytes;
+    for (int size : {10, 50}) {
+        bytes.resize(static_cast<size_t>(size) << 20);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+        const std::string path = "Z:" + Base + "_att.bin";
+        WriteFileBytes(path, bytes);
+        const std::string label = std::to_string(size) + " MB attachment";
+        Run(label.c_str(), port, Message(path), "reader@example.org", "reader@example.org");
+        DeleteFileA(path.c_str());
+    }
+    std::string group, recipients;
+    for (int i = 1; i <= 1000; ++i) {
+        const std::string address = "member" + std::to_string(i) + "@example.org";
+        group += address + "  Member " + std::to_string(i) + "\r\n";
+        recipients += (i > 1 ? " " : "") + address;
+    }
+    const std::string groupPath = "Z:" + Base + "_group.txt";
+    WriteFileBytes(groupPath, group);
+    Run("1,000-recipient group mail", port, Message(""), groupPath, recipients);
+    DeleteFileA(groupPath.c_str());
+    WriteFileBytes("Z:" + Base + "_stop", "");
+    Sleep(300);
+    // The server's saved messages.
+    std::string cleanup = "Z:\\bin\\rm -rf " + Base + "_msgs " + Base + "_port " + Base + "_stop";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessA(nullptr, cleanup.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    return 0;
+}
