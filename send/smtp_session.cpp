@@ -335,8 +335,9 @@ SmtpSessionResult Dialogue::Run() {
             break;
         }
         if (IsSmtpSuccess(reply.back())) {
-            // An account without authentication never logs in, whatever the server offers.
-            result_.method = settings_.authenticate ? ChooseAuthMethod(reply) : SmtpAuthNone;
+            // Whoever greets with EHLO (also an SSL account without the log-in flag) logs in
+            // when the server offers a method.
+            result_.method = ChooseAuthMethod(reply);
             Log("Selected # ...." + std::string(" ") + std::to_string(result_.method));
             break;
         }

@@ -66,7 +66,7 @@ enum SmtpAuthMethod { SmtpAuthNone = 0, SmtpAuthLogin = 1, SmtpAuthPlain = 2, Sm
 struct SmtpSessionSettings {
     std::string localHost;      // the EHLO/HELO argument
     int port = 25;              // named in checkpoint "02B"
-    bool authenticate = true;   // the account's flag; false greets with HELO and never logs in
+    bool authenticate = true;   // the account's flag; false greets with HELO (an SSL account still with EHLO)
     bool ssl = false;           // SSL accounts always start with EHLO
     std::string logInName;
     std::string password;

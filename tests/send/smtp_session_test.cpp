@@ -91,6 +91,13 @@ TEST(SmtpSession, CheckpointsAgainstAScriptedServer) {
           Reply("221 bye\r\n"), Drop(), Accept(), Reply("220 again\r\n"), Expect("HELO testhost"),
           Reply("502 no\r\n")},
          SmtpOutcome::Failed, "03b", "Connection error: 502 no\r\nLocal Host is: testhost", false},
+        {"EHLO refused, HELO accepted without a log-in",
+         Join({{Accept(), Reply("220 ready\r\n"), Expect("EHLO testhost"), Reply("502 no\r\n"), Expect("QUIT"),
+                Reply("221 bye\r\n"), Drop(), Accept(), Reply("220 again\r\n"), Expect("HELO testhost"),
+                Reply("250 hi\r\n")},
+               Envelope,
+               {{SmtpStep::ReadData, ""}, Reply("250 ok\r\n"), Expect("QUIT"), Reply("221 bye\r\n")}}),
+         SmtpOutcome::Sent, "", "", false, 250},
         {"drop after AUTH LOGIN",
          {Accept(), Reply("220 ready\r\n"), Expect("EHLO"), Reply("250-hi\r\n250 AUTH LOGIN\r\n"), Expect("AUTH LOGIN"),
           Drop()},
@@ -429,4 +436,19 @@ TEST(SmtpSession, RealServerRefusesAWrongPasswordAndTakesGroupMail) {
     ASSERT_TRUE(server.WaitForMessage(1));
     EXPECT_EQ(server.Envelope(1), expected);
     testing_support::DeleteTree(folder);
+}
+
+TEST(SmtpSession, SslAccountGreetsWithEhloAndLogsInWhenOffered) {
+    ScriptedSmtpServer server(Join({GreetLogin, Envelope,
+                                    {{SmtpStep::ReadData, ""}, Reply("250 ok\r\n"), Expect("QUIT"), Reply("221 bye\r\n")}}));
+    SmtpSocketChannel channel("127.0.0.1", server.Port(), 3000);
+    RecordingEvents events;
+    SmtpSessionSettings settings = TestSettings(server.Port());
+    settings.authenticate = false;
+    settings.ssl = true;
+    SmtpSessionResult r = RunSmtpSession(channel, settings, events);
+    ASSERT_TRUE(server.Wait(20000));
+    EXPECT_EQ(server.Mismatch(), "");
+    EXPECT_EQ(r.outcome, SmtpOutcome::Sent);
+    EXPECT_EQ(r.method, SmtpAuthLogin);
 }
