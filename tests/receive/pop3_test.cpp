@@ -303,6 +303,77 @@ TEST_F(Pop3Test, SslAccountWithoutTheTunnelProgramStopsBeforeConnecting) {
     EXPECT_EQ(0u, Pop3Socket.load());
 }
 
+TEST_F(Pop3Test, ProgressLines) {
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedPop3Server&)> script;
+        AccountSpec spec;
+        std::vector<std::string> answers;
+        bool stat;
+        int countOnly;
+        std::string line2, line3;
+    };
+    AccountSpec inactive;
+    inactive.active = '0';
+    AccountSpec unreachable;
+    unreachable.port = -1;
+    const auto refusedThrice = [](ScriptedPop3Server& s) {
+        for (int i = 0; i < 3; ++i) {
+            OneLogIn(s, "-ERR no\r\n");
+            s.Reply("QUIT", "+OK\r\n").Drop();
+        }
+    };
+    const Case cases[] = {
+        {"logged in", [](ScriptedPop3Server& s) { OneLogIn(s, "+OK\r\n"); }, {}, {}, false, 0, "Connecting to Home",
+         "Home found. Authorizing..."},
+        {"skipped", [](ScriptedPop3Server&) {}, inactive, {}, false, 0, "Skipping Home", ""},
+        {"empty reply to PASS", [](ScriptedPop3Server& s) { s.Send("+OK\r\n").Reply("USER", "+OK\r\n").Expect("PASS").Drop(); },
+         {}, {}, false, 0, "Error: Password incorrect?", "..or Server down..?"},
+        {"refused, no retry", refusedThrice, {}, {"No"}, false, 0, "Connecting to Home", "Error: -ERR no"},
+        {"refused three times", refusedThrice, {}, {"Yes", "Yes"}, false, 0, "Retry # 3",
+         "No reply from server, please try later."},
+        {"unreachable, no retry", [](ScriptedPop3Server&) {}, unreachable, {"No"}, false, 0, "Connecting to Home",
+         "No reply from Server."},
+        {"two messages", [](ScriptedPop3Server& s) { OneLogIn(s, "+OK\r\n"); s.Reply("STAT", "+OK 2 3000\r\n"); }, {}, {},
+         true, 0, "2 messages. 3 K", "Home found. Authorizing..."},
+        {"no messages", [](ScriptedPop3Server& s) { OneLogIn(s, "+OK\r\n"); s.Reply("STAT", "+OK 0 0\r\n"); }, {}, {},
+         true, 0, "0 message.  0 K", "No messages waiting..."},
+        {"counting only", [](ScriptedPop3Server& s) { OneLogIn(s, "+OK\r\n"); s.Reply("STAT", "+OK 4 100\r\n"); }, {}, {},
+         true, 1, "Connecting to Home", "Home found. Authorizing..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPop3Server server;
+        c.script(server);
+        server.Reply("QUIT", "+OK\r\n");
+        ASSERT_TRUE(server.Start());
+        AccountSpec spec = c.spec;
+        spec.port = spec.port < 0 ? pop3peers::FreeLoopbackPort() : server.Port();
+        WriteAccount(1, spec);
+        CountOnlyMode = c.countOnly;
+        ShowPop3Progress();
+        ASSERT_NE(nullptr, Pop3ProgressWindow);
+        BoxAnswers boxes(c.answers);
+        if (Pop3Login(1) && c.stat) Pop3Stat(1);
+        auto line = [](int id) {
+            char text[256] = {};
+            GetDlgItemTextA(Pop3ProgressWindow, id, text, sizeof text);
+            return std::string(text);
+        };
+        if (c.countOnly) {
+            EXPECT_EQ("", line(3801));
+        } else {
+            SYSTEMTIME now;
+            GetLocalTime(&now);
+            EXPECT_EQ(LoginDateText(now).substr(0, 10), line(3801).substr(0, 10));
+        }
+        EXPECT_EQ(c.line2, line(3802));
+        EXPECT_EQ(c.line3, line(3803));
+        HidePop3Progress();
+        Pop3Quit();
+    }
+}
+
 TEST(Pop3Stat, RepliesAndSummaries) {
     struct Case {
         std::string reply;
