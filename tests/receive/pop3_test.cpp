@@ -33,13 +33,13 @@ struct AccountSpec {
 // Answers the program's message boxes shown on this thread while a call runs: each box's text is
 // recorded and the next answer pressed ("No" once the answers run out). The latest one made
 // answers; the fixture keeps one, so that no unexpected question can hang a test.
-class BoxAnswers {
+class QuestionAnswers {
 public:
-    explicit BoxAnswers(std::vector<std::string> answers) : answers_(std::move(answers)), previous_(current_) {
+    explicit QuestionAnswers(std::vector<std::string> answers) : answers_(std::move(answers)), previous_(current_) {
         current_ = this;
         timer_ = SetTimer(nullptr, 0, 10, Tick);
     }
-    ~BoxAnswers() {
+    ~QuestionAnswers() {
         KillTimer(nullptr, timer_);
         current_ = previous_;
     }
@@ -47,7 +47,7 @@ public:
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        BoxAnswers* me = current_;
+        QuestionAnswers* me = current_;
         if (!me) return;
         HWND box = nullptr;
         EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) {
@@ -73,9 +73,9 @@ private:
         PostMessageA(target, WM_KEYDOWN, key, 1);
         PostMessageA(target, WM_KEYUP, key, 0xC0000001);
     }
-    static inline BoxAnswers* current_ = nullptr;
+    static inline QuestionAnswers* current_ = nullptr;
     std::vector<std::string> answers_;
-    BoxAnswers* previous_;
+    QuestionAnswers* previous_;
     size_t next_ = 0;
     std::vector<std::string> texts_;
     HWND last_ = nullptr;
@@ -96,7 +96,7 @@ protected:
         IncludeInactiveAccounts = 0;
         SessionAccount = -1;
         KeepAliveStop = 0;
-        fallback_ = std::make_unique<BoxAnswers>(std::vector<std::string>{});
+        fallback_ = std::make_unique<QuestionAnswers>(std::vector<std::string>{});
     }
     void TearDown() override {
         Pop3Quit();
@@ -135,7 +135,7 @@ protected:
     bool Visible(int id) const { return (GetWindowLongA(GetDlgItem(MainWindow, id), GWL_STYLE) & WS_VISIBLE) != 0; }
 
     TempFolder folder_;
-    std::unique_ptr<BoxAnswers> fallback_;
+    std::unique_ptr<QuestionAnswers> fallback_;
 };
 
 // A server that plays one log-in: greeting, USER, PASS with the given answer, then QUIT.
@@ -171,7 +171,7 @@ TEST_F(Pop3Test, RefusedPasswordCostsThreeAttemptsEachAfterTheRetryQuestion) {
         AccountSpec spec;
         spec.port = server.Port();
         WriteAccount(1, spec);
-        BoxAnswers boxes(c.answers);
+        QuestionAnswers boxes(c.answers);
         EXPECT_FALSE(Pop3Login(1));
         EXPECT_EQ(0u, Pop3Socket.load());
         EXPECT_EQ(c.connections, server.Connections());
@@ -239,7 +239,7 @@ TEST_F(Pop3Test, LogInOutcomes) {
         AccountSpec spec = c.spec;
         spec.port = server.Port();
         WriteAccount(1, spec);
-        BoxAnswers boxes({});
+        QuestionAnswers boxes({});
         EXPECT_EQ(c.loggedIn, Pop3Login(1));
         EXPECT_EQ(c.loggedIn, Pop3Socket.load() != 0);
         EXPECT_EQ(c.status, StatusText);
@@ -261,7 +261,7 @@ TEST_F(Pop3Test, UnreachableServerAsksWithNoReplyText) {
     AccountSpec spec;
     spec.port = pop3peers::FreeLoopbackPort();  // nothing listens there
     WriteAccount(1, spec);
-    BoxAnswers boxes({"Yes", "Yes"});
+    QuestionAnswers boxes({"Yes", "Yes"});
     EXPECT_FALSE(Pop3Login(1));
     EXPECT_EQ("No reply from Server.", StatusText);
     ASSERT_EQ(2u, boxes.Texts().size());
@@ -277,7 +277,7 @@ TEST_F(Pop3Test, DuringTheWatchAFailedAttemptEndsTheLogInWithoutAQuestion) {
     spec.port = server.Port();
     WriteAccount(1, spec);
     WatchRunning = 1;
-    BoxAnswers boxes({"Yes"});
+    QuestionAnswers boxes({"Yes"});
     EXPECT_FALSE(Pop3Login(1));
     WatchRunning = 0;
     EXPECT_TRUE(boxes.Texts().empty());
@@ -295,7 +295,7 @@ TEST_F(Pop3Test, SslAccountWithoutTheTunnelProgramStopsBeforeConnecting) {
     spec.port = server.Port();
     spec.ssl = '1';
     WriteAccount(1, spec);
-    BoxAnswers boxes({"OK"});
+    QuestionAnswers boxes({"OK"});
     EXPECT_FALSE(Pop3Login(1));
     ASSERT_EQ(1u, boxes.Texts().size());
     EXPECT_NE(std::string::npos, boxes.Texts()[0].find("For an SSL connection you need to install sTunnel."));
@@ -353,7 +353,7 @@ TEST_F(Pop3Test, ProgressLines) {
         CountOnlyMode = c.countOnly;
         ShowPop3Progress();
         ASSERT_NE(nullptr, Pop3ProgressWindow);
-        BoxAnswers boxes(c.answers);
+        QuestionAnswers boxes(c.answers);
         if (Pop3Login(1) && c.stat) Pop3Stat(1);
         auto line = [](int id) {
             char text[256] = {};
@@ -671,7 +671,7 @@ TEST_F(Pop3Test, DovecotLogInCountAndQuit) {
     // A wrong password is refused by the real server.
     spec.password = "wrong";
     WriteAccount(1, spec);
-    BoxAnswers boxes({"No"});
+    QuestionAnswers boxes({"No"});
     EXPECT_FALSE(Pop3Login(1));
     EXPECT_EQ(0, StatusText.compare(0, 12, "Error: -ERR ")) << StatusText;
     EXPECT_EQ(1u, boxes.Texts().size());
