@@ -2,24 +2,30 @@
 // file, a click on an account checks that account.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdio>
 #include "egrid32pro.h"
+#include "decode/text_util.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
 #include "receive/header_grids.h"
 #include "receive/main_window.h"
+#include "receive/pop3.h"
+#include "support/pop3_peers.h"
 #include "support/program_folder.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
+#include "short_port.h"
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
+using pop3peers::ScriptedPop3Server;
 
 namespace {
 
-std::string Record(const std::string& title, char active, char hidden) {
+std::string Record(const std::string& title, char active, char hidden, int port = 1) {
     std::string r(266, ' ');
     r.replace(0, title.size(), title);
     r[30] = '0';
@@ -27,8 +33,24 @@ std::string Record(const std::string& title, char active, char hidden) {
     r[32] = hidden;
     r[33] = '0';
     r.replace(34, 9, "127.0.0.1");
-    r.replace(258, 1, "1");  // a port nobody listens on
+    r.replace(162, 4, "user");
+    const std::string portText = std::to_string(port);
+    r.replace(258, portText.size(), portText);
     return r;
+}
+
+// A server with `count` messages that answers STAT, LIST, TOP and QUIT.
+void StartMailbox(ScriptedPop3Server& server, int count) {
+    server.Send("+OK ready\r\n").Reply("USER", "+OK\r\n").Reply("PASS", "+OK\r\n");
+    server.SetResponder([count](const std::string& command) -> std::string {
+        int n = 0;
+        if (command == "STAT") return "+OK " + std::to_string(count) + " " + std::to_string(count * 300) + "\r\n";
+        if (std::sscanf(command.c_str(), "LIST %d", &n) == 1) return "+OK " + std::to_string(n) + " 300\r\n";
+        if (std::sscanf(command.c_str(), "TOP %d", &n) == 1)
+            return "+OK\r\nFrom: a@example.org\r\nSubject: Message " + std::to_string(n) + "\r\n\r\n.\r\n";
+        if (command == "QUIT") return "+OK\r\n";
+        return "-ERR\r\n";
+    });
 }
 
 // The main window's notifications of the accounts list go to its handler, as in the program.
@@ -57,6 +79,8 @@ protected:
         DialogFrame frame{"accounts", 0, 0, 1280, 1000, WS_POPUP | WS_VISIBLE, 0};
         dlg = CreateModelessDialog(nullptr, frame, ForwardingProc, 0);
         ASSERT_NE(dlg, nullptr);
+        MainWindow = dlg;
+        AddLabel(dlg, 2001, "11:12:13", 10, 900, 80, 20);
         AddGrid(dlg, 2005, "3, 1", WS_VSCROLL, 10, 13, 241, 200);
         AddGrid(dlg, 2009, "19, 1", WS_VSCROLL, 262, 45, 1008, 300);
         AddGrid(dlg, 2008, "19, 1", WS_VSCROLL, 262, 354, 1008, 605);
@@ -64,7 +88,9 @@ protected:
         BuildKnownHeaderGrid(dlg, 2008);
     }
     void TearDown() override {
+        Pop3Quit();
         if (dlg) DestroyWindow(dlg);
+        MainWindow = nullptr;
         AccountsGrid = MainHeaderGrid = KnownHeaderGrid = nullptr;
         testing_support::DeleteTree(folder);
     }
@@ -108,15 +134,62 @@ TEST_F(AccountsGridTest, ClickingTheActiveBoxesWritesTheAccountFile) {
 }
 
 TEST_F(AccountsGridTest, ClickOnAnInactiveAccountsTitleChecksThatAccountOnly) {
-    ASSERT_TRUE(WriteBytes(AccountFilePath, Record("Home", '1', '0') + Record("Spare", '0', '0')));
+    ScriptedPop3Server first, second;
+    StartMailbox(first, 1);
+    StartMailbox(second, 2);
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(second.Start());
+    ShortPortForwarder toFirst(first.Port()), toSecond(second.Port());
+    ASSERT_TRUE(WriteBytes(AccountFilePath, Record("Home", '1', '0', toFirst.Port()) +
+                                                Record("Spare", '0', '0', toSecond.Port())));
     LoadAccounts();
+    ASSERT_TRUE(ReadAccountRecord(2));
+    ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, "pw"));
     BuildAccountsGrid(dlg, 2005);
     LastCheckWasAll = 1;
     HeadersFetched = 0;
     ClickCell(3, 2);
     EXPECT_EQ(2, ChosenAccount);
     EXPECT_EQ(0, LastCheckWasAll) << "the one-account check ran";
-    ASSERT_EQ(3u, WaitingCounts.size());
+    ASSERT_EQ(2, ServerHeaderCount);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ("2", HeaderRowField(ServerHeaderRows[i], 1));
+        EXPECT_EQ(std::to_string(i), HeaderRowField(ServerHeaderRows[i], 2));
+    }
+    EXPECT_EQ((std::vector<int>{0, 0, 2}), WaitingCounts);
+    EXPECT_EQ("2", GridGetText(AccountsGrid, 2, 2));
+    EXPECT_EQ("11:12:13", GridGetText(AccountsGrid, 3, 0));
+    EXPECT_EQ(0, first.Connections()) << "only the clicked account is checked";
     EXPECT_EQ('0', StoredActive(2)) << "checking does not make it active";
     EXPECT_EQ(0, AccountsGridBusy);
+}
+
+TEST_F(AccountsGridTest, ClickOnTheNumberTitleCountsEveryAccountButHiddenOnes) {
+    ScriptedPop3Server first, hidden, third;
+    StartMailbox(first, 3);
+    StartMailbox(hidden, 5);
+    StartMailbox(third, 0);
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(hidden.Start());
+    ASSERT_TRUE(third.Start());
+    ShortPortForwarder toFirst(first.Port()), toHidden(hidden.Port()), toThird(third.Port());
+    ASSERT_TRUE(WriteBytes(AccountFilePath, Record("One", '1', '0', toFirst.Port()) +
+                                                Record("Old", '0', '1', toHidden.Port()) +
+                                                Record("Three", '0', '0', toThird.Port())));
+    LoadAccounts();
+    ASSERT_TRUE(ReadAccountRecord(1));
+    ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, "pw"));
+    BuildAccountsGrid(dlg, 2005);
+    ServerHeaderCount = 0;
+    ClickCell(2, 0);
+    EXPECT_EQ("3", GridGetText(AccountsGrid, 2, 1));
+    EXPECT_EQ("", ansi::Trim(GridGetText(AccountsGrid, 2, 2)));
+    EXPECT_EQ("0", GridGetText(AccountsGrid, 2, 3));
+    EXPECT_EQ(0, hidden.Connections());
+    EXPECT_EQ(0, ServerHeaderCount) << "counting fetches no header";
+    for (const std::string& command : first.Commands()) EXPECT_NE(0u, command.rfind("TOP", 0)) << command;
+    EXPECT_EQ("11:12:13", GridGetText(AccountsGrid, 3, 0));
+    EXPECT_EQ(0, CountOnlyMode);
+    EXPECT_EQ(0, IncludeInactiveAccounts);
+    EXPECT_TRUE(IsWindowEnabled(dlg));
 }
