@@ -331,3 +331,26 @@ TEST_F(CheckServerTest, CheckWithoutAnyAccountWritesNothing) {
     ASSERT_TRUE(testing_support::ReadBytes(AccountFilePath, bytes));
     EXPECT_EQ("", bytes);
 }
+
+TEST_F(CheckServerTest, RepliesSplitAcrossSegmentsMakeWholeRows) {
+    ScriptedPop3Server server;
+    const std::string top = "+OK\r\n" + Message("split@example.com", "In pieces") + ".\r\n";
+    server.Send("+OK ready\r\n").Reply("USER", "+OK\r\n").Reply("PASS", "+OK\r\n").Reply("STAT", "+OK 2 600\r\n");
+    server.Expect("LIST 1").SendSplit("+OK 1 1536\r\n", {2, 7});
+    server.Expect("TOP 1 20").SendSplit(top, {1, 4, 30, top.size() - 3});
+    server.Expect("LIST 2").SendSplit("+OK 2 2560\r\n", {11});
+    server.Expect("TOP 2 20").SendSplit(top, {top.size() - 1});
+    server.SetResponder(ScriptedMailbox{2, nullptr});
+    ASSERT_TRUE(server.Start());
+    ShortPortForwarder forward(server.Port());
+    Accounts({forward.Port()}, "user", "pw");
+    EXPECT_TRUE(CheckAccount(1));
+    EXPECT_EQ("", server.Mismatch());
+    ASSERT_EQ(2, ServerHeaderCount);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ("In pieces", HeaderRowField(ServerHeaderRows[i], 11));
+        EXPECT_EQ("2 K", HeaderRowField(ServerHeaderRows[i], 12));
+    }
+    EXPECT_EQ("        1536", HeaderRowField(ServerHeaderRows[1], 17));
+    EXPECT_EQ("        2560", HeaderRowField(ServerHeaderRows[2], 17));
+}
