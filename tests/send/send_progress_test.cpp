@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
+#include <functional>
+
+#include "app/settings.h"
 #include "receive/progress_windows.h"
+#include "send/outgoing_message.h"
+#include "toolkit/palette.h"
+#include "toolkit/xpbutton.h"
 #include "send/send_progress.h"
 
 namespace {
@@ -132,4 +139,93 @@ TEST(SendProgressWindow, LinesPercentAndClosing) {
     EXPECT_EQ(ControlText(SendingProgressWindow, 4001), "Creating file...");
     CloseSendProgress();
     DestroyWindow(owner);
+}
+
+namespace {
+
+// Acts on the program's message box once it is up; runs from a thread timer inside the box's loop.
+std::function<void(HWND)> BoxAction;
+std::string BoxText;
+int BoxesSeen = 0;
+int StuckTicks = 0;
+
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+    if (IsWindowVisible(window) && GetDlgItem(window, 8302)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    if (box && !BoxAction && ++StuckTicks > 250) PostMessageA(box, WM_CLOSE, 0, 0);  // never hang the run
+    if (box && BoxAction && !GetDlgItem(box, 8316) && ++StuckTicks > 250) PostMessageA(box, WM_CLOSE, 0, 0);
+    // The box is complete once its Cancel button is there.
+    if (!box || !BoxAction || !GetDlgItem(box, 8316)) return;
+    StuckTicks = 0;
+    ++BoxesSeen;
+    BoxText = ControlText(box, 8302);
+    auto act = std::move(BoxAction);
+    BoxAction = nullptr;
+    act(box);
+}
+
+// What a click on one of the box's buttons sends the box.
+void Click(HWND button) {
+    PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+bool ConfirmWith(int sendMode, int64_t size, std::function<void(HWND)> act) {
+    BoxAction = std::move(act);
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
+    bool result = ConfirmSend(sendMode, nullptr, size);
+    KillTimer(nullptr, timer);
+    BoxAction = nullptr;
+    return result;
+}
+
+}  // namespace
+
+TEST(ConfirmSend, SummaryOptionsGoIntoTheOutgoingMessage) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    RegisterXPButtonClass();
+    CreateBrushTable();
+    CreateFontTable();
+    OutgoingMessage.YourName = "Ann";
+    OutgoingMessage.YourAddress = "ann@example.com";
+    OutgoingMessage.ToName = "Bob";
+    OutgoingMessage.ToAddress = "bob@example.org";
+    OutgoingMessage.Subject = "Hi";
+    OutgoingMessage.YourSMTPServer = "My account";
+    OutgoingMessage.ReplyTo = "stale@example.com";
+    OutgoingMessage.Priority = 3;
+    Settings.Font.SendDontAsk = 0;
+    Settings.Font.SaveToSentFolder = 1;
+
+    BoxesSeen = 0;
+    EXPECT_TRUE(ConfirmWith(4, 5000, [](HWND box) {
+        SetDlgItemTextA(box, 8311, " reply@example.com ");
+        SendMessageA(GetDlgItem(box, 8308), BM_CLICK, 0, 0);  // Low
+        SendMessageA(GetDlgItem(box, 8317), BM_CLICK, 0, 0);  // no SENT copy
+        Click(GetDlgItem(box, 8313));                          // OK
+    }));
+    EXPECT_EQ(BoxesSeen, 1);
+    EXPECT_NE(BoxText.find("Via :         My account\r\nSize of Message is about 4 KB"), std::string::npos) << BoxText;
+    EXPECT_EQ(OutgoingMessage.ReplyTo, "reply@example.com");
+    EXPECT_EQ(OutgoingMessage.Priority, 5);
+    EXPECT_EQ(Settings.Font.SaveToSentFolder, 0);
+
+    // Cancel for the outbox: nothing goes on.
+    EXPECT_FALSE(ConfirmWith(3, 5000, [](HWND box) { Click(GetDlgItem(box, 8316)); }));
+    EXPECT_EQ(BoxesSeen, 2);
+
+    // Sending without the question shows no box.
+    Settings.Font.SendDontAsk = 1;
+    EXPECT_TRUE(ConfirmWith(4, 5000, [](HWND box) { Click(GetDlgItem(box, 8316)); }));
+    EXPECT_EQ(BoxesSeen, 2);
+    Settings.Font.SendDontAsk = 0;
 }
