@@ -6,6 +6,7 @@
 #include "receive/download.h"
 #include "mailbox/index_file.h"
 #include "support/program_folder.h"
+#include "toolkit/choosers.h"
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
@@ -201,4 +202,241 @@ TEST(DownloadFiles, NewFileNeverReplacesAnExistingOne) {
     EXPECT_FALSE(WriteNewMessageFile(folder + "missing\\x.eml", "x", error));
     EXPECT_NE(error, 0u);
     testing_support::DeleteTree(folder);
+}
+
+// ---- The command against a POP3 server ------------------------------------------------------------
+
+#include "mini_pop3_server.h"
+#include "support/pop3_peers.h"
+#include "server_marks_fixture.h"
+
+namespace {
+
+using server_marks::HeaderRow;
+
+std::string Mail(const std::string& subject, const std::string& body) {
+    return "From: Ann <ann@example.test>\r\nTo: me@example.test\r\nSubject: " + subject +
+           "\r\nDate: Tue, 6 Mar 2007 09:14:37 +0000\r\n\r\n" + body;
+}
+
+class DownloadCommand : public server_marks::Fixture {
+protected:
+    // A row for message n of the server, with the size the server lists.
+    HeaderRow RowFor(MiniPop3Server& server, int number, const std::string& download = "D/L") {
+        HeaderRow r;
+        r.number = number;
+        r.download = download;
+        r.octets = static_cast<long long>(server.Messages()[number - 1].size());
+        return r;
+    }
+    std::string Stored(const std::string& name) {
+        std::string bytes;
+        ReadBytes(inbox + name, bytes);
+        return bytes;
+    }
+    static std::vector<std::string> Verbs(MiniPop3Server& server, const std::string& verb) {
+        std::vector<std::string> found;
+        for (const std::string& c : server.Commands())
+            if (c.compare(0, verb.size(), verb) == 0) found.push_back(c);
+        return found;
+    }
+};
+
+}  // namespace
+
+TEST_F(DownloadCommand, MarkedMessagesAreStoredByteForByteInNumberOrder) {
+    MiniPop3Server server({Mail("First", "one\r\n"), Mail("Second", "two\r\n"),
+                           Mail("Dots", ".starts with a dot\r\n..two dots\r\n.\r\nend\r\n"), Mail("Fourth", "four\r\n")});
+    AddAccount(server.Port());
+    WaitingCounts[1] = 4;
+    SetRows(MainHeaderGrid, {RowFor(server, 3), RowFor(server, 2, ""), RowFor(server, 1)});
+    SetRows(KnownHeaderGrid, {RowFor(server, 4)});
+
+    EXPECT_EQ(DownloadMarkedMessages(), 1);
+
+    EXPECT_EQ(Verbs(server, "RETR"), (std::vector<std::string>{"RETR 1", "RETR 3", "RETR 4"}));
+    EXPECT_TRUE(Verbs(server, "DELE").empty());
+    const auto names = FilesIn(inbox);
+    ASSERT_EQ(names.size(), 3u);
+    const auto messages = server.Messages();
+    EXPECT_EQ(messages.size(), 4u);
+    std::set<std::string> expected;
+    for (int n : {1, 3, 4})
+        expected.insert("+OK " + std::to_string(messages[n - 1].size()) + " octets\r\n" + messages[n - 1]);
+    std::set<std::string> stored;
+    for (const std::string& name : names) {
+        stored.insert(Stored(name));
+        MessageFileName parsed;
+        EXPECT_TRUE(ParseMessageFileName(name, parsed)) << name;
+        EXPECT_EQ(parsed.ReadMark, '-');
+        EXPECT_EQ(parsed.FlagLetter, ' ');
+    }
+    EXPECT_EQ(stored, expected);
+
+    // Stored rows are marked, the unmarked one is left alone.
+    for (int row : {1, 3}) {
+        EXPECT_EQ(Cell(MainHeaderGrid, 4, row), "Del") << row;
+        EXPECT_EQ(Cell(MainHeaderGrid, 10, row), "OK") << row;
+    }
+    EXPECT_EQ(Cell(MainHeaderGrid, 4, 2), "");
+    EXPECT_EQ(Cell(MainHeaderGrid, 10, 2), "");
+    EXPECT_EQ(Cell(KnownHeaderGrid, 10, 1), "OK");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "DONE!     3 new messages are stored in:\r\n\r\n  3 - \\inbox");
+}
+
+TEST_F(DownloadCommand, BracketWordFolderIsCreatedWhenTheUserSaysYes) {
+    MiniPop3Server server({Mail("[News] today", "x\r\n"), Mail("[News] more", "y\r\n")});
+    AddAccount(server.Port());
+    WaitingCounts[1] = 2;
+    SetRows(MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});
+    EXPECT_EQ(DownloadMarkedMessages(), 1);
+    EXPECT_EQ(FilesIn(inbox + "[News]\\").size(), 2u);
+    EXPECT_TRUE(FilesIn(inbox).empty());
+    ASSERT_EQ(boxes.size(), 2u);  // asked once: the second message finds the folder
+    EXPECT_NE(boxes[0].find("does not exist."), std::string::npos);
+    EXPECT_EQ(boxes[1], "DONE!     2 new messages are stored in:\r\n\r\n  2 - \\inbox\\[news]");
+}
+
+TEST_F(DownloadCommand, DroppedConnectionInRetrStoresAndMarksNothingOfThatMessage) {
+    MiniPop3Server server({Mail("Kept", "fine\r\n"), Mail("Broken", std::string(5000, 'b') + "\r\n")});
+    server.DropInRetr = 2;
+    AddAccount(server.Port());
+    WaitingCounts[1] = 2;
+    SetRows(MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});
+    EXPECT_EQ(DownloadMarkedMessages(), 0);
+    const auto names = FilesIn(inbox);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_NE(Stored(names[0]).find("Subject: Kept"), std::string::npos);
+    EXPECT_EQ(Cell(MainHeaderGrid, 10, 1), "OK");
+    EXPECT_EQ(Cell(MainHeaderGrid, 4, 2), "");
+    EXPECT_EQ(Cell(MainHeaderGrid, 10, 2), "D/L");
+    EXPECT_EQ(Verbs(server, "RETR 2").size(), 3u);  // tried again, but not for ever
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find("could not be received"), std::string::npos);
+    EXPECT_EQ(server.Messages().size(), 2u);
+}
+
+TEST_F(DownloadCommand, RefusalsStopWithoutStoringAnything) {
+    struct Case {
+        const char* name;
+        long long octetsDelta;  // added to the listed size in the row
+        int refuseRetr;
+        std::string body;
+        const char* told;
+        size_t retrs;
+    } cases[] = {
+        {"size differs from the check", 1, 0, "body\r\n", "is not the message that was listed", 0},
+        {"RETR refused", 0, 1, "body\r\n", "Error: -ERR no such message", 1},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        MiniPop3Server server({Mail("One", c.body)});
+        server.RefuseRetr = c.refuseRetr;
+        DeleteFileA(AccountFilePath.c_str());
+        AddAccount(server.Port());
+        WaitingCounts[1] = 1;
+        HeaderRow row = RowFor(server, 1);
+        row.octets += c.octetsDelta;
+        SetRows(MainHeaderGrid, {row});
+        EXPECT_EQ(DownloadMarkedMessages(), 0) << c.name;
+        EXPECT_TRUE(FilesIn(inbox).empty()) << c.name;
+        EXPECT_EQ(Verbs(server, "RETR").size(), c.retrs) << c.name;
+        EXPECT_EQ(Cell(MainHeaderGrid, 10, 1), "D/L") << c.name;
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_NE(boxes[0].find(c.told), std::string::npos) << c.name << ": " << boxes[0];
+        Pop3Quit();
+        SessionAccount = -1;
+    }
+}
+
+TEST_F(DownloadCommand, ShortMessageIsToldNotDropped) {
+    MiniPop3Server server({"Hi\r\n"});
+    AddAccount(server.Port());
+    WaitingCounts[1] = 1;
+    SetRows(MainHeaderGrid, {RowFor(server, 1)});
+    EXPECT_EQ(DownloadMarkedMessages(), 0);
+    EXPECT_TRUE(FilesIn(inbox).empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("only 18 bytes"), std::string::npos) << boxes[0];
+}
+
+TEST_F(DownloadCommand, NothingMarkedIsToldAndNothingIsSent) {
+    MiniPop3Server server({Mail("One", "x\r\n")});
+    AddAccount(server.Port());
+    SetRows(MainHeaderGrid, {RowFor(server, 1, "")});
+    EXPECT_EQ(DownloadMarkedMessages(), 0);
+    EXPECT_TRUE(server.Commands().empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], NothingMarkedText());
+}
+
+TEST_F(DownloadCommand, RuleFolderWinsAndAnOutboxRuleStoresInTheCurrentMailbox) {
+    MiniPop3Server server({Mail("Lists", "x\r\n"), Mail("Anything [News]", "y\r\n")});
+    AddAccount(server.Port());
+    WaitingCounts[1] = 2;
+    const std::string rules = folder + "Rules\\Ann";
+    const std::string outboxRule = folder + "OM_Data\\mailbox\\OUTBOX\\Sub";
+    ASSERT_TRUE(WriteBytes(AppPaths.RulesPath, "\"\",\"lists\",\"" + rules + "\"\r\n\"@example.test\",\"\",\"" +
+                                                   outboxRule + "\"\r\n"));
+    SetRows(MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});
+    EXPECT_EQ(DownloadMarkedMessages(), 1);
+    EXPECT_EQ(FilesIn(rules + "\\").size(), 1u);
+    EXPECT_EQ(FilesIn(inbox).size(), 1u);  // the current mailbox folder
+    EXPECT_TRUE(FilesIn(outboxRule + "\\").empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    std::string lower = rules;
+    CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
+    std::string outboxLower = outboxRule;
+    CharLowerBuffA(outboxLower.data(), static_cast<DWORD>(outboxLower.size()));
+    EXPECT_EQ(boxes[0], "DONE!     2 new messages are stored in:\r\n\r\n  1 - " + lower + "\r\n  1 - " + outboxLower);
+}
+
+TEST_F(DownloadCommand, DecliningTheBracketFolderAndPickingNoneSkipsTheMessage) {
+    MiniPop3Server server({Mail("[Club] news", "x\r\n"), Mail("Plain", "y\r\n")});
+    AddAccount(server.Port());
+    WaitingCounts[1] = 2;
+    SetRows(MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});
+    SetFolderChooser([](HWND, const std::string&, const std::string&) { return std::string(); });
+    answer = [](const std::string&) { return IDNO; };
+    EXPECT_EQ(DownloadMarkedMessages(), 1);
+    SetFolderChooser(nullptr);
+    EXPECT_FALSE(testing_support::PathExists(inbox + "[Club]"));
+    EXPECT_EQ(FilesIn(inbox).size(), 1u);
+    EXPECT_EQ(Cell(MainHeaderGrid, 10, 1), "D/L");
+    EXPECT_EQ(Cell(MainHeaderGrid, 10, 2), "OK");
+    EXPECT_EQ(boxes.back(), "DONE!     1 new message is stored in:\r\n\r\n  1 - \\inbox");
+}
+
+// ---- Against Dovecot ----------------------------------------------------------------------------
+
+
+TEST_F(DownloadCommand, DovecotMessagesAreStoredAsTheMaildirHoldsThem) {
+    if (!pop3peers::DovecotPeer::Available()) GTEST_SKIP() << "no Dovecot on this host";
+    pop3peers::DovecotPeer dovecot;
+    std::vector<std::string> files = {Mail("One", "first\r\n"),
+                                      Mail("Two", ".dot line\r\n..\r\n.\r\n" + std::string(70000, 'z') + "\r\nend\r\n"),
+                                      Mail("Three", "third\r\n"), Mail("Four", "x\r\n")};
+    for (const std::string& f : files) dovecot.AddMessage(f);
+    ASSERT_TRUE(dovecot.Start()) << dovecot.LogText();
+    AddAccount(dovecot.Port(), dovecot.User(), dovecot.Password());
+    WaitingCounts[1] = 4;
+    auto row = [&](int n, const std::string& download) {
+        HeaderRow r;
+        r.number = n;
+        r.download = download;
+        r.octets = static_cast<long long>(files[n - 1].size());
+        return r;
+    };
+    SetRows(MainHeaderGrid, {row(3, "D/L"), row(1, ""), row(2, "D/L")});
+    SetRows(KnownHeaderGrid, {row(4, "D/L")});
+    EXPECT_EQ(DownloadMarkedMessages(), 1);
+    std::set<std::string> stored;
+    for (const std::string& name : FilesIn(inbox)) {
+        std::string bytes = Stored(name);
+        ASSERT_EQ(bytes.compare(0, 3, "+OK"), 0) << name;
+        stored.insert(bytes.substr(bytes.find("\r\n") + 2));  // the server's status line is kept
+    }
+    EXPECT_EQ(stored, (std::set<std::string>{files[1], files[2], files[3]}));
+    EXPECT_EQ(dovecot.RemainingMessages(), (std::vector<int>{1, 2, 3, 4}));
 }

@@ -96,6 +96,7 @@ TEST(Blacklisting, QuestionAndNoticeTexts) {
 // ---- The commands on real grids and against a POP3 server -------------------------------------
 
 #include "mini_pop3_server.h"
+#include "support/pop3_peers.h"
 #include "server_marks_fixture.h"
 #include "support/program_folder.h"
 
@@ -185,4 +186,115 @@ TEST_F(ServerMarks, BlacklistAddsEachSenderOnceAndMarksItsRows) {
     EXPECT_EQ(BlacklistReport[1], "1 address was already in the SPAMMING DOMAINS file.");
     EXPECT_EQ(BlacklistReport[2], "1 address was already in the Black List file.");
     EXPECT_EQ(BlacklistReport[3], "");
+}
+
+TEST_F(ServerMarks, DeleteRemovesExactlyTheMarkedMessagesHighestFirst) {
+    MiniPop3Server server(Numbered(5));
+    AddAccount(server.Port());
+    WaitingCounts[1] = 5;
+    GridSetText(AccountsGrid, 2, 1, "5");
+    SetRows(MainHeaderGrid, {RowFor(server, 2), RowFor(server, 3, "")});
+    SetRows(KnownHeaderGrid, {RowFor(server, 4), RowFor(server, 5, "")});
+    answer = [](const std::string& text) { return text.find("Check again") != std::string::npos ? IDNO : IDYES; };
+
+    DeleteCommand();
+
+    EXPECT_EQ(Deles(server), (std::vector<std::string>{"DELE 4", "DELE 2"}));
+    EXPECT_EQ(Left(server), (std::vector<std::string>{"message 1", "message 3", "message 5"}));
+    EXPECT_EQ(GridGetText(AccountsGrid, 2, 1), "3");
+    EXPECT_EQ(ServerHeaderCount, 0);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], DeleteQuestionText(2));
+    EXPECT_EQ(boxes[1], "Done!\r\n\r\nCheck again..?");
+    EXPECT_EQ(CheckAgainAnswer, 0);
+}
+
+TEST_F(ServerMarks, TwoAccountsEachLoggedInOnceAndAnsweringNoDeletesNothing) {
+    MiniPop3Server first(Numbered(7)), second(Numbered(2));
+    AddAccount(first.Port());
+    AddAccount(second.Port());
+    WaitingCounts[1] = 7;
+    WaitingCounts[2] = 2;
+    SetRows(MainHeaderGrid, {RowFor(first, 3), RowFor(second, 2, "Del", 2), RowFor(first, 7)});
+
+    answer = [](const std::string&) { return IDNO; };
+    DeleteCommand();
+    EXPECT_TRUE(first.Commands().empty());
+    EXPECT_TRUE(second.Commands().empty());
+
+    answer = [](const std::string& text) { return text.find("Check again") != std::string::npos ? IDNO : IDYES; };
+    DeleteCommand();
+    EXPECT_EQ(Deles(first), (std::vector<std::string>{"DELE 7", "DELE 3"}));
+    EXPECT_EQ(Deles(second), (std::vector<std::string>{"DELE 2"}));
+    auto users = [](MiniPop3Server& s) {
+        int n = 0;
+        for (const std::string& c : s.Commands()) n += c.compare(0, 4, "USER") == 0;
+        return n;
+    };
+    EXPECT_EQ(users(first), 1);
+    EXPECT_EQ(users(second), 1);
+    EXPECT_EQ(Left(first).size(), 5u);
+    EXPECT_EQ(Left(second), (std::vector<std::string>{"message 1"}));
+}
+
+TEST_F(ServerMarks, RefusalsStopTheDeletionAndKeepTheRows) {
+    struct Case {
+        const char* name;
+        int refuseDele;
+        long long octetsDelta;  // for message 2's row
+        std::vector<std::string> deles;
+        std::vector<std::string> left;
+        const char* told;
+    } cases[] = {
+        {"DELE refused", 2, 0, {"DELE 3", "DELE 2"}, {"message 1", "message 2"}, "Server error : -ERR cannot delete"},
+        {"another message under the number", 0, 5, {"DELE 3"}, {"message 1", "message 2"},
+         "is not the message that was listed"},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        MiniPop3Server server(Numbered(3));
+        server.RefuseDele = c.refuseDele;
+        DeleteFileA(AccountFilePath.c_str());
+        AddAccount(server.Port());
+        WaitingCounts[1] = 3;
+        ServerHeaderCount = 0;
+        HeaderRow second = RowFor(server, 2);
+        second.octets += c.octetsDelta;
+        SetRows(MainHeaderGrid, {RowFor(server, 1), second, RowFor(server, 3)});
+        answer = nullptr;
+        DeleteCommand();
+        EXPECT_EQ(Deles(server), c.deles) << c.name;
+        EXPECT_EQ(Left(server), c.left) << c.name;
+        EXPECT_EQ(ServerHeaderCount, 3) << c.name;
+        for (int row = 1; row <= 3; ++row) EXPECT_EQ(GridGetText(MainHeaderGrid, 4, row), "Del") << c.name << row;
+        ASSERT_EQ(boxes.size(), 2u) << c.name;
+        EXPECT_NE(boxes[1].find(c.told), std::string::npos) << c.name << ": " << boxes[1];
+        SessionAccount = -1;
+    }
+}
+
+// ---- Against Dovecot ----------------------------------------------------------------------------
+
+
+TEST_F(ServerMarks, DovecotLosesExactlyTheMarkedMessages) {
+    if (!pop3peers::DovecotPeer::Available()) GTEST_SKIP() << "no Dovecot on this host";
+    pop3peers::DovecotPeer dovecot;
+    const std::vector<std::string> files = Numbered(6);
+    for (const std::string& f : files) dovecot.AddMessage(f);
+    ASSERT_TRUE(dovecot.Start()) << dovecot.LogText();
+    AddAccount(dovecot.Port(), dovecot.User(), dovecot.Password());
+    WaitingCounts[1] = 6;
+    auto row = [&](int n, const std::string& del) {
+        HeaderRow r;
+        r.number = n;
+        r.del = del;
+        r.octets = static_cast<long long>(files[n - 1].size());
+        return r;
+    };
+    SetRows(MainHeaderGrid, {row(1, ""), row(2, "Del"), row(5, "Del")});
+    SetRows(KnownHeaderGrid, {row(3, ""), row(6, "Del"), row(4, "")});
+    answer = [](const std::string& text) { return text.find("Check again") != std::string::npos ? IDNO : IDYES; };
+    DeleteCommand();
+    EXPECT_EQ(dovecot.RemainingMessages(), (std::vector<int>{1, 3, 4})) << dovecot.LogText();
+    EXPECT_EQ(boxes.back(), "Done!\r\n\r\nCheck again..?");
 }
