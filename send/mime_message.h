@@ -89,9 +89,10 @@ bool BusinessCardChosen(int themeChoice, int sendMode, std::string_view toAddres
 
 // Pieces of the writer, open for tests and the send log.
 // Quoted-printable lines of a text part: "=" and bytes outside 32..126 (tab kept inside a line)
-// as "=XX", blanks and tabs at a line end encoded, a lone "." as "=2E", long lines cut with soft
-// breaks that never split an "=XX" (maxLength 70 for the plain text). The HTML part (maxLength
-// 900) prefers hard breaks after ">".
+// as "=XX", blanks and tabs at a line end encoded, a "." that would start a line as "=2E" (so no
+// line can end the data or need dot-stuffing), long lines cut with soft breaks that never split
+// an "=XX" (maxLength 70 for the plain text). The HTML part (maxLength 900) breaks after the last
+// ">" within the limit where there is one; every break is soft, so the HTML comes back unchanged.
 std::vector<std::string> QuotedPrintableLines(std::string_view text, size_t maxLength, bool html);
 // The plain-text alternative of an HTML document, before quoted-printable encoding.
 std::string PlainTextOfBody(const std::string& body);
