@@ -69,7 +69,7 @@ std::vector<MarkedMessage> DownloadList(const std::vector<HeaderRowMarks>& mainR
     for (const auto* rows : {&mainRows, &knownRows})
         for (const HeaderRowMarks& r : *rows)
             if (r.IsMessage() && r.Download == "D/L")
-                list.push_back({r.Account, r.Number, r.Octets, FileNameFlagFor(r.Picture)});
+                list.push_back({r.Account, r.Number, r.Octets, FileNameFlagFor(r.Picture), r.Row, rows == &knownRows});
     std::stable_sort(list.begin(), list.end(), [](const MarkedMessage& a, const MarkedMessage& b) {
         return a.Account != b.Account ? a.Account < b.Account : a.Number < b.Number;
     });
@@ -268,6 +268,7 @@ int ExpectedCount(int account) {
     return account >= 0 && account < static_cast<int>(WaitingCounts.size()) ? WaitingCounts[account] : 0;
 }
 
+// A progress line; the pauses are kept for the messages that end or retry a download.
 void Line(int level, const std::string& text, DWORD pause = 100) {
     SetMessageProgress(level, text);
     if (pause) Sleep(pause);
@@ -338,10 +339,16 @@ std::string DestinationFolder(const std::string& message, const std::string& saf
     return ChooseFolder(nullptr, "Select folder to store the .OMF file.", AppPaths.CurrentMailboxFolder);
 }
 
-// Marks the stored message's row: "Del" (except on Google Mail) and "OK".
-void MarkStored(int account, int number) {
-    HWND grid = MainHeaderGrid;
-    int row = FindHeaderRow(grid, account, number);
+// Marks the stored message's row: "Del" (except on Google Mail) and "OK". The row it was read
+// from is tried first; a grid sorted meanwhile is searched.
+void MarkStored(const MarkedMessage& item) {
+    const int account = item.Account, number = item.Number;
+    HWND grid = item.KnownGrid ? KnownHeaderGrid : MainHeaderGrid;
+    int row = item.Row;
+    if (row < 1 || GridGetNumber(grid, 1, row) != account || GridGetNumber(grid, 2, row) != number) {
+        grid = MainHeaderGrid;
+        row = FindHeaderRow(grid, account, number);
+    }
     if (!row) {
         grid = KnownHeaderGrid;
         row = FindHeaderRow(grid, account, number);
@@ -408,7 +415,7 @@ int DownloadMarkedMessages() {
 
             OfferMessageStop = 1;
             ShowMessageProgress();
-            Line(1, "Retrieving message #" + std::to_string(item.Number));
+            Line(1, "Retrieving message #" + std::to_string(item.Number), 0);
             bool broken = false;
             if (!SameMessageOnServer(item.Number, item.Octets, broken) && !broken) {
                 ShowMessage(MessageChangedText(item.Number), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
@@ -496,7 +503,7 @@ int DownloadMarkedMessages() {
             return 0;
         }
         Settings.Save.LastSaveDir = Settings.Save.ExploreFolder = ShortPathName(path);
-        MarkStored(item.Account, item.Number);
+        MarkStored(item);
         if (MessageStopRequest) {
             EndSession(true);
             return 0;

@@ -14,6 +14,8 @@ struct MarkedMessage {
     int Number = 0;
     long long Octets = 0;  // as the check's "LIST" gave it; -1 when the row holds none
     char Priority = ' ';   // the file name's flag character
+    int Row = 0;           // the grid row it was read from
+    bool KnownGrid = false;  // from the known-senders grid
 };
 // The rows marked "D/L" of both grids, in fetching order: account by account, ascending message
 // numbers; a message in both lists is taken once.

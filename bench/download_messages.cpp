@@ -1,0 +1,274 @@
+// Download of 1,000 marked messages of about 20 KB from the host's Dovecot into the inbox, side by
+// side with the host's fetchmail fetching the same Maildir from the same server.
+#include <winsock2.h>
+#include <windows.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "app/paths.h"
+#include "host_peer.h"
+#include "egrid32pro.h"
+#include "receive/account_check.h"
+#include "receive/accounts.h"
+#include "receive/download.h"
+#include "receive/header_grids.h"
+#include "receive/pop3.h"
+#include "receive/progress_windows.h"
+#include "toolkit/dialog.h"
+#include "toolkit/grid.h"
+#include "toolkit/palette.h"
+#include "toolkit/safe_write.h"
+#include "toolkit/xpbutton.h"
+
+namespace {
+
+constexpr int MessageCount = 1000;
+
+bool HostFileThere(const std::string& hostPath) {
+    return GetFileAttributesA(("Z:" + hostPath).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool WriteHostFile(const std::string& hostPath, const std::string& bytes) {
+    return WriteFileReplacing("Z:" + hostPath, bytes);
+}
+
+// Starts a host shell script and waits (bounded) for the file it writes last.
+bool RunHostScript(const std::string& script, const std::string& doneFile, DWORD timeoutMs) {
+    std::string command = "Z:\\bin\\sh " + script;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (HostFileThere(doneFile)) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+// A loopback port of four digits (the account file's port field) that is free now.
+int FreeShortPort() {
+    for (int port = 7100; port < 9999; port += 7) {
+        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<u_short>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool free = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        closesocket(s);
+        if (free) return port;
+    }
+    return 0;
+}
+
+bool PortAnswers(int port) {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<u_short>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    closesocket(s);
+    return ok;
+}
+
+std::string DovecotConf(const std::string& d, int port) {
+    return "base_dir = " + d + "/run\nstate_dir = " + d + "/state\nlog_path = " + d +
+           "/dovecot.log\nprotocols = pop3\nlisten = 127.0.0.1\nssl = no\ndisable_plaintext_auth = no\n"
+           "auth_mechanisms = plain\nfirst_valid_uid = 1\nmail_location = maildir:" + d + "/Maildir\n"
+           "!include " + d + "/users.conf\npassdb {\n  driver = passwd-file\n  args = scheme=PLAIN "
+           "username_format=%u " + d + "/passwd\n}\nservice pop3-login {\n  chroot =\n  inet_listener pop3 {\n"
+           "    port = " + std::to_string(port) + "\n  }\n}\nservice anvil {\n  chroot =\n}\n";
+}
+
+// Fills the Maildir with messages of about 20 KB from a few senders, then starts Dovecot (as
+// nobody when run as root, which Dovecot requires).
+std::string StartScript(const std::string& d) {
+    return "exec >/dev/null 2>&1 </dev/null\n"
+           "d=" + d + "\n"
+           "mkdir -p $d/Maildir/new $d/Maildir/cur $d/Maildir/tmp $d/home $d/run $d/state\n"
+           "body=$(i=0; while [ $i -lt 400 ]; do printf 'Line of the message body, some forty characters.\\r\\n'; "
+           "i=$((i+1)); done)\n"
+           "n=1; while [ $n -le " + std::to_string(MessageCount) + " ]; do\n"
+           "  printf 'Return-Path: <s%d@example.com>\\r\\nReceived: from mx.example.com by pop.example.com; "
+           "Tue, 6 Mar 2007 10:20:30 +0000\\r\\nFrom: \"Sender %d\" <s%d@example.com>\\r\\nTo: tester@example.com\\r\\n"
+           "Subject: Message number %d\\r\\nDate: Tue, 6 Mar 2007 10:20:30 +0000\\r\\nMessage-Id: <%d@example.com>\\r\\n"
+           "\\r\\n%s\\r\\n' $((n % 50)) $((n % 50)) $((n % 50)) $n $n \"$body\" > $d/Maildir/new/$((1000000000 + n)).M1P1.bench\n"
+           "  n=$((n+1))\n"
+           "done\n"
+           "if [ \"$(id -u)\" = 0 ]; then\n"
+           "  mu=nobody; mg=$(id -gn nobody); lu=nobody; iu=root; ig=root\n"
+           "  id dovenull >/dev/null 2>&1 && lu=dovenull\n"
+           "  chown -R \"$mu:$mg\" \"$d/Maildir\" \"$d/home\"\n"
+           "else\n"
+           "  mu=$(id -un); mg=$(id -gn); lu=$mu; iu=$mu; ig=$mg\n"
+           "fi\n"
+           "cat > \"$d/users.conf\" <<EOF\n"
+           "default_internal_user = $iu\ndefault_internal_group = $ig\ndefault_login_user = $lu\n"
+           "userdb {\n  driver = static\n  args = uid=$mu gid=$mg home=$d/home\n}\nEOF\n"
+           "/usr/sbin/dovecot -c \"$d/dovecot.conf\"\n"
+           "echo $? > \"$d/started.part\"; mv \"$d/started.part\" \"$d/started\"\n";
+}
+
+// fetchmail against the same server: --check (counts only) and a whole fetch that keeps the
+// messages on the server and writes them to /dev/null without starting a program per message.
+std::string FetchmailScript(const std::string& d, int port, const std::string& result) {
+    return "exec >" + d + ".fmlog 2>&1 </dev/null\n"
+           "d=" + d + "\n"
+           "export FETCHMAILHOME=$d/fm; mkdir -p $FETCHMAILHOME; chmod 700 $FETCHMAILHOME\n"
+           "printf 'poll 127.0.0.1 protocol pop3 port " + std::to_string(port) +
+           " user tester password secret keep sslproto \"\"\\n' > $d/fm/rc\n"
+           "chmod 600 $d/fm/rc\n"
+           "s=$(date +%s%N); fetchmail -f $d/fm/rc --nosyslog --check; crc=$?; e=$(date +%s%N)\n"
+           "check=$(( (e - s) / 1000000 ))\n"
+           "s=$(date +%s%N); fetchmail -f $d/fm/rc --nosyslog -a -k --bsmtp /dev/null; frc=$?; e=$(date +%s%N)\n"
+           "fetch=$(( (e - s) / 1000000 ))\n"
+           "printf 'fetchmail --check: %d ms (exit %d)\\nfetchmail whole fetch, kept on the server: %d ms (exit %d)\\n' "
+           "$check $crc $fetch $frc > '" +
+           result + ".part'\n"
+           "printf '%d %d\\n' $check $fetch > '" + result + ".raw'\n"
+           "mv '" + result + ".part' '" + result + "'\n";
+}
+
+INT_PTR CALLBACK QuietDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+BOOL CALLBACK FindBox(HWND window, LPARAM out) {
+    if (!GetDlgItem(window, 8302)) return TRUE;
+    *reinterpret_cast<HWND*>(out) = window;
+    return FALSE;
+}
+
+std::chrono::steady_clock::time_point reported;
+
+// The program's message box (its text is control 8302) gets OK as soon as it shows.
+void CALLBACK AnswerReport(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || GetPropA(box, "answered")) return;
+    SetPropA(box, "answered", reinterpret_cast<HANDLE>(1));
+    reported = std::chrono::steady_clock::now();
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(8313, BN_CLICKED), 0);
+}
+
+}  // namespace
+
+int main() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    if (!HostFileThere("/usr/sbin/dovecot")) {
+        std::printf("download_messages: Dovecot is not installed, nothing to measure\n");
+        return 0;
+    }
+    const std::string d = "/tmp/oml_bench_download_" + std::to_string(GetCurrentProcessId());
+    const int port = FreeShortPort();
+    CreateDirectoryA(("Z:" + d).c_str(), nullptr);
+    WriteHostFile(d + "/passwd", "tester:{PLAIN}secret\n");
+    WriteHostFile(d + "/dovecot.conf", DovecotConf(d, port));
+    WriteHostFile(d + "/start.sh", StartScript(d));
+    WriteHostFile(d + "/stop.sh", "/usr/sbin/dovecot -c " + d + "/dovecot.conf stop >/dev/null 2>&1\n"
+                                  "sleep 1; rm -rf " + d + " " + d + ".fmlog; echo done > " + d + ".stopped\n");
+    if (!RunHostScript(d + "/start.sh", d + "/started", 120000)) {
+        std::printf("download_messages: Dovecot did not start\n");
+        return 1;
+    }
+    for (int i = 0; i < 200 && !PortAnswers(port); ++i) Sleep(50);
+
+    // A program folder of its own with one account on that server.
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    ProgramFolder = std::string(temp) + "oml_bench_download_" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(ProgramFolder.c_str(), nullptr);
+    AccountFilePath = ProgramFolder + "om-srv50.dat";
+    AppPaths.BlackListPath = ProgramFolder + "om-black.dat";
+    AppPaths.WhiteListPath = ProgramFolder + "om-white.dat";
+    AppPaths.BlockedDomainsPath = ProgramFolder + "om-dom.dat";
+    AccountRecord& r = CurrentAccountRecord;
+    std::memset(&r, ' ', sizeof r);
+    SetAccountField(r.Title, "Bench");
+    r.Authentication[0] = '0';
+    r.Active[0] = '1';
+    r.Hidden[0] = '0';
+    r.Ssl[0] = '0';
+    SetAccountField(r.Pop3Server, "127.0.0.1");
+    SetAccountField(r.LogInName, "tester");
+    SetAccountField(r.Pop3Port, std::to_string(port));
+    StoreAccountPassword(r, "secret");
+    WriteAccountRecord(1);
+
+    // The main window's header list in a window of its own, every message marked for download.
+    REGISTEREGPCLASS("EGRID32");
+    RegisterXPButtonClass();
+    CreateBrushTable();
+    const std::string inbox = ProgramFolder + "OM_Data\\mailbox\\INBOX\\";
+    for (const char* f : {"OM_Data", "OM_Data\\mailbox", "OM_Data\\mailbox\\INBOX"})
+        CreateDirectoryA((ProgramFolder + f).c_str(), nullptr);
+    AppPaths.CurrentMailboxFolder = inbox;
+    AppPaths.RulesPath = ProgramFolder + "om_rules.txt";
+    DialogFrame frame{"bench", 0, 0, 1280, 1000, WS_POPUP, 0};
+    MainWindow = CreateModelessDialog(nullptr, frame, QuietDialog, 0);
+    AddGrid(MainWindow, 2009, "19, 1", WS_VSCROLL, 262, 45, 1008, 300);
+    AddGrid(MainWindow, 2008, "19, 1", WS_VSCROLL, 262, 354, 1008, 605);
+    BuildMainHeaderGrid(MainWindow, 2009);
+    BuildKnownHeaderGrid(MainWindow, 2008);
+
+    // The quiet mode of the watch: no progress windows. The rows come from a check.
+    WatchRunning = 1;
+    ServerHeaderCount = 0;
+    ServerMessageEntries.assign(1, ServerMessageEntry{});
+    int count = 0;
+    if (Pop3Login(1)) {
+        count = Pop3Stat(1);
+        if (count > 0) Pop3FetchHeaders(1, count);
+        Pop3Quit();
+    }
+    WaitingCounts.assign(2, count);
+    GridResetRows(MainHeaderGrid, ServerHeaderCount > 0 ? ServerHeaderCount : 1);
+    for (int row = 1; row <= ServerHeaderCount; ++row) {
+        GridSetRowText(MainHeaderGrid, row, ServerHeaderRows[row]);
+        GridSetText(MainHeaderGrid, 10, row, "D/L");
+    }
+
+    // The closing report is the end of the download; it is answered as soon as it shows.
+    SetTimer(nullptr, 0, 10, AnswerReport);
+    const auto start = std::chrono::steady_clock::now();
+    const int finished = DownloadMarkedMessages();
+    const double best = std::chrono::duration<double, std::milli>(reported - start).count();
+    Pop3Quit();
+    int stored = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((inbox + "*.eml").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            ++stored;
+            DeleteFileA((inbox + found.cFileName).c_str());
+        } while (FindNextFileA(h, &found));
+        FindClose(h);
+    }
+    std::printf("OML download (LIST and RETR for every message, one .eml file each), %d of %d messages stored%s: "
+                "%.0f ms (%.0f messages/s)\n",
+                stored, ServerHeaderCount, finished ? "" : " (stopped early)", best, stored > 0 ? stored * 1000.0 / best : 0.0);
+
+    const std::string result = d + "/fetchmail_result.txt";
+    if (HostFileThere("/usr/bin/fetchmail")) {
+        WriteHostFile(d + "/fetchmail.sh", FetchmailScript(d, port, result));
+        RunHostPeer("Z:\\bin\\sh " + d + "/fetchmail.sh", result, "fetchmail");
+        std::string raw;
+        int check = 0, fetch = 0;
+        if (ReadWholeFile("Z:" + result + ".raw", raw) && std::sscanf(raw.c_str(), "%d %d", &check, &fetch) == 2 &&
+            best > 0) {
+            std::printf("ratio fetchmail whole fetch / OML download: %.2f\n", fetch / best);
+        }
+    } else {
+        std::printf("fetchmail: not installed, no comparison\n");
+    }
+
+    RunHostScript(d + "/stop.sh", d + ".stopped", 20000);
+    DeleteFileA(("Z:" + d + ".stopped").c_str());
+    DeleteFileA(AccountFilePath.c_str());
+    for (const char* f : {"OM_Data\\mailbox\\INBOX", "OM_Data\\mailbox", "OM_Data", ""})
+        RemoveDirectoryA((ProgramFolder + f).c_str());
+    return 0;
+}
