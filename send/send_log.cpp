@@ -22,12 +22,6 @@ bool WriteBytes(HANDLE file, const std::string& bytes) {
     return true;
 }
 
-std::string TwoDigits(int n) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
-}
-
 }  // namespace
 
 std::string SendLogPath() {
