@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kBoxText = 8302;  // the message box's text control
 
-struct AccountSpec {
+struct AccountSetup {
     std::string host = "127.0.0.1";
     int port = 0;
     std::string user = "tester";
@@ -107,20 +107,20 @@ protected:
 
     // Writes record n of the account file. The password goes into the record's old scrambled
     // field, which the session reads like a stored credential.
-    void WriteAccount(int n, const AccountSpec& spec) {
+    void WriteAccount(int n, const AccountSetup& setup) {
         CurrentAccountRecord = AccountRecord{};
         AccountRecord& r = CurrentAccountRecord;
-        SetAccountField(r.Title, spec.title);
+        SetAccountField(r.Title, setup.title);
         SetAccountField(r.Authentication, "0");
-        r.Active[0] = spec.active;
+        r.Active[0] = setup.active;
         SetAccountField(r.Hidden, "0");
-        r.Ssl[0] = spec.ssl;
-        SetAccountField(r.Pop3Server, spec.host);
-        SetAccountField(r.SmtpServer, spec.host);
-        SetAccountField(r.LogInName, spec.user);
-        std::string scrambled = spec.password;
+        r.Ssl[0] = setup.ssl;
+        SetAccountField(r.Pop3Server, setup.host);
+        SetAccountField(r.SmtpServer, setup.host);
+        SetAccountField(r.LogInName, setup.user);
+        std::string scrambled = setup.password;
         SetAccountField(r.Password, ScrambleText(scrambled));
-        SetAccountField(r.Pop3Port, std::to_string(spec.port));
+        SetAccountField(r.Pop3Port, std::to_string(setup.port));
         SetAccountField(r.SmtpPort, "25");
         ASSERT_TRUE(WriteAccountRecord(n));
     }
@@ -168,9 +168,9 @@ TEST_F(Pop3Test, RefusedPasswordCostsThreeAttemptsEachAfterTheRetryQuestion) {
             server.Reply("QUIT", "+OK bye\r\n").Drop();
         }
         ASSERT_TRUE(server.Start());
-        AccountSpec spec;
-        spec.port = server.Port();
-        WriteAccount(1, spec);
+        AccountSetup setup;
+        setup.port = server.Port();
+        WriteAccount(1, setup);
         QuestionAnswers boxes(c.answers);
         EXPECT_FALSE(Pop3Login(1));
         EXPECT_EQ(0u, Pop3Socket.load());
@@ -190,15 +190,15 @@ TEST_F(Pop3Test, LogInOutcomes) {
     struct Case {
         const char* name;
         std::function<void(ScriptedPop3Server&)> script;
-        AccountSpec spec;
+        AccountSetup setup;
         bool loggedIn;
         std::string status;
         std::vector<std::string> commands;
         int questions;
     };
-    AccountSpec inactive;
+    AccountSetup inactive;
     inactive.active = '0';
-    AccountSpec oddActive;
+    AccountSetup oddActive;
     oddActive.active = 'x';
     const Case cases[] = {
         {"greeting not +OK is not examined",
@@ -236,9 +236,9 @@ TEST_F(Pop3Test, LogInOutcomes) {
         c.script(server);
         if (c.loggedIn) server.Reply("QUIT", "+OK\r\n");
         ASSERT_TRUE(server.Start());
-        AccountSpec spec = c.spec;
-        spec.port = server.Port();
-        WriteAccount(1, spec);
+        AccountSetup setup = c.setup;
+        setup.port = server.Port();
+        WriteAccount(1, setup);
         QuestionAnswers boxes({});
         EXPECT_EQ(c.loggedIn, Pop3Login(1));
         EXPECT_EQ(c.loggedIn, Pop3Socket.load() != 0);
@@ -258,9 +258,9 @@ TEST_F(Pop3Test, LogInOutcomes) {
 }
 
 TEST_F(Pop3Test, UnreachableServerAsksWithNoReplyText) {
-    AccountSpec spec;
-    spec.port = pop3peers::FreeLoopbackPort();  // nothing listens there
-    WriteAccount(1, spec);
+    AccountSetup setup;
+    setup.port = pop3peers::FreeLoopbackPort();  // nothing listens there
+    WriteAccount(1, setup);
     QuestionAnswers boxes({"Yes", "Yes"});
     EXPECT_FALSE(Pop3Login(1));
     EXPECT_EQ("No reply from Server.", StatusText);
@@ -273,9 +273,9 @@ TEST_F(Pop3Test, DuringTheWatchAFailedAttemptEndsTheLogInWithoutAQuestion) {
     OneLogIn(server, "-ERR no\r\n");
     server.Reply("QUIT", "+OK\r\n");
     ASSERT_TRUE(server.Start());
-    AccountSpec spec;
-    spec.port = server.Port();
-    WriteAccount(1, spec);
+    AccountSetup setup;
+    setup.port = server.Port();
+    WriteAccount(1, setup);
     WatchRunning = 1;
     QuestionAnswers boxes({"Yes"});
     EXPECT_FALSE(Pop3Login(1));
@@ -291,10 +291,10 @@ TEST_F(Pop3Test, SslAccountWithoutTheTunnelProgramStopsBeforeConnecting) {
     ScriptedPop3Server server;
     OneLogIn(server, "+OK\r\n");
     ASSERT_TRUE(server.Start());
-    AccountSpec spec;
-    spec.port = server.Port();
-    spec.ssl = '1';
-    WriteAccount(1, spec);
+    AccountSetup setup;
+    setup.port = server.Port();
+    setup.ssl = '1';
+    WriteAccount(1, setup);
     QuestionAnswers boxes({"OK"});
     EXPECT_FALSE(Pop3Login(1));
     ASSERT_EQ(1u, boxes.Texts().size());
@@ -307,15 +307,15 @@ TEST_F(Pop3Test, ProgressLines) {
     struct Case {
         const char* name;
         std::function<void(ScriptedPop3Server&)> script;
-        AccountSpec spec;
+        AccountSetup setup;
         std::vector<std::string> answers;
         bool stat;
         int countOnly;
         std::string line2, line3;
     };
-    AccountSpec inactive;
+    AccountSetup inactive;
     inactive.active = '0';
-    AccountSpec unreachable;
+    AccountSetup unreachable;
     unreachable.port = -1;
     const auto refusedThrice = [](ScriptedPop3Server& s) {
         for (int i = 0; i < 3; ++i) {
@@ -347,9 +347,9 @@ TEST_F(Pop3Test, ProgressLines) {
         c.script(server);
         server.Reply("QUIT", "+OK\r\n");
         ASSERT_TRUE(server.Start());
-        AccountSpec spec = c.spec;
-        spec.port = spec.port < 0 ? pop3peers::FreeLoopbackPort() : server.Port();
-        WriteAccount(1, spec);
+        AccountSetup setup = c.setup;
+        setup.port = setup.port < 0 ? pop3peers::FreeLoopbackPort() : server.Port();
+        WriteAccount(1, setup);
         CountOnlyMode = c.countOnly;
         ShowPop3Progress();
         ASSERT_NE(nullptr, Pop3ProgressWindow);
@@ -430,9 +430,9 @@ TEST_F(Pop3Test, StatCountsEndsAnEmptySessionAndReportsABrokenOne) {
         server.Expect("STAT");
         c.afterStat(server);
         ASSERT_TRUE(server.Start());
-        AccountSpec spec;
-        spec.port = server.Port();
-        WriteAccount(1, spec);
+        AccountSetup setup;
+        setup.port = server.Port();
+        WriteAccount(1, setup);
         OpenMainWindowStandIn();
         ASSERT_TRUE(Pop3Login(1));
         EXPECT_TRUE(Visible(2012));
@@ -453,9 +453,9 @@ TEST_F(Pop3Test, CountOnlyModeLeavesTheSummaryAlone) {
     OneLogIn(server, "+OK\r\n");
     server.Reply("STAT", "+OK 4 100\r\n");
     ASSERT_TRUE(server.Start());
-    AccountSpec spec;
-    spec.port = server.Port();
-    WriteAccount(1, spec);
+    AccountSetup setup;
+    setup.port = server.Port();
+    WriteAccount(1, setup);
     CountOnlyMode = 1;
     ASSERT_TRUE(Pop3Login(1));
     EXPECT_EQ(4, Pop3Stat(1));
@@ -481,9 +481,9 @@ TEST_F(Pop3Test, StatWithRetriesAsksAtMostThreeTimes) {
         for (const std::string& reply : c.replies) server.Reply("STAT", reply);
         server.Reply("QUIT", "+OK\r\n");
         ASSERT_TRUE(server.Start());
-        AccountSpec spec;
-        spec.port = server.Port();
-        WriteAccount(1, spec);
+        AccountSetup setup;
+        setup.port = server.Port();
+        WriteAccount(1, setup);
         ASSERT_TRUE(Pop3Login(1));
         EXPECT_EQ(c.result, Pop3StatWithRetries(1, c.expected));
         EXPECT_NE(0u, Pop3Socket.load()) << "no QUIT";
@@ -499,9 +499,9 @@ TEST_F(Pop3Test, StatWithRetriesAsksAtMostThreeTimes) {
     OneLogIn(server, "+OK\r\n");
     server.Expect("STAT").Drop();
     ASSERT_TRUE(server.Start());
-    AccountSpec spec;
-    spec.port = server.Port();
-    WriteAccount(1, spec);
+    AccountSetup setup;
+    setup.port = server.Port();
+    WriteAccount(1, setup);
     ASSERT_TRUE(Pop3Login(1));
     EXPECT_EQ(-1, Pop3StatWithRetries(1, 5));
 }
@@ -526,10 +526,10 @@ TEST_F(Pop3Test, SessionIsOpenOnlyForTheSelectedMessagesAccount) {
     OneLogIn(server, "+OK\r\n");
     server.Reply("QUIT", "+OK\r\n");
     ASSERT_TRUE(server.Start());
-    AccountSpec spec;
-    spec.port = server.Port();
-    WriteAccount(1, spec);
-    WriteAccount(2, spec);
+    AccountSetup setup;
+    setup.port = server.Port();
+    WriteAccount(1, setup);
+    WriteAccount(2, setup);
     EXPECT_FALSE(Pop3SessionIsOpen()) << "no socket";
     ASSERT_TRUE(Pop3Login(1));
     SessionAccount = 1;
@@ -554,9 +554,9 @@ TEST_F(Pop3Test, KeepAliveNeverInterleavesWithTheWindowThread) {
         },
         1);
     ASSERT_TRUE(server.Start());
-    AccountSpec spec;
-    spec.port = server.Port();
-    WriteAccount(1, spec);
+    AccountSetup setup;
+    setup.port = server.Port();
+    WriteAccount(1, setup);
     ASSERT_TRUE(Pop3Login(1));
     // With the waits at nothing the thread sends NOOP after NOOP.
     HANDLE thread = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
@@ -584,9 +584,9 @@ TEST_F(Pop3Test, KeepAliveEndsOnARefusedNoopAndSoonAfterTheStopFlag) {
         OneLogIn(server, "+OK\r\n");
         server.Reply("NOOP", "-ERR timeout\r\n").Reply("QUIT", "+OK\r\n");
         ASSERT_TRUE(server.Start());
-        AccountSpec spec;
-        spec.port = server.Port();
-        WriteAccount(1, spec);
+        AccountSetup setup;
+        setup.port = server.Port();
+        WriteAccount(1, setup);
         ASSERT_TRUE(Pop3Login(1));
         HANDLE thread = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
         EXPECT_TRUE(Ended(thread, 5000));
@@ -602,9 +602,9 @@ TEST_F(Pop3Test, KeepAliveEndsOnARefusedNoopAndSoonAfterTheStopFlag) {
         OneLogIn(server, "+OK\r\n");
         server.Reply("QUIT", "+OK\r\n");
         ASSERT_TRUE(server.Start());
-        AccountSpec spec;
-        spec.port = server.Port();
-        WriteAccount(1, spec);
+        AccountSetup setup;
+        setup.port = server.Port();
+        WriteAccount(1, setup);
         ASSERT_TRUE(Pop3Login(1));
         Pop3WaitPercent = 100;
         HANDLE thread = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
@@ -627,9 +627,9 @@ TEST_F(Pop3Test, WireReceives) {
     server.Expect("TOP 1 0").Send("+OK\r\nSubject: x\r\n\r\n.\r\n");
     server.Reply("QUIT", "+OK\r\n");
     ASSERT_TRUE(server.Start());
-    AccountSpec spec;
-    spec.port = server.Port();
-    WriteAccount(1, spec);
+    AccountSetup setup;
+    setup.port = server.Port();
+    WriteAccount(1, setup);
     ASSERT_TRUE(Pop3Login(1));
     std::string data;
     {
@@ -654,9 +654,9 @@ TEST_F(Pop3Test, DovecotLogInCountAndQuit) {
     dovecot.AddMessage(first);
     dovecot.AddMessage(second);
     ASSERT_TRUE(dovecot.Start()) << dovecot.LogText();
-    AccountSpec spec;
-    spec.port = dovecot.Port();
-    WriteAccount(1, spec);
+    AccountSetup setup;
+    setup.port = dovecot.Port();
+    WriteAccount(1, setup);
     OpenMainWindowStandIn();
     ASSERT_TRUE(Pop3Login(1)) << StatusText << "\n" << dovecot.LogText();
     EXPECT_TRUE(Visible(2012));
@@ -669,8 +669,8 @@ TEST_F(Pop3Test, DovecotLogInCountAndQuit) {
     EXPECT_EQ((std::vector<int>{1, 2}), dovecot.RemainingMessages());
 
     // A wrong password is refused by the real server.
-    spec.password = "wrong";
-    WriteAccount(1, spec);
+    setup.password = "wrong";
+    WriteAccount(1, setup);
     QuestionAnswers boxes({"No"});
     EXPECT_FALSE(Pop3Login(1));
     EXPECT_EQ(0, StatusText.compare(0, 12, "Error: -ERR ")) << StatusText;
