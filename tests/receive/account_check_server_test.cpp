@@ -29,6 +29,7 @@
 #include "toolkit/xpbutton.h"
 #include "box_answers.h"
 #include "short_port.h"
+#include "stand_in_main_window.h"
 
 using pop3peers::DovecotPeer;
 using pop3peers::ScriptedPop3Server;
@@ -70,38 +71,27 @@ std::string Message(const std::string& from, const std::string& subject, const s
     return m;
 }
 
-INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
 // A main window of the test's own with the three grids, a clock, a program folder with an
 // address book and the three list files, and the account file.
 class CheckServerTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(0, REGISTEREGPCLASS("EGRID32"));
-        RegisterXPButtonClass();
-        CreateBrushTable();
-        folder = testing_support::NewTempFolderPath();
-        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        ASSERT_NE(0, stand_in::RegisterControls());
+        ASSERT_TRUE(stand_in::MakeTempFolder(folder));
         ProgramFolder = folder;
         AccountFilePath = folder + "om-srv50.dat";
         AppPaths.BlackListPath = folder + "om-black.dat";
         AppPaths.WhiteListPath = folder + "om-white.dat";
         AppPaths.BlockedDomainsPath = folder + "om-dom.dat";
-        MainWindowSize = {1280, 1024};
-        MenuColumnWidth = 246;
-        MainWindowThird = 334;
-        ButtonAreaHeight = 525;
+        stand_in::SetMainMeasures();
         Settings = SettingsValues{};
-        DialogFrame frame{"check", 0, 0, 1280, 1000, WS_POPUP | WS_VISIBLE, 0};
-        dlg = CreateModelessDialog(nullptr, frame, QuietProc, 0);
+        dlg = stand_in::OpenDialog("check");
         ASSERT_NE(dlg, nullptr);
         MainWindow = dlg;
-        AddLabel(dlg, 2001, "10:20:30", 10, 900, 80, 20);
-        AddGrid(dlg, 2005, "3, 1", WS_VSCROLL, 10, 13, 241, 200);
-        AddGrid(dlg, 2009, "19, 1", WS_VSCROLL, 262, 45, 1008, 300);
-        AddGrid(dlg, 2008, "19, 1", WS_VSCROLL, 262, 354, 1008, 605);
-        BuildMainHeaderGrid(dlg, 2009);
-        BuildKnownHeaderGrid(dlg, 2008);
+        stand_in::AddClock(dlg, "10:20:30");
+        stand_in::AddAccountsGrid(dlg, 200);
+        stand_in::AddHeaderGrids(dlg);
+        stand_in::BuildHeaderGrids(dlg);
         ASSERT_TRUE(testing_support::WriteBytes(folder + "om-abook.dat", BookRecord("friend@known.org")));
         ASSERT_TRUE(testing_support::WriteBytes(AppPaths.BlackListPath,
                                                 "spammer@junk.com                                  01 Jan 2020 x\r\n"));

@@ -16,6 +16,7 @@
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
 #include "box_answers.h"
+#include "stand_in_main_window.h"
 
 namespace {
 
@@ -211,28 +212,18 @@ TEST(PendingMarks, QuestionTexts) {
 
 namespace {
 
-INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
 // The two header lists in a window of the test's own, and a program folder for the outbox.
 class PendingMarksTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(0, REGISTEREGPCLASS("EGRID32"));
-        RegisterXPButtonClass();
-        CreateBrushTable();
-        folder = testing_support::NewTempFolderPath();
-        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        ASSERT_NE(0, stand_in::RegisterControls());
+        ASSERT_TRUE(stand_in::MakeTempFolder(folder));
         ProgramFolder = folder;
-        MainWindowSize = {1280, 1024};
-        MenuColumnWidth = 246;
-        ButtonAreaHeight = 525;
-        DialogFrame frame{"marks", 0, 0, 1280, 1000, WS_POPUP | WS_VISIBLE, 0};
-        dlg = CreateModelessDialog(nullptr, frame, QuietProc, 0);
+        stand_in::SetMainMeasures(false);
+        dlg = stand_in::OpenDialog("marks");
         ASSERT_NE(dlg, nullptr);
-        AddGrid(dlg, 2009, "19, 1", WS_VSCROLL, 262, 45, 1008, 300);
-        AddGrid(dlg, 2008, "19, 1", WS_VSCROLL, 262, 354, 1008, 605);
-        BuildMainHeaderGrid(dlg, 2009);
-        BuildKnownHeaderGrid(dlg, 2008);
+        stand_in::AddHeaderGrids(dlg);
+        stand_in::BuildHeaderGrids(dlg);
         HeadersFetched = 1;
     }
     void TearDown() override {

@@ -18,6 +18,7 @@
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
 #include "short_port.h"
+#include "stand_in_main_window.h"
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
@@ -66,26 +67,17 @@ INT_PTR CALLBACK ForwardingProc(HWND, UINT message, WPARAM, LPARAM lParam) {
 class AccountsGridTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(0, REGISTEREGPCLASS("EGRID32"));
-        RegisterXPButtonClass();
-        CreateBrushTable();
-        folder = testing_support::NewTempFolderPath();
-        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        ASSERT_NE(0, stand_in::RegisterControls());
+        ASSERT_TRUE(stand_in::MakeTempFolder(folder));
         AccountFilePath = folder + "om-srv50.dat";
-        MainWindowSize = {1280, 1024};
-        MenuColumnWidth = 246;
-        MainWindowThird = 334;
-        ButtonAreaHeight = 525;
-        DialogFrame frame{"accounts", 0, 0, 1280, 1000, WS_POPUP | WS_VISIBLE, 0};
-        dlg = CreateModelessDialog(nullptr, frame, ForwardingProc, 0);
+        stand_in::SetMainMeasures();
+        dlg = stand_in::OpenDialog("accounts", ForwardingProc);
         ASSERT_NE(dlg, nullptr);
         MainWindow = dlg;
-        AddLabel(dlg, 2001, "11:12:13", 10, 900, 80, 20);
-        AddGrid(dlg, 2005, "3, 1", WS_VSCROLL, 10, 13, 241, 200);
-        AddGrid(dlg, 2009, "19, 1", WS_VSCROLL, 262, 45, 1008, 300);
-        AddGrid(dlg, 2008, "19, 1", WS_VSCROLL, 262, 354, 1008, 605);
-        BuildMainHeaderGrid(dlg, 2009);
-        BuildKnownHeaderGrid(dlg, 2008);
+        stand_in::AddClock(dlg, "11:12:13");
+        stand_in::AddAccountsGrid(dlg, 200);
+        stand_in::AddHeaderGrids(dlg);
+        stand_in::BuildHeaderGrids(dlg);
     }
     void TearDown() override {
         Pop3Quit();

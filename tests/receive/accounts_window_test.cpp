@@ -15,6 +15,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
+#include "toolkit/dialog_fixture.h"
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
@@ -128,11 +129,7 @@ BOOL CALLBACK FindAccountsWindow(HWND w, LPARAM param) {
 class AccountsWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&icc);
-        RegisterXPButtonClass();
-        CreateBrushTable();
-        CreateFontTable();
+        testdlg::InitToolkit();
         SetAutoCursorEnabled(false);
         folder = testing_support::NewTempFolderPath();
         ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));

@@ -21,6 +21,7 @@
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
+#include "stand_in_main_window.h"
 
 using testing_support::WriteBytes;
 
@@ -165,12 +166,9 @@ void SaveScreenshot(HWND window, const std::string& path) {
 class HeaderGrids : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(0, REGISTEREGPCLASS("EGRID32"));
-        RegisterXPButtonClass();
-        CreateBrushTable();
+        ASSERT_NE(0, stand_in::RegisterControls());
         CoInitialize(nullptr);
-        folder = testing_support::NewTempFolderPath();
-        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        ASSERT_TRUE(stand_in::MakeTempFolder(folder));
         ProgramFolder = folder;
         AppPaths.PhotoFolder = folder + "photos\\";
         CreateDirectoryA(AppPaths.PhotoFolder.c_str(), nullptr);
@@ -194,9 +192,7 @@ protected:
         Settings.Options.ReverseSort = 0;
         Settings.Options.DoNotShowPhoto = 0;
         ScreenMetrics.ScreenWidth = 1280;
-        MainWindowSize = {1280, 1024};
-        MenuColumnWidth = 246;
-        ButtonAreaHeight = 525;
+        stand_in::SetMainMeasures(false);
         HeaderViewMode = 0;
         HeaderGridLayout = {};
         ChooseHeaderFlag = nullptr;
@@ -204,15 +200,12 @@ protected:
         pictures = LoadLibraryExA((std::string(OML_DIST_DIR) + "/OML.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         HeaderPictureModule = pictures;
 
-        DialogFrame frame{"grids", 0, 0, 1280, 1000, WS_POPUP | WS_VISIBLE, 0};
-        dlg = CreateModelessDialog(nullptr, frame, GridHostProc, 0);
+        dlg = stand_in::OpenDialog("grids", GridHostProc);
         ASSERT_NE(dlg, nullptr);
         MainWindow = dlg;
-        AddGrid(dlg, 2009, "19, 1", WS_VSCROLL, 262, 45, 1008, 400);
-        AddGrid(dlg, 2008, "19, 1", WS_VSCROLL, 262, 454, 1008, 500);
+        stand_in::AddHeaderGrids(dlg, 400, 454, 500);
         AddControl(dlg, WC_LISTVIEWA, "", 0, 78, 354, 90, 90, 2056);
-        BuildMainHeaderGrid(dlg, 2009);
-        BuildKnownHeaderGrid(dlg, 2008);
+        stand_in::BuildHeaderGrids(dlg);
         rowHeight = HeaderRowHeight(ButtonAreaHeight, ScreenMetrics.ScreenWidth);
     }
     void TearDown() override {

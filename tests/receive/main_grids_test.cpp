@@ -14,6 +14,7 @@
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
+#include "stand_in_main_window.h"
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
@@ -31,27 +32,17 @@ std::string Record(const std::string& title, char active, char hidden) {
     return r;
 }
 
-INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
 class MainGrids : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(0, REGISTEREGPCLASS("EGRID32"));
-        RegisterXPButtonClass();
-        CreateBrushTable();
-        folder = testing_support::NewTempFolderPath();
-        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        ASSERT_NE(0, stand_in::RegisterControls());
+        ASSERT_TRUE(stand_in::MakeTempFolder(folder));
         AccountFilePath = folder + "om-srv50.dat";
-        MainWindowSize = {1280, 1024};
-        MenuColumnWidth = 246;
-        MainWindowThird = 334;
-        ButtonAreaHeight = 525;
-        DialogFrame frame{"grids", 0, 0, 1280, 1000, WS_POPUP | WS_VISIBLE, 0};
-        dlg = CreateModelessDialog(nullptr, frame, QuietProc, 0);
+        stand_in::SetMainMeasures();
+        dlg = stand_in::OpenDialog("grids");
         ASSERT_NE(dlg, nullptr);
-        AddGrid(dlg, 2005, "3, 1", WS_VSCROLL, 10, 13, 241, 70);
-        AddGrid(dlg, 2009, "19, 1", WS_VSCROLL, 262, 45, 1008, 300);
-        AddGrid(dlg, 2008, "19, 1", WS_VSCROLL, 262, 354, 1008, 605);
+        stand_in::AddAccountsGrid(dlg, 70);
+        stand_in::AddHeaderGrids(dlg);
     }
     void TearDown() override {
         if (dlg) DestroyWindow(dlg);

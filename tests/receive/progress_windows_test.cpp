@@ -9,6 +9,7 @@
 #include "toolkit/palette.h"
 #include "toolkit/process.h"
 #include "toolkit/xpbutton.h"
+#include "toolkit/dialog_fixture.h"
 
 namespace {
 
@@ -32,11 +33,7 @@ void PressKey(HWND control, WPARAM key) {
 class ProgressWindowsTest : public testing::Test {
 protected:
     void SetUp() override {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&icc);
-        RegisterXPButtonClass();
-        CreateBrushTable();
-        CreateFontTable();
+        testdlg::InitToolkit();
         SetAutoCursorEnabled(false);
         WatchRunning = 0;
         StopRequest = 0;

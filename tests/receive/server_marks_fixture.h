@@ -23,6 +23,7 @@
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
+#include "stand_in_main_window.h"
 
 namespace server_marks {
 
@@ -56,9 +57,7 @@ inline std::string RowText(const HeaderRow& r) {
 class Fixture : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(0, REGISTEREGPCLASS("EGRID32"));
-        RegisterXPButtonClass();
-        CreateBrushTable();
+        ASSERT_NE(0, stand_in::RegisterControls());
         folder = testing_support::NewTempFolderPath();
         ProgramFolder = folder;
         for (const char* f : {"", "OM_Data", "OM_Data\\mailbox", "OM_Data\\mailbox\\INBOX", "OM_Data\\mailbox\\OUTBOX"})
@@ -72,18 +71,13 @@ protected:
         AppPaths.RulesPath = folder + "om_rules.txt";
         AccountFilePath = folder + "om-srv50.dat";
         Settings.Save.AskBlackList = 0;
-        MainWindowSize = {1280, 1024};
-        MenuColumnWidth = 246;
-        ButtonAreaHeight = 525;
-        DialogFrame frame{"marks", 0, 0, 1280, 1000, WS_POPUP | WS_VISIBLE, 0};
-        dlg = CreateModelessDialog(nullptr, frame, Quiet, 0);
+        stand_in::SetMainMeasures(false);
+        dlg = stand_in::OpenDialog("marks");
         ASSERT_NE(dlg, nullptr);
         MainWindow = dlg;
-        AddGrid(dlg, 2005, "3, 1", WS_VSCROLL, 10, 13, 241, 70);
-        AddGrid(dlg, 2009, "19, 1", WS_VSCROLL, 262, 45, 1008, 300);
-        AddGrid(dlg, 2008, "19, 1", WS_VSCROLL, 262, 354, 1008, 605);
-        BuildMainHeaderGrid(dlg, 2009);
-        BuildKnownHeaderGrid(dlg, 2008);
+        stand_in::AddAccountsGrid(dlg, 70);
+        stand_in::AddHeaderGrids(dlg);
+        stand_in::BuildHeaderGrids(dlg);
         AccountsGrid = GetDlgItem(dlg, 2005);
         SessionAccount = -1;
         ServerHeaderCount = 0;
@@ -160,7 +154,6 @@ protected:
     HWND dlg = nullptr;
 
 private:
-    static INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
     static void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD) {
         if (!current) return;
         HWND box = nullptr;

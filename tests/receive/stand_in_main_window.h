@@ -1,0 +1,69 @@
+#pragma once
+// A window of the test's own standing in for the main window: the control classes, a fresh temp
+// folder, the main window's measures, a popup dialog the size of the screen, and the clock, the
+// accounts list and the two header lists at their places.
+#include <windows.h>
+#include <string>
+#include "egrid32pro.h"
+#include "receive/header_grids.h"
+#include "receive/main_window.h"
+#include "support/program_folder.h"
+#include "toolkit/dialog.h"
+#include "toolkit/grid.h"
+#include "toolkit/palette.h"
+#include "toolkit/xpbutton.h"
+
+namespace stand_in {
+
+// A dialog procedure that only accepts the dialog.
+inline INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+// Registers the grid and button classes and makes the brushes; the grid class's registration
+// result (0 when it failed).
+inline int RegisterControls() {
+    const int grid = REGISTEREGPCLASS("EGRID32");
+    RegisterXPButtonClass();
+    CreateBrushTable();
+    return grid;
+}
+
+// Makes a fresh temp folder and sets `folder` to its path (ending in a backslash).
+inline bool MakeTempFolder(std::string& folder) {
+    folder = testing_support::NewTempFolderPath();
+    return CreateDirectoryA(folder.c_str(), nullptr) != FALSE;
+}
+
+// The measures of a 1280 x 1024 main window; `withThird` also sets the third that sizes the
+// accounts list.
+inline void SetMainMeasures(bool withThird = true) {
+    MainWindowSize = {1280, 1024};
+    MenuColumnWidth = 246;
+    if (withThird) MainWindowThird = 334;
+    ButtonAreaHeight = 525;
+}
+
+// A visible popup dialog of 1280 x 1000 at the top left of the screen.
+inline HWND OpenDialog(const char* caption, DLGPROC proc = QuietProc) {
+    DialogFrame frame{caption, 0, 0, 1280, 1000, WS_POPUP | WS_VISIBLE, 0};
+    return CreateModelessDialog(nullptr, frame, proc, 0);
+}
+
+// The clock label (2001) showing `time`.
+inline HWND AddClock(HWND dlg, const char* time) { return AddLabel(dlg, 2001, time, 10, 900, 80, 20); }
+
+// The empty accounts list (2005) at the top of the menu column.
+inline HWND AddAccountsGrid(HWND dlg, int height) { return AddGrid(dlg, 2005, "3, 1", WS_VSCROLL, 10, 13, 241, height); }
+
+// The empty header lists: the main one (2009) and below it the known senders' one (2008).
+inline void AddHeaderGrids(HWND dlg, int mainHeight = 300, int knownTop = 354, int knownHeight = 605) {
+    AddGrid(dlg, 2009, "19, 1", WS_VSCROLL, 262, 45, 1008, mainHeight);
+    AddGrid(dlg, 2008, "19, 1", WS_VSCROLL, 262, knownTop, 1008, knownHeight);
+}
+
+// Sets the two header lists up as the program does.
+inline void BuildHeaderGrids(HWND dlg) {
+    BuildMainHeaderGrid(dlg, 2009);
+    BuildKnownHeaderGrid(dlg, 2008);
+}
+
+}  // namespace stand_in
