@@ -1,5 +1,6 @@
 #include "accessories/notepad.h"
 #include <gtest/gtest.h>
+#include "support/program_folder.h"
 #include <richedit.h>
 #include <atomic>
 #include "accessories/text_checksum.h"
@@ -67,17 +68,6 @@ std::string CloseMessageBox(HWND pad) {
         }
     }
     return "";
-}
-
-std::string FileBytes(const std::string& path) {
-    std::string bytes;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return "<missing>";
-    char buf[65536];
-    DWORD got = 0;
-    while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got) bytes.append(buf, got);
-    CloseHandle(h);
-    return bytes;
 }
 
 }  // namespace
@@ -149,8 +139,8 @@ TEST_F(PadFixture, SavesTheEditedTextAndClosesWithoutAsking) {
         ShowNotePad(nullptr);
         EXPECT_TRUE(watch.Seen());
     }
-    EXPECT_EQ("first\r\nsecond\r\n", FileBytes(saved));
-    EXPECT_EQ("old", FileBytes(file));
+    EXPECT_EQ("first\r\nsecond\r\n", testing_support::FileOrMissing(saved));
+    EXPECT_EQ("old", testing_support::FileOrMissing(file));
     EXPECT_EQ("OM Pad - " + saved, caption);
     EXPECT_EQ(1, callsAfterSave);
     EXPECT_EQ(1, chooserCalls.load()) << "Done after the save does not ask again";
@@ -167,7 +157,7 @@ TEST_F(PadFixture, AChangedTextIsOfferedForSavingAtDone) {
     ShowNotePad(nullptr);
     EXPECT_TRUE(watch.Seen());
     EXPECT_EQ(1, chooserCalls.load());
-    EXPECT_EQ("new text\r\n", FileBytes(file));
+    EXPECT_EQ("new text\r\n", testing_support::FileOrMissing(file));
 }
 
 TEST_F(PadFixture, AFailedSaveIsReportedAndTheTextStaysUnsaved) {
@@ -195,8 +185,8 @@ TEST_F(PadFixture, AFailedSaveIsReportedAndTheTextStaysUnsaved) {
     EXPECT_NE(std::string::npos, doneBox.find(bad)) << doneBox;
     EXPECT_EQ("OM Pad - " + file, caption);
     EXPECT_EQ(3, chooserCalls.load());
-    EXPECT_EQ("old", FileBytes(file));
-    EXPECT_EQ("<missing>", FileBytes(bad));
+    EXPECT_EQ("old", testing_support::FileOrMissing(file));
+    EXPECT_EQ("<missing>", testing_support::FileOrMissing(bad));
 }
 
 TEST_F(PadFixture, AFileItCannotHoldWholeOpensReadOnly) {
@@ -228,7 +218,7 @@ TEST_F(PadFixture, AFileItCannotHoldWholeOpensReadOnly) {
         EXPECT_TRUE(readOnly) << row.name;
         EXPECT_NE(std::string::npos, saveBox.find(file)) << saveBox;
         EXPECT_EQ(0, chooserCalls.load());
-        EXPECT_TRUE(FileBytes(file) == row.bytes) << row.name << " is left as it was";
+        EXPECT_TRUE(testing_support::FileOrMissing(file) == row.bytes) << row.name << " is left as it was";
     }
 }
 
@@ -253,7 +243,7 @@ TEST_F(PadFixture, AFileLongerThanTheTextAreaHoldsIsShownReadOnly) {
         EXPECT_EQ(row.readOnly, (GetWindowLongPtrA(area, GWL_STYLE) & ES_READONLY) != 0) << row.size;
         EXPECT_EQ(row.readOnly ? "too large for the note pad" : "", why) << row.size;
         EXPECT_EQ(std::min<size_t>(row.size, 1000), static_cast<size_t>(GetWindowTextLengthA(area))) << row.size;
-        EXPECT_TRUE(FileBytes(file) == bytes) << "loading never changes the file";
+        EXPECT_TRUE(testing_support::FileOrMissing(file) == bytes) << "loading never changes the file";
     }
     DestroyWindow(area);
 }
@@ -269,7 +259,7 @@ TEST_F(PadFixture, OpensAMissingFileAsAnEmptyOne) {
     ShowNotePad(nullptr);
     EXPECT_TRUE(watch.Seen());
     EXPECT_EQ("", text);
-    EXPECT_EQ("", FileBytes(file));
+    EXPECT_EQ("", testing_support::FileOrMissing(file));
     EXPECT_EQ(0, chooserCalls.load());
 }
 

@@ -3,6 +3,7 @@
 #include "app/paths.h"
 #include "toolkit/palette.h"
 #include <gtest/gtest.h>
+#include "support/program_folder.h"
 #include <windows.h>
 #include <set>
 #include <string>
@@ -665,16 +666,6 @@ protected:
         WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
         CloseHandle(file);
     }
-    static std::string ReadBytes(const std::string& path) {
-        std::string bytes;
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return "<missing>";
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) bytes.append(buffer, got);
-        CloseHandle(file);
-        return bytes;
-    }
     static bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
     std::string folder_;
@@ -692,7 +683,7 @@ TEST_F(SettingsFiles, LoadAndSaveRoundTripThroughTheFile) {
     EXPECT_EQ(PaletteColor(27), ColorTable[27]);
     EXPECT_EQ(StripeColorFor(PaletteColor(27)), StripeColor);
     ASSERT_TRUE(Exists(hlink));
-    const std::string link = ReadBytes(hlink);
+    const std::string link = testing_support::FileOrMissing(hlink);
     EXPECT_FALSE(link.empty());
 
     for (const char* name : {"om.eml", "om.mht", "om_.mht"}) Write(folder_ + name, "x");
@@ -702,7 +693,7 @@ TEST_F(SettingsFiles, LoadAndSaveRoundTripThroughTheFile) {
     ShowToolTips = 0;
     SaveSettings();
     for (const char* name : {"om.eml", "om.mht", "om_.mht"}) EXPECT_FALSE(Exists(folder_ + name)) << name;
-    const std::string saved = ReadBytes(SettingsFilePath);
+    const std::string saved = testing_support::FileOrMissing(SettingsFilePath);
     EXPECT_NE(std::string::npos, saved.find("\r\nYourName=Ann\r\n"));
     EXPECT_NE(std::string::npos, saved.find("\r\nNoToolTips=1\r\n"));
 
@@ -717,9 +708,9 @@ TEST_F(SettingsFiles, LoadAndSaveRoundTripThroughTheFile) {
     EXPECT_FALSE(PictureChoicesFirstRun);
     EXPECT_EQ(COLORREF(0x800000), ColorTable[27]);
     EXPECT_EQ(COLORREF(0x6FEFF0), StripeColor);
-    EXPECT_EQ("kept", ReadBytes(hlink));
+    EXPECT_EQ("kept", testing_support::FileOrMissing(hlink));
     SaveSettings();
-    EXPECT_EQ(saved, ReadBytes(SettingsFilePath));
+    EXPECT_EQ(saved, testing_support::FileOrMissing(SettingsFilePath));
 }
 
 TEST_F(SettingsFiles, AFileThatCannotBeReplacedStaysAsItWas) {
@@ -729,12 +720,12 @@ TEST_F(SettingsFiles, AFileThatCannotBeReplacedStaysAsItWas) {
     SettingsValues values = ReadSettingsText("", Env()).values;
     values.Name.YourName = "New";
     EXPECT_FALSE(WriteSettingsFile(SettingsFilePath, values, 1));
-    EXPECT_EQ(old, ReadBytes(SettingsFilePath));
+    EXPECT_EQ(old, testing_support::FileOrMissing(SettingsFilePath));
     EXPECT_FALSE(WriteSettingsFile(folder_ + "missing\\om-data.ini", values, 1));
 
     SetFileAttributesA(SettingsFilePath.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(WriteSettingsFile(SettingsFilePath, values, 1));
-    EXPECT_EQ(SettingsFileText(values, 1), ReadBytes(SettingsFilePath));
+    EXPECT_EQ(SettingsFileText(values, 1), testing_support::FileOrMissing(SettingsFilePath));
 }
 
 }  // namespace

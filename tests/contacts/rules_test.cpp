@@ -1,5 +1,6 @@
 #include "contacts/rules.h"
 #include <gtest/gtest.h>
+#include "support/program_folder.h"
 #include "app/paths.h"
 #include "contacts/rules_window.h"
 #include "egrid32pro.h"
@@ -8,21 +9,6 @@
 #include "toolkit/xpbutton.h"
 #include "../toolkit/temp_folder.h"
 #include "../toolkit/window_watch.h"
-
-namespace {
-
-std::string FileText(const std::string& path) {
-    std::string bytes;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return "<missing>";
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got) bytes.append(buf, got);
-    CloseHandle(h);
-    return bytes;
-}
-
-}  // namespace
 
 TEST(RulesFile, ReadsQuotedFieldsAndWritesThemBackWithCrLf) {
     const std::string text =
@@ -127,19 +113,19 @@ TEST(RulesFile, BackupCopiesOncePerRun) {
     folder.Write("om_rules.txt", "\"a@b.c\",\"\",\"f\"\n\"\",\"w\",\"g\"");
     ResetRulesBackupFlag();
     BackUpRulesOnce(rules);
-    EXPECT_EQ("\"a@b.c\",\"\",\"f\"\n\"\",\"w\",\"g\"", FileText(folder.Path() + "om_rules.BAK"));
-    EXPECT_EQ("\"a@b.c\",\"\",\"f\"\r\n\"\",\"w\",\"g\"\r\n", FileText(rules)) << "kept, with CR LF line ends";
+    EXPECT_EQ("\"a@b.c\",\"\",\"f\"\n\"\",\"w\",\"g\"", testing_support::FileOrMissing(folder.Path() + "om_rules.BAK"));
+    EXPECT_EQ("\"a@b.c\",\"\",\"f\"\r\n\"\",\"w\",\"g\"\r\n", testing_support::FileOrMissing(rules)) << "kept, with CR LF line ends";
 
     folder.Write("om_rules.txt", "\"changed@b.c\",\"\",\"f\"\r\n");
     BackUpRulesOnce(rules);
-    EXPECT_EQ("\"a@b.c\",\"\",\"f\"\n\"\",\"w\",\"g\"", FileText(folder.Path() + "om_rules.BAK"))
+    EXPECT_EQ("\"a@b.c\",\"\",\"f\"\n\"\",\"w\",\"g\"", testing_support::FileOrMissing(folder.Path() + "om_rules.BAK"))
         << "the backup keeps the rules as they were at the first opening of the run";
 
     TempFolder empty;
     ResetRulesBackupFlag();
     BackUpRulesOnce(empty.Path() + "om_rules.txt");
-    EXPECT_EQ("<missing>", FileText(empty.Path() + "om_rules.BAK"));
-    EXPECT_EQ("<missing>", FileText(empty.Path() + "om_rules.txt"));
+    EXPECT_EQ("<missing>", testing_support::FileOrMissing(empty.Path() + "om_rules.BAK"));
+    EXPECT_EQ("<missing>", testing_support::FileOrMissing(empty.Path() + "om_rules.txt"));
 }
 
 // ---- The window -------------------------------------------------------------------------------
@@ -223,7 +209,7 @@ TEST(RulesWindow, AddsEditsDeletesAndKeepsTheFileInTheShownOrder) {
             Sleep(100);
             Click(w, IdAdd);
             afterAdd = GridRows(w);
-            fileAfterAdd = FileText(AppPaths.RulesPath);
+            fileAfterAdd = testing_support::FileOrMissing(AppPaths.RulesPath);
 
             // The same address and words again, in other letters: refused.
             SetDlgItemTextA(w, IdFrom, "bob@x.org");
@@ -265,7 +251,7 @@ TEST(RulesWindow, AddsEditsDeletesAndKeepsTheFileInTheShownOrder) {
     EXPECT_TRUE(addShownAfterSave);
     EXPECT_EQ("zed@x.org||c:\\zz", afterEdit.back());
     EXPECT_EQ((std::vector<std::string>{"bob@x.org||c:\\b", "zed@x.org||c:\\zz"}), afterDelete);
-    EXPECT_EQ("\"bob@x.org\",\"\",\"c:\\b\"\r\n\"zed@x.org\",\"\",\"c:\\zz\"\r\n", FileText(AppPaths.RulesPath));
+    EXPECT_EQ("\"bob@x.org\",\"\",\"c:\\b\"\r\n\"zed@x.org\",\"\",\"c:\\zz\"\r\n", testing_support::FileOrMissing(AppPaths.RulesPath));
     EXPECT_EQ("\"zed@x.org\",\"\",\"c:\\z\"\r\n\"bob@x.org\",\"\",\"c:\\b\"\r\n",
-              FileText(folder.Path() + "om_rules.BAK"));
+              testing_support::FileOrMissing(folder.Path() + "om_rules.BAK"));
 }

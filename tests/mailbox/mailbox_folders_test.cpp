@@ -4,6 +4,7 @@
 #include "app/paths.h"
 
 #include <gtest/gtest.h>
+#include "support/program_folder.h"
 #include <windows.h>
 
 #include <cstdio>
@@ -56,17 +57,6 @@ protected:
         if (attributes) SetFileAttributesA(path.c_str(), attributes);
     }
 
-    static std::string Read(const std::string& path) {
-        std::string bytes;
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return "<missing>";
-        char buf[4096];
-        DWORD got = 0;
-        while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got) bytes.append(buf, got);
-        CloseHandle(h);
-        return bytes;
-    }
-
     static bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
     // The file's identity: a rewritten index is a new file.
@@ -114,14 +104,14 @@ TEST_F(MailboxFolderTest, ListsNewestFirstAndRelistingOpensNothing) {
         "\"" + inbox + "b.eml\",\"3 K\",\"bob@example.com\",\"Say 'hi'\",\"Jan 05, 2009. 09:00\",\"2009010509:00\"\r\n"
         "\"" + inbox + "a.eml\",\"0 K\",\"Ann Lee\",\"Older\",\"Jan 04, 2009. 10:00\",\"2009010410:00\"\r\n"
         "\"" + inbox + "d.mht\",\"0 K\",\"dan@example.com\",\"Read-only\",\"Jan 03, 2009. 23:59\",\"2009010323:59\"\r\n";
-    EXPECT_EQ(expected, Read(inbox + "omail.idx"));
+    EXPECT_EQ(expected, testing_support::FileOrMissing(inbox + "omail.idx"));
 
     unsigned long long id = FileId(inbox + "omail.idx");
     opened = MailboxIndexFilesOpened();
     EXPECT_EQ(4u, RebuildMailboxIndex(inbox));
     EXPECT_EQ(0u, MailboxIndexFilesOpened() - opened);
     EXPECT_EQ(id, FileId(inbox + "omail.idx"));
-    EXPECT_EQ(expected, Read(inbox + "omail.idx"));
+    EXPECT_EQ(expected, testing_support::FileOrMissing(inbox + "omail.idx"));
     EXPECT_EQ((std::vector<std::string>{"c.nws", "b.eml", "a.eml", "d.mht"}), NamesInOrder());
 
     ReleaseMailboxIndexTable();
@@ -134,7 +124,7 @@ TEST_F(MailboxFolderTest, DeletedAddedAndEmptyFiles) {
     Write(inbox + "b.eml", Message("b@example.com", "Two", 2, "10:00:00"));
     Write(inbox + "c.eml", Message("c@example.com", "Three", 3, "10:00:00"));
     RebuildMailboxIndex(inbox);
-    std::string before = Read(inbox + "omail.idx");
+    std::string before = testing_support::FileOrMissing(inbox + "omail.idx");
 
     // Deleted by hand: its line goes, the others keep their order, nothing is opened.
     DeleteFileA((inbox + "b.eml").c_str());
@@ -143,7 +133,7 @@ TEST_F(MailboxFolderTest, DeletedAddedAndEmptyFiles) {
     EXPECT_EQ(0u, MailboxIndexFilesOpened() - opened);
     size_t line = before.find("\"" + inbox + "b.eml\"");
     before.erase(line, before.find("\r\n", line) + 2 - line);
-    EXPECT_EQ(before, Read(inbox + "omail.idx"));
+    EXPECT_EQ(before, testing_support::FileOrMissing(inbox + "omail.idx"));
 
     // A new file is opened once; an empty one is deleted, unless it is hidden or read-only.
     Write(inbox + "d.eml", Message("d@example.com", "Four", 4, "10:00:00"));
@@ -155,7 +145,7 @@ TEST_F(MailboxFolderTest, DeletedAddedAndEmptyFiles) {
     EXPECT_FALSE(Exists(inbox + "empty.eml"));
     EXPECT_TRUE(Exists(inbox + "hidden.eml"));
     EXPECT_TRUE(Exists(inbox + "locked.eml"));
-    std::string index = Read(inbox + "omail.idx");
+    std::string index = testing_support::FileOrMissing(inbox + "omail.idx");
     EXPECT_EQ(std::string::npos, index.find("empty.eml"));
     EXPECT_EQ(std::string::npos, index.find("hidden.eml"));
 
@@ -176,7 +166,7 @@ TEST_F(MailboxFolderTest, ForeignIndexLinesNeverReachTheTable) {
           "broken line\r\n");
     EXPECT_EQ(1u, RebuildMailboxIndex(inbox));
     EXPECT_EQ(inbox + "a.eml", MailboxIndexTable.Records[0].Path);
-    EXPECT_EQ(std::string::npos, Read(inbox + "omail.idx").find("secret"));
+    EXPECT_EQ(std::string::npos, testing_support::FileOrMissing(inbox + "omail.idx").find("secret"));
 }
 
 TEST_F(MailboxFolderTest, SentCopiesGetAReadMarkAndTheAddressee) {
@@ -206,7 +196,7 @@ TEST_F(MailboxFolderTest, OutboxPagesAreMessagesOnlyInTheMailboxOutbox) {
     Write(outbox + "--09-01-05 142233  Hi.htm", "<! TO-NAME: Bob >\r\n<! SUBJECT: Hi there >\r\n<html></html>");
     EXPECT_EQ(1u, RebuildMailboxIndex(outbox));
     EXPECT_EQ("\"" + outbox + "--09-01-05 142233  Hi.htm\",\"0 K\",\"Bob\",\"Hi there\",\"Unsent.\",\"\"\r\n",
-              Read(outbox + "omail.idx"));
+              testing_support::FileOrMissing(outbox + "omail.idx"));
     CreateDirectoryA((root + "Elsewhere\\Outbox").c_str(), nullptr);
     Write(root + "Elsewhere\\Outbox\\page.htm", "<! TO-NAME: Bob >\r\n<html></html>");
     EXPECT_EQ(0u, RebuildMailboxIndex(root + "Elsewhere\\Outbox\\"));
@@ -219,13 +209,13 @@ TEST_F(MailboxFolderTest, RenamedFileFollowsInTheIndex) {
     RebuildMailboxIndex(inbox);
     ASSERT_TRUE(MoveFileA(oldPath.c_str(), newPath.c_str()));
     PatchMailboxIndex(oldPath, newPath);
-    std::string index = Read(inbox + "omail.idx");
+    std::string index = testing_support::FileOrMissing(inbox + "omail.idx");
     EXPECT_NE(std::string::npos, index.find("\"" + newPath + "\""));
     EXPECT_EQ(std::string::npos, index.find("\"" + oldPath + "\""));
     unsigned long opened = MailboxIndexFilesOpened();
     EXPECT_EQ(1u, RebuildMailboxIndex(inbox));
     EXPECT_EQ(0u, MailboxIndexFilesOpened() - opened);
-    EXPECT_EQ(index, Read(inbox + "omail.idx"));
+    EXPECT_EQ(index, testing_support::FileOrMissing(inbox + "omail.idx"));
 }
 
 TEST_F(MailboxFolderTest, CurrentMessageLoadsByteForByte) {

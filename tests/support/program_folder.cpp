@@ -218,6 +218,11 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
     return true;
 }
 
+std::string FileOrMissing(const std::string& path) {
+    std::string bytes;
+    return ReadBytes(path, bytes) ? bytes : "<missing>";
+}
+
 std::map<std::string, std::string> Snapshot(const std::string& folder) {
     std::map<std::string, std::string> out;
     std::string root = folder;

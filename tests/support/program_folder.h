@@ -18,6 +18,8 @@ bool DeleteTree(const std::string& folder);
 // Whole-file helpers for test fixtures.
 bool WriteBytes(const std::string& path, const std::string& bytes);
 bool ReadBytes(const std::string& path, std::string& bytes);
+// The whole file, or "<missing>" when it cannot be opened.
+std::string FileOrMissing(const std::string& path);
 bool PathExists(const std::string& path);
 // Every folder and file under a folder, by relative path in lower case: folders map to "<dir>",
 // files to their contents.

@@ -1,5 +1,6 @@
 #include "toolkit/safe_write.h"
 #include <gtest/gtest.h>
+#include "support/program_folder.h"
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -41,17 +42,6 @@ protected:
         return names;
     }
 
-    static std::string Read(const std::string& path) {
-        std::string bytes;
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return "<missing>";
-        char buffer[65536];
-        DWORD got = 0;
-        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) bytes.append(buffer, got);
-        CloseHandle(file);
-        return bytes;
-    }
-
     std::string folder_;
 };
 
@@ -68,7 +58,7 @@ TEST_F(SafeWriteTest, WritesAndReplacesWholeFilesWithoutLeavingTemporaries) {
     };
     for (const std::string& bytes : contents) {
         ASSERT_TRUE(WriteFileReplacing(path, bytes)) << GetLastError();
-        EXPECT_EQ(bytes, Read(path));
+        EXPECT_EQ(bytes, testing_support::FileOrMissing(path));
         EXPECT_EQ(std::vector<std::string>{"om-data.ini"}, Names(folder_));
     }
 }
@@ -102,7 +92,7 @@ TEST_F(SafeWriteTest, FailedWriteKeepsTheOldFileAndReportsFailure) {
         EXPECT_FALSE(WriteFileReplacing(c.target, "new contents"));
         EXPECT_NE(0u, GetLastError());
         if (!c.oldFile.empty()) {
-            EXPECT_EQ(old, Read(c.oldFile));
+            EXPECT_EQ(old, testing_support::FileOrMissing(c.oldFile));
         }
         EXPECT_EQ(before, Names(folder_)) << "a temporary file was left behind";
     }
