@@ -4,7 +4,11 @@
 // a file last and the caller polls for it.
 #include <winsock2.h>
 #include <windows.h>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include "app/paths.h"
+#include "receive/accounts.h"
 #include "toolkit/safe_write.h"
 
 inline bool HostFileThere(const std::string& hostPath) {
@@ -113,4 +117,66 @@ inline std::string FetchmailScript(const std::string& d, int port, const std::st
            result + ".part'\n"
            "printf '%d %d\\n' $check $fetch > '" + result + ".raw'\n"
            "mv '" + result + ".part' '" + result + "'\n";
+}
+
+// A benchmark's own Dovecot in /tmp/oml_bench_<name>_<process>, and a program folder of its own
+// with one account on it.
+struct BenchServer {
+    std::string hostFolder;
+    int port = 0;
+};
+
+// Fills the server with `count` generated messages and starts it. False (with the line printed
+// and the program's exit code in `exitCode`) when Dovecot is missing or does not start.
+inline bool StartBenchServer(const std::string& name, int count, int bodyLines, BenchServer& server, int& exitCode) {
+    if (!HostFileThere("/usr/sbin/dovecot")) {
+        std::printf("%s: Dovecot is not installed, nothing to measure\n", name.c_str());
+        exitCode = 0;
+        return false;
+    }
+    const std::string d = "/tmp/oml_bench_" + name + "_" + std::to_string(GetCurrentProcessId());
+    server.hostFolder = d;
+    server.port = FreeShortPort();
+    CreateDirectoryA(("Z:" + d).c_str(), nullptr);
+    WriteHostFile(d + "/passwd", "tester:{PLAIN}secret\n");
+    WriteHostFile(d + "/dovecot.conf", DovecotConf(d, server.port));
+    WriteHostFile(d + "/start.sh", StartScript(d, count, bodyLines));
+    WriteHostFile(d + "/stop.sh", "/usr/sbin/dovecot -c " + d + "/dovecot.conf stop >/dev/null 2>&1\n"
+                                  "sleep 1; rm -rf " + d + " " + d + ".fmlog; echo done > " + d + ".stopped\n");
+    if (!RunHostScript(d + "/start.sh", d + "/started", 120000)) {
+        std::printf("%s: Dovecot did not start\n", name.c_str());
+        exitCode = 1;
+        return false;
+    }
+    for (int i = 0; i < 200 && !PortAnswers(server.port); ++i) Sleep(50);
+
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    ProgramFolder = std::string(temp) + "oml_bench_" + name + "_" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(ProgramFolder.c_str(), nullptr);
+    AccountFilePath = ProgramFolder + "om-srv50.dat";
+    AppPaths.BlackListPath = ProgramFolder + "om-black.dat";
+    AppPaths.WhiteListPath = ProgramFolder + "om-white.dat";
+    AppPaths.BlockedDomainsPath = ProgramFolder + "om-dom.dat";
+    AccountRecord& r = CurrentAccountRecord;
+    std::memset(&r, ' ', sizeof r);
+    SetAccountField(r.Title, "Bench");
+    r.Authentication[0] = '0';
+    r.Active[0] = '1';
+    r.Hidden[0] = '0';
+    r.Ssl[0] = '0';
+    SetAccountField(r.Pop3Server, "127.0.0.1");
+    SetAccountField(r.LogInName, "tester");
+    SetAccountField(r.Pop3Port, std::to_string(server.port));
+    StoreAccountPassword(r, "secret");
+    WriteAccountRecord(1);
+    return true;
+}
+
+// Stops the server, removes its folder and the account file.
+inline void StopBenchServer(const BenchServer& server) {
+    const std::string& d = server.hostFolder;
+    RunHostScript(d + "/stop.sh", d + ".stopped", 20000);
+    DeleteFileA(("Z:" + d + ".stopped").c_str());
+    DeleteFileA(AccountFilePath.c_str());
 }

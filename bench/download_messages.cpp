@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include "app/paths.h"
 #include "dovecot_bench.h"
@@ -53,45 +52,11 @@ void CALLBACK AnswerReport(HWND, UINT, UINT_PTR, DWORD) {
 int main() {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
-    if (!HostFileThere("/usr/sbin/dovecot")) {
-        std::printf("download_messages: Dovecot is not installed, nothing to measure\n");
-        return 0;
-    }
-    const std::string d = "/tmp/oml_bench_download_" + std::to_string(GetCurrentProcessId());
-    const int port = FreeShortPort();
-    CreateDirectoryA(("Z:" + d).c_str(), nullptr);
-    WriteHostFile(d + "/passwd", "tester:{PLAIN}secret\n");
-    WriteHostFile(d + "/dovecot.conf", DovecotConf(d, port));
-    WriteHostFile(d + "/start.sh", StartScript(d, MessageCount, BodyLines));
-    WriteHostFile(d + "/stop.sh", "/usr/sbin/dovecot -c " + d + "/dovecot.conf stop >/dev/null 2>&1\n"
-                                  "sleep 1; rm -rf " + d + " " + d + ".fmlog; echo done > " + d + ".stopped\n");
-    if (!RunHostScript(d + "/start.sh", d + "/started", 120000)) {
-        std::printf("download_messages: Dovecot did not start\n");
-        return 1;
-    }
-    for (int i = 0; i < 200 && !PortAnswers(port); ++i) Sleep(50);
-
-    // A program folder of its own with one account on that server.
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    ProgramFolder = std::string(temp) + "oml_bench_download_" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(ProgramFolder.c_str(), nullptr);
-    AccountFilePath = ProgramFolder + "om-srv50.dat";
-    AppPaths.BlackListPath = ProgramFolder + "om-black.dat";
-    AppPaths.WhiteListPath = ProgramFolder + "om-white.dat";
-    AppPaths.BlockedDomainsPath = ProgramFolder + "om-dom.dat";
-    AccountRecord& r = CurrentAccountRecord;
-    std::memset(&r, ' ', sizeof r);
-    SetAccountField(r.Title, "Bench");
-    r.Authentication[0] = '0';
-    r.Active[0] = '1';
-    r.Hidden[0] = '0';
-    r.Ssl[0] = '0';
-    SetAccountField(r.Pop3Server, "127.0.0.1");
-    SetAccountField(r.LogInName, "tester");
-    SetAccountField(r.Pop3Port, std::to_string(port));
-    StoreAccountPassword(r, "secret");
-    WriteAccountRecord(1);
+    BenchServer server;
+    int exitCode = 0;
+    if (!StartBenchServer("download_messages", MessageCount, BodyLines, server, exitCode)) return exitCode;
+    const std::string& d = server.hostFolder;
+    const int port = server.port;
 
     // The main window's header list in a window of its own, every message marked for download.
     REGISTEREGPCLASS("EGRID32");
@@ -160,9 +125,7 @@ int main() {
         std::printf("fetchmail: not installed, no comparison\n");
     }
 
-    RunHostScript(d + "/stop.sh", d + ".stopped", 20000);
-    DeleteFileA(("Z:" + d + ".stopped").c_str());
-    DeleteFileA(AccountFilePath.c_str());
+    StopBenchServer(server);
     for (const char* f : {"OM_Data\\mailbox\\INBOX", "OM_Data\\mailbox", "OM_Data", ""})
         RemoveDirectoryA((ProgramFolder + f).c_str());
     return 0;
