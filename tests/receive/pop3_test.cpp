@@ -125,6 +125,13 @@ protected:
         ASSERT_TRUE(WriteAccountRecord(n));
     }
 
+    // Record n with the default account of the tests on that port.
+    void WriteAccountOnPort(int n, int port) {
+        AccountSetup setup;
+        setup.port = port;
+        WriteAccount(n, setup);
+    }
+
     // A window with the two connection pictures, as the main window has them.
     void OpenMainWindowStandIn() {
         MainWindow = CreateWindowExA(0, "STATIC", "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
@@ -273,9 +280,7 @@ TEST_F(Pop3Test, DuringTheWatchAFailedAttemptEndsTheLogInWithoutAQuestion) {
     OneLogIn(server, "-ERR no\r\n");
     server.Reply("QUIT", "+OK\r\n");
     ASSERT_TRUE(server.Start());
-    AccountSetup setup;
-    setup.port = server.Port();
-    WriteAccount(1, setup);
+    WriteAccountOnPort(1, server.Port());
     WatchRunning = 1;
     QuestionAnswers boxes({"Yes"});
     EXPECT_FALSE(Pop3Login(1));
@@ -453,9 +458,7 @@ TEST_F(Pop3Test, CountOnlyModeLeavesTheSummaryAlone) {
     OneLogIn(server, "+OK\r\n");
     server.Reply("STAT", "+OK 4 100\r\n");
     ASSERT_TRUE(server.Start());
-    AccountSetup setup;
-    setup.port = server.Port();
-    WriteAccount(1, setup);
+    WriteAccountOnPort(1, server.Port());
     CountOnlyMode = 1;
     ASSERT_TRUE(Pop3Login(1));
     EXPECT_EQ(4, Pop3Stat(1));
@@ -499,9 +502,7 @@ TEST_F(Pop3Test, StatWithRetriesAsksAtMostThreeTimes) {
     OneLogIn(server, "+OK\r\n");
     server.Expect("STAT").Drop();
     ASSERT_TRUE(server.Start());
-    AccountSetup setup;
-    setup.port = server.Port();
-    WriteAccount(1, setup);
+    WriteAccountOnPort(1, server.Port());
     ASSERT_TRUE(Pop3Login(1));
     EXPECT_EQ(-1, Pop3StatWithRetries(1, 5));
 }
@@ -526,10 +527,8 @@ TEST_F(Pop3Test, SessionIsOpenOnlyForTheSelectedMessagesAccount) {
     OneLogIn(server, "+OK\r\n");
     server.Reply("QUIT", "+OK\r\n");
     ASSERT_TRUE(server.Start());
-    AccountSetup setup;
-    setup.port = server.Port();
-    WriteAccount(1, setup);
-    WriteAccount(2, setup);
+    WriteAccountOnPort(1, server.Port());
+    WriteAccountOnPort(2, server.Port());
     EXPECT_FALSE(Pop3SessionIsOpen()) << "no socket";
     ASSERT_TRUE(Pop3Login(1));
     SessionAccount = 1;
@@ -554,9 +553,7 @@ TEST_F(Pop3Test, KeepAliveNeverInterleavesWithTheWindowThread) {
         },
         1);
     ASSERT_TRUE(server.Start());
-    AccountSetup setup;
-    setup.port = server.Port();
-    WriteAccount(1, setup);
+    WriteAccountOnPort(1, server.Port());
     ASSERT_TRUE(Pop3Login(1));
     // With the waits at nothing the thread sends NOOP after NOOP.
     HANDLE thread = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
@@ -627,9 +624,7 @@ TEST_F(Pop3Test, WireReceives) {
     server.Expect("TOP 1 0").Send("+OK\r\nSubject: x\r\n\r\n.\r\n");
     server.Reply("QUIT", "+OK\r\n");
     ASSERT_TRUE(server.Start());
-    AccountSetup setup;
-    setup.port = server.Port();
-    WriteAccount(1, setup);
+    WriteAccountOnPort(1, server.Port());
     ASSERT_TRUE(Pop3Login(1));
     std::string data;
     {
