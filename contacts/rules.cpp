@@ -126,18 +126,15 @@ bool SaveRules(const std::string& rulesPath, const std::vector<MessageRule>& rul
     return WriteFileReplacing(rulesPath, FormatRules(rules));
 }
 
-std::string RuleFolderFor(const std::string& rulesPath, std::string_view sender, std::string_view subject) {
-    const std::vector<MessageRule> rules = LoadRules(rulesPath);
-    const int hit = MatchRule(rules, sender, subject);
-    return hit < 0 ? std::string() : ansi::Trim(rules[static_cast<size_t>(hit)].Folder);
-}
-
-std::string RuleFolderFor(const std::string& message) {
-    const std::string folder =
-        RuleFolderFor(AppPaths.RulesPath, GetSenderAddress(message), GetMessageSubject(message));
-    if (!folder.empty()) MakeFolder(folder);
+std::string RuleFolderFor(const std::vector<MessageRule>& rules, const std::string& message) {
+    const int hit = MatchRule(rules, GetSenderAddress(message), GetMessageSubject(message));
+    if (hit < 0) return std::string();
+    const std::string folder = ansi::Trim(rules[static_cast<size_t>(hit)].Folder);
+    MakeFolder(folder);
     return folder;
 }
+
+std::string RuleFolderFor(const std::string& message) { return RuleFolderFor(LoadRules(AppPaths.RulesPath), message); }
 
 namespace {
 bool RulesBackedUp = false;

@@ -42,9 +42,8 @@ int MatchRule(const std::vector<MessageRule>& rules, std::string_view sender, st
 // when none matches or there is no rules file. The folder is created when missing. Used by the
 // download and by the preview window's save alike.
 std::string RuleFolderFor(const std::string& message);
-// Same with the rules file given (no folder is created): for callers that have sender and
-// subject already.
-std::string RuleFolderFor(const std::string& rulesPath, std::string_view sender, std::string_view subject);
+// Same over rules already loaded, for callers that apply them to many messages.
+std::string RuleFolderFor(const std::vector<MessageRule>& rules, const std::string& message);
 
 // Reads the rules file; a missing file is an empty list.
 std::vector<MessageRule> LoadRules(const std::string& rulesPath);

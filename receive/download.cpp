@@ -321,8 +321,9 @@ bool SameMessageOnServer(int number, long long octets, bool& broken) {
 }
 
 // The destination folder of a message; "" when the user declined to choose one.
-std::string DestinationFolder(const std::string& message, const std::string& safeSubject) {
-    std::string folder = RuleFolderFor(message);
+std::string DestinationFolder(const std::vector<MessageRule>& rules, const std::string& message,
+                              const std::string& safeSubject) {
+    std::string folder = RuleFolderFor(rules, message);
     if (!folder.empty()) return folder;
     const std::string inbox = ProgramFolder + "OM_Data\\mailbox\\INBOX";
     const std::string bracket = BracketFolderName(safeSubject);
@@ -376,6 +377,7 @@ int DownloadMarkedMessages() {
     }
 
     std::vector<FolderCount> report;
+    const std::vector<MessageRule> rules = LoadRules(AppPaths.RulesPath);  // read once per download
     for (const MarkedMessage& item : list) {
         SelectedServerMessage.Account = item.Account;
         SelectedServerMessage.Number = item.Number;
@@ -473,7 +475,7 @@ int DownloadMarkedMessages() {
 
         std::string subject = GetMessageSubject(message);
         const std::string safeSubject = MakeSafeSubjectName(subject);
-        const std::string folder = DestinationFolder(message, safeSubject);
+        const std::string folder = DestinationFolder(rules, message, safeSubject);
         if (folder.empty()) continue;  // the user picked no folder: not stored, not counted
         CountForFolder(report, folder);
         const std::string destination = IsInsideOutbox(folder, ProgramFolder) ? AppPaths.CurrentMailboxFolder : folder;
