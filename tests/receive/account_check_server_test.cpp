@@ -162,7 +162,7 @@ void StartScripted(ScriptedPop3Server& server, const ScriptedMailbox& mailbox) {
 }  // namespace
 
 TEST_F(CheckServerTest, CheckOfTwoDovecotAccountsListsFiveMessagesInOrder) {
-    if (!DovecotPeer::Available()) GTEST_SKIP() << "no Dovecot on this host";
+    ASSERT_TRUE(DovecotPeer::Available()) << "Dovecot is missing (make test installs it)";
     DovecotPeer first("tester", "secret"), second("tester", "secret");
     const std::string messages[5] = {
         Message("Friend <friend@known.org>", "From a friend"),

@@ -412,7 +412,7 @@ TEST_F(DownloadCommand, DecliningTheBracketFolderAndPickingNoneSkipsTheMessage) 
 
 
 TEST_F(DownloadCommand, DovecotMessagesAreStoredAsTheMaildirHoldsThem) {
-    if (!pop3peers::DovecotPeer::Available()) GTEST_SKIP() << "no Dovecot on this host";
+    ASSERT_TRUE(pop3peers::DovecotPeer::Available()) << "Dovecot is missing (make test installs it)";
     pop3peers::DovecotPeer dovecot;
     std::vector<std::string> files = {Mail("One", "first\r\n"),
                                       Mail("Two", ".dot line\r\n..\r\n.\r\n" + std::string(70000, 'z') + "\r\nend\r\n"),

@@ -642,7 +642,7 @@ TEST_F(Pop3Test, WireReceives) {
 }
 
 TEST_F(Pop3Test, DovecotLogInCountAndQuit) {
-    if (!DovecotPeer::Available()) GTEST_SKIP() << "no Dovecot on this machine";
+    ASSERT_TRUE(DovecotPeer::Available()) << "Dovecot is missing (make test installs it)";
     DovecotPeer dovecot("tester", "secret");
     const std::string first = "From: a@example.com\r\nSubject: one\r\n\r\nfirst body\r\n";
     const std::string second = "From: b@example.com\r\nSubject: two\r\n\r\n" + std::string(3000, 'x') + "\r\n";

@@ -277,7 +277,7 @@ TEST_F(ServerMarks, RefusalsStopTheDeletionAndKeepTheRows) {
 
 
 TEST_F(ServerMarks, DovecotLosesExactlyTheMarkedMessages) {
-    if (!pop3peers::DovecotPeer::Available()) GTEST_SKIP() << "no Dovecot on this host";
+    ASSERT_TRUE(pop3peers::DovecotPeer::Available()) << "Dovecot is missing (make test installs it)";
     pop3peers::DovecotPeer dovecot;
     const std::vector<std::string> files = Numbered(6);
     for (const std::string& f : files) dovecot.AddMessage(f);

@@ -506,7 +506,7 @@ class HostTunnelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* program : {"Z:\\bin\\sh", "Z:\\usr\\bin\\stunnel4", "Z:\\usr\\bin\\openssl", "Z:\\usr\\bin\\python3"})
-            if (GetFileAttributesA(program) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << program << " is not installed";
+            ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(program)) << program << " is missing (make test installs it)";
         WSADATA data;
         ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
         host_ = "/tmp/oml-tunnel-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());

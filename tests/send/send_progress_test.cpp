@@ -116,10 +116,7 @@ TEST(SendOutcome, QuestionsAfterTheSession) {
 TEST(SendProgressWindow, LinesPercentAndClosing) {
     HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
     OpenSendProgress(owner, 4, 100000);
-    if (!SendingProgressWindow) {
-        DestroyWindow(owner);
-        GTEST_SKIP() << "the sending progress window is not built yet";
-    }
+    ASSERT_NE(nullptr, SendingProgressWindow);
     HWND window = SendingProgressWindow;
     EXPECT_EQ(ControlText(window, 4001), "Opening SMTP connection");
     EXPECT_EQ(ControlText(window, 4003), "0 %");

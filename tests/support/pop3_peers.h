@@ -30,7 +30,7 @@ public:
     DovecotPeer(const DovecotPeer&) = delete;
     DovecotPeer& operator=(const DovecotPeer&) = delete;
 
-    // False when the host has no Dovecot (tests then GTEST_SKIP).
+    // False when the host has no Dovecot (make test installs it).
     static bool Available();
 
     // Puts one message file into the Maildir (before or after Start; a running server sees it at
