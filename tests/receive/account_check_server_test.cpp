@@ -28,7 +28,6 @@
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
 #include "box_answers.h"
-#include "short_port.h"
 #include "stand_in_main_window.h"
 
 using pop3peers::DovecotPeer;
@@ -175,10 +174,9 @@ TEST_F(CheckServerTest, CheckOfTwoDovecotAccountsListsFiveMessagesInOrder) {
     for (int i = 3; i < 5; ++i) second.AddMessage(messages[i]);
     ASSERT_TRUE(first.Start()) << first.LogText();
     ASSERT_TRUE(second.Start()) << second.LogText();
-    ShortPortForwarder toFirst(first.Port()), toSecond(second.Port());
-    ASSERT_NE(0, toFirst.Port());
-    ASSERT_NE(0, toSecond.Port());
-    Accounts({toFirst.Port(), toSecond.Port()}, "tester", "secret");
+    ASSERT_NE(0, first.Port());
+    ASSERT_NE(0, second.Port());
+    Accounts({first.Port(), second.Port()}, "tester", "secret");
 
     CheckAllAccounts();
 
@@ -224,8 +222,7 @@ TEST_F(CheckServerTest, StopAfterFourHeadersKeepsFourRows) {
                             }};
     StartScripted(server, mailbox);
     ASSERT_TRUE(server.Start());
-    ShortPortForwarder forward(server.Port());
-    Accounts({forward.Port()}, "user", "pw");
+    Accounts({server.Port()}, "user", "pw");
     BoxAnswers answers({"OK"});
     EXPECT_TRUE(CheckAccount(1));
     ASSERT_EQ(1u, answers.Texts().size());
@@ -246,8 +243,7 @@ TEST_F(CheckServerTest, ConnectionLostInTopEmptiesTheTable) {
                             }};
     StartScripted(server, mailbox);
     ASSERT_TRUE(server.Start());
-    ShortPortForwarder forward(server.Port());
-    Accounts({forward.Port()}, "user", "pw");
+    Accounts({server.Port()}, "user", "pw");
     BoxAnswers answers({"OK"});
     EXPECT_TRUE(CheckAccount(1));
     ASSERT_EQ(1u, answers.Texts().size());
@@ -267,8 +263,7 @@ TEST_F(CheckServerTest, RefusedTopIsReportedAndTheNextAccountIsChecked) {
     StartScripted(fine, ScriptedMailbox{2, nullptr});
     ASSERT_TRUE(refusing.Start());
     ASSERT_TRUE(fine.Start());
-    ShortPortForwarder toRefusing(refusing.Port()), toFine(fine.Port());
-    Accounts({toRefusing.Port(), toFine.Port()}, "user", "pw");
+    Accounts({refusing.Port(), fine.Port()}, "user", "pw");
     BoxAnswers answers({"OK"});
     CheckAllAccounts();
     ASSERT_EQ(1u, answers.Texts().size());
@@ -284,8 +279,7 @@ TEST_F(CheckServerTest, CheckMakesTheFirstAccountActiveAndMarksForDownloadCanSto
     StartScripted(second, ScriptedMailbox{1, nullptr});
     ASSERT_TRUE(first.Start());
     ASSERT_TRUE(second.Start());
-    ShortPortForwarder toFirst(first.Port()), toSecond(second.Port());
-    Accounts({toFirst.Port(), toSecond.Port()}, "user", "pw", '0');
+    Accounts({first.Port(), second.Port()}, "user", "pw", '0');
     HeadersFetched = 0;
     RunCheckCommand();
     std::string bytes;
@@ -332,8 +326,7 @@ TEST_F(CheckServerTest, RepliesSplitAcrossSegmentsMakeWholeRows) {
     server.Expect("TOP 2 20").SendSplit(top, {top.size() - 1});
     server.SetResponder(ScriptedMailbox{2, nullptr});
     ASSERT_TRUE(server.Start());
-    ShortPortForwarder forward(server.Port());
-    Accounts({forward.Port()}, "user", "pw");
+    Accounts({server.Port()}, "user", "pw");
     EXPECT_TRUE(CheckAccount(1));
     EXPECT_EQ("", server.Mismatch());
     ASSERT_EQ(2, ServerHeaderCount);

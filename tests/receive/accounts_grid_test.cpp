@@ -17,7 +17,6 @@
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
-#include "short_port.h"
 #include "stand_in_main_window.h"
 
 using testing_support::ReadBytes;
@@ -131,9 +130,8 @@ TEST_F(AccountsGridTest, ClickOnAnInactiveAccountsTitleChecksThatAccountOnly) {
     StartMailbox(second, 2);
     ASSERT_TRUE(first.Start());
     ASSERT_TRUE(second.Start());
-    ShortPortForwarder toFirst(first.Port()), toSecond(second.Port());
-    ASSERT_TRUE(WriteBytes(AccountFilePath, Record("Home", '1', '0', toFirst.Port()) +
-                                                Record("Spare", '0', '0', toSecond.Port())));
+    ASSERT_TRUE(WriteBytes(AccountFilePath, Record("Home", '1', '0', first.Port()) +
+                                                Record("Spare", '0', '0', second.Port())));
     LoadAccounts();
     ASSERT_TRUE(ReadAccountRecord(2));
     ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, "pw"));
@@ -164,10 +162,9 @@ TEST_F(AccountsGridTest, ClickOnTheNumberTitleCountsEveryAccountButHiddenOnes) {
     ASSERT_TRUE(first.Start());
     ASSERT_TRUE(hidden.Start());
     ASSERT_TRUE(third.Start());
-    ShortPortForwarder toFirst(first.Port()), toHidden(hidden.Port()), toThird(third.Port());
-    ASSERT_TRUE(WriteBytes(AccountFilePath, Record("One", '1', '0', toFirst.Port()) +
-                                                Record("Old", '0', '1', toHidden.Port()) +
-                                                Record("Three", '0', '0', toThird.Port())));
+    ASSERT_TRUE(WriteBytes(AccountFilePath, Record("One", '1', '0', first.Port()) +
+                                                Record("Old", '0', '1', hidden.Port()) +
+                                                Record("Three", '0', '0', third.Port())));
     LoadAccounts();
     ASSERT_TRUE(ReadAccountRecord(1));
     ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, "pw"));
