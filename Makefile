@@ -3,7 +3,7 @@ BUILD := build
 BUILD32 := build-win32
 JOBS := $(shell nproc)
 
-.PHONY: all deps build run test bench fuzz clean
+.PHONY: all deps build run test layers bench fuzz clean
 
 all: build
 
@@ -26,7 +26,11 @@ build: deps
 run: build
 	sh scripts/run.sh
 
-test: build
+# Includes point down the layers (kits, toolkit, base, decode and mailbox, subsystems, app).
+layers:
+	python3 scripts/layer-check.py
+
+test: layers build
 	sh scripts/test-native.sh
 	sh scripts/test.sh
 

@@ -2,14 +2,14 @@
 #include <richedit.h>
 #include <commdlg.h>
 #include "accessories/text_checksum.h"
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "toolkit/dialog.h"
-#include "toolkit/files.h"
+#include "base/files.h"
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
 #include "toolkit/process.h"
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 
 NotePadRequestFields NotePadRequest;
 
@@ -430,3 +430,13 @@ void ShowNotePad(HWND owner) {
     RunModalDialog(owner, frame, NotePadProc, 0);
     pad.window = pad.text = nullptr;
 }
+
+int OpenInNotePad(HWND owner, const std::string& file, const std::string& searchText, int searchUp) {
+    NotePadRequest.FilePath = file;
+    NotePadRequest.SearchText = searchText;
+    NotePadRequest.SearchUp = searchUp;
+    ShowNotePad(owner);
+    Sleep(10);
+    return 1;
+}
+

@@ -34,3 +34,8 @@ std::string PlainTextForSave(const std::string& text);
 // (folder + file) and receives the choice. Returns false when cancelled. Tests replace it.
 using NotePadFileChooser = bool (*)(HWND owner, bool save, const std::string& filter, std::string& path);
 extern NotePadFileChooser ChooseNotePadFile;
+
+// Shows the file in the note pad over the owner, optionally finding a text at once (the last
+// occurrence when searchUp is non-zero); returns 1 when the note pad has closed.
+int OpenInNotePad(HWND owner, const std::string& file, const std::string& searchText, int searchUp);
+

@@ -1,6 +1,6 @@
 #include "app/file_types.h"
-#include "app/paths.h"
-#include "toolkit/files.h"
+#include "base/paths.h"
+#include "base/files.h"
 #include <windows.h>
 #include <vector>
 

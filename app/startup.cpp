@@ -1,24 +1,28 @@
 #include "app/startup.h"
+#include "app/log_packer.h"
 #include "accessories/browser_host.h"
-#include "app/dangerous_attachments.h"
-#include "app/default_photo.h"
+#include "decode/dangerous_attachments.h"
+#include "contacts/default_photo.h"
 #include "app/file_types.h"
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "app/upgrade.h"
 #include "contacts/address_book.h"
 #include "decode/header_fields.h"
 #include "egrid32pro.h"
 #include "pwrspell.h"
 #include "receive/accounts.h"
-#include "receive/main_window.h"
+#include "app/main_window.h"
+#include "receive/pop3.h"
+#include "receive/sender_photo.h"
 #include "receive/ssl_tunnel.h"
+#include "base/shell.h"
 #include "send/mail_date.h"
-#include "toolkit/files.h"
+#include "base/files.h"
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
 #include "toolkit/process.h"
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 #include "toolkit/xpbutton.h"
 #include <windows.h>
 #include <commctrl.h>
@@ -265,6 +269,11 @@ void ProgramMain() {
     UtcOffsetText = TimeZoneOffsetText();
     DefaultDialogFont = DialogFontSpec{};
 
-    OpenMainWindow(nullptr);
+    // Opening a file with the shell first ends a POP3 session and the sender photo.
+    SetShellOpenPreparation([] {
+        ResetSenderPhoto();
+        Pop3Quit();
+    });
+    OpenMainWindow(nullptr, DeleteStartMarker);
     ShutDown();
 }

@@ -1,12 +1,12 @@
 #include "app/upgrade.h"
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "contacts/address_book.h"
 #include "receive/accounts.h"
 #include "themes/theme_upgrade.h"
-#include "toolkit/files.h"
+#include "base/files.h"
 #include "toolkit/message_box.h"
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 #include <windows.h>
 #include <algorithm>
 #include <vector>

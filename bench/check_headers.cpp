@@ -5,14 +5,14 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include "app/paths.h"
+#include "base/paths.h"
 #include "dovecot_bench.h"
 #include "host_peer.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/pop3.h"
 #include "receive/progress_windows.h"
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "app/paths.h"
+#include "base/paths.h"
 #include "receive/accounts.h"
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 
 inline bool HostFileThere(const std::string& hostPath) {
     return GetFileAttributesA(("Z:" + hostPath).c_str()) != INVALID_FILE_ATTRIBUTES;

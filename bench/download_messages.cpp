@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include "app/paths.h"
+#include "base/paths.h"
 #include "dovecot_bench.h"
 #include "host_peer.h"
 #include "egrid32pro.h"
@@ -18,7 +18,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 #include "toolkit/xpbutton.h"
 
 namespace {

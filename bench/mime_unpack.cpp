@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "app/dangerous_attachments.h"
+#include "decode/dangerous_attachments.h"
 #include "decode/codecs.h"
 #include "decode/mime.h"
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "app/paths.h"
+#include "base/paths.h"
 #include "contacts/address_book.h"
 #include "contacts/sender_lists.h"
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "contacts/address_book.h"
 #include "contacts/sender_lists.h"
-#include "app/paths.h"
-#include "decode/text_util.h"
+#include "base/paths.h"
+#include "base/text_util.h"
 #include "toolkit/message_box.h"
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstring>

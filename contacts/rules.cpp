@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "decode/header_fields.h"
-#include "decode/text_util.h"
-#include "toolkit/files.h"
-#include "toolkit/safe_write.h"
+#include "base/text_util.h"
+#include "base/files.h"
+#include "base/safe_write.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "contacts/rules_window.h"
 
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "contacts/rules.h"
-#include "receive/main_window.h"
+#include "base/main_window_state.h"
 #include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
@@ -32,8 +32,8 @@ struct RulesWindowState {
 RulesWindowState rw;
 std::string LastRuleFolder;
 
-int WindowWidth() { return MainWindowSize.cx > 600 ? MainWindowSize.cx : 1000; }
-int WindowHeight() { return MainWindowSize.cy > 400 ? MainWindowSize.cy : 700; }
+int WindowWidth() { return MainGeometry.Size.cx > 600 ? MainGeometry.Size.cx : 1000; }
+int WindowHeight() { return MainGeometry.Size.cy > 400 ? MainGeometry.Size.cy : 700; }
 
 void Show(int id, bool visible) { ShowWindow(GetDlgItem(rw.window, id), visible ? SW_SHOW : SW_HIDE); }
 

@@ -1,11 +1,12 @@
 #include "contacts/sender_lists.h"
+#include "accessories/notepad.h"
 #include <algorithm>
-#include "app/paths.h"
-#include "decode/text_util.h"
+#include "base/paths.h"
+#include "base/text_util.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 #include "toolkit/text.h"
 
 namespace {

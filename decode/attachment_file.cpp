@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-#include "decode/text_util.h"
+#include "base/text_util.h"
 
 const char* const FixedAttachmentName = "unknown.dat";
 

@@ -9,7 +9,7 @@
 
 #include "decode/codecs.h"
 #include "decode/header_fields.h"
-#include "decode/text_util.h"
+#include "base/text_util.h"
 
 const char* const DashRule = "----------------------------------------";
 std::string TickerNote;

@@ -1,6 +1,6 @@
 #include "decode/header_fields.h"
 #include "decode/codecs.h"
-#include "decode/text_util.h"
+#include "base/text_util.h"
 #include <cstdio>
 
 int NoAddressFound = 0;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "decode/text_util.h"
+#include "base/text_util.h"
 
 std::vector<std::string> LocalImageList;
 

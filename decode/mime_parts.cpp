@@ -5,7 +5,7 @@
 #include <map>
 
 #include "decode/codecs.h"
-#include "decode/text_util.h"
+#include "base/text_util.h"
 
 namespace {
 

@@ -5,8 +5,7 @@
 #include "decode/attachment_risk.h"
 #include "decode/body_cleanup.h"
 #include "decode/codecs.h"
-#include "decode/text_util.h"
-#include "mailbox/current_message.h"
+#include "base/text_util.h"
 
 int PreviewBusy = 0;
 std::string PlainMessageText;
@@ -85,7 +84,7 @@ std::string FinishPreviewText(std::string_view cleaned, std::string_view tickerN
     return t;
 }
 
-PlainTextPreview BuildPlainTextPreview(const ListOptions& listing,
+PlainTextPreview BuildPlainTextPreview(std::string& rawText, std::string& workingCopy, const ListOptions& listing,
                                        const std::function<bool(const std::string& question)>& askDisableTracking) {
     struct Busy {
         Busy() { PreviewBusy = 1; }
@@ -94,19 +93,18 @@ PlainTextPreview BuildPlainTextPreview(const ListOptions& listing,
     RiskWarningShown = 0;
     PlainTextPreview result;
     try {
-        CurrentMessageTexts& m = CurrentMessage;
-        m.WorkingCopy = m.RawText;
+        workingCopy = rawText;
         std::string names;
         // The uuencoded road of the listing leaves the flag alone: start from a known state,
         // so an earlier message never decides what this one shows.
         Base64PartFlag = 0;
-        ListAttachments(names, m.WorkingCopy, listing);
-        if (Base64PartFlag == 0) m.WorkingCopy = m.RawText;
+        ListAttachments(names, workingCopy, listing);
+        if (Base64PartFlag == 0) workingCopy = rawText;
         BodyCleanHooks hooks;
-        hooks.rawMessage = &m.RawText;
+        hooks.rawMessage = &rawText;
         hooks.askDisableTracking = askDisableTracking;
-        m.WorkingCopy = CleanMessageBody(m.WorkingCopy, WholeMessage, hooks);
-        result.text = FinishPreviewText(m.WorkingCopy, TickerNote);
+        workingCopy = CleanMessageBody(workingCopy, WholeMessage, hooks);
+        result.text = FinishPreviewText(workingCopy, TickerNote);
         PlainMessageText = result.text;
         result.ok = true;
     } catch (const std::exception& e) {

@@ -32,12 +32,13 @@ struct PlainTextPreview {
 constexpr const char* PreviewErrorCaption = "ERROR";
 constexpr unsigned PreviewErrorFlags = 64;
 
-// Lists the attachments of CurrentMessage (into AttachmentList, warning through `listing.ui`),
-// cleans a fresh working copy of it as a WholeMessage, asking `askDisableTracking` about a
+// Lists the attachments of the message being viewed (its raw text and working copy: the viewers
+// pass CurrentMessage's) into AttachmentList, warning through `listing.ui`, cleans a fresh
+// working copy of it as a WholeMessage, asking `askDisableTracking` about a
 // tracking script (a Yes takes the script out of the raw text too), and finishes the text with
 // TickerNote. On success PlainMessageText becomes the text. Clears RiskWarningShown first;
 // PreviewBusy is 1 during the run and 0 on every way out. Never throws.
-PlainTextPreview BuildPlainTextPreview(const ListOptions& listing,
+PlainTextPreview BuildPlainTextPreview(std::string& rawText, std::string& workingCopy, const ListOptions& listing,
                                        const std::function<bool(const std::string& question)>& askDisableTracking);
 
 // The viewers' text areas hold the text followed by this many blanks; readers of a text area

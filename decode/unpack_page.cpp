@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "decode/body_cleanup.h"
-#include "decode/text_util.h"
+#include "base/text_util.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/dangerous_attachments.h"
+#include "decode/dangerous_attachments.h"
 #include "decode/attachment_file.h"
 #include "decode/mime.h"
 #include "decode/mime_parts.h"

@@ -1,5 +1,5 @@
 #include "mailbox/attachment_warning.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 

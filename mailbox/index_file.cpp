@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "decode/header_fields.h"
-#include "decode/text_util.h"
+#include "base/text_util.h"
 
 namespace {
 

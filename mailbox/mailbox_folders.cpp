@@ -4,9 +4,9 @@
 
 #include <new>
 
-#include "app/paths.h"
-#include "decode/text_util.h"
-#include "toolkit/safe_write.h"
+#include "base/paths.h"
+#include "base/text_util.h"
+#include "base/safe_write.h"
 
 MailboxIndex MailboxIndexTable;
 std::string LastIndexedFolder;

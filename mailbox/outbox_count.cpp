@@ -1,7 +1,7 @@
 #include "mailbox/outbox_count.h"
 #include <windows.h>
-#include "app/paths.h"
-#include "toolkit/files.h"
+#include "base/paths.h"
+#include "base/files.h"
 
 int CountOutboxMessages() {
     const std::string folder = ProgramFolder + "OM_Data\\MAILBOX\\Outbox";

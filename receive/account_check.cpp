@@ -1,12 +1,13 @@
 #include "receive/account_check.h"
+#include "base/main_window_state.h"
 #include <cctype>
 #include <cmath>
 #include <ctime>
 #include <mutex>
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "decode/header_fields.h"
-#include "decode/text_util.h"
+#include "base/text_util.h"
 #include "mailbox/outbox_count.h"
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
@@ -19,7 +20,7 @@
 #include "toolkit/grid.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 #include "toolkit/text.h"
 
 std::vector<std::string> ServerHeaderRows(1);
@@ -49,7 +50,6 @@ namespace {
 
 constexpr int Pop3BarPicture = 3806;
 constexpr int Pop3StopButton = 3807;
-constexpr int ClockControl = 2001;
 constexpr int ReceiveLimit = 16384;
 
 // A number as the program puts it into a message: one leading blank when not negative.
@@ -272,7 +272,7 @@ void WriteAccountCount(int account, int count) {
 void WriteCheckTime() {
     if (!AccountsGrid) return;
     char clock[64] = {};
-    if (MainWindow) GetDlgItemTextA(MainWindow, ClockControl, clock, sizeof clock);
+    if (MainWindow) GetDlgItemTextA(MainWindow, MainId::Clock, clock, sizeof clock);
     const std::string text = clock;
     SendMessageA(AccountsGrid, GM_SELECT_CELL, 3, 0);
     SendMessageA(AccountsGrid, GM_PUT_CELL_TEXT, text.size(), reinterpret_cast<LPARAM>(text.c_str()));

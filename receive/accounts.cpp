@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <wincred.h>
 #include <cstring>
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 #include "toolkit/scramble.h"
 
 std::string AccountFilePath;

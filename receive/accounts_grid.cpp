@@ -1,9 +1,9 @@
 #include "receive/accounts_grid.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/header_grids.h"
-#include "receive/main_window.h"
+#include "base/main_window_state.h"
 #include "receive/pop3.h"
 #include "receive/progress_windows.h"
 #include "receive/sender_photo.h"
@@ -222,8 +222,8 @@ int BuildAccountsGrid(HWND dialog, int controlId) {
     Send(grid, GM_SET_COLUMN_WIDTH, 1, 15);
     Send(grid, GM_SET_COLUMN_WIDTH, 2, 35);
     Send(grid, GM_SET_COLUMN_WIDTH, 3,
-         AccountsTitleColumnWidth(MenuColumnWidth, MainWindowThird, AccountCount, GetSystemMetrics(SM_CYVSCROLL)));
-    Send(grid, GM_SHOW_VSCROLL, AccountsGridNeedsScrollBar(MainWindowThird, AccountCount) ? 1 : 0);
+         AccountsTitleColumnWidth(MainGeometry.MenuColumnWidth, MainGeometry.Third, AccountCount, GetSystemMetrics(SM_CYVSCROLL)));
+    Send(grid, GM_SHOW_VSCROLL, AccountsGridNeedsScrollBar(MainGeometry.Third, AccountCount) ? 1 : 0);
 
     Send(grid, GM_GRID_STYLE_1330, 15);
     Send(grid, GM_COLUMN_STYLE_1295, 2, 5);

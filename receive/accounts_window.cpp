@@ -1,5 +1,5 @@
 #include "receive/accounts_window.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"

@@ -1,8 +1,8 @@
 #include "receive/download.h"
 #include <algorithm>
 #include <cstdio>
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "contacts/rules.h"
 #include "decode/header_fields.h"
 #include "mailbox/current_message.h"
@@ -15,7 +15,7 @@
 #include "receive/sender_photo.h"
 #include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
-#include "toolkit/files.h"
+#include "base/files.h"
 #include "toolkit/grid.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"

@@ -1,14 +1,14 @@
 #include "receive/header_grids.h"
+#include "base/main_window_state.h"
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "contacts/address_book.h"
 #include "contacts/sender_lists.h"
 #include "receive/account_check.h"
-#include "receive/main_window.h"
 #include "receive/sender_photo.h"
 #include "toolkit/mark_all_chooser.h"
 #include "toolkit/dialog.h"
@@ -16,7 +16,7 @@
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
 #include "toolkit/process.h"
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 
 HWND MainHeaderGrid = nullptr;
 HWND KnownHeaderGrid = nullptr;
@@ -60,7 +60,7 @@ HWND BuildHeaderGrid(HWND dialog, int controlId, bool known) {
     Send(grid, GM_SET_HEADER_FONT_SIZE, 1, 8);
     Send(grid, GM_SET_HEADER_FONT_SIZE, 0, 8);
     Send(grid, GM_SET_SEPARATOR, 255);
-    Send(grid, GM_SET_ROW_HEIGHT, HeaderRowHeight(ButtonAreaHeight, ScreenMetrics.ScreenWidth));
+    Send(grid, GM_SET_ROW_HEIGHT, HeaderRowHeight(MainGeometry.ButtonAreaHeight, ScreenMetrics.ScreenWidth));
     Send(grid, GM_GRID_STYLE_1447, 0);
     Send(grid, GM_GRID_STYLE_1226, 1);
     Send(grid, GM_GRID_COLOR_1412, s.Colors.MainBorderColor);
@@ -69,7 +69,7 @@ HWND BuildHeaderGrid(HWND dialog, int controlId, bool known) {
     Send(grid, GM_GRID_COLOR_1414, white);
 
     const int font = GRID_FONTID("Arial");
-    const int size = HeaderCellFontSize(ScreenDpiY);
+    const int size = HeaderCellFontSize(MainGeometry.ScreenDpiY);
     for (int column = 1; column <= (known ? 14 : 13); ++column) {
         Send(grid, GM_SET_COLUMN_FONT, column, font);
         Send(grid, GM_SET_COLUMN_FONT_SIZE, column, size);
@@ -82,7 +82,7 @@ HWND BuildHeaderGrid(HWND dialog, int controlId, bool known) {
     Send(grid, GM_COLUMN_STYLE_1295, 12, 5);
     Send(grid, GM_COLUMN_STYLE_1295, 13, 5);
 
-    const auto widths = HeaderColumnWidths(MainWindowSize.cx, MenuColumnWidth, known);
+    const auto widths = HeaderColumnWidths(MainGeometry.Size.cx, MainGeometry.MenuColumnWidth, known);
     for (int column = 0; column <= HeaderGridColumns; ++column) Send(grid, GM_SET_COLUMN_WIDTH, column, widths[column]);
 
     const auto titles = HeaderColumnTitles(known, HeaderViewMode);
@@ -187,7 +187,6 @@ namespace {
 
 constexpr char Separator = '\xFF';
 constexpr const char* CrLf = "\r\n";
-constexpr int IdMainGrid = 2009, IdKnownGrid = 2008;
 
 std::string Trim(const std::string& text) {
     size_t first = text.find_first_not_of(' ');

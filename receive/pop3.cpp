@@ -1,10 +1,11 @@
 #include "receive/pop3.h"
+#include "base/main_window_state.h"
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <objbase.h>
 #include <cmath>
 #include <cstdio>
-#include "app/paths.h"
+#include "base/paths.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/progress_windows.h"
@@ -29,8 +30,6 @@ std::atomic<int> Pop3WaitPercent{100};
 namespace {
 
 constexpr int kTimeoutMs = 30000;
-constexpr int kConnectedPicture = 2012;
-constexpr int kNotConnectedPicture = 2050;
 constexpr int kSecondsPerDay = 86400;
 
 // Bytes received beyond the last line receive; guarded by the exchange lock.
@@ -74,8 +73,8 @@ void Progress(int level, const std::string& text, bool pause = true) {
 
 void ShowPictures(bool connected, int pauseMs, bool pump) {
     if (!MainWindow) return;
-    const int hide = connected ? kNotConnectedPicture : kConnectedPicture;
-    const int show = connected ? kConnectedPicture : kNotConnectedPicture;
+    const int hide = connected ? MainId::NotConnected : MainId::Connected;
+    const int show = connected ? MainId::Connected : MainId::NotConnected;
     ShowWindow(GetDlgItem(MainWindow, hide), SW_HIDE);
     if (pump) PumpMessages(1);
     if (pauseMs) Pop3Wait(pauseMs);

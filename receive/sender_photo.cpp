@@ -1,23 +1,23 @@
 #include "receive/sender_photo.h"
+#include "base/main_window_state.h"
 #include <windows.h>
 #include <commctrl.h>
-#include "app/default_photo.h"
-#include "app/paths.h"
-#include "app/settings.h"
+#include "contacts/default_photo.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "contacts/address_book.h"
 #include "toolkit/dialog.h"
-#include "toolkit/files.h"
-#include "toolkit/safe_write.h"
+#include "base/files.h"
+#include "base/safe_write.h"
 
 int PhotoResetRequest = 0;
 std::string PhotoBoxSender;
 
 namespace {
 
-constexpr int IdPhotoBox = 2056;
 
 void SetPhotoBoxPicture(const std::string& path) {
-    HWND box = MainWindow ? GetDlgItem(MainWindow, IdPhotoBox) : nullptr;
+    HWND box = MainWindow ? GetDlgItem(MainWindow, MainId::PhotoBox) : nullptr;
     if (!box) return;
     std::string url = path.substr(0, 260);
     LVBKIMAGEA image{};

@@ -4,14 +4,14 @@
 #include <cctype>
 #include <vector>
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "receive/accounts.h"
 #include "receive/pop3.h"
 #include "toolkit/dialog.h"
-#include "toolkit/files.h"
+#include "base/files.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 
 bool StunnelConfigWritten = false;
 std::string TunnelServiceName = "stunnel";

@@ -1,5 +1,5 @@
 #include "send/mail_date.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include <cstdio>
 #include <cstdlib>
 #include <random>

@@ -5,10 +5,10 @@
 #include <chrono>
 #include <random>
 
-#include "app/paths.h"
-#include "decode/text_util.h"
-#include "toolkit/files.h"
-#include "toolkit/safe_write.h"
+#include "base/paths.h"
+#include "base/text_util.h"
+#include "base/files.h"
+#include "base/safe_write.h"
 
 OutgoingMessageRecord OutgoingMessage;
 

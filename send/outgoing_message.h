@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 // The fields of the message being sent. The sender fields are the [Name] settings themselves,
 // so the last message's sender, greeting words, server and log choice start the next one.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/paths.h"
-#include "decode/text_util.h"
+#include "base/paths.h"
+#include "base/text_util.h"
 
 namespace {
 

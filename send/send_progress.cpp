@@ -1,10 +1,11 @@
 #include "send/send_progress.h"
+#include "accessories/notepad.h"
 
 #include <algorithm>
 
-#include "app/paths.h"
-#include "app/settings.h"
-#include "decode/text_util.h"
+#include "base/paths.h"
+#include "base/settings.h"
+#include "base/text_util.h"
 #include "receive/progress_windows.h"
 #include "send/outgoing_message.h"
 #include "send/send_log.h"

@@ -7,8 +7,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "decode/codecs.h"
 #include "decode/local_files.h"
 #include "receive/accounts.h"

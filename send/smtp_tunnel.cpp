@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "receive/accounts.h"
 #include "receive/pop3.h"
 #include "receive/ssl_tunnel.h"
-#include "toolkit/files.h"
+#include "base/files.h"
 #include "toolkit/message_box.h"
 
 namespace {

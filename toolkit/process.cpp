@@ -1,12 +1,5 @@
 #include "toolkit/process.h"
-#include "accessories/notepad.h"
-#include "app/paths.h"
-#include "receive/pop3.h"
-#include "receive/sender_photo.h"
 #include "toolkit/dialog.h"
-#include "toolkit/files.h"
-#include "toolkit/message_box.h"
-#include <shellapi.h>
 #include <vector>
 
 int WindowFound = 0;
@@ -18,18 +11,6 @@ namespace {
 std::string Lower(std::string s) {
     if (!s.empty()) CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
     return s;
-}
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
-}
-
-std::string WithBackslash(std::string folder) {
-    if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    return folder;
 }
 
 bool IsDialog(HWND window) {
@@ -114,51 +95,6 @@ void GetScreenSize(ScreenSize& size) {
     size.width = GetSystemMetrics(SM_CXSCREEN);
 }
 
-ShellTarget SplitShellTarget(const std::string& target) {
-    ShellTarget t;
-    t.file = target;
-    if (Lower(target).find("xnview") != std::string::npos) {
-        t.parameters = "-browser";
-        return t;
-    }
-    if (target.size() < 2 || target[1] != ':') return t;
-    t.local = true;
-    size_t quote = target.find('"');
-    if (quote != std::string::npos) {
-        t.file = Trim(target.substr(0, quote));
-        for (char c : target.substr(quote + 1))
-            if (c != '"') t.parameters += c;
-    }
-    return t;
-}
-
-int ShellOpen(HWND window, const std::string& target) {
-    ResetSenderPhoto();
-    Pop3Quit();
-    ShellTarget t = SplitShellTarget(target);
-    if (t.local && !FileExists(t.file)) {
-        ShowMessage(t.file + "\r\ndoes not exist...", MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
-        return 1;
-    }
-    if (window && window == MainWindow) {
-        ShowWindow(MainWindow, SW_HIDE);
-        ShowWindow(MainWindow, SW_MINIMIZE);
-    }
-    ShellExecuteA(window, "open", t.file.c_str(), t.parameters.empty() ? nullptr : t.parameters.c_str(), nullptr,
-                  SW_SHOWNORMAL);
-    Sleep(1000);
-    return 1;
-}
-
-int OpenInNotePad(HWND owner, const std::string& file, const std::string& searchText, int searchUp) {
-    NotePadRequest.FilePath = file;
-    NotePadRequest.SearchText = searchText;
-    NotePadRequest.SearchUp = searchUp;
-    ShowNotePad(owner);
-    Sleep(10);
-    return 1;
-}
-
 bool FindService(DWORD state, const std::string& serviceName, HWND serviceList, HWND displayList) {
     SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ENUMERATE_SERVICE);
     if (!manager) return false;
@@ -200,51 +136,3 @@ BOOL CALLBACK FindNamedWindowProc(HWND window, LPARAM) {
     return TitleStartsWith(window, WindowSearchTitle, true);
 }
 
-ZipLogResult PackLogFile(const std::string& programFolder, const std::string& logPath,
-                         const std::string& zipLogSetting) {
-    if (!FileExists(logPath)) return ZipLogResult::NotNeeded;
-    long long limit = 0;
-    if (zipLogSetting == "1") limit = 256000;
-    else if (zipLogSetting == "2") limit = 512000;
-    else if (zipLogSetting == "3") limit = 768000;
-    else if (zipLogSetting == "4") limit = 1024000;
-    else return ZipLogResult::NotNeeded;
-    WIN32_FILE_ATTRIBUTE_DATA info;
-    if (!GetFileAttributesExA(logPath.c_str(), GetFileExInfoStandard, &info)) return ZipLogResult::NotNeeded;
-    long long size = (static_cast<long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    if (size <= limit) return ZipLogResult::NotNeeded;
-
-    std::string folder = WithBackslash(programFolder);
-    std::string program = folder + "ziplog.exe";
-    if (!FileExists(program)) return ZipLogResult::ZipLogMissing;
-    if (!FileExists(folder + "zlib.dll")) return ZipLogResult::ZlibMissing;
-    std::string current = folder.size() > 3 ? folder.substr(0, folder.size() - 1) : folder;
-    SetCurrentDirectoryA(current.c_str());
-    // The full path: the program beside us runs, never one found elsewhere on the search path.
-    std::string command = "\"" + program + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, current.c_str(), &si,
-                        &pi))
-        return ZipLogResult::StartFailed;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    Sleep(1000);
-    return ZipLogResult::Started;
-}
-
-std::string ZipLogMessage(ZipLogResult result) {
-    switch (result) {
-    case ZipLogResult::ZipLogMissing: return "Cannot ZIP the Log file, ZIPLOG.EXE program not found.";
-    case ZipLogResult::ZlibMissing: return "Cannot ZIP the Log file, ZLIB.DLL file not found.";
-    default: return {};
-    }
-}
-
-void ZipLogFile(const std::string& programFolder, const std::string& logPath, const std::string& zipLogSetting) {
-    std::string text = ZipLogMessage(PackLogFile(programFolder, logPath, zipLogSetting));
-    if (!text.empty()) ShowMessage(text, MB_ICONEXCLAMATION, ProgramTitle, nullptr);
-}

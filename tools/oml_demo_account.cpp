@@ -2,7 +2,7 @@
 // straight into the main window instead of the first-run question.
 #include "receive/accounts.h"
 #include "receive/accounts_window.h"
-#include "toolkit/files.h"
+#include "base/files.h"
 #include <cstdio>
 
 int main(int argc, char** argv) {

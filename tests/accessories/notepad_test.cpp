@@ -5,8 +5,8 @@
 #include <atomic>
 #include "accessories/text_checksum.h"
 #include "toolkit/dialog.h"
-#include "../toolkit/temp_folder.h"
-#include "../toolkit/window_watch.h"
+#include "support/temp_folder.h"
+#include "support/window_watch.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The program's start-up and shut-down, watched from outside: OML.exe runs in a temporary
 // program folder and the tests read its windows and files.
 #include <gtest/gtest.h>
-#include "app/default_photo.h"
-#include "app/paths.h"
+#include "contacts/default_photo.h"
+#include "base/paths.h"
 #include "app/startup.h"
 #include "support/program_folder.h"
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "app/upgrade.h"
 #include "contacts/address_book.h"
 #include "receive/accounts.h"

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "app/paths.h"
+#include "base/paths.h"
 #include "contacts/address_book.h"
 #include "support/program_folder.h"
 

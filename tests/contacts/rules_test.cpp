@@ -1,14 +1,14 @@
 #include "contacts/rules.h"
 #include <gtest/gtest.h>
 #include "support/program_folder.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "contacts/rules_window.h"
 #include "egrid32pro.h"
 #include "toolkit/choosers.h"
 #include "toolkit/grid.h"
 #include "toolkit/xpbutton.h"
-#include "../toolkit/temp_folder.h"
-#include "../toolkit/window_watch.h"
+#include "support/temp_folder.h"
+#include "support/window_watch.h"
 
 TEST(RulesFile, ReadsQuotedFieldsAndWritesThemBackWithCrLf) {
     const std::string text =

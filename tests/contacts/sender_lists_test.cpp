@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include "accessories/notepad.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "contacts/sender_lists.h"
 #include "support/program_folder.h"
-#include "toolkit/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include <set>
 
 using namespace testing_support;

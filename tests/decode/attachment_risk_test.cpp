@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dangerous_attachments.h"
+#include "decode/dangerous_attachments.h"
 #include "tests/decode/unpack_fixtures.h"
 
 using unpack_test::Recorder;

@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "app/dangerous_attachments.h"
+#include "decode/dangerous_attachments.h"
 #include "decode/codecs.h"
 #include "decode/mime.h"
 #include "tests/decode/unpack_fixtures.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "app/dangerous_attachments.h"
+#include "decode/dangerous_attachments.h"
 #include "decode/attachment_file.h"
 #include "decode/codecs.h"
 #include "decode/mime_parts.h"

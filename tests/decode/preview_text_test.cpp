@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "app/dangerous_attachments.h"
+#include "decode/dangerous_attachments.h"
 #include "decode/attachment_risk.h"
 #include "decode/body_cleanup.h"
 #include "decode/codecs.h"
@@ -39,7 +39,7 @@ const std::string kHeader = "From: a@example.com\nSubject: test\n";
 
 PlainTextPreview Preview(const std::string& message, bool answerYes = false, int* asked = nullptr) {
     SetCurrentMessageText(Crlf(message));
-    return BuildPlainTextPreview({}, [=](const std::string&) {
+    return BuildPlainTextPreview(CurrentMessage.RawText, CurrentMessage.WorkingCopy, {}, [=](const std::string&) {
         if (asked) ++*asked;
         return answerYes;
     });
@@ -133,14 +133,14 @@ TEST(PlainTextPreview, TrackingTableAnsweredYesStaysGone) {
     EXPECT_NE(std::string::npos, first.text.find("Hello there"));
     EXPECT_NE(std::string::npos, first.text.find("Bye now"));
 
-    PlainTextPreview second = BuildPlainTextPreview({}, [&](const std::string&) { return ++asked, false; });
+    PlainTextPreview second = BuildPlainTextPreview(CurrentMessage.RawText, CurrentMessage.WorkingCopy, {}, [&](const std::string&) { return ++asked, false; });
     EXPECT_EQ(1, asked) << "the same loaded message is not asked about again";
     EXPECT_EQ(first.text, second.text);
 
     asked = 0;
     for (int run = 1; run <= 2; ++run) {
         PlainTextPreview kept = run == 1 ? Preview(message, false, &asked)
-                                         : BuildPlainTextPreview({}, [&](const std::string&) { return ++asked, false; });
+                                         : BuildPlainTextPreview(CurrentMessage.RawText, CurrentMessage.WorkingCopy, {}, [&](const std::string&) { return ++asked, false; });
         EXPECT_EQ(run, asked);
         EXPECT_NE(std::string::npos, kept.text.find("notified")) << "No keeps the table, run " << run;
     }
@@ -172,7 +172,7 @@ TEST(PlainTextPreview, EachRunStartsFromTheRawMessage) {
     RiskWarningShown = 1;
     SetCurrentMessageText(Crlf(risky));
     CurrentMessage.WorkingCopy = "left over from another view";
-    PlainTextPreview r = BuildPlainTextPreview(listing, {});
+    PlainTextPreview r = BuildPlainTextPreview(CurrentMessage.RawText, CurrentMessage.WorkingCopy, listing, {});
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(1, alarms);
     EXPECT_EQ("See attached.", r.text.substr(0, 13));
@@ -187,7 +187,7 @@ TEST(PlainTextPreview, EachRunStartsFromTheRawMessage) {
         options.files = &files;
         Base64PartFlag = flag;
         SetCurrentMessageText(Crlf(uu));
-        PlainTextPreview u = BuildPlainTextPreview(options, {});
+        PlainTextPreview u = BuildPlainTextPreview(CurrentMessage.RawText, CurrentMessage.WorkingCopy, options, {});
         ASSERT_TRUE(u.ok);
         EXPECT_EQ("hello uu", files.files["note.txt"]);
         texts[flag] = u.text;
@@ -202,7 +202,7 @@ TEST(PlainTextPreview, FailureGivesItsDescriptionAndClearsBusy) {
     PlainMessageText = "earlier text";
     int busyWhileAsked = -1;
     SetCurrentMessageText(Crlf(message));
-    PlainTextPreview r = BuildPlainTextPreview({}, [&](const std::string&) -> bool {
+    PlainTextPreview r = BuildPlainTextPreview(CurrentMessage.RawText, CurrentMessage.WorkingCopy, {}, [&](const std::string&) -> bool {
         busyWhileAsked = PreviewBusy;
         throw std::bad_alloc();
     });

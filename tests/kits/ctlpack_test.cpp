@@ -3,7 +3,7 @@
 #include <richedit.h>
 #include <string>
 #include "toolkit/ctlpack_calls.h"
-#include "toolkit/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "toolkit/temp_folder.h"
-#include "toolkit/window_watch.h"
+#include "support/temp_folder.h"
+#include "support/window_watch.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "app/dangerous_attachments.h"
+#include "decode/dangerous_attachments.h"
 #include "decode/attachment_risk.h"
 #include "mailbox/attachment_warning.h"
 

@@ -1,7 +1,7 @@
 // Mailbox folders on disk: listing into omail.idx, relisting, sent copies, loading a message.
 #include "mailbox/mailbox_folders.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <gtest/gtest.h>
 #include "support/program_folder.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
-#include "app/paths.h"
+#include "base/paths.h"
 #include "mailbox/outbox_count.h"
 #include "support/program_folder.h"
 

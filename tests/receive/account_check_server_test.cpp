@@ -11,14 +11,14 @@
 #include <thread>
 #include <vector>
 #include "egrid32pro.h"
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "contacts/address_book.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
 #include "receive/header_grids.h"
-#include "receive/main_window.h"
+#include "app/main_window.h"
 #include "receive/pop3.h"
 #include "receive/progress_windows.h"
 #include "support/pop3_peers.h"
@@ -27,8 +27,8 @@
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
-#include "box_answers.h"
-#include "stand_in_main_window.h"
+#include "support/box_answers.h"
+#include "support/stand_in_main_window.h"
 
 using pop3peers::DovecotPeer;
 using pop3peers::ScriptedPop3Server;

@@ -6,17 +6,17 @@
 #include "contacts/address_book.h"
 #include "decode/header_fields.h"
 #include "egrid32pro.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "receive/account_check.h"
 #include "receive/header_grids.h"
-#include "receive/main_window.h"
+#include "app/main_window.h"
 #include "support/program_folder.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
-#include "box_answers.h"
-#include "stand_in_main_window.h"
+#include "support/box_answers.h"
+#include "support/stand_in_main_window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
 #include "receive/accounts_window.h"
-#include "receive/main_window.h"
+#include "app/main_window.h"
 #include "support/program_folder.h"
 #include "toolkit/scramble.h"
 

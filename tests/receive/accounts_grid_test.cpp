@@ -4,12 +4,12 @@
 #include <windows.h>
 #include <cstdio>
 #include "egrid32pro.h"
-#include "decode/text_util.h"
+#include "base/text_util.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
 #include "receive/header_grids.h"
-#include "receive/main_window.h"
+#include "app/main_window.h"
 #include "receive/pop3.h"
 #include "support/pop3_peers.h"
 #include "support/program_folder.h"
@@ -17,7 +17,7 @@
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
-#include "stand_in_main_window.h"
+#include "support/stand_in_main_window.h"
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;

@@ -15,7 +15,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
-#include "toolkit/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;

@@ -206,9 +206,9 @@ TEST(DownloadFiles, NewFileNeverReplacesAnExistingOne) {
 
 // ---- The command against a POP3 server ------------------------------------------------------------
 
-#include "mini_pop3_server.h"
+#include "support/mini_pop3_server.h"
 #include "support/pop3_peers.h"
-#include "server_marks_fixture.h"
+#include "support/server_marks_fixture.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <objbase.h>
 #include <functional>
 #include <vector>
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "contacts/address_book.h"
 #include "egrid32pro.h"
 #include "receive/account_check.h"
 #include "receive/header_grids.h"
-#include "receive/main_window.h"
+#include "app/main_window.h"
 #include "receive/sender_photo.h"
 #include "support/program_folder.h"
 #include "toolkit/mark_all_chooser.h"
@@ -21,7 +21,7 @@
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
-#include "stand_in_main_window.h"
+#include "support/stand_in_main_window.h"
 
 using testing_support::WriteBytes;
 
@@ -206,7 +206,7 @@ protected:
         stand_in::AddHeaderGrids(dlg, 400, 454, 500);
         AddControl(dlg, WC_LISTVIEWA, "", 0, 78, 354, 90, 90, 2056);
         stand_in::BuildHeaderGrids(dlg);
-        rowHeight = HeaderRowHeight(ButtonAreaHeight, ScreenMetrics.ScreenWidth);
+        rowHeight = HeaderRowHeight(MainGeometry.ButtonAreaHeight, ScreenMetrics.ScreenWidth);
     }
     void TearDown() override {
         if (dlg) DestroyWindow(dlg);

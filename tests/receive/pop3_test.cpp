@@ -3,15 +3,15 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "app/paths.h"
+#include "base/paths.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/pop3.h"
 #include "receive/progress_windows.h"
 #include "support/pop3_peers.h"
-#include "toolkit/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "toolkit/scramble.h"
-#include "toolkit/temp_folder.h"
+#include "support/temp_folder.h"
 
 using pop3peers::DovecotPeer;
 using pop3peers::ScriptedPop3Server;

@@ -9,7 +9,7 @@
 #include "toolkit/palette.h"
 #include "toolkit/process.h"
 #include "toolkit/xpbutton.h"
-#include "toolkit/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 
 namespace {
 

@@ -95,9 +95,9 @@ TEST(Blacklisting, QuestionAndNoticeTexts) {
 
 // ---- The commands on real grids and against a POP3 server -------------------------------------
 
-#include "mini_pop3_server.h"
+#include "support/mini_pop3_server.h"
 #include "support/pop3_peers.h"
-#include "server_marks_fixture.h"
+#include "support/server_marks_fixture.h"
 #include "support/program_folder.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "receive/accounts.h"
 #include "receive/pop3.h"
 #include "send/smtp_tunnel.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "send/mail_date.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include <windows.h>
 #include <cctype>
 #include <set>

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "send/outgoing_message.h"
 #include "tests/support/program_folder.h"
 

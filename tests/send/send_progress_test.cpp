@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "receive/progress_windows.h"
 #include "send/outgoing_message.h"
 #include "toolkit/palette.h"

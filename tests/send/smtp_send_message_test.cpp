@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "decode/codecs.h"
 #include "receive/accounts.h"
 #include "send/mime_message.h"

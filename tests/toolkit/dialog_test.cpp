@@ -1,5 +1,5 @@
 #include <string>
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "egrid32pro.h"
 
 using namespace testdlg;

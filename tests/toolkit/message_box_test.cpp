@@ -1,8 +1,8 @@
 #include <atomic>
 #include <functional>
 #include <thread>
-#include "dialog_fixture.h"
-#include "temp_folder.h"
+#include "support/dialog_fixture.h"
+#include "support/temp_folder.h"
 #include "toolkit/message_box.h"
 
 using namespace testdlg;

@@ -1,9 +1,11 @@
 #include "toolkit/process.h"
+#include "base/shell.h"
+#include "app/log_packer.h"
 #include <gtest/gtest.h>
 #include "accessories/notepad.h"
 #include "toolkit/dialog.h"
-#include "toolkit/temp_folder.h"
-#include "toolkit/window_watch.h"
+#include "support/temp_folder.h"
+#include "support/window_watch.h"
 
 namespace {
 

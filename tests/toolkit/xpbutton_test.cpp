@@ -1,5 +1,5 @@
 #include <functional>
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 
 using namespace testdlg;
 

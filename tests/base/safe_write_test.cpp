@@ -1,4 +1,4 @@
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 #include <gtest/gtest.h>
 #include "support/program_folder.h"
 #include <windows.h>

@@ -1,6 +1,6 @@
-#include "app/default_photo.h"
-#include "app/paths.h"
-#include "toolkit/safe_write.h"
+#include "contacts/default_photo.h"
+#include "base/paths.h"
+#include "base/safe_write.h"
 
 // A 90 x 90 progressive JPEG: two stylised people in brown tones on white.
 const unsigned char BuiltInDefaultPhoto[] = {

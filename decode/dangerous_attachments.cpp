@@ -1,4 +1,4 @@
-#include "app/dangerous_attachments.h"
+#include "decode/dangerous_attachments.h"
 
 std::string DangerousPattern[DangerousAttachmentCount + 1];
 std::string DangerousDescription[DangerousAttachmentCount + 1];

@@ -1,11 +1,11 @@
-#include "app/settings.h"
-#include "app/ini_file.h"
-#include "app/paths.h"
+#include "base/settings.h"
+#include "base/ini_file.h"
+#include "base/paths.h"
 #include "toolkit/dialog.h"
-#include "toolkit/files.h"
+#include "base/files.h"
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 #include <algorithm>
 #include <cstdint>
 #include <variant>

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "app/paths.h"
+#include "base/paths.h"
 #include "support/program_folder.h"
 
 using testing_support::WriteBytes;

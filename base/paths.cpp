@@ -1,5 +1,5 @@
-#include "app/paths.h"
-#include "toolkit/files.h"
+#include "base/paths.h"
+#include "base/files.h"
 
 std::string CommandLine;
 std::string ProgramTitle = "Ostra Mail VOVU";

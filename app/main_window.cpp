@@ -1,10 +1,10 @@
-#include "receive/main_window.h"
+#include "app/main_window.h"
 #include <commctrl.h>
 #include <objbase.h>
 #include <shellapi.h>
-#include "app/paths.h"
-#include "app/settings.h"
-#include "app/startup.h"
+#include "base/main_window_state.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "compose/compose_window.h"
 #include "mailbox/outbox_count.h"
 #include "receive/account_check.h"
@@ -12,31 +12,25 @@
 #include "receive/accounts_grid.h"
 #include "receive/accounts_window.h"
 #include "receive/header_grids.h"
-#include "receive/main_commands.h"
-#include "receive/main_layout.h"
+#include "app/main_commands.h"
+#include "app/main_layout.h"
 #include "toolkit/dialog.h"
-#include "toolkit/files.h"
+#include "base/files.h"
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
 #include "toolkit/process.h"
 #include "toolkit/xpbutton.h"
 
-SIZE MainWindowSize{};
-int MenuColumnWidth = 0;
-int MainWindowThird = 0;
-int ButtonAreaHeight = 0;
-POINT MainWindowOrigin{};
-int ScreenDpiY = 96;
 int ExitConfirmed = 0;
 std::atomic<int> ClockStop{0};
 std::atomic<int> ClockRefresh{0};
 
 namespace {
 
-constexpr int IdClock = 2001, IdAccountsGrid = 2005, IdBackground = 2006, IdKnownGrid = 2008, IdMainGrid = 2009,
-              IdConnected = 2012, IdCalendar = 2024, IdExit = 2029, IdStarLeft = 2048, IdStarRight = 2049,
-              IdNotConnected = 2050, IdPhotoBox = 2056, IdDogPicture = 2057;
 constexpr UINT kTrayIconId = 1;
+
+// Start-up's release of its start marker, called just before the loop runs.
+std::function<void()> g_windowReady;
 
 // What OpenMainWindow worked out before the window exists.
 struct MainWindowStart {
@@ -122,38 +116,38 @@ void CreateControls(HWND dlg, const MainMeasures& m) {
     for (const ControlPlace& p : MainControlPlaces(m, AccountCount)) {
         HWND control = nullptr;
         switch (p.id) {
-        case IdStarLeft:
-        case IdStarRight:
+        case MainId::StarLeft:
+        case MainId::StarRight:
             control = AddPicture(dlg, p.id, "STAR_BMP", SS_NOTIFY, p);
             break;
-        case IdConnected:
+        case MainId::Connected:
             control = AddPicture(dlg, p.id, "GREEN_BMP", SS_NOTIFY, p);
             ShowWindow(control, SW_HIDE);
             break;
-        case IdNotConnected:
+        case MainId::NotConnected:
             control = AddPicture(dlg, p.id, "RED_BMP", 0, p);
             break;
-        case IdAccountsGrid:
+        case MainId::AccountsGrid:
             control = AddGrid(dlg, p.id, "3, 1", WS_VSCROLL | WS_TABSTOP, p.x, p.y, p.w, p.h);
             break;
-        case IdBackground:
+        case MainId::Background:
             control = AddPicture(dlg, p.id, BackgroundPictureName(AccountCount), SS_SUNKEN, p);
             break;
-        case IdPhotoBox:
+        case MainId::PhotoBox:
             control = AddControl(dlg, WC_LISTVIEWA, "", LVS_ICON | LVS_NOCOLUMNHEADER, p.x, p.y, p.w, p.h, p.id,
                                  WS_EX_STATICEDGE);
             break;
-        case IdDogPicture:
+        case MainId::DogPicture:
             control = AddPicture(dlg, p.id, "DOG-ICO_BMP", 0, p);
             break;
-        case IdClock:
+        case MainId::Clock:
             control = AddLabel(dlg, p.id, "", p.x, p.y, p.w, p.h, SS_CENTER | SS_CENTERIMAGE);
             SetWindowLongPtrA(control, GWL_EXSTYLE, GetWindowLongPtrA(control, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
             SetWindowPos(control, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
             SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(g_clockFont), FALSE);
             break;
-        case IdMainGrid:
-        case IdKnownGrid:
+        case MainId::MainGrid:
+        case MainId::KnownGrid:
             control = AddGrid(dlg, p.id, "19, 1", WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, p.x, p.y, p.w, p.h);
             break;
         default:
@@ -161,7 +155,7 @@ void CreateControls(HWND dlg, const MainMeasures& m) {
             break;
         }
         // Hidden until the columns have swapped sides.
-        if (listAtLeft && control && (IsListColumnControl(p.id) || p.id == IdAccountsGrid))
+        if (listAtLeft && control && (IsListColumnControl(p.id) || p.id == MainId::AccountsGrid))
             ShowWindow(control, SW_HIDE);
     }
 
@@ -174,19 +168,19 @@ void CreateControls(HWND dlg, const MainMeasures& m) {
     const struct {
         int id;
         const char* caption;
-    } captions[] = {{2013, "Check"}, {2016, "BL"}, {2014, "Del"}, {2015, "WL"}, {2017, "D/L"}, {IdExit, "Exit"}};
+    } captions[] = {{2013, "Check"}, {2016, "BL"}, {2014, "Del"}, {2015, "WL"}, {2017, "D/L"}, {MainId::Exit, "Exit"}};
     for (const auto& c : captions) SetWindowTextA(GetDlgItem(dlg, c.id), c.caption);
     for (int i = 0; i < 4; ++i) GiveIcon(GetDlgItem(dlg, 2020 + i), 105 + i, XPPlaceHCenter | XPPlaceVCenter);
-    GiveIcon(GetDlgItem(dlg, IdCalendar), 300 + TodaysDay(), XPPlaceHCenter | XPPlaceVCenter);
+    GiveIcon(GetDlgItem(dlg, MainId::Calendar), 300 + TodaysDay(), XPPlaceHCenter | XPPlaceVCenter);
     GiveIcon(GetDlgItem(dlg, 2025), 112, XPPlaceHCenter | XPPlaceVCenter);
     GiveIcon(GetDlgItem(dlg, 2026), 113, XPPlaceHCenter | XPPlaceVCenter);
-    HWND exitButton = GetDlgItem(dlg, IdExit);
+    HWND exitButton = GetDlgItem(dlg, MainId::Exit);
     GiveIcon(exitButton, 125, XPPlaceLeft | XPPlaceVCenter);
     SetXPButtonTextFormat(exitButton, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, FALSE);
-    if (!CalendarPresent()) ShowWindow(GetDlgItem(dlg, IdCalendar), SW_HIDE);
+    if (!CalendarPresent()) ShowWindow(GetDlgItem(dlg, MainId::Calendar), SW_HIDE);
 
     // A picture of the user's own replaces the built-in background.
-    HWND background = GetDlgItem(dlg, IdBackground);
+    HWND background = GetDlgItem(dlg, MainId::Background);
     if (background && FileExists(AppPaths.BackgroundPicturePath)) {
         HANDLE picture = LoadImageA(nullptr, AppPaths.BackgroundPicturePath.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
         if (picture) {
@@ -196,11 +190,11 @@ void CreateControls(HWND dlg, const MainMeasures& m) {
         }
     }
 
-    HWND photoBox = GetDlgItem(dlg, IdPhotoBox);
+    HWND photoBox = GetDlgItem(dlg, MainId::PhotoBox);
     ShowPhotoFile(photoBox, AppPaths.NoPhotoPicturePath);
     const bool noPhoto = Settings.Options.DoNotShowPhoto != 0;
     ShowWindow(photoBox, noPhoto ? SW_HIDE : SW_SHOW);
-    ShowWindow(GetDlgItem(dlg, IdDogPicture), noPhoto ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDlgItem(dlg, MainId::DogPicture), noPhoto ? SW_SHOW : SW_HIDE);
 }
 
 void AddTooltips(HWND dlg) {
@@ -248,12 +242,12 @@ void SetMainKeys(HWND dlg) {
 void MeasureWindow(HWND dlg) {
     RECT r;
     GetWindowRect(dlg, &r);
-    MainWindowOrigin = {r.left, r.top};
-    MainWindowSize = {r.right - r.left, r.bottom - r.top};
-    const MainMeasures m = ComputeMainMeasures(MainWindowSize.cx, MainWindowSize.cy, GetSystemMetrics(SM_CYCAPTION));
-    MenuColumnWidth = m.menuColumnWidth;
-    MainWindowThird = m.third;
-    ButtonAreaHeight = m.buttonAreaHeight;
+    MainGeometry.Origin = {r.left, r.top};
+    MainGeometry.Size = {r.right - r.left, r.bottom - r.top};
+    const MainMeasures m = ComputeMainMeasures(MainGeometry.Size.cx, MainGeometry.Size.cy, GetSystemMetrics(SM_CYCAPTION));
+    MainGeometry.MenuColumnWidth = m.menuColumnWidth;
+    MainGeometry.Third = m.third;
+    MainGeometry.ButtonAreaHeight = m.buttonAreaHeight;
 }
 
 void PlaceWindow(HWND dlg, const MainWindowStart& start) {
@@ -280,11 +274,11 @@ void BuildWindow(HWND dlg, const MainWindowStart& start) {
     PlaceWindow(dlg, start);
     SetWindowIcon(dlg, 1024);
     MeasureWindow(dlg);
-    CreateControls(dlg, ComputeMainMeasures(MainWindowSize.cx, MainWindowSize.cy, GetSystemMetrics(SM_CYCAPTION)));
+    CreateControls(dlg, ComputeMainMeasures(MainGeometry.Size.cx, MainGeometry.Size.cy, GetSystemMetrics(SM_CYCAPTION)));
     AddTooltips(dlg);
     RemindOfOutbox(dlg);
     SetMainKeys(dlg);
-    DeleteStartMarker();
+    if (g_windowReady) g_windowReady();
 }
 
 void StartClock(HWND dlg) {
@@ -308,12 +302,12 @@ bool IsLetterPackage(const std::string& path) {
 // The window's own start: clock, grids, cursor, layout, and the first work of the run.
 void StartWindow(HWND dlg) {
     StartClock(dlg);
-    BuildAccountsGrid(dlg, IdAccountsGrid);
-    BuildMainHeaderGrid(dlg, IdMainGrid);
-    BuildKnownHeaderGrid(dlg, IdKnownGrid);
+    BuildAccountsGrid(dlg, MainId::AccountsGrid);
+    BuildMainHeaderGrid(dlg, MainId::MainGrid);
+    BuildKnownHeaderGrid(dlg, MainId::KnownGrid);
     const bool listAtLeft = Settings.Options.ListAtLeft != 0;
     if (!Settings.Options.NoAutoCursor) {
-        const int x = listAtLeft ? MainWindowSize.cx - 10 - MenuColumnWidth / 2 : MenuColumnWidth / 2 + 10;
+        const int x = listAtLeft ? MainGeometry.Size.cx - 10 - MainGeometry.MenuColumnWidth / 2 : MainGeometry.MenuColumnWidth / 2 + 10;
         MoveCursorToButton(dlg, x, 80, 0);
     }
     if (listAtLeft) LayoutMainWindow(0);
@@ -327,7 +321,7 @@ void StartWindow(HWND dlg) {
             CommandLine.clear();
         }
     } else {
-        SetFocus(GetDlgItem(dlg, IdAccountsGrid));
+        SetFocus(GetDlgItem(dlg, MainId::AccountsGrid));
     }
 }
 
@@ -403,7 +397,7 @@ void OnCommand(HWND dlg, WORD id, WORD code) {
     case CmdScreenCapture:
         CaptureDialog(dlg);
         return;
-    case IdCalendar:
+    case MainId::Calendar:
         if (code == BN_CLICKED) ShowCalendar();
         return;
     case CmdTrayShow:
@@ -426,9 +420,9 @@ INT_PTR OnNotify(HWND dlg, LPARAM lParam) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     auto* record = reinterpret_cast<GridNotifyRecord*>(lParam);
     switch (header->idFrom) {
-    case IdAccountsGrid: return NotifyResult(dlg, AccountsGridClick(record));
-    case IdKnownGrid: return NotifyResult(dlg, KnownHeaderGridClick(record));
-    case IdMainGrid: return NotifyResult(dlg, MainHeaderGridClick(record));
+    case MainId::AccountsGrid: return NotifyResult(dlg, AccountsGridClick(record));
+    case MainId::KnownGrid: return NotifyResult(dlg, KnownHeaderGridClick(record));
+    case MainId::MainGrid: return NotifyResult(dlg, MainHeaderGridClick(record));
     }
     AnswerTooltip(lParam, [](int id) { return std::string(TooltipText(id)); });
     return FALSE;
@@ -525,7 +519,7 @@ void AlignAddressBook() {
 // The window's size from OMSIZE, cut to the screen, and its place from MainLeft and MainTop.
 MainWindowStart PlanWindow() {
     HDC screen = GetDC(nullptr);
-    ScreenDpiY = GetDeviceCaps(screen, LOGPIXELSY);
+    MainGeometry.ScreenDpiY = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     RECT work{};
     if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0))
@@ -589,10 +583,11 @@ bool AlignAddressRecord(std::string& record, const std::vector<std::string>& tit
     return true;
 }
 
-void OpenMainWindow(HWND parent) {
+void OpenMainWindow(HWND parent, std::function<void()> releaseStartMarker) {
+    g_windowReady = std::move(releaseStartMarker);
     if (!EnsureAccounts()) {
         // This copy gives up: a later start must not wait for it.
-        DeleteStartMarker();
+        if (g_windowReady) g_windowReady();
         return;
     }
     LoadAccounts();
@@ -627,13 +622,13 @@ void LayoutMainWindow(int redraw) {
     }
     if (!listAtLeft) return;
     for (const ControlPlace& p : places) {
-        if (p.id == IdConnected || p.id == IdPhotoBox || p.id == IdDogPicture) continue;
-        if (p.id == IdCalendar && !CalendarPresent()) continue;
+        if (p.id == MainId::Connected || p.id == MainId::PhotoBox || p.id == MainId::DogPicture) continue;
+        if (p.id == MainId::Calendar && !CalendarPresent()) continue;
         ShowWindow(GetDlgItem(dlg, p.id), SW_SHOW);
     }
     const bool noPhoto = Settings.Options.DoNotShowPhoto != 0;
-    ShowWindow(GetDlgItem(dlg, IdPhotoBox), noPhoto ? SW_HIDE : SW_SHOW);
-    ShowWindow(GetDlgItem(dlg, IdDogPicture), noPhoto ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDlgItem(dlg, MainId::PhotoBox), noPhoto ? SW_HIDE : SW_SHOW);
+    ShowWindow(GetDlgItem(dlg, MainId::DogPicture), noPhoto ? SW_SHOW : SW_HIDE);
 }
 
 DWORD WINAPI ClockThread(void* mainWindow) {
@@ -647,12 +642,12 @@ DWORD WINAPI ClockThread(void* mainWindow) {
         const int minute = now.wHour * 60 + now.wMinute;
         if (minute != shownMinute || ClockRefresh.exchange(0)) {
             shownMinute = minute;
-            SetDlgItemTextA(dlg, IdClock, ClockText(now.wHour, now.wMinute, Settings.Options.TIME24 != 0).c_str());
+            SetDlgItemTextA(dlg, MainId::Clock, ClockText(now.wHour, now.wMinute, Settings.Options.TIME24 != 0).c_str());
         }
         if (now.wDay != shownDay) {
             // The first pass only notes the day: the button got today's icon when it was made.
             if (shownDay != 0) {
-                HWND button = GetDlgItem(dlg, IdCalendar);
+                HWND button = GetDlgItem(dlg, MainId::Calendar);
                 SetXPButtonIcon(button, SmallIcon(300 + now.wDay), XPImageNormal, FALSE);
                 SetXPButtonImagePlacement(button, XPPlaceHCenter | XPPlaceVCenter, FALSE);
                 RedrawXPButton(button);

@@ -9,21 +9,21 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "egrid32pro.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
 #include "receive/header_grids.h"
-#include "receive/main_window.h"
+#include "app/main_window.h"
 #include "receive/pop3.h"
 #include "support/program_folder.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
-#include "stand_in_main_window.h"
+#include "support/stand_in_main_window.h"
 
 namespace server_marks {
 

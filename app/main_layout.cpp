@@ -1,4 +1,4 @@
-#include "receive/main_layout.h"
+#include "app/main_layout.h"
 #include <algorithm>
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include "egrid32pro.h"
 #include "receive/header_grids.h"
-#include "receive/main_window.h"
+#include "app/main_window.h"
 #include "support/program_folder.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
@@ -36,10 +36,10 @@ inline bool MakeTempFolder(std::string& folder) {
 // The measures of a 1280 x 1024 main window; `withThird` also sets the third that sizes the
 // accounts list.
 inline void SetMainMeasures(bool withThird = true) {
-    MainWindowSize = {1280, 1024};
-    MenuColumnWidth = 246;
-    if (withThird) MainWindowThird = 334;
-    ButtonAreaHeight = 525;
+    MainGeometry.Size = {1280, 1024};
+    MainGeometry.MenuColumnWidth = 246;
+    if (withThird) MainGeometry.Third = 334;
+    MainGeometry.ButtonAreaHeight = 525;
 }
 
 // A visible popup dialog of 1280 x 1000 at the top left of the screen.

@@ -1,7 +1,7 @@
-#include "toolkit/files.h"
+#include "base/files.h"
 #include <gtest/gtest.h>
-#include "toolkit/temp_folder.h"
-#include "toolkit/window_watch.h"
+#include "support/temp_folder.h"
+#include "support/window_watch.h"
 
 TEST(FileExists, OnlyPlainVisibleFilesCount) {
     TempFolder t;

@@ -1,6 +1,6 @@
-#include "app/settings.h"
-#include "app/ini_file.h"
-#include "app/paths.h"
+#include "base/settings.h"
+#include "base/ini_file.h"
+#include "base/paths.h"
 #include "toolkit/palette.h"
 #include <gtest/gtest.h>
 #include "support/program_folder.h"

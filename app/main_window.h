@@ -3,19 +3,12 @@
 // loop; most other windows are opened with it as owner and centred over it.
 #include <windows.h>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
-// The window's measures, read by the layouts of other windows: its size W x H (measured once it
-// exists), the menu column's width W / 5 - 10, the upper third of the menu column
-// (H - caption) / 3, the height of the menu button area, and its position on the screen.
-extern SIZE MainWindowSize;
-extern int MenuColumnWidth;
-extern int MainWindowThird;
-extern int ButtonAreaHeight;
-extern POINT MainWindowOrigin;
-// The screen's vertical resolution in dots per inch, measured when the window is built.
-extern int ScreenDpiY;
+// Its measures and control ids are in base/main_window_state.h.
+#include "base/main_window_state.h"
 // Set once an exit command has passed the pending-marks question: closing asks no more.
 extern int ExitConfirmed;
 // ClockStop ends ClockThread; ClockRefresh makes the clock redraw at its next tick.
@@ -28,9 +21,9 @@ constexpr WORD CmdTrayShow = 1426;
 constexpr WORD CmdTrayExit = 1432;
 
 // Makes sure an account exists (asking for one on a first run), builds the window and runs it;
-// returns when it is gone, or at once when the user entered no account. Deletes the start
-// marker just before the loop.
-void OpenMainWindow(HWND parent);
+// returns when it is gone, or at once when the user entered no account. Calls
+// releaseStartMarker just before the loop (or when it gives up).
+void OpenMainWindow(HWND parent, std::function<void()> releaseStartMarker);
 // Moves the menu column and the header lists to the sides that ListAtLeft asks for. Call it only
 // when the side has to change: each call swaps. With redraw 0 the controls are shown afterwards,
 // otherwise the window is repainted.

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "app/dangerous_attachments.h"
+#include "decode/dangerous_attachments.h"
 
 TEST(DangerousAttachmentTable, HoldsTheSeventyRowsWithTheirDescriptions) {
     const char* app = "an APPLICATION";

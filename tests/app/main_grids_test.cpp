@@ -8,13 +8,13 @@
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
 #include "receive/header_grids.h"
-#include "receive/main_window.h"
+#include "app/main_window.h"
 #include "support/program_folder.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
-#include "stand_in_main_window.h"
+#include "support/stand_in_main_window.h"
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;

@@ -6,7 +6,7 @@
 #include <functional>
 #include "egrid32pro.h"
 #include "receive/header_grids.h"
-#include "receive/main_commands.h"
+#include "app/main_commands.h"
 #include "support/program_folder.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "receive/header_grids.h"
-#include "receive/main_layout.h"
+#include "app/main_layout.h"
 
 namespace {
 

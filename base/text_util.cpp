@@ -1,4 +1,4 @@
-#include "decode/text_util.h"
+#include "base/text_util.h"
 
 namespace ansi {
 

@@ -1,4 +1,4 @@
-#include "toolkit/files.h"
+#include "base/files.h"
 #include <windows.h>
 
 namespace {

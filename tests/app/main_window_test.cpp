@@ -6,8 +6,8 @@
 #include <functional>
 #include "egrid32pro.h"
 #include "receive/accounts.h"
-#include "receive/main_layout.h"
-#include "receive/main_window.h"
+#include "app/main_layout.h"
+#include "app/main_window.h"
 #include "support/program_folder.h"
 #include "support/window_picture.h"
 

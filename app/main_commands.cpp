@@ -1,8 +1,10 @@
-#include "receive/main_commands.h"
+#include "app/main_commands.h"
+#include "base/main_window_state.h"
+#include "accessories/notepad.h"
 #include <winsock2.h>
 #include <shellapi.h>
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "compose/compose_window.h"
 #include "egrid32pro.h"
 #include "receive/account_check.h"
@@ -10,7 +12,7 @@
 #include "receive/accounts_window.h"
 #include "receive/download.h"
 #include "receive/header_grids.h"
-#include "receive/main_window.h"
+#include "app/main_window.h"
 #include "receive/pop3.h"
 #include "receive/sender_photo.h"
 #include "receive/server_delete.h"
@@ -20,15 +22,11 @@
 
 namespace {
 
-constexpr int IdConnected = 2012, IdCheck = 2013, IdDelete = 2014, IdWhiteList = 2015, IdBlackList = 2016,
-              IdDownload = 2017, IdSplitView = 2020, IdUnknownView = 2021, IdKnownView = 2022, IdAllView = 2023,
-              IdZoomIn = 2025, IdZoomOut = 2026, IdExit = 2029, IdNewMessage = 2034, IdInfo = 2027, IdLog = 2033,
-              IdAccounts = 2041, IdNotes = 2045, IdAccountsGrid = 2005;
 constexpr int kDateColumn = 13;
 
 // After a command that opened another window the keyboard goes back to the accounts list.
 void FocusAccountsGrid() {
-    if (MainWindow) SetFocus(GetDlgItem(MainWindow, IdAccountsGrid));
+    if (MainWindow) SetFocus(GetDlgItem(MainWindow, MainId::AccountsGrid));
 }
 
 // The photo box shows the default photo again and no sender is remembered for it.
@@ -107,14 +105,14 @@ void ToggleDeleteMarks() {
 
 void ShowAccountsCommand() {
     ResetSenderPhoto();
-    HWND grid = MainWindow ? GetDlgItem(MainWindow, IdAccountsGrid) : nullptr;
+    HWND grid = MainWindow ? GetDlgItem(MainWindow, MainId::AccountsGrid) : nullptr;
     const LRESULT before = grid ? SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0) : 0;
     OpenAccountsDialog(MainWindow);
     if (!grid) return;
     const LRESULT now = SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0);
     SendMessageA(grid, GM_DELETE_ROWS, static_cast<WPARAM>(now - 1), 0);
     SendMessageA(grid, GM_REDRAW, 0, 0);
-    BuildAccountsGrid(MainWindow, IdAccountsGrid);
+    BuildAccountsGrid(MainWindow, MainId::AccountsGrid);
     if (SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0) > before) SendMessageA(grid, GM_SHOW_VSCROLL, 1, 0);
 }
 
@@ -161,36 +159,36 @@ bool RunMainCommand(HWND dlg, WORD id, WORD code) {
     case CmdClose:
     case IDCANCEL: ExitProgram(dlg); return true;
     // Buttons and pictures.
-    case IdInfo: if (click) ShowHelp(); return true;
-    case IdLog: if (click) ShowLog(); return true;
-    case IdNewMessage:
+    case MainId::Info: if (click) ShowHelp(); return true;
+    case MainId::Log: if (click) ShowLog(); return true;
+    case MainId::NewMessage:
         if (!click) return true;
         NewMessage();
         FocusAccountsGrid();
         return true;
-    case IdAccounts:
+    case MainId::Accounts:
         if (!click) return true;
         ShowAccountsCommand();
         FocusAccountsGrid();
         return true;
-    case IdNotes:
+    case MainId::Notes:
         if (!click) return true;
         ShowNotes();
         FocusAccountsGrid();
         return true;
-    case IdCheck: if (click) RunCheckCommand(); return true;
-    case IdBlackList: BlacklistButtonClick(wParam); return true;
-    case IdDelete: DeleteButtonClick(wParam); return true;
-    case IdWhiteList: WhitelistButtonClick(wParam); return true;
-    case IdDownload: DownloadButtonClick(wParam); return true;
-    case IdSplitView: if (click) ShowSplitView(); return true;
-    case IdUnknownView: if (click) ShowUnknownOnlyView(); return true;
-    case IdKnownView: if (click) ShowKnownOnlyView(); return true;
-    case IdAllView: if (click) ShowAllMessagesView(); return true;
-    case IdZoomIn: if (click) ZoomIn(); return true;
-    case IdZoomOut: if (click) ZoomOut(); return true;
-    case IdExit: if (click) ExitProgram(dlg); return true;
-    case IdConnected: if (click) LogOffServer(); return true;
+    case MainId::Check: if (click) RunCheckCommand(); return true;
+    case MainId::BlackList: BlacklistButtonClick(wParam); return true;
+    case MainId::Delete: DeleteButtonClick(wParam); return true;
+    case MainId::WhiteList: WhitelistButtonClick(wParam); return true;
+    case MainId::Download: DownloadButtonClick(wParam); return true;
+    case MainId::SplitView: if (click) ShowSplitView(); return true;
+    case MainId::UnknownView: if (click) ShowUnknownOnlyView(); return true;
+    case MainId::KnownView: if (click) ShowKnownOnlyView(); return true;
+    case MainId::AllView: if (click) ShowAllMessagesView(); return true;
+    case MainId::ZoomIn: if (click) ZoomIn(); return true;
+    case MainId::ZoomOut: if (click) ZoomOut(); return true;
+    case MainId::Exit: if (click) ExitProgram(dlg); return true;
+    case MainId::Connected: if (click) LogOffServer(); return true;
     }
     return false;
 }

@@ -1,4 +1,4 @@
-#include "toolkit/safe_write.h"
+#include "base/safe_write.h"
 #include <windows.h>
 #include <algorithm>
 

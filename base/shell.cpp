@@ -1,0 +1,49 @@
+#include "base/shell.h"
+#include <shellapi.h>
+#include "base/files.h"
+#include "base/paths.h"
+#include "base/text_util.h"
+#include "toolkit/dialog.h"
+#include "toolkit/message_box.h"
+
+namespace {
+std::function<void()> ShellOpenPreparation;
+}  // namespace
+
+void SetShellOpenPreparation(std::function<void()> prepare) { ShellOpenPreparation = std::move(prepare); }
+
+ShellTarget SplitShellTarget(const std::string& target) {
+    ShellTarget t;
+    t.file = target;
+    if (ansi::Lower(target).find("xnview") != std::string::npos) {
+        t.parameters = "-browser";
+        return t;
+    }
+    if (target.size() < 2 || target[1] != ':') return t;
+    t.local = true;
+    size_t quote = target.find('"');
+    if (quote != std::string::npos) {
+        t.file = ansi::Trim(target.substr(0, quote));
+        for (char c : target.substr(quote + 1))
+            if (c != '"') t.parameters += c;
+    }
+    return t;
+}
+
+int ShellOpen(HWND window, const std::string& target) {
+    if (ShellOpenPreparation) ShellOpenPreparation();
+    ShellTarget t = SplitShellTarget(target);
+    if (t.local && !FileExists(t.file)) {
+        ShowMessage(t.file + "\r\ndoes not exist...", MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+        return 1;
+    }
+    if (window && window == MainWindow) {
+        ShowWindow(MainWindow, SW_HIDE);
+        ShowWindow(MainWindow, SW_MINIMIZE);
+    }
+    ShellExecuteA(window, "open", t.file.c_str(), t.parameters.empty() ? nullptr : t.parameters.c_str(), nullptr,
+                  SW_SHOWNORMAL);
+    Sleep(1000);
+    return 1;
+}
+

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Tests of layer-check.py on tiny trees it writes."""
+import importlib.util
+import os
+import tempfile
+import unittest
+
+_spec = importlib.util.spec_from_file_location(
+    "layer_check", os.path.join(os.path.dirname(os.path.abspath(__file__)), "layer-check.py"))
+layer_check = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(layer_check)
+
+
+def make_tree(files):
+    top = tempfile.mkdtemp(prefix="layers-")
+    for rel, text in files.items():
+        path = os.path.join(top, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+    return top
+
+
+CLEAN = {
+    "kits/include/egrid.h": "#pragma once\n",
+    "toolkit/grid.h": '#include "egrid.h"\n',
+    "base/paths.h": '#include "toolkit/grid.h"\n',
+    "decode/mime.cpp": '#include "decode/mime.h"\n#include "base/paths.h"\n',
+    "mailbox/index.cpp": '#include "decode/mime.h"\n',
+    "receive/pop3.cpp": '#include "mailbox/index.h"\n#include "send/line.h"\n',
+    "send/smtp.cpp": '#include "contacts/book.h"\n',
+    "app/main.cpp": '#include "receive/pop3.h"\n#include "send/smtp.h"\n',
+}
+
+
+class LayerCheckTest(unittest.TestCase):
+    def test_tree_pointing_down_passes(self):
+        self.assertEqual(layer_check.check(make_tree(CLEAN)), [])
+
+    def test_upward_includes_are_named(self):
+        cases = [
+            ("toolkit/process.cpp", '#include "accessories/notepad.h"\n', "accessories/", "toolkit/process.cpp:1"),
+            ("decode/risk.cpp", '\n#include "app/paths.h"\n', "app/", "decode/risk.cpp:2"),
+            ("base/files.h", '#  include "mailbox/index.h"\n', "mailbox/", "base/files.h:1"),
+            ("kits/egrid/egrid.cpp", '#include "toolkit/grid.h"\n', "toolkit/", "kits/egrid/egrid.cpp:1"),
+            ("receive/grids.cpp", '#include "app/main_window.h"\n', "app/", "receive/grids.cpp:1"),
+        ]
+        for rel, text, folder, where in cases:
+            with self.subTest(rel=rel):
+                problems = layer_check.check(make_tree({**CLEAN, rel: text}))
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(where, problems[0])
+                self.assertIn(folder, problems[0])
+
+    def test_circle_in_one_layer_fails_and_names_both_sides(self):
+        tree = make_tree({**CLEAN, "contacts/book.cpp": '#include "receive/pop3.h"\n'})
+        problems = layer_check.check(tree)
+        self.assertTrue(problems and problems[0].startswith("circle between"), problems)
+        text = "\n".join(problems)
+        for part in ("contacts/", "receive/", "send/", "contacts/book.cpp:1", "receive/pop3.cpp:2",
+                     "send/smtp.cpp:1"):
+            self.assertIn(part, text)
+
+    def test_circle_between_decode_and_mailbox_fails(self):
+        tree = make_tree({**CLEAN, "decode/preview.cpp": '#include "mailbox/current.h"\n'})
+        self.assertIn("circle between decode/, mailbox/:", layer_check.check(tree))
+
+    def test_own_folder_and_system_includes_are_free(self):
+        tree = make_tree({**CLEAN, "toolkit/a.cpp": '#include "a.h"\n#include <windows.h>\n#include "toolkit/b.h"\n'})
+        self.assertEqual(layer_check.check(tree), [])
+
+    def test_main_exit_code(self):
+        self.assertEqual(layer_check.main(["x", make_tree(CLEAN)]), 0)
+        self.assertEqual(layer_check.main(["x", make_tree({**CLEAN, "toolkit/x.h": '#include "app/y.h"\n'})]), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()

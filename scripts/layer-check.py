@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Keeps the program's layers pointing one way.
+
+Reads the #include "..." lines of the program's sources and fails, naming the file and the
+include, when a file includes a folder of a higher layer, or when folders of one layer include
+each other in a circle.
+
+Usage: layer-check.py [tree]   (default: the folder above this script)
+"""
+import os
+import re
+import sys
+
+# Bottom to top. A folder may include its own layer and every layer below it.
+LAYERS = [
+    ("kits",),
+    ("toolkit",),
+    ("base",),
+    ("decode", "mailbox"),
+    ("contacts", "send", "receive", "compose", "themes", "cards", "accessories"),
+    ("app",),
+]
+LAYER_OF = {folder: n for n, folders in enumerate(LAYERS, 1) for folder in folders}
+SOURCE_ENDINGS = (".cpp", ".h", ".c", ".rc")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def source_files(tree):
+    for folder in LAYER_OF:
+        top = os.path.join(tree, folder)
+        for dirpath, _, names in os.walk(top):
+            for name in sorted(names):
+                if name.endswith(SOURCE_ENDINGS):
+                    yield folder, os.path.join(dirpath, name)
+
+
+def kit_headers(tree):
+    include = os.path.join(tree, "kits", "include")
+    return set(os.listdir(include)) if os.path.isdir(include) else set()
+
+
+def included_folder(target, kit_names):
+    """The layer folder an include names, or None for one of the file's own folder."""
+    first = target.split("/", 1)[0]
+    if "/" in target and first in LAYER_OF:
+        return first
+    if target in kit_names:
+        return "kits"
+    return None
+
+
+def find_circles(edges):
+    """Strongly connected groups of more than one folder in {folder: {folder: [where]}}."""
+    index, low, stack, on_stack, groups = {}, {}, [], set(), []
+
+    def visit(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on_stack.add(node)
+        for nxt in edges.get(node, {}):
+            if nxt not in index:
+                visit(nxt)
+                low[node] = min(low[node], low[nxt])
+            elif nxt in on_stack:
+                low[node] = min(low[node], index[nxt])
+        if low[node] == index[node]:
+            group = []
+            while True:
+                top = stack.pop()
+                on_stack.discard(top)
+                group.append(top)
+                if top == node:
+                    break
+            if len(group) > 1:
+                groups.append(sorted(group))
+
+    for node in sorted(edges):
+        if node not in index:
+            visit(node)
+    return groups
+
+
+def check(tree):
+    problems = []
+    kit_names = kit_headers(tree)
+    same_layer = {}
+    for folder, path in source_files(tree):
+        rel = os.path.relpath(path, tree).replace(os.sep, "/")
+        with open(path, encoding="latin-1") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                target = m.group(1)
+                other = included_folder(target, kit_names)
+                if other is None or other == folder:
+                    continue
+                if LAYER_OF[other] > LAYER_OF[folder]:
+                    problems.append(f"{rel}:{number}: includes \"{target}\": {other}/ is layer "
+                                    f"{LAYER_OF[other]}, above {folder}/ (layer {LAYER_OF[folder]})")
+                elif LAYER_OF[other] == LAYER_OF[folder]:
+                    same_layer.setdefault(folder, {}).setdefault(other, []).append(
+                        f"{rel}:{number}: includes \"{target}\"")
+    for group in find_circles(same_layer):
+        problems.append("circle between " + ", ".join(f"{g}/" for g in group) + ":")
+        for a in group:
+            for b in group:
+                for where in same_layer.get(a, {}).get(b, []):
+                    problems.append("  " + where)
+    return problems
+
+
+def main(argv):
+    tree = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    problems = check(tree)
+    if problems:
+        print("Layer check failed: includes must point down "
+              "(kits, toolkit, base, decode and mailbox, the subsystems, app).")
+        for p in problems:
+            print(p)
+        return 1
+    print("Layer check: every include points down.")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
