@@ -1,7 +1,7 @@
 #pragma once
-// The two header grids of the main window: the main grid (MainId::MainGrid) for unknown and black-listed
-// senders, the known-senders grid (MainId::KnownGrid) below it. 19 data columns each; the columns' numbers and
-// mark texts are shared with the commands that act on the marks:
+// The two header grids of the main window: the main grid (MainId::MainGrid) for unknown and
+// black-listed senders, the known-senders grid (MainId::KnownGrid) below it. 19 data columns
+// each; the columns' numbers and mark texts are shared with the commands that act on the marks:
 //   column 3 "BL" or "WL" (main grid only), column 4 "Del", column 10 "D/L",
 //   column 7 the picture code (priority "1" to "5", a flag letter "A" to "F", "Z" no flag) with
 //   its picture in column 6, column 8 the sort key, column 19 the sender mark ("®", "!", "#", " ").

@@ -11,8 +11,6 @@
 #include "toolkit/xpbutton.h"
 #include "send/send_progress.h"
 #include "send/sending_progress_window.h"
-#include "support/dialog_fixture.h"
-#include "toolkit/dialog.h"
 #include "toolkit/process.h"
 
 namespace {
@@ -117,8 +115,11 @@ TEST(SendOutcome, QuestionsAfterTheSession) {
 }
 
 TEST(SendProgressWindow, OpensWithSendingAndEscDoesNothing) {
-    testdlg::InitToolkit();
-    SetAutoCursorEnabled(false);
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    RegisterXPButtonClass();
+    CreateBrushTable();
+    CreateFontTable();
     ShowSendingProgress(nullptr);
     HWND sending = SendingProgressWindow;
     ASSERT_NE(sending, nullptr);
