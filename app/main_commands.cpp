@@ -9,6 +9,7 @@
 #include "egrid32pro.h"
 #include "receive/account_check.h"
 #include "receive/accounts_grid.h"
+#include "receive/check_commands.h"
 #include "receive/accounts_window.h"
 #include "receive/download.h"
 #include "receive/header_grids.h"
@@ -142,7 +143,7 @@ void ExitProgram(HWND mainWindow) {
     if (!TestPendingMarks(1)) return;
     ExitConfirmed = 1;
     // Leaving: the connection is dropped without a word to the server.
-    if (const UINT_PTR socket = Pop3Socket.exchange(0)) closesocket(static_cast<SOCKET>(socket));
+    if (const UINT_PTR socket = Pop3.Socket.exchange(0)) closesocket(static_cast<SOCKET>(socket));
     SendMessageA(mainWindow, WM_CLOSE, 0, 0);
 }
 

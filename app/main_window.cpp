@@ -10,6 +10,7 @@
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
+#include "receive/check_commands.h"
 #include "receive/accounts_window.h"
 #include "receive/header_grids.h"
 #include "app/main_commands.h"

@@ -32,7 +32,7 @@ int main() {
     const int port = server.port;
 
     // The watch's quiet mode: no progress window, no questions.
-    WatchRunning = 1;
+    ProgressWindows.WatchRunning = 1;
     double best = 1e30;
     int rows = 0;
     for (int round = 0; round < 3; ++round) {

@@ -75,7 +75,7 @@ int main() {
     BuildKnownHeaderGrid(MainWindow, 2008);
 
     // The quiet mode of the watch: no progress windows. The rows come from a check.
-    WatchRunning = 1;
+    ProgressWindows.WatchRunning = 1;
     ServerHeaderCount = 0;
     ServerMessageEntries.assign(1, ServerMessageEntry{});
     int count = 0;

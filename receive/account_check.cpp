@@ -1,50 +1,21 @@
 #include "receive/account_check.h"
 #include "base/main_window_state.h"
-#include <cctype>
 #include <cmath>
-#include <ctime>
 #include <mutex>
 #include "base/paths.h"
+#include "base/safe_write.h"
 #include "base/settings.h"
-#include "decode/header_fields.h"
 #include "base/text_util.h"
-#include "mailbox/outbox_count.h"
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
 #include "receive/header_grids.h"
 #include "receive/pop3.h"
 #include "receive/progress_windows.h"
 #include "receive/sender_photo.h"
-#include "receive/server_delete.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
-#include "base/safe_write.h"
-#include "toolkit/text.h"
-
-std::vector<std::string> ServerHeaderRows(1);
-int ServerHeaderCount = 0;
-std::vector<ServerMessageEntry> ServerMessageEntries(1);
-std::vector<int> WaitingCounts(1);
-int HeadersFetched = 0;
-int LastCheckWasAll = 0;
-SelectedServerMessageInfo SelectedServerMessage;
-
-const char* const MailingListServiceDomain = "@googlegroups.com";
-const char* const GoogleMailPop3Domain = ".gmail.com";
-const char* const GoogleMailTipTitle = "GMAIL MESSAGES";
-
-std::string HeaderRowField(const std::string& row, int k) {
-    size_t start = 0;
-    for (int i = 1; i < k; ++i) {
-        size_t sep = row.find(HeaderFieldSeparator, start);
-        if (sep == std::string::npos) return "";
-        start = sep + 1;
-    }
-    size_t end = row.find(HeaderFieldSeparator, start);
-    return row.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
 
 namespace {
 
@@ -55,42 +26,7 @@ constexpr int ReceiveLimit = 16384;
 // A number as the program puts it into a message: one leading blank when not negative.
 std::string NumberText(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
-bool AllDigits(const std::string& text) {
-    if (text.empty()) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 }  // namespace
-
-// ---- Row pieces ----------------------------------------------------------------------------
-
-bool IsGoogleMailHost(const std::string& host) { return ansi::Lower(host).find(GoogleMailPop3Domain) != std::string::npos; }
-
-std::string GoogleMailTipText() {
-    return "\r\nATTENTION!\r\n\r\n"
-           "Google Mail REMOVES messages immediately from their POP3 server once they are downloaded! "
-           "They do not offer a real option to leave copies of the messages on the server...\r\n\r\n"
-           "This also applies to messages which you open for viewing in either "
-           "the Plain Text Window or in OM's Browser Window.\r\n\r\n"
-           "After reading messages on-line, they will be removed by GMail !!\r\n\r\n"
-           "You are best advised to download the messages you want directly "
-           "to your hard disk, by marking them and clicking on the D/L button.";
-}
-
-void KnownSenderLists::AddAddressBook(const std::string& fileName, const std::string& bytes) {
-    AddToAddressBookIndex(Book, fileName, bytes);
-    const size_t count = AddressRecordCount(bytes.size());
-    for (size_t n = 0; n < count; ++n) {
-        AddressRecord record = AddressRecordFromBytes(bytes.data() + n * AddressRecordSize);
-        // An empty own address or name would make every sender without one look like the user.
-        std::string address = AddressKey(AddressFieldText(record.SenderAddress));
-        if (!address.empty()) OwnAddresses.insert(std::move(address));
-        std::string name = AddressKey(AddressFieldText(record.SenderName));
-        if (!name.empty()) OwnNames.insert(std::move(name));
-    }
-}
 
 void LoadKnownSenderLists(KnownSenderLists& lists) {
     for (const std::string& name : AddressBookFiles()) {
@@ -98,105 +34,6 @@ void LoadKnownSenderLists(KnownSenderLists& lists) {
         if (ReadWholeFile(ProgramFolder + name, bytes)) lists.AddAddressBook(name, bytes);
     }
     lists.Lists.LoadFiles(AppPaths.BlackListPath, AppPaths.WhiteListPath, AppPaths.BlockedDomainsPath);
-}
-
-char SenderMarkFor(std::string_view headerBlock, const std::string& listAddress, const std::string& replyAddress,
-                   const KnownSenderLists& lists, int disableBlackList) {
-    if (FindTextNoCase(1, std::string(headerBlock), MailingListServiceDomain) > 0) return ListOrOwnMark;
-    const std::string key = AddressKey(listAddress);
-    if (!key.empty() && lists.OwnAddresses.count(key))
-        return lists.OwnNames.count(AddressKey(replyAddress)) ? ListOrOwnMark : NoSenderMark;
-    if (!key.empty() && (lists.Book.Find(key) || lists.Lists.WhiteKeys.count(key))) return KnownSenderMark;
-    if (lists.Lists.BlackHit(key) != SenderListHit::None) return disableBlackList ? NoSenderMark : BlackListedMark;
-    return NoSenderMark;
-}
-
-std::string ListReplyOctetText(const std::string& reply) {
-    std::string line = reply.substr(0, reply.find("\r\n"));
-    size_t end = line.find_last_not_of(' ');
-    line.resize(end == std::string::npos ? 0 : end + 1);
-    size_t blank = line.rfind(' ');
-    return blank == std::string::npos ? line : line.substr(blank + 1);
-}
-
-long long OctetCountValue(const std::string& text) {
-    size_t i = text.find_first_not_of(' ');
-    long long value = 0;
-    for (; i != std::string::npos && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value > 99999999999999LL) break;  // far beyond any message; keeps the sum in range
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
-std::string HeaderSizeText(long long octets) {
-    if (octets < 0) octets = 0;
-    long long k = octets / 1024;
-    const long long rest = octets % 1024;
-    if (rest > 512 || (rest == 512 && k % 2 == 1)) ++k;
-    if (k < 1) k = 1;
-    return std::to_string(k) + " K";
-}
-
-std::string OctetCountField(const std::string& octetText) {
-    if (octetText.size() >= 12) return octetText.substr(octetText.size() - 12);
-    return std::string(12 - octetText.size(), ' ') + octetText;
-}
-
-std::string HeaderBlockOfTopReply(const std::string& reply) {
-    std::string text = reply;
-    size_t end = text.rfind("\r\n.\r\n");
-    if (end != std::string::npos) text.resize(end + 2);
-    size_t blankLine = text.find("\r\n\r\n");
-    if (blankLine != std::string::npos) text.resize(blankLine + 2);
-    return text;
-}
-
-std::string HeaderDateSortKey(std::string& date, int utcOffsetMinutes) {
-    // The split drops the seconds, which no zone shift changes; take them from the text first.
-    std::string seconds = "00";
-    if (date.size() > 12) {
-        size_t first = date.find(':', 12);
-        size_t second = first == std::string::npos ? first : date.find(':', first + 1);
-        if (second != std::string::npos && second - first == 3 && second + 2 < date.size() &&
-            AllDigits(date.substr(second + 1, 2)))
-            seconds = date.substr(second + 1, 2);
-    }
-    std::string day, month, year, time;
-    SplitDateForSorting(date, day, month, year, time, utcOffsetMinutes);
-    if (!AllDigits(year) || year.size() != 4 || !AllDigits(month) || !AllDigits(day) || time.size() != 5 ||
-        !AllDigits(time.substr(0, 2)) || time[2] != ':' || !AllDigits(time.substr(3, 2)))
-        return "00000000" "00:00:00";
-    return year + month + day + time + ":" + seconds;
-}
-
-std::string BuildServerHeaderRow(const std::string& headerBlock, int account, int number,
-                                 const std::string& listReply, const KnownSenderLists& lists,
-                                 int disableBlackList, int utcOffsetMinutes) {
-    std::string block = headerBlock;
-    for (char& c : block)
-        if (c == '\t' || c == HeaderFieldSeparator) c = ' ';
-
-    const std::string priority = GetMessagePriority(block);
-    const std::string reply = GetReplyAddress(block);
-    const std::string subject = GetMessageSubject(block);
-    std::string date = GetMessageDate(block);
-    const std::string sortKey = HeaderDateSortKey(date, utcOffsetMinutes);
-    const std::string listAddress = GetListPostAddress(block);
-    const std::string from = GetFromField(block);
-    const std::string octets = ListReplyOctetText(listReply);
-    const char mark = SenderMarkFor(block, listAddress, reply, lists, disableBlackList);
-
-    const std::string fields[18] = {std::to_string(account), std::to_string(number), "BL", " ", " ", " ",
-                                    priority, " ", reply, " ", subject, HeaderSizeText(OctetCountValue(octets)),
-                                    date, sortKey, listAddress, from, OctetCountField(octets), " "};
-    std::string row;
-    for (const std::string& field : fields) {
-        row += field;
-        row += HeaderFieldSeparator;
-    }
-    row += mark;
-    return row;
 }
 
 // ---- The wire ------------------------------------------------------------------------------
@@ -255,28 +92,11 @@ std::string ElapsedText(int seconds) {
 }
 
 void ShowPop3Control(int id, bool focus) {
-    if (!Pop3ProgressWindow || WatchRunning) return;
-    HWND control = GetDlgItem(Pop3ProgressWindow, id);
+    if (!ProgressWindows.Pop3ProgressWindow || ProgressWindows.WatchRunning) return;
+    HWND control = GetDlgItem(ProgressWindows.Pop3ProgressWindow, id);
     if (!control) return;
     ShowWindow(control, SW_SHOW);
     if (focus) SetFocus(control);
-}
-
-void WriteAccountCount(int account, int count) {
-    if (!AccountsGrid || count < 0) return;
-    GridSetText(AccountsGrid, 2, account, std::to_string(count));
-    SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
-}
-
-// The time of the last check, in the title of the accounts list's title column.
-void WriteCheckTime() {
-    if (!AccountsGrid) return;
-    char clock[64] = {};
-    if (MainWindow) GetDlgItemTextA(MainWindow, MainId::Clock, clock, sizeof clock);
-    const std::string text = clock;
-    SendMessageA(AccountsGrid, GM_SELECT_CELL, 3, 0);
-    SendMessageA(AccountsGrid, GM_PUT_CELL_TEXT, text.size(), reinterpret_cast<LPARAM>(text.c_str()));
-    SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
 }
 
 // No tip window exists yet: the warning goes into the program's message box.
@@ -292,37 +112,12 @@ void ResetWaitingCounts() {
 
 // ---- The check ------------------------------------------------------------------------------
 
-void RunCheckCommand() {
-    ResetSenderPhoto();
-    CountAccountRecords();
-    if (AccountCount < 1) {
-        ShowMessage("There is no account to check yet.\r\n\r\nEnter one with the Accounts button, please.",
-                    MB_OK | MB_ICONINFORMATION, "OOPS !", MainWindow);
-        return;
-    }
-    bool anyActive = false;
-    for (int n = 1; n <= AccountCount && !anyActive; ++n)
-        anyActive = ReadAccountRecord(n) && CurrentAccountRecord.Active[0] == '1';
-    if (!anyActive && ReadAccountRecord(1)) {
-        CurrentAccountRecord.Active[0] = '1';
-        if (WriteAccountRecord(1)) {
-            if (AccountTable.Active.size() > 1) AccountTable.Active[1] = '1';
-            if (AccountsGrid) {
-                SendMessageA(AccountsGrid, GM_SELECT_CELL, 1, 1);
-                SendMessageA(AccountsGrid, GM_SET_CHECK, 1, 1);
-                SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
-            }
-        }
-    }
-    if (TestPendingMarks(0) == 1) CheckAllAccounts();
-}
-
 void CheckAllAccounts() {
     ResetSenderPhoto();
-    IncludeInactiveAccounts = 0;
-    StopRequest = 0;
+    Pop3.IncludeInactiveAccounts = 0;
+    ProgressWindows.StopRequest = 0;
     LastCheckWasAll = 1;
-    WatchRunning = 0;
+    ProgressWindows.WatchRunning = 0;
     ServerHeaderCount = 0;
     FillHeaderGrids();
     CountAccountRecords();
@@ -338,7 +133,7 @@ void CheckAllAccounts() {
         if (Pop3Login(n)) {
             const int c = Pop3Stat(n);
             if (n < static_cast<int>(WaitingCounts.size())) WaitingCounts[n] = c;
-            WriteAccountCount(n, c);
+            ShowAccountCount(n, c);
             if (c > 0) {
                 ShowPop3Control(Pop3BarPicture, false);
                 PumpMessages(5);
@@ -346,10 +141,10 @@ void CheckAllAccounts() {
                 fetchRan = true;
                 lastFetchOk = Pop3FetchHeaders(n, count);
                 if (!lastFetchOk) break;
-                if (IsGoogleMailHost(SessionHost)) googleMail = true;
+                if (IsGoogleMailHost(Pop3.SessionHost)) googleMail = true;
             }
         }
-        if (StopRequest == 1) break;
+        if (ProgressWindows.StopRequest == 1) break;
     }
     HidePop3Progress();
     Sleep(100);
@@ -357,21 +152,21 @@ void CheckAllAccounts() {
     if (fetchRan && lastFetchOk) FillHeaderGrids();
     else ServerHeaderCount = 0;
     if (googleMail && Settings.Save.NoGMailWarning == 0) ShowGoogleMailTip();
-    SessionAccount = -1;
-    WriteCheckTime();
+    Pop3.SessionAccount = -1;
+    ShowCheckTime();
 }
 
 bool CheckAccount(int account) {
     if (account < 1 || account > AccountCount) return false;
     ResetSenderPhoto();
-    IncludeInactiveAccounts = 1;
+    Pop3.IncludeInactiveAccounts = 1;
     ServerHeaderCount = 0;
     FillHeaderGrids();
     PumpMessages(10);
     KnownGridCurrentRow = 0;
     MainGridCurrentRow = 0;
     LastCheckWasAll = 0;
-    WatchRunning = 0;
+    ProgressWindows.WatchRunning = 0;
     Pop3Quit();
     ResetWaitingCounts();
     ServerMessageEntries.assign(1, ServerMessageEntry{});
@@ -382,7 +177,7 @@ bool CheckAccount(int account) {
     if (Pop3Login(account)) {
         const int c = Pop3Stat(account);
         if (account < static_cast<int>(WaitingCounts.size())) WaitingCounts[account] = c;
-        WriteAccountCount(account, c);
+        ShowAccountCount(account, c);
         const DWORD start = GetTickCount();
         while (GetTickCount() - start < 1000) PumpMessages(1);
         if (c > 0) {
@@ -399,19 +194,19 @@ bool CheckAccount(int account) {
         FillHeaderGrids();
         Pop3Quit();
     }
-    WriteCheckTime();
+    ShowCheckTime();
     return true;
 }
 
 bool Pop3FetchHeaders(int account, int& count) {
     HeadersFetched = 1;
-    StopRequest = 0;
+    ProgressWindows.StopRequest = 0;
     KnownSenderLists lists;
     LoadKnownSenderLists(lists);
 
     int start = 0, lastSecond = -1, lastPercent = 0;
     float step = 1;
-    if (!WatchRunning) {
+    if (!ProgressWindows.WatchRunning) {
         start = SecondsSinceMidnight();
         step = static_cast<float>(count) / 100.0f;
     }
@@ -420,12 +215,12 @@ bool Pop3FetchHeaders(int account, int& count) {
     std::string refusal;
     for (int n = 1; n <= count; ++n) {
         PumpMessages(2);
-        if (StopRequest == 1) {
+        if (ProgressWindows.StopRequest == 1) {
             Pop3Quit();
             ending = Ending::Stopped;
             break;
         }
-        if (!WatchRunning) {
+        if (!ProgressWindows.WatchRunning) {
             const int now = SecondsSinceMidnight();
             if (now != lastSecond) {
                 lastSecond = now;
@@ -436,9 +231,9 @@ bool Pop3FetchHeaders(int account, int& count) {
             int percent = step > 0 ? static_cast<int>(std::lround(n / step)) : 100;
             if (percent > 100) percent = 100;
             if (n == count) {
-                SetProgressBar(Pop3ProgressWindow, Pop3BarPicture, 100);
+                SetProgressBar(ProgressWindows.Pop3ProgressWindow, Pop3BarPicture, 100);
             } else if (percent > lastPercent + 9) {
-                SetProgressBar(Pop3ProgressWindow, Pop3BarPicture, percent);
+                SetProgressBar(ProgressWindows.Pop3ProgressWindow, Pop3BarPicture, percent);
                 lastPercent = percent;
             }
         }
@@ -467,7 +262,7 @@ bool Pop3FetchHeaders(int account, int& count) {
 
     switch (ending) {
     case Ending::Incomplete:
-        StopRequest = 1;
+        ProgressWindows.StopRequest = 1;
         ShowMessage("Download stopped.\r\n\r\nIncomplete data received from server.\r\n\r\nPlease try again...",
                     MB_ICONINFORMATION, ProgramTitle, MainWindow);
         ServerHeaderCount = 0;
@@ -487,116 +282,70 @@ bool Pop3FetchHeaders(int account, int& count) {
     return true;
 }
 
-// ---- Pending marks --------------------------------------------------------------------------
+void CountAllAccounts() {
+    HWND grid = AccountsGrid;
+    Pop3.CountOnlyMode = 1;
+    ProgressWindows.StopRequest = 0;
+    if (MainWindow) EnableWindow(MainWindow, FALSE);
+    ResetSenderPhoto();
+    if (MainHeaderGrid) SendMessageA(MainHeaderGrid, GM_SHOW_FOCUS, 0, 0);
+    if (KnownHeaderGrid) SendMessageA(KnownHeaderGrid, GM_SHOW_FOCUS, 0, 0);
+    ServerHeaderCount = 0;
+    FillHeaderGrids();
+    MainGridCurrentRow = KnownGridCurrentRow = 0;
 
-namespace {
-
-bool IsMessageRow(HWND grid, int row) { return GridGetNumber(grid, 1, row) > 0 && GridGetNumber(grid, 2, row) > 0; }
-
-std::string Cell(HWND grid, int column, int row) { return ansi::Trim(GridGetText(grid, column, row)); }
-
-std::string Plural(int count, const char* one, const char* many) { return count > 1 ? many : one; }
-
-}  // namespace
-
-PendingMarkCounts CountBlackListMarks(HWND mainGrid) {
-    PendingMarkCounts counts;
-    if (!mainGrid) return counts;
-    const int rows = GridRowCount(mainGrid);
-    for (int row = 1; row <= rows; ++row) {
-        if (!IsMessageRow(mainGrid, row) || Cell(mainGrid, 3, row) != "BL") continue;
-        const std::string mark = Cell(mainGrid, 19, row);
-        if (mark != "#" && mark != "!" && mark != std::string(1, KnownSenderMark)) ++counts.BlackList;
-    }
-    return counts;
-}
-
-void CountTransferMarks(HWND mainGrid, HWND knownGrid, PendingMarkCounts& counts) {
-    for (HWND grid : {mainGrid, knownGrid}) {
-        if (!grid) continue;
-        const int rows = GridRowCount(grid);
-        for (int row = 1; row <= rows; ++row) {
-            if (!IsMessageRow(grid, row)) continue;
-            if (Cell(grid, 4, row) == "Del") ++counts.Delete;
-            if (Cell(grid, 10, row) == "D/L") ++counts.Download;
+    ShowPop3Progress();
+    Sleep(10);
+    SetPop3Progress(1, "Number of messages...");
+    Sleep(10);
+    if (ProgressWindows.Pop3ProgressWindow) {
+        if (HWND stop = GetDlgItem(ProgressWindows.Pop3ProgressWindow, Pop3StopButton)) {
+            ShowWindow(stop, SW_SHOW);
+            SetFocus(stop);
         }
-    }
-}
-
-std::string BlackListMarksQuestion(int count) {
-    return "You have marked" + NumberText(count) + " sender" + Plural(count, "", "s") + " to be blacklisted.\r\n\r\n" +
-           "Do you want to blacklist " + Plural(count, "this sender ", "these senders ") +
-           " and remove the messages from the server now?";
-}
-
-std::string DownloadMarksQuestion(int count) {
-    return "You have marked" + NumberText(count) + " message" + Plural(count, "", "s") +
-           " to DOWNLOAD from the server.\r\n\r\nQuit anyway?";
-}
-
-std::string DeleteMarksQuestion(int count) {
-    return "You have marked" + NumberText(count) + " message" + Plural(count, "", "s") +
-           " to delete from the server.\r\n\r\nDo you want to delete " + Plural(count, "this message", "these messages") +
-           " now?";
-}
-
-std::string UnsentMessagesReminder(int count) {
-    return "Reminder.\r\nYou have" + NumberText(count) + " unsent message" + Plural(count, "", "s") +
-           " in the OutBox.\r\n\r\nQuit anyway?";
-}
-
-int TestPendingMarks(int quitting) {
-    if (HeadersFetched == 0) return 1;
-    const UINT question = MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL;
-
-    PendingMarkCounts counts = CountBlackListMarks(MainHeaderGrid);
-    if (counts.BlackList > 0) {
-        BlacklistConfirmed = 0;
-        if (ShowMessage(BlackListMarksQuestion(counts.BlackList), question, ProgramTitle, MainWindow) == IDYES) {
-            BlacklistConfirmed = 1;
-            BlacklistMarkedSenders();
-        }
-    }
-
-    CountTransferMarks(MainHeaderGrid, KnownHeaderGrid, counts);
-    if (counts.Download > 0) {
-        CenterNextMessage = 1;
-        if (ShowMessage(DownloadMarksQuestion(counts.Download), question, ProgramTitle, MainWindow) != IDYES) {
-            BlacklistConfirmed = 0;
-            return 0;
-        }
-    }
-    if (counts.Delete > 0) {
-        int answer = IDYES;
-        if (BlacklistConfirmed == 0)
-            answer = ShowMessage(DeleteMarksQuestion(counts.Delete), MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL,
-                                 ProgramTitle, MainWindow);
         PumpMessages(5);
-        if (answer == IDYES) {
-            DeleteConfirmed = 1;
-            CheckAgainAnswer = -1;
-            DeleteMarkedOnServer();
-            DeleteConfirmed = 0;
-            ServerHeaderCount = 0;
-            SessionAccount = -1;
-        } else if (answer == IDCANCEL) {
-            BlacklistConfirmed = 0;
-            return 0;
-        }
+        if (HWND bar = GetDlgItem(ProgressWindows.Pop3ProgressWindow, Pop3BarPicture)) ShowWindow(bar, SW_SHOW);
+        PumpMessages(5);
     }
-    BlacklistConfirmed = 0;
 
-    if (quitting) {
-        const int unsent = CountOutboxMessages();
-        if (unsent > 0) {
-            CenterNextMessage = 1;
-            if (ShowMessage(UnsentMessagesReminder(unsent), MB_YESNO | MB_ICONQUESTION, ProgramTitle, MainWindow) !=
-                IDYES) {
-                // The mailbox window lists this folder next.
-                AppPaths.CurrentMailboxFolder = ProgramFolder + "om_data\\mailbox\\outbox\\";
-                return 0;
+    CountAccountRecords();
+    std::vector<int> accounts;
+    for (int n = 1; n <= AccountCount; ++n) {
+        GridSetText(grid, 2, n, " ");
+        if (ReadAccountRecord(n) && CurrentAccountRecord.Hidden[0] != '1') accounts.push_back(n);
+    }
+    Pop3.IncludeInactiveAccounts = 1;
+    int lastPercent = 0;
+    for (size_t k = 1; k <= accounts.size(); ++k) {
+        if (ProgressWindows.StopRequest) {
+            ProgressWindows.StopRequest = 0;
+            break;
+        }
+        const int a = accounts[k - 1];
+        if (Pop3SessionIsOpen()) Pop3Quit();
+        if (Pop3Login(a)) {
+            const int c = Pop3Stat(a);
+            if (c >= 0) {
+                GridSetText(grid, 2, a, std::to_string(c));
+                SendMessageA(grid, GM_REDRAW, 0, 0);
             }
+            Pop3Quit();
+        }
+        int percent = static_cast<int>((k * 100 + accounts.size() / 2) / accounts.size());
+        if (percent > 100) percent = 100;
+        if (percent > lastPercent + 9) {
+            SetProgressBar(ProgressWindows.Pop3ProgressWindow, Pop3BarPicture, percent);
+            lastPercent = percent;
+            PumpMessages(5);
+            Sleep(10);
         }
     }
-    return 1;
+    Sleep(200);
+    HidePop3Progress();
+    Sleep(10);
+    Pop3.IncludeInactiveAccounts = 0;
+    if (MainWindow) EnableWindow(MainWindow, TRUE);
+    Pop3.CountOnlyMode = 0;
+
+    ShowCheckTime();
 }

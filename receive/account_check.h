@@ -1,129 +1,20 @@
 #pragma once
 // Check: the headers of the messages waiting on the servers, fetched with LIST and TOP into
-// ServerHeaderTable, one row of 19 fields per message (fields 1-18 each followed by character
-// 255). The header grids show the rows; the user's marks in the grids drive reading,
-// downloading and deleting.
-#include <windows.h>
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <unordered_set>
-#include <vector>
-#include "contacts/address_book.h"
-#include "contacts/sender_lists.h"
+// ServerHeaderTable (receive/server_headers.h), one row per message built by
+// receive/header_rows.h. The header grids show the rows; the user's marks in the grids drive
+// reading, downloading and deleting. The commands that start a check, and the questions about
+// marks left from the last one, are in receive/check_commands.h.
+#include "receive/header_rows.h"
+#include "receive/server_headers.h"
 
-constexpr char HeaderFieldSeparator = '\xFF';
-
-struct ServerMessageEntry {
-    int32_t Account;
-    int32_t Number;
-    int32_t SavedToMailbox;
-};
-
-// Rows and entries are indexed from 1 (entry 0 unused).
-extern std::vector<std::string> ServerHeaderRows;
-extern int ServerHeaderCount;
-extern std::vector<ServerMessageEntry> ServerMessageEntries;
-// Per account (index 1 to AccountCount): the STAT count of the last check, -1 after a failed one.
-extern std::vector<int> WaitingCounts;
-// 0 until the first header fetch of the run; before it no message can carry a mark.
-extern int HeadersFetched;
-extern int LastCheckWasAll;
-
-struct SelectedServerMessageInfo {
-    int Account = 0;
-    int Number = 0;
-    std::string Priority = " ";
-    std::string PriorityLabel;
-    std::string Sender;
-    std::string Subject;
-    std::string SizeK;
-};
-extern SelectedServerMessageInfo SelectedServerMessage;
-
-// Field k (1 to 19) of a row, "" when the row has fewer.
-std::string HeaderRowField(const std::string& row, int k);
-
-void RunCheckCommand();
 // Checks every active account in record order and fills the header grids.
 void CheckAllAccounts();
 bool CheckAccount(int account);
 bool Pop3FetchHeaders(int account, int& count);
-// Before a check or before quitting: acts on, or asks about, the marks left in the header grids.
-// 1 to go on, 0 to stay.
-int TestPendingMarks(int quitting);
+// The waiting messages of every account that is not hidden, counted with STAT only into the
+// accounts list; no header is fetched (a click on the list's "#" title).
+void CountAllAccounts();
 
-// ---- The pieces of a header row (no window, no socket) --------------------------------------
-
-// Sender marks of field 19.
-constexpr char ListOrOwnMark = '!';
-constexpr char KnownSenderMark = '\xAE';  // the registered sign
-constexpr char BlackListedMark = '#';
-constexpr char NoSenderMark = ' ';
-
-// A header holding an address at this public mailing-list service is a list message.
-extern const char* const MailingListServiceDomain;  // "@googlegroups.com"
-// A POP3 host name containing this is a Google Mail server, which removes what it hands out.
-extern const char* const GoogleMailPop3Domain;  // ".gmail.com"
-bool IsGoogleMailHost(const std::string& host);
-// Title and text of the Google Mail warning shown after a check that fetched from such a server.
-extern const char* const GoogleMailTipTitle;
-std::string GoogleMailTipText();
-
-// The senders a fetch compares with, read once per fetch. Every test ignores case.
-struct KnownSenderLists {
-    AddressBookIndex Book;                         // the to-address of every address book record
-    std::unordered_set<std::string> OwnAddresses;  // the sender addresses those records keep
-    std::unordered_set<std::string> OwnNames;      // the sender names those records keep
-    SenderLists Lists;                             // black list, white list, blocked domains
-
-    // Adds the records of one address book file's bytes.
-    void AddAddressBook(const std::string& fileName, const std::string& bytes);
-};
-// Every "om-abook*.dat" of the program folder and the three list files of AppPaths; a missing
-// file is an empty list.
+// The senders a fetch compares with: every "om-abook*.dat" of the program folder and the three
+// list files of AppPaths; a missing file is an empty list.
 void LoadKnownSenderLists(KnownSenderLists& lists);
-
-// Field 19 for a header block: "!" for a mailing-list service message or the user's own address
-// under one of the user's own names, the registered sign for an address book or white-list
-// sender, "#" for a black-listed address or blocked domain (a blank with disableBlackList), else
-// a blank. listAddress is field 15, replyAddress field 9.
-char SenderMarkFor(std::string_view headerBlock, const std::string& listAddress, const std::string& replyAddress,
-                   const KnownSenderLists& lists, int disableBlackList);
-
-// The octet count of a "LIST n" reply: the last word of its first line ("" for an empty reply).
-std::string ListReplyOctetText(const std::string& reply);
-// The number an octet text begins with (0 when none).
-long long OctetCountValue(const std::string& text);
-// Field 12: octets / 1024 rounded to the nearest (halves to even), at least 1, then " K".
-std::string HeaderSizeText(long long octets);
-// Field 17: the octet text right-aligned in 12 characters (longer texts keep their last 12).
-std::string OctetCountField(const std::string& octetText);
-// The header block of a "TOP n 20" reply: the reply without its closing "." line, cut after the
-// line break that ends the header (it still starts with the server's "+OK" line).
-std::string HeaderBlockOfTopReply(const std::string& reply);
-// Field 14 for a date text of GetMessageDate, which is rewritten to local time as field 13:
-// year, month, day and the time with seconds ("2007030509:14:37"); zeros when there is no date.
-std::string HeaderDateSortKey(std::string& date, int utcOffsetMinutes);
-
-// One row of ServerHeaderTable for a header block, the account, the message number and the
-// server's "LIST n" reply. Tabs and characters 255 in the header count as blanks.
-std::string BuildServerHeaderRow(const std::string& headerBlock, int account, int number,
-                                 const std::string& listReply, const KnownSenderLists& lists,
-                                 int disableBlackList, int utcOffsetMinutes);
-
-// ---- The pending-marks questions ------------------------------------------------------------
-
-struct PendingMarkCounts {
-    int BlackList = 0;  // main grid rows marked "BL" whose sender carries no mark
-    int Download = 0;   // rows of both grids marked "D/L"
-    int Delete = 0;     // rows of both grids marked "Del"
-};
-// Counts the marks in the header grids; only rows with an account and a message number count.
-PendingMarkCounts CountBlackListMarks(HWND mainGrid);
-void CountTransferMarks(HWND mainGrid, HWND knownGrid, PendingMarkCounts& counts);
-
-std::string BlackListMarksQuestion(int count);
-std::string DownloadMarksQuestion(int count);
-std::string DeleteMarksQuestion(int count);
-std::string UnsentMessagesReminder(int count);

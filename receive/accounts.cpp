@@ -3,6 +3,7 @@
 #include <wincred.h>
 #include <cstring>
 #include "base/safe_write.h"
+#include "base/text_util.h"
 #include "toolkit/scramble.h"
 
 std::string AccountFilePath;
@@ -65,10 +66,7 @@ bool ReplaceAllRecords(const std::string& bytes) {
 }  // namespace
 
 std::string AccountFieldText(const char* field, size_t width) {
-    std::string text(field, width);
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return ansi::Trim(std::string_view(field, width));
 }
 
 void SetAccountField(char* field, size_t width, const std::string& text) {

@@ -1,15 +1,9 @@
 #include "receive/accounts_grid.h"
 #include "base/settings.h"
-#include "receive/account_check.h"
 #include "receive/accounts.h"
-#include "receive/header_grids.h"
+#include "base/text_util.h"
 #include "base/main_window_state.h"
-#include "receive/pop3.h"
-#include "receive/progress_windows.h"
-#include "receive/sender_photo.h"
 #include "toolkit/dialog.h"
-#include "toolkit/message_box.h"
-#include "toolkit/process.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 
@@ -33,17 +27,6 @@ void PutTitle(HWND grid, int column, const std::string& title, int points, bool 
     Send(grid, GM_SET_CELL_VALIGN, 6);
 }
 
-std::string Lower(std::string text) {
-    if (!text.empty()) CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // One row per record: the check box from Active (the grey mark for an old hidden account) and
 // the title, tidied and written back where an earlier version left marks in it.
 void FillAccountRows(HWND grid) {
@@ -63,120 +46,6 @@ void FillAccountRows(HWND grid) {
     }
 }
 
-// The user ticked or cleared an account's box: its Active flag follows, except for an old
-// hidden account, which cannot be made active here.
-void StoreActiveFlag(HWND grid, const GridNotifyRecord* record) {
-    const int n = record->row;
-    if (record->column != 1 || n < 1 || n > AccountCount || !ReadAccountRecord(n)) return;
-    AccountRecord& account = CurrentAccountRecord;
-    if (account.Hidden[0] != '1') {
-        account.Active[0] = record->value ? '1' : '0';
-    } else {
-        account.Active[0] = '0';
-        Send(grid, GM_SELECT_CELL, record->column, n);
-        Send(grid, GM_SET_CHECK, 0, 1);
-    }
-    if (n < static_cast<int>(AccountTable.Active.size())) AccountTable.Active[n] = account.Active[0];
-    WriteAccountRecord(n);
-}
-
-// A click on an account's number or title checks that one account, active or not, and fills
-// the header lists; a click anywhere else only moves the focus.
-void CheckClickedAccount(HWND grid, const GridNotifyRecord* record) {
-    if (AccountsGridBusy) return;
-    AccountsGridBusy = 1;
-    PhotoResetRequest = 1;
-    ResetSenderPhoto();
-    Send(grid, GM_SET_FOCUS_CELL, record->column, record->row);
-    Send(grid, GM_REDRAW);
-    ChosenAccount = record->row;
-    SessionAccount = record->row;
-    if (record->row >= 1 && record->row <= AccountCount && (record->column == 2 || record->column == 3)) {
-        if (TestPendingMarks(0) != 0) CheckAccount(ChosenAccount);
-        if (ServerHeaderCount > 0 && IsGoogleMailHost(SessionHost) &&
-            Settings.Save.NoGMailWarning == 0)
-            ShowMessage(GoogleMailTipText(), MB_OK, GoogleMailTipTitle, MainWindow);
-    }
-    Send(grid, GM_SET_FOCUS_CELL, 2, ChosenAccount);
-    Send(grid, GM_REDRAW);
-    SetFocus(grid);
-    AccountsGridBusy = 0;
-}
-
-// A click on the "#" title: the waiting messages of every account that is not hidden, counted
-// with STAT only; no header is fetched.
-void CountAllAccounts(HWND grid) {
-    CountOnlyMode = 1;
-    StopRequest = 0;
-    if (MainWindow) EnableWindow(MainWindow, FALSE);
-    ResetSenderPhoto();
-    if (MainHeaderGrid) Send(MainHeaderGrid, GM_SHOW_FOCUS, 0);
-    if (KnownHeaderGrid) Send(KnownHeaderGrid, GM_SHOW_FOCUS, 0);
-    ServerHeaderCount = 0;
-    FillHeaderGrids();
-    MainGridCurrentRow = KnownGridCurrentRow = 0;
-
-    ShowPop3Progress();
-    Sleep(10);
-    SetPop3Progress(1, "Number of messages...");
-    Sleep(10);
-    if (Pop3ProgressWindow) {
-        if (HWND stop = GetDlgItem(Pop3ProgressWindow, 3807)) {
-            ShowWindow(stop, SW_SHOW);
-            SetFocus(stop);
-        }
-        PumpMessages(5);
-        if (HWND bar = GetDlgItem(Pop3ProgressWindow, 3806)) ShowWindow(bar, SW_SHOW);
-        PumpMessages(5);
-    }
-
-    CountAccountRecords();
-    std::vector<int> accounts;
-    for (int n = 1; n <= AccountCount; ++n) {
-        GridSetText(grid, 2, n, " ");
-        if (ReadAccountRecord(n) && CurrentAccountRecord.Hidden[0] != '1') accounts.push_back(n);
-    }
-    IncludeInactiveAccounts = 1;
-    int lastPercent = 0;
-    for (size_t k = 1; k <= accounts.size(); ++k) {
-        if (StopRequest) {
-            StopRequest = 0;
-            break;
-        }
-        const int a = accounts[k - 1];
-        if (Pop3SessionIsOpen()) Pop3Quit();
-        if (Pop3Login(a)) {
-            const int c = Pop3Stat(a);
-            if (c >= 0) {
-                GridSetText(grid, 2, a, std::to_string(c));
-                Send(grid, GM_REDRAW);
-            }
-            Pop3Quit();
-        }
-        int percent = static_cast<int>((k * 100 + accounts.size() / 2) / accounts.size());
-        if (percent > 100) percent = 100;
-        if (percent > lastPercent + 9) {
-            SetProgressBar(Pop3ProgressWindow, 3806, percent);
-            lastPercent = percent;
-            PumpMessages(5);
-            Sleep(10);
-        }
-    }
-    Sleep(200);
-    HidePop3Progress();
-    Sleep(10);
-    IncludeInactiveAccounts = 0;
-    if (MainWindow) EnableWindow(MainWindow, TRUE);
-    CountOnlyMode = 0;
-
-    char clock[64] = {};
-    if (MainWindow) GetDlgItemTextA(MainWindow, 2001, clock, sizeof clock);
-    const std::string text = clock;
-    Send(grid, GM_SELECT_CELL, 3, 0);
-    Send(grid, GM_PUT_CELL_TEXT, text.size(), reinterpret_cast<LPARAM>(text.c_str()));
-    Send(grid, GM_REDRAW);
-}
-
 }  // namespace
 
 bool AccountsGridNeedsScrollBar(int third, int accountCount) { return (third - 25) / 25 < accountCount; }
@@ -187,7 +56,7 @@ int AccountsTitleColumnWidth(int menuColumnWidth, int third, int accountCount, i
 
 bool TidyAccountTitle(std::string& title, int recordNumber) {
     bool changed = false;
-    size_t mark = Lower(title).find("nocheck");
+    size_t mark = ansi::Lower(title).find("nocheck");
     if (mark != std::string::npos) {
         title.replace(mark, 7, 7, ' ');
         changed = true;
@@ -197,7 +66,7 @@ bool TidyAccountTitle(std::string& title, int recordNumber) {
         title.replace(0, dash + 1, dash + 1, ' ');
         changed = true;
     }
-    if (changed) title = Trim(title);
+    if (changed) title = ansi::Trim(title);
     return changed;
 }
 
@@ -275,22 +144,35 @@ int BuildAccountsGrid(HWND dialog, int controlId) {
     return 0;
 }
 
-int AccountsGridClick(GridNotifyRecord* record) {
-    if (!record) return 0;
+void StoreAccountActiveFlag(const GridNotifyRecord* record) {
     HWND grid = AccountsGrid;
-    switch (record->code) {
-    case GN_CHECK_CHANGE:
-        StoreActiveFlag(grid, record);
-        return 1;
-    case GN_CLICK:
-        CheckClickedAccount(grid, record);
-        return 1;
-    case GN_HEADER_CLICK:
-        if (record->column == 2) CountAllAccounts(grid);
-        return 0;
-    case GN_PAINT_DONE:
-        FillAroundCells(record, Settings.Colors.MainBkgColor);
-        return 0;
+    if (!record) return;
+    const int n = record->row;
+    if (record->column != 1 || n < 1 || n > AccountCount || !ReadAccountRecord(n)) return;
+    AccountRecord& account = CurrentAccountRecord;
+    if (account.Hidden[0] != '1') {
+        account.Active[0] = record->value ? '1' : '0';
+    } else {
+        account.Active[0] = '0';
+        Send(grid, GM_SELECT_CELL, record->column, n);
+        Send(grid, GM_SET_CHECK, 0, 1);
     }
-    return 0;
+    if (n < static_cast<int>(AccountTable.Active.size())) AccountTable.Active[n] = account.Active[0];
+    WriteAccountRecord(n);
+}
+
+void ShowAccountCount(int account, int count) {
+    if (!AccountsGrid || count < 0) return;
+    GridSetText(AccountsGrid, 2, account, std::to_string(count));
+    SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
+}
+
+void ShowCheckTime() {
+    if (!AccountsGrid) return;
+    char clock[64] = {};
+    if (MainWindow) GetDlgItemTextA(MainWindow, MainId::Clock, clock, sizeof clock);
+    const std::string text = clock;
+    SendMessageA(AccountsGrid, GM_SELECT_CELL, 3, 0);
+    SendMessageA(AccountsGrid, GM_PUT_CELL_TEXT, text.size(), reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The accounts list in the main window's upper corner (control 2005): per account a check box
+// The accounts list in the main window's upper corner (MainId::AccountsGrid): per account a check box
 // for its Active flag, the number of messages waiting at the last count, and its title.
 #include <windows.h>
 #include <string>
@@ -23,7 +23,12 @@ bool TidyAccountTitle(std::string& title, int recordNumber);
 // Sets the grid up and fills one row per record of the account file, writing tidied titles back.
 // Returns 0.
 int BuildAccountsGrid(HWND dialog, int controlId);
-// Every notification of the grid: 1 after a check-box change or a click, else 0. A click on an
-// account's number or title checks that account; a click on the "#" title counts the waiting
-// messages of every account that is not hidden.
-int AccountsGridClick(GridNotifyRecord* record);
+// A tick or clear in an account's box (column 1): its Active flag follows, in the record and
+// AccountTable, except for an old hidden account, which cannot be made active here.
+void StoreAccountActiveFlag(const GridNotifyRecord* record);
+// A count of waiting messages into the account's row (nothing for a negative count).
+void ShowAccountCount(int account, int count);
+// The main window's clock (control MainId::Clock) as the title of the title column: the time of
+// the last check.
+void ShowCheckTime();
+// The notifications of the grid are handled by AccountsGridClick (receive/check_commands.h).

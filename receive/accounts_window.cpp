@@ -1,5 +1,6 @@
 #include "receive/accounts_window.h"
 #include "base/paths.h"
+#include "base/text_util.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
@@ -18,17 +19,11 @@ enum : int {
 // The account chosen in the list: its record number, 0 for none.
 int g_chosen = 0;
 
-std::string Trim(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 void Forget(std::string& secret) { SecureZeroMemory(secret.data(), secret.size()); }
 
 // A port the record's four places hold whole: one to four digits, not zero.
 bool PortFits(const std::string& text) {
-    const std::string port = Trim(text);
+    const std::string port = ansi::Trim(text);
     if (port.empty() || port.size() > 4 || port.find_first_not_of("0123456789") != std::string::npos) return false;
     return port.find_first_not_of('0') != std::string::npos;
 }
@@ -75,10 +70,9 @@ void SelectAccount(HWND dlg) {
     if (index == LB_ERR || !ReadAccountRecord(static_cast<int>(index) + 1)) return;
     g_chosen = static_cast<int>(index) + 1;
     AccountRecord& r = CurrentAccountRecord;
-    std::string password = Trim(GetAccountPassword(r));
+    std::string password = ansi::Trim(GetAccountPassword(r));
     std::string title(r.Title, sizeof r.Title);
-    std::string lower = title;
-    CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
+    const std::string lower = ansi::Lower(title);
     const size_t mark = lower.find("nocheck");
     if (mark != std::string::npos) {
         title.replace(mark, 7, 7, ' ');
@@ -284,23 +278,23 @@ std::string AccountFieldsMessage(const AccountFields& f) {
         {f.logInName, "Inlog Name?"},      {f.password, "Pass Word?"},         {f.pop3Port, "POP3 Port?"},
     };
     for (const auto& r : required)
-        if (Trim(r.text).empty()) return r.message;
+        if (ansi::Trim(r.text).empty()) return r.message;
     // A port is never cut to fit: "99501" must not become port 9950.
     if (!PortFits(f.pop3Port)) return "The POP3 port must be a number from 1 to 9999, please.";
-    if (Trim(f.smtpPort).empty()) return "SMTP Port?";
+    if (ansi::Trim(f.smtpPort).empty()) return "SMTP Port?";
     if (!PortFits(f.smtpPort)) return "The SMTP port must be a number from 1 to 9999, please.";
     return std::string();
 }
 
 AccountRecord AccountRecordFromFields(const AccountFields& f) {
     AccountRecord record;
-    SetAccountField(record.Title, Trim(f.title));
-    SetAccountField(record.Pop3Server, Trim(f.pop3Server));
-    SetAccountField(record.SmtpServer, Trim(f.smtpServer));
-    SetAccountField(record.LogInName, Trim(f.logInName));
+    SetAccountField(record.Title, ansi::Trim(f.title));
+    SetAccountField(record.Pop3Server, ansi::Trim(f.pop3Server));
+    SetAccountField(record.SmtpServer, ansi::Trim(f.smtpServer));
+    SetAccountField(record.LogInName, ansi::Trim(f.logInName));
     SetAccountField(record.Password, "");
-    SetAccountField(record.Pop3Port, Trim(f.pop3Port));
-    SetAccountField(record.SmtpPort, Trim(f.smtpPort));
+    SetAccountField(record.Pop3Port, ansi::Trim(f.pop3Port));
+    SetAccountField(record.SmtpPort, ansi::Trim(f.smtpPort));
     record.Authentication[0] = f.authentication ? '1' : '0';
     record.Active[0] = f.active ? '1' : '0';
     record.Hidden[0] = '0';

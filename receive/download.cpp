@@ -3,11 +3,12 @@
 #include <cstdio>
 #include "base/paths.h"
 #include "base/settings.h"
+#include "base/text_util.h"
 #include "contacts/rules.h"
 #include "decode/header_fields.h"
 #include "mailbox/current_message.h"
 #include "mailbox/index_file.h"
-#include "receive/account_check.h"
+#include "receive/server_headers.h"
 #include "receive/accounts.h"
 #include "receive/header_grids.h"
 #include "receive/pop3.h"
@@ -27,18 +28,6 @@ constexpr const char* kGoogleMailPop3Domain = ".gmail.com";
 // A message whose receive breaks off is fetched again from a new login, this many times in all.
 constexpr int kFetchAttempts = 3;
 constexpr const char* kCrLf = "\r\n";
-
-std::string Lower(std::string s) {
-    CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
-    return s;
-}
-
-std::string Trim(const std::string& s, const char* chars = " ") {
-    size_t a = s.find_first_not_of(chars);
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(chars);
-    return s.substr(a, b - a + 1);
-}
 
 // A number as message texts show it: one blank before a number that is not negative.
 std::string NumberText(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
@@ -132,7 +121,7 @@ std::string BracketFolderName(const std::string& safeSubject) {
         if (u < 32 || u == 127 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) continue;
         name += c;
     }
-    name = Trim(name, " .");
+    name = ansi::Strip(name, " .");
     if (name == "." || name == "..") return "";
     return name;
 }
@@ -166,7 +155,7 @@ std::string ChooseMessageFileName(char readMark, char flag, const std::string& s
 }
 
 void CountForFolder(std::vector<FolderCount>& report, const std::string& folder) {
-    const std::string key = Lower(folder);
+    const std::string key = ansi::Lower(folder);
     for (FolderCount& f : report)
         if (f.Folder == key) {
             ++f.Count;
@@ -190,7 +179,7 @@ std::string DownloadReportText(const std::vector<FolderCount>& report) {
 }
 
 bool IsInsideOutbox(const std::string& folder, const std::string& programFolder) {
-    return Lower(folder).find(Lower(programFolder) + "om_data\\mailbox\\outbox") != std::string::npos;
+    return ansi::Lower(folder).find(ansi::Lower(programFolder) + "om_data\\mailbox\\outbox") != std::string::npos;
 }
 
 std::string NothingMarkedText() {
@@ -220,7 +209,7 @@ std::string NotStoredText(const std::string& path, DWORD error) {
     char* reason = nullptr;
     FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, error, 0, reinterpret_cast<char*>(&reason), 0, nullptr);
-    std::string why = reason ? Trim(reason, " \r\n") : "Error" + NumberText(error);
+    std::string why = reason ? ansi::Strip(reason, " \r\n") : "Error" + NumberText(error);
     if (reason) LocalFree(reason);
     return "The message could not be stored in:" + std::string(kCrLf) + path + kCrLf + why + kCrLf + kCrLf +
            "The download stopped; the message stays on the server.";
@@ -281,7 +270,7 @@ void EndSession(bool emptyTable) {
     HideMessageProgress();
     if (emptyTable) ServerHeaderCount = 0;
     ClearCurrentMessage();
-    SessionAccount = -1;
+    Pop3.SessionAccount = -1;
 }
 
 enum class Fetch { Complete, ReceiveError, Stopped };
@@ -303,11 +292,11 @@ Fetch ReceiveMessage(int number, long long octets, std::string& reply) {
             SetMessageProgress(3, NumberText(percentage) + " %");
             if (percentage - barShown > 9) {
                 barShown = percentage;
-                SetProgressBar(MessageProgressWindow, 3906, percentage);
+                SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, percentage);
             }
         }
         PumpMessages(1);
-        if (MessageStopRequest) return Fetch::Stopped;
+        if (ProgressWindows.MessageStopRequest) return Fetch::Stopped;
     }
     return Fetch::Complete;
 }
@@ -355,7 +344,7 @@ void MarkStored(const MarkedMessage& item) {
         row = FindHeaderRow(grid, account, number);
     }
     if (!row) return;
-    if (Lower(AccountFieldText(CurrentAccountRecord.Pop3Server)).find(kGoogleMailPop3Domain) == std::string::npos)
+    if (ansi::Lower(AccountFieldText(CurrentAccountRecord.Pop3Server)).find(kGoogleMailPop3Domain) == std::string::npos)
         GridSetText(grid, 4, row, "Del");
     GridSetText(grid, 10, row, "OK");
     SendMessageA(grid, GM_REDRAW, 0, 0);
@@ -365,14 +354,14 @@ void MarkStored(const MarkedMessage& item) {
 
 int DownloadMarkedMessages() {
     ResetSenderPhoto();
-    StopRequest = 0;
-    MessageStopRequest = 0;
+    ProgressWindows.StopRequest = 0;
+    ProgressWindows.MessageStopRequest = 0;
     ClearCurrentMessage();
 
     const std::vector<MarkedMessage> list = DownloadList(ReadHeaderRowMarks(MainHeaderGrid), ReadHeaderRowMarks(KnownHeaderGrid));
     if (list.empty()) {
         ShowMessage(NothingMarkedText(), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
-        SessionAccount = -1;
+        Pop3.SessionAccount = -1;
         return 0;
     }
 
@@ -385,10 +374,10 @@ int DownloadMarkedMessages() {
         bool fetched = false;
         for (int attempt = 1; attempt <= kFetchAttempts && !fetched; ++attempt) {
             // The session of this message's account, logged in afresh when needed.
-            bool login = SessionAccount != item.Account;
+            bool login = Pop3.SessionAccount != item.Account;
             if (!login) login = !Pop3SessionIsOpen();
             if (login) {
-                SessionAccount = item.Account;
+                Pop3.SessionAccount = item.Account;
                 ShowPop3Progress();
                 if (!Pop3Login(item.Account)) {
                     EndSession(false);
@@ -397,7 +386,7 @@ int DownloadMarkedMessages() {
                 }
                 HidePop3Progress();
             }
-            if (StopRequest) {
+            if (ProgressWindows.StopRequest) {
                 EndSession(true);
                 return 0;
             }
@@ -415,7 +404,7 @@ int DownloadMarkedMessages() {
                 return 0;
             }
 
-            OfferMessageStop = 1;
+            ProgressWindows.OfferMessageStop = 1;
             ShowMessageProgress();
             Line(1, "Retrieving message #" + std::to_string(item.Number), 0);
             bool broken = false;
@@ -427,7 +416,7 @@ int DownloadMarkedMessages() {
             Fetch outcome = Fetch::ReceiveError;
             if (!broken) {
                 Line(2, Thousands((std::max<long long>(item.Octets, 0) + 512) / 1024) + " KB.", 0);
-                SetProgressBar(MessageProgressWindow, 3906, 0);
+                SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, 0);
                 outcome = ReceiveMessage(item.Number, item.Octets, reply);
             }
             if (outcome == Fetch::Stopped) {
@@ -445,7 +434,7 @@ int DownloadMarkedMessages() {
             Line(3, "");
             HideMessageProgress();
             ClearCurrentMessage();
-            SessionAccount = -1;
+            Pop3.SessionAccount = -1;
             if (attempt < kFetchAttempts) Sleep(2000);
         }
         if (!fetched) {
@@ -465,8 +454,8 @@ int DownloadMarkedMessages() {
             return 0;
         }
         Line(3, "100 %", 0);
-        SetProgressBar(MessageProgressWindow, 3906, 100);
-        SessionAccount = item.Account;
+        SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, 100);
+        Pop3.SessionAccount = item.Account;
         if (message.size() < 20) {
             ShowMessage(ShortMessageText(item.Number, message.size()), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
             EndSession(true);
@@ -506,7 +495,7 @@ int DownloadMarkedMessages() {
         }
         Settings.Save.LastSaveDir = Settings.Save.ExploreFolder = ShortPathName(path);
         MarkStored(item);
-        if (MessageStopRequest) {
+        if (ProgressWindows.MessageStopRequest) {
             EndSession(true);
             return 0;
         }
@@ -515,7 +504,7 @@ int DownloadMarkedMessages() {
     HideMessageProgress();
     ClearCurrentMessage();
     ShowMessage(DownloadReportText(report), MB_ICONQUESTION | MB_OK, ProgramTitle, MainWindow);
-    SessionAccount = -1;
+    Pop3.SessionAccount = -1;
     return 1;
 }
 

@@ -75,7 +75,7 @@ std::string NotStoredText(const std::string& path, DWORD error);
 // 1 when the marked list was worked through to the end, 0 when it stopped early or nothing was
 // marked.
 int DownloadMarkedMessages();
-// Click handler of the D/L button 2017 and its key: acts on a click notification only.
+// Click handler of the D/L button MainId::Download and its key: acts on a click notification only.
 INT_PTR DownloadButtonClick(WPARAM wParam);
 
 // Writes a new file with CREATE_NEW: never over an existing one. True only when every byte was

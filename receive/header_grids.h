@@ -1,10 +1,14 @@
 #pragma once
-// The two header grids of the main window: the main grid (2009) for unknown and black-listed
-// senders, the known-senders grid (2008) below it. 19 data columns each; the columns' numbers and
-// mark texts are shared with the commands that act on the marks:
+// The two header grids of the main window: the main grid (MainId::MainGrid) for unknown and
+// black-listed senders, the known-senders grid (MainId::KnownGrid) below it. 19 data columns
+// each; the columns' numbers and mark texts are shared with the commands that act on the marks:
 //   column 3 "BL" or "WL" (main grid only), column 4 "Del", column 10 "D/L",
 //   column 7 the picture code (priority "1" to "5", a flag letter "A" to "F", "Z" no flag) with
 //   its picture in column 6, column 8 the sort key, column 19 the sender mark ("®", "!", "#", " ").
+//
+// One header, three files by concern: header_grids.cpp builds and fills the grids,
+// header_grid_clicks.cpp answers the clicks and keeps the marks, header_grid_views.cpp switches
+// the view modes.
 #include <windows.h>
 #include <array>
 #include <string>
@@ -37,8 +41,8 @@ struct HeaderGridPlace {
     int x = 0, y = 0, width = 0, height = 0;
 };
 struct HeaderGridLayoutInfo {
-    HeaderGridPlace main;   // control 2009
-    HeaderGridPlace known;  // control 2008
+    HeaderGridPlace main;   // MainId::MainGrid
+    HeaderGridPlace known;  // MainId::KnownGrid
     bool saved = false;
 };
 extern HeaderGridLayoutInfo HeaderGridLayout;
@@ -82,7 +86,7 @@ void FillAroundCells(const GridNotifyRecord* record, COLORREF color);
 void FillHeaderGrids();
 void FillMainHeaderGrid();
 void FillKnownHeaderGrid();
-// The view buttons 2020 to 2023: 1 when the grids already were in that mode, else 0
+// The view buttons MainId::SplitView to MainId::AllView: 1 when the grids already were in that mode, else 0
 // (ShowSplitView always runs).
 int ShowSplitView();
 int ShowUnknownOnlyView();
@@ -92,3 +96,22 @@ int ShowAllMessagesView();
 // merge of all messages (mode 3) by moving every row back to the grid its sender mark names.
 void SaveHeaderGridPositions();
 void DistributeHeaderRows();
+
+// ---- Steps the three grid files share ---------------------------------------------------------
+
+// A title cell of row 0: bold, 8 points, aligned as given (0 left, 6 centred), centred vertically.
+void PutHeaderTitle(HWND grid, int column, const std::string& title, int align);
+// The text of a cell as the grid holds it.
+std::string HeaderCell(HWND grid, int column, int row);
+// The last five characters of "00000" and the text: the width of the sort keys' numbers.
+std::string FiveDigitKey(const std::string& text);
+// A sender mark (column 19, trimmed) of a known sender: the registered sign or "!".
+bool IsKnownSenderMark(const std::string& mark);
+// The row's picture by its column 7. With priorityOnly (the fills) only the priority pictures
+// are placed and other cells are left as they are; otherwise a code without a picture removes it.
+void ApplyHeaderRowPicture(HWND grid, int row, const std::string& code, bool priorityOnly);
+void ApplyAllHeaderRowPictures(HWND grid);
+// Odd rows' cell looks and every row's background: odd rows the window colour, even the stripe.
+void ColourHeaderRows(HWND grid, bool known);
+// Empties a grid down to its one empty row without a picture.
+void EmptyHeaderGrid(HWND grid);

@@ -1,18 +1,12 @@
 #include "receive/header_marks.h"
+#include "base/text_util.h"
 #include "toolkit/grid.h"
 
 namespace {
 
-std::string Trimmed(const std::string& s) {
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
-}
-
 // A whole positive number, or 0: the account and message columns hold nothing else.
 int PositiveNumber(const std::string& cell) {
-    const std::string t = Trimmed(cell);
+    const std::string t = ansi::Trim(cell);
     if (t.empty() || t.size() > 9) return 0;
     int value = 0;
     for (char c : t) {
@@ -25,7 +19,7 @@ int PositiveNumber(const std::string& cell) {
 }  // namespace
 
 long long OctetCountOf(const std::string& cell) {
-    const std::string t = Trimmed(cell);
+    const std::string t = ansi::Trim(cell);
     if (t.empty() || t.size() > 15) return -1;
     long long value = 0;
     for (char c : t) {
@@ -46,11 +40,11 @@ HeaderRowMarks HeaderRowMarksFromText(int row, const std::string& rowText) {
     m.Row = row;
     m.Account = PositiveNumber(cells[0]);
     m.Number = PositiveNumber(cells[1]);
-    m.ListMark = Trimmed(cells[2]);
-    m.DeleteMark = Trimmed(cells[3]);
-    m.Picture = Trimmed(cells[6]);
+    m.ListMark = ansi::Trim(cells[2]);
+    m.DeleteMark = ansi::Trim(cells[3]);
+    m.Picture = ansi::Trim(cells[6]);
     m.Sender = cells[8];
-    m.Download = Trimmed(cells[9]);
+    m.Download = ansi::Trim(cells[9]);
     m.Date = cells[12];
     m.Address = cells[14];
     m.Octets = OctetCountOf(cells[16]);

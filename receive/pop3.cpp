@@ -6,41 +6,35 @@
 #include <cmath>
 #include <cstdio>
 #include "base/paths.h"
-#include "receive/account_check.h"
+#include "base/text_util.h"
 #include "receive/accounts.h"
 #include "receive/progress_windows.h"
+#include "receive/server_headers.h"
 #include "receive/ssl_tunnel.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 
-std::atomic<UINT_PTR> Pop3Socket{0};
-std::string SessionHost;
-std::string SessionLogInName;
-int SessionAccount = -1;
-std::string StatusText;
-std::string StatSummary;
-int CountOnlyMode = 0;
-int IncludeInactiveAccounts = 0;
-std::atomic<int> KeepAliveStop{0};
-int PauseStart = 0, PauseEnd = 0;
-std::string PauseSecondsLeft;
-std::atomic<int> Pop3WaitPercent{100};
+Pop3Session Pop3;
 
 namespace {
 
 constexpr int kTimeoutMs = 30000;
 constexpr int kSecondsPerDay = 86400;
 
-// Bytes received beyond the last line receive; guarded by the exchange lock.
-std::string Pending;
-// The last socket error of the session (a WSA code), 0 when none.
-std::atomic<int> LastError{0};
-// The clear password of the log-in in progress; wiped when the log-in ends.
-std::string SessionPassword;
-// Pause timer: the end was moved past midnight; the clock has since fallen below the start.
-bool PauseWraps = false;
-bool PausePassedMidnight = false;
+// What the session keeps to itself.
+struct Pop3Private {
+    // Bytes received beyond the last line receive; guarded by the exchange lock.
+    std::string Pending;
+    // The last socket error of the session (a WSA code), 0 when none.
+    std::atomic<int> LastError{0};
+    // The clear password of the log-in in progress; wiped when the log-in ends.
+    std::string SessionPassword;
+    // Pause timer: the end was moved past midnight; the clock has since fallen below the start.
+    bool PauseWraps = false;
+    bool PausePassedMidnight = false;
+};
+Pop3Private Own;
 
 void StartWinsock() {
     static const bool started = [] {
@@ -48,12 +42,6 @@ void StartWinsock() {
         return WSAStartup(MAKEWORD(2, 2), &data) == 0;
     }();
     (void)started;
-}
-
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The numeric value of the leading digits (after blanks), as a number field is read; 0 for none.
@@ -84,15 +72,15 @@ void ShowPictures(bool connected, int pauseMs, bool pump) {
 }
 
 void Fail(int error) {
-    LastError = error;
+    Own.LastError = error;
     WSASetLastError(error);
 }
 
 // Closes the connection at once, without "QUIT". Caller holds the exchange lock.
 void CloseConnection() {
-    const UINT_PTR s = Pop3Socket.exchange(0);
+    const UINT_PTR s = Pop3.Socket.exchange(0);
     if (s) closesocket(static_cast<SOCKET>(s));
-    Pending.clear();
+    Own.Pending.clear();
 }
 
 // Opens a TCP connection with the session time-out for connecting and every receive.
@@ -155,15 +143,15 @@ bool OpenConnection(const std::string& host, int port) {
     setsockopt(connected, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     setsockopt(connected, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     std::lock_guard<std::recursive_mutex> hold(Pop3ExchangeLock());
-    Pending.clear();
-    Pop3Socket = static_cast<UINT_PTR>(connected);
-    LastError = 0;
+    Own.Pending.clear();
+    Pop3.Socket = static_cast<UINT_PTR>(connected);
+    Own.LastError = 0;
     return true;
 }
 
 // One receive of at most maxBytes appended to data. Caller holds the exchange lock.
 bool ReceiveSome(std::string& data, int maxBytes) {
-    const UINT_PTR s = Pop3Socket;
+    const UINT_PTR s = Pop3.Socket;
     if (!s) {
         Fail(WSAENOTCONN);
         return false;
@@ -202,19 +190,19 @@ enum class Attempt { Authorized, Dropped, Failed };
 
 // One connection and the "USER" and "PASS" exchanges of a log-in.
 Attempt TryLogIn(bool ssl, const std::string& title, int port) {
-    if (Pop3Socket) Pop3Quit();
+    if (Pop3.Socket) Pop3Quit();
     std::string greeting;
     bool opened;
     {
         std::lock_guard<std::recursive_mutex> hold(Pop3ExchangeLock());
-        opened = ssl ? OpenConnection("127.0.0.1", 110) : OpenConnection(SessionHost, port);
+        opened = ssl ? OpenConnection("127.0.0.1", 110) : OpenConnection(Pop3.SessionHost, port);
         opened = opened && Pop3ReceiveLine(greeting);
     }
     Pop3Wait(10);
     if (!opened) {
         if (!ssl) {
-            StatusText = LastError == WSAETIMEDOUT ? "Server TIME OUT..." : "No reply from Server.";
-            Progress(3, StatusText);
+            Pop3.StatusText = Own.LastError == WSAETIMEDOUT ? "Server TIME OUT..." : "No reply from Server.";
+            Progress(3, Pop3.StatusText);
         }
         Pop3Quit();
         return Attempt::Failed;
@@ -222,12 +210,12 @@ Attempt TryLogIn(bool ssl, const std::string& title, int port) {
 
     Progress(3, title + " found. Authorizing...");
     std::string reply;
-    const bool userSent = Pop3ExchangeLine("USER " + SessionLogInName, reply);
+    const bool userSent = Pop3ExchangeLine("USER " + Pop3.SessionLogInName, reply);
     Pop3Wait(10);
     if (!userSent || !Pop3ReplyIsPositive(reply)) {
         Progress(3, "", false);
         if (!ssl) Progress(3, "Error: " + reply);
-        StatusText = "Error: " + reply;
+        Pop3.StatusText = "Error: " + reply;
         {
             std::lock_guard<std::recursive_mutex> hold(Pop3ExchangeLock());
             std::string ignored;
@@ -245,18 +233,18 @@ Attempt TryLogIn(bool ssl, const std::string& title, int port) {
     reply.clear();
     {
         std::lock_guard<std::recursive_mutex> hold(Pop3ExchangeLock());
-        passed = Pop3Send("PASS " + SessionPassword);
+        passed = Pop3Send("PASS " + Own.SessionPassword);
         Pop3Wait(10);
         passed = passed && Pop3ReceiveLine(reply);
     }
     Pop3Wait(10);
-    if (Trimmed(reply).empty()) {
+    if (ansi::Trim(reply).empty()) {
         // The server hung up or said nothing: no retry, the password is the likely cause.
         if (!ssl) {
             Progress(2, "Error: Password incorrect?");
             Progress(3, "..or Server down..?");
         }
-        StatusText = "Error: Password incorrect?";
+        Pop3.StatusText = "Error: Password incorrect?";
         {
             std::lock_guard<std::recursive_mutex> hold(Pop3ExchangeLock());
             CloseConnection();
@@ -269,15 +257,15 @@ Attempt TryLogIn(bool ssl, const std::string& title, int port) {
         return Attempt::Authorized;
     }
     if (!ssl) Progress(3, "Error: " + reply);
-    StatusText = "Error: " + reply;
+    Pop3.StatusText = "Error: " + reply;
     Pop3Quit();
     return Attempt::Failed;
 }
 
 struct PasswordWipe {
     ~PasswordWipe() {
-        SecureZeroMemory(SessionPassword.data(), SessionPassword.size());
-        SessionPassword.clear();
+        SecureZeroMemory(Own.SessionPassword.data(), Own.SessionPassword.size());
+        Own.SessionPassword.clear();
     }
 };
 
@@ -289,13 +277,13 @@ std::recursive_mutex& Pop3ExchangeLock() {
 }
 
 void Pop3Wait(int ms) {
-    const long long scaled = static_cast<long long>(ms) * Pop3WaitPercent.load() / 100;
+    const long long scaled = static_cast<long long>(ms) * Pop3.WaitPercent.load() / 100;
     Sleep(static_cast<DWORD>(scaled > 0 ? scaled : 0));
 }
 
 bool Pop3Send(const std::string& command) {
     std::lock_guard<std::recursive_mutex> hold(Pop3ExchangeLock());
-    const UINT_PTR s = Pop3Socket;
+    const UINT_PTR s = Pop3.Socket;
     if (!s) {
         Fail(WSAENOTCONN);
         return false;
@@ -317,27 +305,27 @@ bool Pop3ReceiveLine(std::string& line) {
     std::lock_guard<std::recursive_mutex> hold(Pop3ExchangeLock());
     line.clear();
     size_t lf;
-    while ((lf = Pending.find('\n')) == std::string::npos) {
-        if (!ReceiveSome(Pending, 16384)) {
+    while ((lf = Own.Pending.find('\n')) == std::string::npos) {
+        if (!ReceiveSome(Own.Pending, 16384)) {
             // A line cut short by the server's hang-up is still the line it sent.
-            if (Pending.empty() || LastError != WSAECONNRESET) return false;
-            lf = Pending.size();
+            if (Own.Pending.empty() || Own.LastError != WSAECONNRESET) return false;
+            lf = Own.Pending.size();
             break;
         }
     }
-    for (size_t i = 0; i < lf && i < Pending.size(); ++i)
-        if (Pending[i] != '\r') line += Pending[i];
-    Pending.erase(0, lf + 1);
+    for (size_t i = 0; i < lf && i < Own.Pending.size(); ++i)
+        if (Own.Pending[i] != '\r') line += Own.Pending[i];
+    Own.Pending.erase(0, lf + 1);
     return true;
 }
 
 bool Pop3ReceiveBlock(std::string& data, int maxBytes) {
     std::lock_guard<std::recursive_mutex> hold(Pop3ExchangeLock());
     data.clear();
-    if (!Pending.empty()) {
+    if (!Own.Pending.empty()) {
         const size_t take = maxBytes > 0 ? static_cast<size_t>(maxBytes) : 1;
-        data = Pending.substr(0, take);
-        Pending.erase(0, take);
+        data = Own.Pending.substr(0, take);
+        Own.Pending.erase(0, take);
         return true;
     }
     return ReceiveSome(data, maxBytes);
@@ -360,7 +348,7 @@ bool Pop3ReceiveMultiLine(std::string& data, int maxBytes) {
 bool Pop3ReplyIsPositive(const std::string& reply) { return reply.compare(0, 3, "+OK") == 0; }
 
 std::string Pop3LastErrorText() {
-    switch (const int error = LastError) {
+    switch (const int error = Own.LastError) {
     case 0:
         return "";
     case WSAETIMEDOUT:
@@ -452,24 +440,24 @@ std::string StatSummaryText(const StatReply& stat) {
 
 bool Pop3Login(int account) {
     PasswordWipe wipe;
-    StatusText.clear();
-    StatSummary.clear();
+    Pop3.StatusText.clear();
+    Pop3.StatSummary.clear();
     ShowNotConnected();
     if (!ReadAccountRecord(account)) return false;
     const AccountRecord& record = CurrentAccountRecord;
     const std::string title = AccountFieldText(record.Title);
-    SessionHost = AccountFieldText(record.Pop3Server);
-    SessionLogInName = AccountFieldText(record.LogInName);
-    SessionPassword = GetAccountPassword(record);
+    Pop3.SessionHost = AccountFieldText(record.Pop3Server);
+    Pop3.SessionLogInName = AccountFieldText(record.LogInName);
+    Own.SessionPassword = GetAccountPassword(record);
     const int port = static_cast<int>(ValueOf(AccountFieldText(record.Pop3Port)) & 0x7FFFFFFF);
     const bool ssl = record.Ssl[0] == '1';
 
     SYSTEMTIME now;
     GetLocalTime(&now);
-    Progress(1, CountOnlyMode == 0 ? LoginDateText(now) : "");
+    Progress(1, Pop3.CountOnlyMode == 0 ? LoginDateText(now) : "");
     Progress(2, "Connecting to " + title);
     Progress(3, "");
-    if (record.Active[0] == '0' && IncludeInactiveAccounts == 0) {
+    if (record.Active[0] == '0' && Pop3.IncludeInactiveAccounts == 0) {
         Progress(2, "Skipping " + title);
         return false;
     }
@@ -477,9 +465,9 @@ bool Pop3Login(int account) {
     for (int attempt = 1; attempt <= 3; ++attempt) {
         if (attempt > 1) {
             int answer = IDNO;
-            if (WatchRunning != 1)
+            if (ProgressWindows.WatchRunning != 1)
                 answer = ssl ? IDYES
-                             : ShowMessage("The mailhost reports:\r\n" + StatusText + "\r\n\r\nRetry ?",
+                             : ShowMessage("The mailhost reports:\r\n" + Pop3.StatusText + "\r\n\r\nRetry ?",
                                            MB_YESNO | MB_DEFBUTTON2, ProgramTitle, MainWindow);
             if (answer != IDYES) {
                 Pop3Quit();
@@ -519,14 +507,14 @@ int Pop3Stat(int) {
         return -1;
     }
     const StatReply stat = ParseStatReply(reply);
-    if (CountOnlyMode == 0) {
-        StatSummary = StatSummaryText(stat);
-        Progress(2, StatSummary, false);
+    if (Pop3.CountOnlyMode == 0) {
+        Pop3.StatSummary = StatSummaryText(stat);
+        Progress(2, Pop3.StatSummary, false);
     }
     if (stat.count == 0) {
         Pop3Quit();
         Progress(3, "No messages waiting...", false);
-        if (CountOnlyMode == 0 && WatchRunning == 0) Pop3Wait(2000);
+        if (Pop3.CountOnlyMode == 0 && ProgressWindows.WatchRunning == 0) Pop3Wait(2000);
         return 0;
     }
     ShowConnected();
@@ -547,11 +535,11 @@ int Pop3StatWithRetries(int, int expected) {
 }
 
 bool Pop3SessionIsOpen() {
-    if (!Pop3Socket) {
+    if (!Pop3.Socket) {
         ShowNotConnected();
         return false;
     }
-    if (SessionAccount != SelectedServerMessage.Account) {
+    if (Pop3.SessionAccount != SelectedServerMessage.Account) {
         ShowNotConnected();
         Pop3Quit();
         return false;
@@ -561,11 +549,13 @@ bool Pop3SessionIsOpen() {
     return true;
 }
 
+bool Pop3SessionUsesTunnel() { return Pop3.Socket.load() != 0 && PreparedTunnelServesPop3(); }
+
 void Pop3Quit() {
     {
         // Held to the close, so that the keep-alive never sends on a connection being closed.
         std::lock_guard<std::recursive_mutex> hold(Pop3ExchangeLock());
-        if (Pop3Socket) {
+        if (Pop3.Socket) {
             for (int tries = 0; tries < 3; ++tries) {
                 std::string reply;
                 if (Pop3ExchangeBlock("QUIT", reply, 1024) && Pop3ReplyIsPositive(reply)) break;
@@ -575,7 +565,7 @@ void Pop3Quit() {
         }
     }
     ShowPictures(false, 0, true);
-    LastError = 0;
+    Own.LastError = 0;
     WSASetLastError(0);
 }
 
@@ -585,25 +575,25 @@ void ShowNotConnected() { ShowPictures(false, 0, false); }
 
 void LogOffServer() {
     Pop3Quit();
-    SessionAccount = -1;
+    Pop3.SessionAccount = -1;
 }
 
 DWORD WINAPI KeepAliveThread(void*) {
     const HRESULT com = CoInitialize(nullptr);
     // The thread serves the session it was started for; a later session is not its business.
-    const UINT_PTR session = Pop3Socket;
-    while (session && Pop3Socket == session) {
+    const UINT_PTR session = Pop3.Socket;
+    while (session && Pop3.Socket == session) {
         bool stop = false;
         for (int second = 0; second < 10 && !stop; ++second) {
-            stop = KeepAliveStop != 0;
+            stop = Pop3.KeepAliveStop != 0;
             if (!stop) Pop3Wait(1000);
         }
-        if (stop || KeepAliveStop) break;
+        if (stop || Pop3.KeepAliveStop) break;
         std::string reply;
         bool alive;
         {
             std::lock_guard<std::recursive_mutex> hold(Pop3ExchangeLock());
-            if (Pop3Socket != session || KeepAliveStop) break;
+            if (Pop3.Socket != session || Pop3.KeepAliveStop) break;
             alive = Pop3Send("NOOP");
             Pop3Wait(100);
             alive = alive && Pop3ReceiveLine(reply);
@@ -617,21 +607,21 @@ DWORD WINAPI KeepAliveThread(void*) {
 
 int WatchPauseTimerAt(int start, int minutes, int now) {
     if (start) {
-        PauseStart = now;
-        PauseEnd = PauseStart + 60 * minutes;
-        PauseWraps = PauseEnd >= kSecondsPerDay;
-        if (PauseWraps) PauseEnd -= kSecondsPerDay;
-        PausePassedMidnight = false;
+        Pop3.PauseStart = now;
+        Pop3.PauseEnd = Pop3.PauseStart + 60 * minutes;
+        Own.PauseWraps = Pop3.PauseEnd >= kSecondsPerDay;
+        if (Own.PauseWraps) Pop3.PauseEnd -= kSecondsPerDay;
+        Own.PausePassedMidnight = false;
         return 0;
     }
-    if (now < PauseStart) PausePassedMidnight = true;
+    if (now < Pop3.PauseStart) Own.PausePassedMidnight = true;
     // Seconds left on the pause's own clock: a pause running past midnight counts on into the
     // next day, and one that was overtaken by midnight is over.
-    int left = PauseEnd - now;
-    if (PauseWraps && !PausePassedMidnight) left += kSecondsPerDay;
-    if (!PauseWraps && PausePassedMidnight) left -= kSecondsPerDay;
-    PauseSecondsLeft = NumberText(left);
-    const bool over = PauseWraps ? PausePassedMidnight && now > PauseEnd : PausePassedMidnight || now > PauseEnd;
+    int left = Pop3.PauseEnd - now;
+    if (Own.PauseWraps && !Own.PausePassedMidnight) left += kSecondsPerDay;
+    if (!Own.PauseWraps && Own.PausePassedMidnight) left -= kSecondsPerDay;
+    Pop3.PauseSecondsLeft = NumberText(left);
+    const bool over = Own.PauseWraps ? Own.PausePassedMidnight && now > Pop3.PauseEnd : Own.PausePassedMidnight || now > Pop3.PauseEnd;
     return over ? 1 : 0;
 }
 

@@ -8,18 +8,28 @@
 #include <mutex>
 #include <string>
 
-// The open connection (a SOCKET), 0 when there is none.
-extern std::atomic<UINT_PTR> Pop3Socket;
-extern std::string SessionHost;
-extern std::string SessionLogInName;
-extern int SessionAccount;       // account whose session is open for message commands, -1 none
-extern std::string StatusText;   // failure text of the last failed log-in step
-extern std::string StatSummary;  // text of the last count
-extern int CountOnlyMode;
-extern int IncludeInactiveAccounts;
-extern std::atomic<int> KeepAliveStop;
-extern int PauseStart, PauseEnd;
-extern std::string PauseSecondsLeft;
+// The session's state, one for the program (Pop3): the names of the specification's globals
+// (Pop3Socket is Socket, Pop3WaitPercent is WaitPercent).
+struct Pop3Session {
+    // The open connection (a SOCKET), 0 when there is none.
+    std::atomic<UINT_PTR> Socket{0};
+    std::string SessionHost;
+    std::string SessionLogInName;
+    int SessionAccount = -1;  // account whose session is open for message commands, -1 none
+    std::string StatusText;   // failure text of the last failed log-in step
+    std::string StatSummary;  // text of the last count
+    int CountOnlyMode = 0;
+    int IncludeInactiveAccounts = 0;
+    std::atomic<int> KeepAliveStop{0};
+    // The mail watch's pause: its start and end (seconds since midnight) and the seconds left.
+    int PauseStart = 0, PauseEnd = 0;
+    std::string PauseSecondsLeft;
+    // Every wait of the session (10 ms after a progress line up to 5 s after a failed log-in, the
+    // keep-alive's seconds) lasts this many per cent of its length. 100 in the program; tests
+    // lower it so that retries and the keep-alive cycle run quickly.
+    std::atomic<int> WaitPercent{100};
+};
+extern Pop3Session Pop3;
 
 // Wire: a command is sent with CR LF appended. A line receive returns everything up to the next
 // line feed with carriage returns dropped; a block receive returns what one receive delivers (at
@@ -39,16 +49,16 @@ std::string Pop3LastErrorText();
 bool Pop3ExchangeLine(const std::string& command, std::string& reply);
 bool Pop3ExchangeBlock(const std::string& command, std::string& reply, int maxBytes);
 
-// Every wait of the session (10 ms after a progress line up to 5 s after a failed log-in, the
-// keep-alive's seconds) lasts this many per cent of its length. 100 in the program; tests lower
-// it so that retries and the keep-alive cycle run quickly.
-extern std::atomic<int> Pop3WaitPercent;
+// A wait of Pop3.WaitPercent per cent of ms.
 void Pop3Wait(int ms);
 
 bool Pop3Login(int account);
 int Pop3Stat(int account);
 int Pop3StatWithRetries(int account, int expected);
 bool Pop3SessionIsOpen();
+// True while the open POP3 connection runs through the tunnel prepared by a POP3 log-in
+// (receive/ssl_tunnel.h); the sender then leaves the tunnel alone.
+bool Pop3SessionUsesTunnel();
 // Ends the open POP3 session, if any; safe to call when none is open.
 void Pop3Quit();
 void ShowConnected();

@@ -1,20 +1,12 @@
 #include "receive/progress_windows.h"
 #include "toolkit/dialog.h"
 
-int WatchRunning = 0;
-HWND PreviewWindow = nullptr;
-HWND Pop3ProgressWindow = nullptr;
-int Pop3ProgressOpen = 0;
-int StopRequest = 0;
-HWND MessageProgressWindow = nullptr;
-int MessageProgressOpen = 0;
-int MessageStopRequest = 0;
-int OfferMessageStop = 0;
-HWND SendingProgressWindow = nullptr;
+ProgressWindowFlags ProgressWindows;
 
 namespace {
 
-// The three windows share one layout; the ids of each start at its own base.
+// The two windows share one layout (send/sending_progress_window.cpp builds the sending window
+// the same way); the ids of each start at its own base.
 struct ProgressKind {
     int firstLine;  // lines firstLine .. firstLine + 2, bar firstLine + 5, Stop firstLine + 6
     int height;
@@ -23,12 +15,14 @@ struct ProgressKind {
 };
 constexpr ProgressKind kPop3{3801, 80, "Starting...", false};
 constexpr ProgressKind kMessage{3901, 76, "", true};
-constexpr ProgressKind kSending{4001, 76, "Sending...", false};
 
 int BarId(const ProgressKind& kind) { return kind.firstLine + 5; }
 int StopId(const ProgressKind& kind) { return kind.firstLine + 6; }
 
-HWND ProgressParent() { return PreviewWindow && IsWindow(PreviewWindow) ? PreviewWindow : MainWindow; }
+HWND ProgressParent() {
+    HWND preview = ProgressWindows.PreviewWindow;
+    return preview && IsWindow(preview) ? preview : MainWindow;
+}
 
 void BuildProgressWindow(HWND dlg, const ProgressKind& kind) {
     for (int line = 0; line < 3; ++line)
@@ -81,10 +75,10 @@ void SetLine(HWND window, int open, const ProgressKind& kind, int level, const s
 
 // Stop and Esc of the POP3 window: the loop sees the request at its next test; the window goes now.
 void StopPop3Progress() {
-    StopRequest = 1;
-    Pop3ProgressOpen = 0;
-    HWND window = Pop3ProgressWindow;
-    Pop3ProgressWindow = nullptr;
+    ProgressWindows.StopRequest = 1;
+    ProgressWindows.Pop3ProgressOpen = 0;
+    HWND window = ProgressWindows.Pop3ProgressWindow;
+    ProgressWindows.Pop3ProgressWindow = nullptr;
     if (window) DestroyWindow(window);
 }
 
@@ -108,9 +102,9 @@ INT_PTR CALLBACK Pop3ProgressProc(HWND dlg, UINT message, WPARAM wParam, LPARAM 
     }
     case WM_DESTROY:
         FreeBar(dlg, kPop3);
-        if (Pop3ProgressWindow == dlg) {
-            Pop3ProgressWindow = nullptr;
-            Pop3ProgressOpen = 0;
+        if (ProgressWindows.Pop3ProgressWindow == dlg) {
+            ProgressWindows.Pop3ProgressWindow = nullptr;
+            ProgressWindows.Pop3ProgressOpen = 0;
         }
         return FALSE;
     }
@@ -123,42 +117,24 @@ INT_PTR CALLBACK MessageProgressProc(HWND dlg, UINT message, WPARAM wParam, LPAR
     switch (message) {
     case WM_INITDIALOG:
         BuildProgressWindow(dlg, kMessage);
-        if (OfferMessageStop == 1) AddButton(dlg, StopId(kMessage), "Stop", 65, 60, 30, 12);
-        OfferMessageStop = 0;
-        MessageStopRequest = 0;
+        if (ProgressWindows.OfferMessageStop == 1) AddButton(dlg, StopId(kMessage), "Stop", 65, 60, 30, 12);
+        ProgressWindows.OfferMessageStop = 0;
+        ProgressWindows.MessageStopRequest = 0;
         SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}});
         return FALSE;
     case WM_COMMAND:
         // Stop asks the download to end; the window stays until its opener closes it.
         if (LOWORD(wParam) == StopId(kMessage) && HIWORD(wParam) == BN_CLICKED) {
-            MessageStopRequest = 1;
+            ProgressWindows.MessageStopRequest = 1;
             return TRUE;
         }
         return LOWORD(wParam) == IDCANCEL;  // Esc does nothing here
     case WM_DESTROY:
         FreeBar(dlg, kMessage);
-        if (MessageProgressWindow == dlg) {
-            MessageProgressWindow = nullptr;
-            MessageProgressOpen = 0;
+        if (ProgressWindows.MessageProgressWindow == dlg) {
+            ProgressWindows.MessageProgressWindow = nullptr;
+            ProgressWindows.MessageProgressOpen = 0;
         }
-        return FALSE;
-    }
-    return FALSE;
-}
-
-INT_PTR CALLBACK SendingProgressProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
-    INT_PTR result = 0;
-    if (CommonMessage(dlg, kSending, message, wParam, lParam, result)) return result;
-    switch (message) {
-    case WM_INITDIALOG:
-        BuildProgressWindow(dlg, kSending);
-        SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}});
-        return FALSE;
-    case WM_COMMAND:
-        return LOWORD(wParam) == IDCANCEL;  // Esc does nothing here
-    case WM_DESTROY:
-        FreeBar(dlg, kSending);
-        if (SendingProgressWindow == dlg) SendingProgressWindow = nullptr;
         return FALSE;
     }
     return FALSE;
@@ -173,47 +149,43 @@ HWND OpenProgressWindow(HWND parent, const ProgressKind& kind, DLGPROC proc) {
 }  // namespace
 
 void ShowPop3Progress() {
-    if (WatchRunning == 1 || Pop3ProgressOpen) return;
-    Pop3ProgressOpen = 1;
-    Pop3ProgressWindow = OpenProgressWindow(ProgressParent(), kPop3, Pop3ProgressProc);
-    if (!Pop3ProgressWindow) Pop3ProgressOpen = 0;
+    if (ProgressWindows.WatchRunning == 1 || ProgressWindows.Pop3ProgressOpen) return;
+    ProgressWindows.Pop3ProgressOpen = 1;
+    ProgressWindows.Pop3ProgressWindow = OpenProgressWindow(ProgressParent(), kPop3, Pop3ProgressProc);
+    if (!ProgressWindows.Pop3ProgressWindow) ProgressWindows.Pop3ProgressOpen = 0;
 }
 
 void SetPop3Progress(int level, const std::string& text) {
-    if (WatchRunning == 1) return;
-    SetLine(Pop3ProgressWindow, Pop3ProgressOpen, kPop3, level, text);
+    if (ProgressWindows.WatchRunning == 1) return;
+    SetLine(ProgressWindows.Pop3ProgressWindow, ProgressWindows.Pop3ProgressOpen, kPop3, level, text);
 }
 
 void HidePop3Progress() {
-    if (WatchRunning == 1 || !Pop3ProgressOpen) return;
-    Pop3ProgressOpen = 0;
-    HWND window = Pop3ProgressWindow;
-    Pop3ProgressWindow = nullptr;
+    if (ProgressWindows.WatchRunning == 1 || !ProgressWindows.Pop3ProgressOpen) return;
+    ProgressWindows.Pop3ProgressOpen = 0;
+    HWND window = ProgressWindows.Pop3ProgressWindow;
+    ProgressWindows.Pop3ProgressWindow = nullptr;
     if (window) DestroyWindow(window);
 }
 
 void ShowMessageProgress() {
-    if (WatchRunning == 1 || MessageProgressOpen) return;
-    MessageProgressOpen = 1;
-    MessageProgressWindow = OpenProgressWindow(ProgressParent(), kMessage, MessageProgressProc);
-    if (!MessageProgressWindow) MessageProgressOpen = 0;
+    if (ProgressWindows.WatchRunning == 1 || ProgressWindows.MessageProgressOpen) return;
+    ProgressWindows.MessageProgressOpen = 1;
+    ProgressWindows.MessageProgressWindow = OpenProgressWindow(ProgressParent(), kMessage, MessageProgressProc);
+    if (!ProgressWindows.MessageProgressWindow) ProgressWindows.MessageProgressOpen = 0;
 }
 
 void SetMessageProgress(int level, const std::string& text) {
-    if (WatchRunning == 1) return;
-    SetLine(MessageProgressWindow, MessageProgressOpen, kMessage, level, text);
+    if (ProgressWindows.WatchRunning == 1) return;
+    SetLine(ProgressWindows.MessageProgressWindow, ProgressWindows.MessageProgressOpen, kMessage, level, text);
 }
 
 void HideMessageProgress() {
-    if (!MessageProgressOpen) return;
-    MessageProgressOpen = 0;
-    HWND window = MessageProgressWindow;
-    MessageProgressWindow = nullptr;
+    if (!ProgressWindows.MessageProgressOpen) return;
+    ProgressWindows.MessageProgressOpen = 0;
+    HWND window = ProgressWindows.MessageProgressWindow;
+    ProgressWindows.MessageProgressWindow = nullptr;
     if (window) DestroyWindow(window);
-}
-
-void ShowSendingProgress(HWND parent) {
-    SendingProgressWindow = OpenProgressWindow(parent, kSending, SendingProgressProc);
 }
 
 std::string ProgressBarResourceName(int percentage) {

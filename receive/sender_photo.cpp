@@ -2,9 +2,11 @@
 #include "base/main_window_state.h"
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
 #include "contacts/default_photo.h"
 #include "base/paths.h"
 #include "base/settings.h"
+#include "base/text_util.h"
 #include "contacts/address_book.h"
 #include "toolkit/dialog.h"
 #include "base/files.h"
@@ -27,12 +29,10 @@ void SetPhotoBoxPicture(const std::string& path) {
     SendMessageA(box, LVM_SETBKIMAGEA, 0, reinterpret_cast<LPARAM>(&image));
 }
 
+// Blanks off both ends, a NUL counting as a blank.
 std::string Trimmed(std::string text) {
-    for (char& c : text)
-        if (c == '\0') c = ' ';
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return ansi::Trim(text);
 }
 
 }  // namespace

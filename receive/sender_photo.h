@@ -1,5 +1,5 @@
 #pragma once
-// The main window's photo box (control 2056, a list view showing a picture as its background):
+// The main window's photo box (MainId::PhotoBox, a list view showing a picture as its background):
 // the photo of the known sender chosen in the header grids, or the default photo.
 #include <string>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "base/paths.h"
 #include "base/settings.h"
+#include "base/text_util.h"
 #include "contacts/address_book.h"
 #include "contacts/sender_lists.h"
 #include "receive/account_check.h"
@@ -10,6 +11,7 @@
 #include "receive/download.h"
 #include "receive/header_grids.h"
 #include "receive/pop3.h"
+#include "receive/server_headers.h"
 #include "receive/progress_windows.h"
 #include "receive/sender_photo.h"
 #include "toolkit/dialog.h"
@@ -31,12 +33,6 @@ constexpr UINT kWarnAsk = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;   // 30
 constexpr UINT kAskNoDefault = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;  // 292
 
 std::string NumberText(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 std::string Plural(int n, const char* one, const char* many) { return n == 1 ? one : many; }
 
@@ -167,7 +163,7 @@ void ServerErrorStop() {
     Pop3Quit();
     HidePop3Progress();
     Sleep(100);
-    SessionAccount = -1;
+    Pop3.SessionAccount = -1;
 }
 
 int WaitingCount(int account) {
@@ -190,7 +186,7 @@ Dele DeleteOne(const DeleteEntry& e, std::string& reply) {
 }  // namespace
 
 void DeleteMarkedOnServer() {
-    SessionAccount = -1;
+    Pop3.SessionAccount = -1;
 
     const int offer = BlacklistOfferCount(ReadHeaderRowMarks(MainHeaderGrid));
     if (offer > 0 && ShowMessage(BlacklistOfferText(offer), kAsk, ProgramTitle, MainWindow) == IDYES) {
@@ -225,27 +221,27 @@ void DeleteMarkedOnServer() {
     for (int k = 1; k <= n; ++k) {
         const DeleteEntry& e = entries[k - 1];
         SelectedServerMessage.Account = e.Account;
-        if (e.Account != SessionAccount) {
+        if (e.Account != Pop3.SessionAccount) {
             Pop3Quit();
-            SessionAccount = e.Account;
+            Pop3.SessionAccount = e.Account;
             if (!Pop3Login(e.Account)) return ServerErrorStop();
             if (Pop3StatWithRetries(e.Account, WaitingCount(e.Account)) == -1) {
                 Pop3Quit();
                 HidePop3Progress();
                 BlankAccountCount(e.Account);
-                SessionAccount = -1;
+                Pop3.SessionAccount = -1;
                 return;
             }
         } else if (!Pop3SessionIsOpen() && !Pop3Login(e.Account)) {
             return ServerErrorStop();
         }
-        SetPop3Progress(2, "Deleting message #" + Trim(DeleteEntryText(e.Account, e.Number)));
+        SetPop3Progress(2, "Deleting message #" + ansi::Trim(DeleteEntryText(e.Account, e.Number)));
         Sleep(100);
         const int percentage = std::min(100, (k * 100 + n / 2) / n);
         if (percentage - barShown > 9) {
             barShown = percentage;
             PumpMessages(1);
-            SetProgressBar(Pop3ProgressWindow, 3806, percentage);
+            SetProgressBar(ProgressWindows.Pop3ProgressWindow, 3806, percentage);
             PumpMessages(1);
         }
         std::string reply;
@@ -257,7 +253,7 @@ void DeleteMarkedOnServer() {
             ShowMessage(MessageChangedText(e.Number), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
             Pop3Quit();
             HidePop3Progress();
-            SessionAccount = -1;
+            Pop3.SessionAccount = -1;
             return;
         case Dele::Refused:
         case Dele::Broken:
@@ -267,7 +263,7 @@ void DeleteMarkedOnServer() {
             Pop3Quit();
             HidePop3Progress();
             BlankAccountCount(e.Account);
-            SessionAccount = -1;
+            Pop3.SessionAccount = -1;
             return;
         }
     }
@@ -288,7 +284,7 @@ void DeleteCommand() {
     BlacklistConfirmed = 0;
     CheckAgainAnswer = 0;
     DeleteMarkedOnServer();
-    SessionAccount = -1;
+    Pop3.SessionAccount = -1;
     SelectedServerMessage.Account = account;
     if (CheckAgainAnswer == 1) {
         if (LastCheckWasAll) CheckAllAccounts();
@@ -352,7 +348,7 @@ void AddCandidates(const std::vector<HeaderRowMarks>& candidates) {
             continue;
         }
         lists.BlackKeys.insert(AddressKey(address));
-        toAdd.push_back({c.Address, c.Date, Trim(c.Sender)});
+        toAdd.push_back({c.Address, c.Date, ansi::Trim(c.Sender)});
         addedRows.push_back(c.Row);
     }
     int added = 0;

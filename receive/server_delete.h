@@ -17,7 +17,7 @@ void BlacklistCommand();
 void WhiteListSelectedSender();
 void DeleteMarkedOnServer();
 void BlacklistMarkedSenders();
-// Click handlers of buttons 2014, 2016 and 2015: act on a click notification only; return 1.
+// Click handlers of buttons MainId::Delete, MainId::BlackList and MainId::WhiteList: act on a click notification only; return 1.
 INT_PTR DeleteButtonClick(WPARAM wParam);
 INT_PTR BlacklistButtonClick(WPARAM wParam);
 INT_PTR WhitelistButtonClick(WPARAM wParam);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/paths.h"
+#include "base/text_util.h"
 #include "receive/accounts.h"
-#include "receive/pop3.h"
 #include "toolkit/dialog.h"
 #include "base/files.h"
 #include "toolkit/message_box.h"
@@ -31,13 +31,6 @@ TunnelKind PreparedKind = TunnelKind::Pop3;
 constexpr int kPop3MaxTests = 11;
 constexpr DWORD kPop3SettleMs = 100;
 
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 bool AllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -53,11 +46,6 @@ std::vector<std::string> Labels(const std::string& host) {
     }
 }
 
-std::string Lowered(std::string text) {
-    if (!text.empty()) CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
 // A path in one comparable form: full, long names where the file exists, lower case.
 std::string ComparablePath(const std::string& path) {
     char full[MAX_PATH * 2] = {};
@@ -66,18 +54,18 @@ std::string ComparablePath(const std::string& path) {
     char longer[MAX_PATH * 2] = {};
     n = GetLongPathNameA(result.c_str(), longer, sizeof longer);
     if (n > 0 && n < sizeof longer) result.assign(longer, n);
-    return Lowered(result);
+    return ansi::Lower(result);
 }
 
 // The program file of a service's command line: the quoted first part, or everything up to the
 // first ".exe" for an unquoted path that may hold blanks.
 std::string ServiceProgramPath(const std::string& commandLine) {
-    std::string line = Trimmed(commandLine);
+    std::string line = ansi::Trim(commandLine);
     if (!line.empty() && line[0] == '"') {
         size_t close = line.find('"', 1);
         return line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
     }
-    size_t exe = Lowered(line).find(".exe");
+    size_t exe = ansi::Lower(line).find(".exe");
     if (exe != std::string::npos) return line.substr(0, exe + 4);
     return line.substr(0, line.find(' '));
 }
@@ -172,7 +160,7 @@ bool TunnelHostIsAddress(const std::string& host) {
 }
 
 int TunnelPortNumber(const std::string& portText) {
-    std::string port = Trimmed(portText);
+    std::string port = ansi::Trim(portText);
     if (!AllDigits(port) || port.size() > 5) return 0;
     int number = std::stoi(port);
     return number >= 1 && number <= 65535 ? number : 0;
@@ -185,14 +173,14 @@ std::string TunnelCaFilePath() {
 
 std::string StunnelConfigText(TunnelKind kind, const std::string& host, const std::string& port,
                               const std::string& caFile) {
-    const std::string server = Trimmed(host);
+    const std::string server = ansi::Trim(host);
     std::string text;
     for (const char* line : {"client=yes", "debug=0", "delay=yes", "taskbar=no", "socket = l:TCP_NODELAY=1",
                              "socket = r:TCP_NODELAY=1", "options = DONT_INSERT_EMPTY_FRAGMENTS"})
         text += line + CrLf();
     text += (kind == TunnelKind::Pop3 ? "[pop3s]" : "[ssmtp]") + CrLf();
     text += "accept=127.0.0.1:110" + CrLf();
-    text += "connect=" + server + ":" + Trimmed(port) + CrLf();
+    text += "connect=" + server + ":" + ansi::Trim(port) + CrLf();
     // The tunnel refuses a server whose certificate chain or name does not check out.
     text += "verifyChain=yes" + CrLf();
     if (!caFile.empty()) text += "CAfile=" + caFile + CrLf();
@@ -240,7 +228,7 @@ const std::string& PreparedTunnelConfig() { return PreparedConfig; }
 TunnelPrepareResult PrepareTunnel(TunnelKind kind, const std::string& host, const std::string& port, int maxTests,
                                   DWORD settleMs) {
     if (!FileExists(AppPaths.StunnelExePath)) return TunnelPrepareResult::ProgramMissing;
-    const std::string server = Trimmed(host);
+    const std::string server = ansi::Trim(host);
     if (!TunnelHostIsValid(server) || TunnelPortNumber(port) == 0) return TunnelPrepareResult::BadServer;
     if (TunnelServiceInstalled() && !TunnelServiceIsOurs()) return TunnelPrepareResult::ForeignService;
 
@@ -263,9 +251,7 @@ TunnelPrepareResult PrepareTunnel(TunnelKind kind, const std::string& host, cons
     return TunnelPrepareResult::Ready;
 }
 
-bool Pop3SessionUsesTunnel() {
-    return Pop3Socket.load() != 0 && !PreparedConfig.empty() && PreparedKind == TunnelKind::Pop3;
-}
+bool PreparedTunnelServesPop3() { return !PreparedConfig.empty() && PreparedKind == TunnelKind::Pop3; }
 
 bool PrepareTunnelForAccount(const AccountRecord& account, int attempt) {
     if (account.Ssl[0] != '1') {

@@ -87,9 +87,9 @@ bool PrepareTunnelForAccount(const AccountRecord& account, int attempt = 1);
 // The tunnel step after the last failed attempt of an SSL POP3 log-in: takes our service down.
 void RemoveTunnel();
 
-// True while the open POP3 connection (Pop3Socket) runs through the tunnel prepared by a POP3
-// log-in; the sender then leaves the tunnel alone.
-bool Pop3SessionUsesTunnel();
+// True while the tunnel last prepared, and not yet taken down, is a POP3 log-in's. The POP3
+// session (Pop3SessionUsesTunnel in receive/pop3.h) adds whether its connection is open.
+bool PreparedTunnelServesPop3();
 
 // ---- Shared by the POP3 and SMTP faces -----------------------------------------------------
 

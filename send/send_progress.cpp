@@ -6,9 +6,9 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "base/text_util.h"
-#include "receive/progress_windows.h"
 #include "send/outgoing_message.h"
 #include "send/send_log.h"
+#include "send/sending_progress_window.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 
@@ -115,7 +115,7 @@ void ShowSendProgressBar() {
     }
     if (percent - SendProgress.picturePercent > 9) {
         // The bar shows the next full ten: above 90 is the full bar.
-        if (SendingProgressWindow) SetProgressBar(SendingProgressWindow, BarPicture, std::min(100, (percent + 9) / 10 * 10));
+        if (SendingProgressWindow) SetSendingProgressBar(std::min(100, (percent + 9) / 10 * 10));
         SendProgress.picturePercent = percent;
     }
 }

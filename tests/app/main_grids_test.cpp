@@ -7,6 +7,7 @@
 #include "egrid32pro.h"
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
+#include "receive/check_commands.h"
 #include "receive/header_grids.h"
 #include "app/main_window.h"
 #include "support/program_folder.h"

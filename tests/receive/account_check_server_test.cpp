@@ -1,6 +1,7 @@
 // The check against real POP3 servers: Dovecot with messages in two accounts, and a scripted
 // server for the stop, the broken connection and the refused TOP.
 #include <gtest/gtest.h>
+#include "base/main_window_state.h"
 #include <winsock2.h>
 #include <windows.h>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "base/settings.h"
 #include "contacts/address_book.h"
 #include "receive/account_check.h"
+#include "receive/check_commands.h"
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
 #include "receive/header_grids.h"
@@ -113,7 +115,7 @@ protected:
         LoadAccounts();
         ASSERT_TRUE(ReadAccountRecord(1));
         ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, password));
-        BuildAccountsGrid(dlg, 2005);
+        BuildAccountsGrid(dlg, MainId::AccountsGrid);
     }
     std::vector<std::pair<int, int>> RowPairs() const {
         std::vector<std::pair<int, int>> pairs;
@@ -208,8 +210,8 @@ TEST_F(CheckServerTest, CheckOfTwoDovecotAccountsListsFiveMessagesInOrder) {
     EXPECT_EQ("2", GridGetText(AccountsGrid, 2, 2));
     EXPECT_EQ("10:20:30", GridGetText(AccountsGrid, 3, 0)) << "the time of the check in the title";
     EXPECT_EQ(1, LastCheckWasAll);
-    EXPECT_EQ(-1, SessionAccount);
-    EXPECT_EQ(0u, Pop3Socket.load()) << "no session stays open";
+    EXPECT_EQ(-1, Pop3.SessionAccount);
+    EXPECT_EQ(0u, Pop3.Socket.load()) << "no session stays open";
     EXPECT_EQ((std::vector<int>{1, 2, 3}), first.RemainingMessages()) << "a check deletes nothing";
     EXPECT_EQ((std::vector<int>{1, 2}), second.RemainingMessages());
 }
@@ -217,7 +219,7 @@ TEST_F(CheckServerTest, CheckOfTwoDovecotAccountsListsFiveMessagesInOrder) {
 TEST_F(CheckServerTest, StopAfterFourHeadersKeepsFourRows) {
     ScriptedPop3Server server;
     ScriptedMailbox mailbox{10, [](const std::string& command, std::string&) {
-                                if (command == "TOP 4 20") StopRequest = 1;  // as the Stop button would
+                                if (command == "TOP 4 20") ProgressWindows.StopRequest = 1;  // as the Stop button would
                                 return false;
                             }};
     StartScripted(server, mailbox);

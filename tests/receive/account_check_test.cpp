@@ -8,6 +8,7 @@
 #include "egrid32pro.h"
 #include "base/paths.h"
 #include "receive/account_check.h"
+#include "receive/check_commands.h"
 #include "receive/header_grids.h"
 #include "app/main_window.h"
 #include "support/program_folder.h"

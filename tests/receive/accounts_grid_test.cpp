@@ -1,6 +1,7 @@
 // The accounts list of the main window driven with the mouse: its Active boxes write the account
 // file, a click on an account checks that account.
 #include <gtest/gtest.h>
+#include "base/main_window_state.h"
 #include <windows.h>
 #include <cstdio>
 #include "egrid32pro.h"
@@ -8,6 +9,7 @@
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
+#include "receive/check_commands.h"
 #include "receive/header_grids.h"
 #include "app/main_window.h"
 #include "receive/pop3.h"
@@ -58,7 +60,7 @@ INT_PTR CALLBACK ForwardingProc(HWND, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) return TRUE;
     if (message == WM_NOTIFY) {
         auto* record = reinterpret_cast<GridNotifyRecord*>(lParam);
-        if (record->controlId == 2005) return AccountsGridClick(record);
+        if (record->controlId == MainId::AccountsGrid) return AccountsGridClick(record);
     }
     return FALSE;
 }
@@ -107,7 +109,7 @@ protected:
 TEST_F(AccountsGridTest, ClickingTheActiveBoxesWritesTheAccountFile) {
     ASSERT_TRUE(WriteBytes(AccountFilePath, Record("Home", '0', '0') + Record("Work", '1', '0') + Record("Old", '0', '1')));
     LoadAccounts();
-    BuildAccountsGrid(dlg, 2005);
+    BuildAccountsGrid(dlg, MainId::AccountsGrid);
     LastCheckWasAll = 1;
     struct Step {
         int row;
@@ -135,7 +137,7 @@ TEST_F(AccountsGridTest, ClickOnAnInactiveAccountsTitleChecksThatAccountOnly) {
     LoadAccounts();
     ASSERT_TRUE(ReadAccountRecord(2));
     ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, "pw"));
-    BuildAccountsGrid(dlg, 2005);
+    BuildAccountsGrid(dlg, MainId::AccountsGrid);
     LastCheckWasAll = 1;
     HeadersFetched = 0;
     ClickCell(3, 2);
@@ -168,7 +170,7 @@ TEST_F(AccountsGridTest, ClickOnTheNumberTitleCountsEveryAccountButHiddenOnes) {
     LoadAccounts();
     ASSERT_TRUE(ReadAccountRecord(1));
     ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, "pw"));
-    BuildAccountsGrid(dlg, 2005);
+    BuildAccountsGrid(dlg, MainId::AccountsGrid);
     ServerHeaderCount = 0;
     ClickCell(2, 0);
     EXPECT_EQ("3", GridGetText(AccountsGrid, 2, 1));
@@ -178,7 +180,7 @@ TEST_F(AccountsGridTest, ClickOnTheNumberTitleCountsEveryAccountButHiddenOnes) {
     EXPECT_EQ(0, ServerHeaderCount) << "counting fetches no header";
     for (const std::string& command : first.Commands()) EXPECT_NE(0u, command.rfind("TOP", 0)) << command;
     EXPECT_EQ("11:12:13", GridGetText(AccountsGrid, 3, 0));
-    EXPECT_EQ(0, CountOnlyMode);
-    EXPECT_EQ(0, IncludeInactiveAccounts);
+    EXPECT_EQ(0, Pop3.CountOnlyMode);
+    EXPECT_EQ(0, Pop3.IncludeInactiveAccounts);
     EXPECT_TRUE(IsWindowEnabled(dlg));
 }

@@ -346,7 +346,7 @@ TEST_F(DownloadCommand, RefusalsStopWithoutStoringAnything) {
         ASSERT_EQ(boxes.size(), 1u) << c.name;
         EXPECT_NE(boxes[0].find(c.told), std::string::npos) << c.name << ": " << boxes[0];
         Pop3Quit();
-        SessionAccount = -1;
+        Pop3.SessionAccount = -1;
     }
 }
 

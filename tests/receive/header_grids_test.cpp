@@ -2,6 +2,7 @@
 // which grid each message lands in, the marks, the pictures, sorting, dragging, mark all, the
 // view modes and the sender photo.
 #include <gtest/gtest.h>
+#include "base/main_window_state.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -93,8 +94,8 @@ INT_PTR CALLBACK GridHostProc(HWND dlg, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_NOTIFY) {
         auto* record = reinterpret_cast<GridNotifyRecord*>(lParam);
         int result = 0;
-        if (record->controlId == 2009) result = MainHeaderGridClick(record);
-        else if (record->controlId == 2008) result = KnownHeaderGridClick(record);
+        if (record->controlId == MainId::MainGrid) result = MainHeaderGridClick(record);
+        else if (record->controlId == MainId::KnownGrid) result = KnownHeaderGridClick(record);
         else return FALSE;
         SetWindowLongPtrA(dlg, DWLP_MSGRESULT, result);
         return TRUE;
@@ -204,7 +205,7 @@ protected:
         ASSERT_NE(dlg, nullptr);
         MainWindow = dlg;
         stand_in::AddHeaderGrids(dlg, 400, 454, 500);
-        AddControl(dlg, WC_LISTVIEWA, "", 0, 78, 354, 90, 90, 2056);
+        AddControl(dlg, WC_LISTVIEWA, "", 0, 78, 354, 90, 90, MainId::PhotoBox);
         stand_in::BuildHeaderGrids(dlg);
         rowHeight = HeaderRowHeight(MainGeometry.ButtonAreaHeight, ScreenMetrics.ScreenWidth);
     }
@@ -424,7 +425,7 @@ TEST_F(HeaderGrids, ClicksToggleMarksAndChooseTheMessage) {
     // A busy grid refuses clicks.
     GridNotifyRecord click{};
     click.grid = MainHeaderGrid;
-    click.controlId = 2009;
+    click.controlId = MainId::MainGrid;
     click.code = GN_CLICK;
     click.column = 4;
     click.row = stranger;
@@ -532,7 +533,7 @@ TEST_F(HeaderGrids, DraggingDownAMarkColumnCopiesTheStartMark) {
     Press(MainHeaderGrid, 4, 1);
     GridNotifyRecord up{};
     up.grid = KnownHeaderGrid;
-    up.controlId = 2008;
+    up.controlId = MainId::KnownGrid;
     up.code = GN_BUTTON_UP;
     up.column = 4;
     up.row = 1;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "base/main_window_state.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,13 +90,13 @@ protected:
         SetAutoCursorEnabled(false);
         ProgramTitle = "Ostra Mail VOVU";
         AccountFilePath = folder_.Path() + "om-srv50.dat";
-        Pop3WaitPercent = 0;
+        Pop3.WaitPercent = 0;
         MainWindow = nullptr;
-        WatchRunning = 0;
-        CountOnlyMode = 0;
-        IncludeInactiveAccounts = 0;
-        SessionAccount = -1;
-        KeepAliveStop = 0;
+        ProgressWindows.WatchRunning = 0;
+        Pop3.CountOnlyMode = 0;
+        Pop3.IncludeInactiveAccounts = 0;
+        Pop3.SessionAccount = -1;
+        Pop3.KeepAliveStop = 0;
         fallback_ = std::make_unique<QuestionAnswers>(std::vector<std::string>{});
     }
     void TearDown() override {
@@ -135,7 +136,7 @@ protected:
     // A window with the two connection pictures, as the main window has them.
     void OpenMainWindowStandIn() {
         MainWindow = CreateWindowExA(0, "STATIC", "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-        for (int id : {2012, 2050})
+        for (int id : {MainId::Connected, MainId::NotConnected})
             CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, MainWindow,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     }
@@ -180,7 +181,7 @@ TEST_F(Pop3Test, RefusedPasswordCostsThreeAttemptsEachAfterTheRetryQuestion) {
         WriteAccount(1, setup);
         QuestionAnswers boxes(c.answers);
         EXPECT_FALSE(Pop3Login(1));
-        EXPECT_EQ(0u, Pop3Socket.load());
+        EXPECT_EQ(0u, Pop3.Socket.load());
         EXPECT_EQ(c.connections, server.Connections());
         EXPECT_EQ("", server.Mismatch());
         ASSERT_EQ(c.answers.size(), boxes.Texts().size()) << "a question before every retry, none after the last";
@@ -188,7 +189,7 @@ TEST_F(Pop3Test, RefusedPasswordCostsThreeAttemptsEachAfterTheRetryQuestion) {
             EXPECT_EQ("The mailhost reports:\r\nError: -ERR [AUTH] wrong " + std::to_string(i + 1) +
                           "\r\n\r\nRetry ?",
                       boxes.Texts()[i]);
-        EXPECT_EQ("Error: -ERR [AUTH] wrong " + std::to_string(c.connections), StatusText);
+        EXPECT_EQ("Error: -ERR [AUTH] wrong " + std::to_string(c.connections), Pop3.StatusText);
         EXPECT_EQ(std::string(AccountFieldText(CurrentAccountRecord.Title)), "Home");
     }
 }
@@ -248,8 +249,8 @@ TEST_F(Pop3Test, LogInOutcomes) {
         WriteAccount(1, setup);
         QuestionAnswers boxes({});
         EXPECT_EQ(c.loggedIn, Pop3Login(1));
-        EXPECT_EQ(c.loggedIn, Pop3Socket.load() != 0);
-        EXPECT_EQ(c.status, StatusText);
+        EXPECT_EQ(c.loggedIn, Pop3.Socket.load() != 0);
+        EXPECT_EQ(c.status, Pop3.StatusText);
         EXPECT_EQ(c.questions, static_cast<int>(boxes.Texts().size()));
         Pop3Quit();
         server.WaitDone(2000);
@@ -270,7 +271,7 @@ TEST_F(Pop3Test, UnreachableServerAsksWithNoReplyText) {
     WriteAccount(1, setup);
     QuestionAnswers boxes({"Yes", "Yes"});
     EXPECT_FALSE(Pop3Login(1));
-    EXPECT_EQ("No reply from Server.", StatusText);
+    EXPECT_EQ("No reply from Server.", Pop3.StatusText);
     ASSERT_EQ(2u, boxes.Texts().size());
     EXPECT_EQ("The mailhost reports:\r\nNo reply from Server.\r\n\r\nRetry ?", boxes.Texts()[0]);
 }
@@ -281,13 +282,13 @@ TEST_F(Pop3Test, DuringTheWatchAFailedAttemptEndsTheLogInWithoutAQuestion) {
     server.Reply("QUIT", "+OK\r\n");
     ASSERT_TRUE(server.Start());
     WriteAccountOnPort(1, server.Port());
-    WatchRunning = 1;
+    ProgressWindows.WatchRunning = 1;
     QuestionAnswers boxes({"Yes"});
     EXPECT_FALSE(Pop3Login(1));
-    WatchRunning = 0;
+    ProgressWindows.WatchRunning = 0;
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_EQ(1, server.Connections());
-    EXPECT_EQ("Error: -ERR no", StatusText);
+    EXPECT_EQ("Error: -ERR no", Pop3.StatusText);
 }
 
 TEST_F(Pop3Test, SslAccountWithoutTheTunnelProgramStopsBeforeConnecting) {
@@ -305,7 +306,7 @@ TEST_F(Pop3Test, SslAccountWithoutTheTunnelProgramStopsBeforeConnecting) {
     ASSERT_EQ(1u, boxes.Texts().size());
     EXPECT_NE(std::string::npos, boxes.Texts()[0].find("For an SSL connection you need to install sTunnel."));
     EXPECT_EQ(0, server.Connections());
-    EXPECT_EQ(0u, Pop3Socket.load());
+    EXPECT_EQ(0u, Pop3.Socket.load());
 }
 
 TEST_F(Pop3Test, ProgressLines) {
@@ -355,14 +356,14 @@ TEST_F(Pop3Test, ProgressLines) {
         AccountSetup setup = c.setup;
         setup.port = setup.port < 0 ? pop3peers::FreeLoopbackPort() : server.Port();
         WriteAccount(1, setup);
-        CountOnlyMode = c.countOnly;
+        Pop3.CountOnlyMode = c.countOnly;
         ShowPop3Progress();
-        ASSERT_NE(nullptr, Pop3ProgressWindow);
+        ASSERT_NE(nullptr, ProgressWindows.Pop3ProgressWindow);
         QuestionAnswers boxes(c.answers);
         if (Pop3Login(1) && c.stat) Pop3Stat(1);
         auto line = [](int id) {
             char text[256] = {};
-            GetDlgItemTextA(Pop3ProgressWindow, id, text, sizeof text);
+            GetDlgItemTextA(ProgressWindows.Pop3ProgressWindow, id, text, sizeof text);
             return std::string(text);
         };
         if (c.countOnly) {
@@ -440,12 +441,12 @@ TEST_F(Pop3Test, StatCountsEndsAnEmptySessionAndReportsABrokenOne) {
         WriteAccount(1, setup);
         OpenMainWindowStandIn();
         ASSERT_TRUE(Pop3Login(1));
-        EXPECT_TRUE(Visible(2012));
+        EXPECT_TRUE(Visible(MainId::Connected));
         EXPECT_EQ(c.count, Pop3Stat(1));
-        EXPECT_EQ(c.sessionLeft, Pop3Socket.load() != 0) << "the caller ends a broken session";
-        EXPECT_EQ(c.summary, StatSummary);
-        EXPECT_EQ(c.count > 0, Visible(2012));
-        EXPECT_EQ(c.count <= 0, Visible(2050));
+        EXPECT_EQ(c.sessionLeft, Pop3.Socket.load() != 0) << "the caller ends a broken session";
+        EXPECT_EQ(c.summary, Pop3.StatSummary);
+        EXPECT_EQ(c.count > 0, Visible(MainId::Connected));
+        EXPECT_EQ(c.count <= 0, Visible(MainId::NotConnected));
         Pop3Quit();
         DestroyWindow(MainWindow);
         MainWindow = nullptr;
@@ -459,10 +460,10 @@ TEST_F(Pop3Test, CountOnlyModeLeavesTheSummaryAlone) {
     server.Reply("STAT", "+OK 4 100\r\n");
     ASSERT_TRUE(server.Start());
     WriteAccountOnPort(1, server.Port());
-    CountOnlyMode = 1;
+    Pop3.CountOnlyMode = 1;
     ASSERT_TRUE(Pop3Login(1));
     EXPECT_EQ(4, Pop3Stat(1));
-    EXPECT_EQ("", StatSummary);
+    EXPECT_EQ("", Pop3.StatSummary);
 }
 
 TEST_F(Pop3Test, StatWithRetriesAsksAtMostThreeTimes) {
@@ -489,7 +490,7 @@ TEST_F(Pop3Test, StatWithRetriesAsksAtMostThreeTimes) {
         WriteAccount(1, setup);
         ASSERT_TRUE(Pop3Login(1));
         EXPECT_EQ(c.result, Pop3StatWithRetries(1, c.expected));
-        EXPECT_NE(0u, Pop3Socket.load()) << "no QUIT";
+        EXPECT_NE(0u, Pop3.Socket.load()) << "no QUIT";
         Pop3Quit();
         server.WaitDone(2000);
         int stats = 0;
@@ -510,16 +511,16 @@ TEST_F(Pop3Test, StatWithRetriesAsksAtMostThreeTimes) {
 TEST_F(Pop3Test, QuitWithoutASessionOnlyChangesThePictures) {
     OpenMainWindowStandIn();
     ShowConnected();
-    EXPECT_TRUE(Visible(2012));
-    EXPECT_FALSE(Visible(2050));
-    SessionAccount = 3;
+    EXPECT_TRUE(Visible(MainId::Connected));
+    EXPECT_FALSE(Visible(MainId::NotConnected));
+    Pop3.SessionAccount = 3;
     Pop3Quit();
-    EXPECT_FALSE(Visible(2012));
-    EXPECT_TRUE(Visible(2050));
-    EXPECT_EQ(3, SessionAccount);
-    EXPECT_EQ(0u, Pop3Socket.load());
+    EXPECT_FALSE(Visible(MainId::Connected));
+    EXPECT_TRUE(Visible(MainId::NotConnected));
+    EXPECT_EQ(3, Pop3.SessionAccount);
+    EXPECT_EQ(0u, Pop3.Socket.load());
     LogOffServer();
-    EXPECT_EQ(-1, SessionAccount);
+    EXPECT_EQ(-1, Pop3.SessionAccount);
 }
 
 TEST_F(Pop3Test, SessionIsOpenOnlyForTheSelectedMessagesAccount) {
@@ -531,12 +532,12 @@ TEST_F(Pop3Test, SessionIsOpenOnlyForTheSelectedMessagesAccount) {
     WriteAccountOnPort(2, server.Port());
     EXPECT_FALSE(Pop3SessionIsOpen()) << "no socket";
     ASSERT_TRUE(Pop3Login(1));
-    SessionAccount = 1;
+    Pop3.SessionAccount = 1;
     SelectedServerMessage.Account = 1;
     EXPECT_TRUE(Pop3SessionIsOpen());
     SelectedServerMessage.Account = 2;
     EXPECT_FALSE(Pop3SessionIsOpen());
-    EXPECT_EQ(0u, Pop3Socket.load()) << "the other account's session is ended";
+    EXPECT_EQ(0u, Pop3.Socket.load()) << "the other account's session is ended";
     server.WaitDone(2000);
     EXPECT_EQ("QUIT", server.Commands().back());
 }
@@ -588,7 +589,7 @@ TEST_F(Pop3Test, KeepAliveEndsOnARefusedNoopAndSoonAfterTheStopFlag) {
         HANDLE thread = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
         EXPECT_TRUE(Ended(thread, 5000));
         CloseHandle(thread);
-        EXPECT_NE(0u, Pop3Socket.load()) << "the thread leaves the connection to the window thread";
+        EXPECT_NE(0u, Pop3.Socket.load()) << "the thread leaves the connection to the window thread";
         Pop3Quit();
         server.WaitDone(2000);
         EXPECT_EQ((std::vector<std::string>{"USER tester", "PASS secret", "NOOP", "QUIT"}), server.Commands());
@@ -603,14 +604,14 @@ TEST_F(Pop3Test, KeepAliveEndsOnARefusedNoopAndSoonAfterTheStopFlag) {
         setup.port = server.Port();
         WriteAccount(1, setup);
         ASSERT_TRUE(Pop3Login(1));
-        Pop3WaitPercent = 100;
+        Pop3.WaitPercent = 100;
         HANDLE thread = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
         Sleep(1500);
         EXPECT_FALSE(Ended(thread, 0));
-        KeepAliveStop = 1;
+        Pop3.KeepAliveStop = 1;
         EXPECT_TRUE(Ended(thread, 1500));
         CloseHandle(thread);
-        Pop3WaitPercent = 0;
+        Pop3.WaitPercent = 0;
         Pop3Quit();
         server.WaitDone(2000);
         EXPECT_EQ((std::vector<std::string>{"USER tester", "PASS secret", "QUIT"}), server.Commands());
@@ -653,14 +654,14 @@ TEST_F(Pop3Test, DovecotLogInCountAndQuit) {
     setup.port = dovecot.Port();
     WriteAccount(1, setup);
     OpenMainWindowStandIn();
-    ASSERT_TRUE(Pop3Login(1)) << StatusText << "\n" << dovecot.LogText();
-    EXPECT_TRUE(Visible(2012));
+    ASSERT_TRUE(Pop3Login(1)) << Pop3.StatusText << "\n" << dovecot.LogText();
+    EXPECT_TRUE(Visible(MainId::Connected));
     EXPECT_EQ(2, Pop3Stat(1));
     const long long octets = static_cast<long long>(first.size() + second.size());
-    EXPECT_EQ("2 messages. " + ThousandsText((octets + 512) / 1024) + " K", StatSummary);
+    EXPECT_EQ("2 messages. " + ThousandsText((octets + 512) / 1024) + " K", Pop3.StatSummary);
     Pop3Quit();
-    EXPECT_EQ(0u, Pop3Socket.load());
-    EXPECT_TRUE(Visible(2050));
+    EXPECT_EQ(0u, Pop3.Socket.load());
+    EXPECT_TRUE(Visible(MainId::NotConnected));
     EXPECT_EQ((std::vector<int>{1, 2}), dovecot.RemainingMessages());
 
     // A wrong password is refused by the real server.
@@ -668,7 +669,7 @@ TEST_F(Pop3Test, DovecotLogInCountAndQuit) {
     WriteAccount(1, setup);
     QuestionAnswers boxes({"No"});
     EXPECT_FALSE(Pop3Login(1));
-    EXPECT_EQ(0, StatusText.compare(0, 12, "Error: -ERR ")) << StatusText;
+    EXPECT_EQ(0, Pop3.StatusText.compare(0, 12, "Error: -ERR ")) << Pop3.StatusText;
     EXPECT_EQ(1u, boxes.Texts().size());
 }
 
@@ -699,7 +700,7 @@ TEST(Pop3PauseTimer, EndsAfterItsMinutesAlsoAcrossMidnight) {
         for (const Check& check : c.checks) {
             SCOPED_TRACE(check.now);
             EXPECT_EQ(check.over, WatchPauseTimerAt(0, 0, check.now));
-            EXPECT_EQ(check.left, PauseSecondsLeft);
+            EXPECT_EQ(check.left, Pop3.PauseSecondsLeft);
         }
     }
 }

@@ -35,15 +35,14 @@ protected:
     void SetUp() override {
         testdlg::InitToolkit();
         SetAutoCursorEnabled(false);
-        WatchRunning = 0;
-        StopRequest = 0;
-        MessageStopRequest = 0;
-        OfferMessageStop = 0;
+        ProgressWindows.WatchRunning = 0;
+        ProgressWindows.StopRequest = 0;
+        ProgressWindows.MessageStopRequest = 0;
+        ProgressWindows.OfferMessageStop = 0;
     }
     void TearDown() override {
         HidePop3Progress();
         HideMessageProgress();
-        if (SendingProgressWindow) DestroyWindow(SendingProgressWindow);
         Pump();
     }
 };
@@ -73,15 +72,15 @@ TEST(ProgressBar, TheProgramCarriesEveryBarPicture) {
 
 TEST_F(ProgressWindowsTest, Pop3WindowShowsItsLinesAndStopClosesItAtOnce) {
     ShowPop3Progress();
-    HWND window = Pop3ProgressWindow;
+    HWND window = ProgressWindows.Pop3ProgressWindow;
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(Pop3ProgressOpen, 1);
+    EXPECT_EQ(ProgressWindows.Pop3ProgressOpen, 1);
     EXPECT_EQ(TextOf(GetDlgItem(window, 3801)), "Starting...");
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, 3806)));  // the bar waits for its caller
 
     // Opening again changes nothing.
     ShowPop3Progress();
-    EXPECT_EQ(Pop3ProgressWindow, window);
+    EXPECT_EQ(ProgressWindows.Pop3ProgressWindow, window);
 
     struct Line {
         int level;
@@ -104,33 +103,29 @@ TEST_F(ProgressWindowsTest, Pop3WindowShowsItsLinesAndStopClosesItAtOnce) {
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, 3806)));
 
     PressKey(GetDlgItem(window, 3807), VK_SPACE);
-    EXPECT_EQ(StopRequest, 1);
-    EXPECT_EQ(Pop3ProgressOpen, 0);
-    EXPECT_EQ(Pop3ProgressWindow, nullptr);
+    EXPECT_EQ(ProgressWindows.StopRequest, 1);
+    EXPECT_EQ(ProgressWindows.Pop3ProgressOpen, 0);
+    EXPECT_EQ(ProgressWindows.Pop3ProgressWindow, nullptr);
     EXPECT_FALSE(IsWindow(window));
     HidePop3Progress();  // already closed: nothing
-    EXPECT_EQ(StopRequest, 1);
+    EXPECT_EQ(ProgressWindows.StopRequest, 1);
 }
 
 TEST_F(ProgressWindowsTest, EscStopsOnlyThePop3Window) {
     ShowPop3Progress();
-    HWND pop3 = Pop3ProgressWindow;
+    HWND pop3 = ProgressWindows.Pop3ProgressWindow;
     ASSERT_NE(pop3, nullptr);
     PressKey(GetDlgItem(pop3, 3801), VK_ESCAPE);
-    EXPECT_EQ(StopRequest, 1);
+    EXPECT_EQ(ProgressWindows.StopRequest, 1);
     EXPECT_FALSE(IsWindow(pop3));
 
+    // The sending window's Esc: tests/send/send_progress_test.cpp.
     ShowMessageProgress();
-    ShowSendingProgress(nullptr);
-    HWND message = MessageProgressWindow, sending = SendingProgressWindow;
+    HWND message = ProgressWindows.MessageProgressWindow;
     ASSERT_NE(message, nullptr);
-    ASSERT_NE(sending, nullptr);
-    EXPECT_EQ(TextOf(GetDlgItem(sending, 4001)), "Sending...");
     PressKey(GetDlgItem(message, 3901), VK_ESCAPE);
-    PressKey(GetDlgItem(sending, 4001), VK_ESCAPE);
     EXPECT_TRUE(IsWindow(message));
-    EXPECT_TRUE(IsWindow(sending));
-    EXPECT_EQ(MessageStopRequest, 0);
+    EXPECT_EQ(ProgressWindows.MessageStopRequest, 0);
 }
 
 TEST_F(ProgressWindowsTest, TheMessageWindowHasStopOnlyWhenOfferedAndStopKeepsItOpen) {
@@ -139,49 +134,49 @@ TEST_F(ProgressWindowsTest, TheMessageWindowHasStopOnlyWhenOfferedAndStopKeepsIt
         bool hasStop;
     } opens[] = {{0, false}, {1, true}, {0, false}};
     for (const Open& o : opens) {
-        OfferMessageStop = o.offer;
-        MessageStopRequest = 1;  // opening clears an old request
+        ProgressWindows.OfferMessageStop = o.offer;
+        ProgressWindows.MessageStopRequest = 1;  // opening clears an old request
         ShowMessageProgress();
-        HWND window = MessageProgressWindow;
+        HWND window = ProgressWindows.MessageProgressWindow;
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(MessageStopRequest, 0);
-        EXPECT_EQ(OfferMessageStop, 0);
+        EXPECT_EQ(ProgressWindows.MessageStopRequest, 0);
+        EXPECT_EQ(ProgressWindows.OfferMessageStop, 0);
         EXPECT_EQ(GetDlgItem(window, 3907) != nullptr, o.hasStop) << o.offer;
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, 3906)));
         SetMessageProgress(2, "Message 3 of 7");
         EXPECT_EQ(TextOf(GetDlgItem(window, 3902)), "Message 3 of 7");
         if (o.hasStop) {
             PressKey(GetDlgItem(window, 3907), VK_SPACE);
-            EXPECT_EQ(MessageStopRequest, 1);
+            EXPECT_EQ(ProgressWindows.MessageStopRequest, 1);
             EXPECT_TRUE(IsWindow(window));
-            EXPECT_EQ(MessageProgressOpen, 1);
+            EXPECT_EQ(ProgressWindows.MessageProgressOpen, 1);
         }
         HideMessageProgress();
         EXPECT_FALSE(IsWindow(window));
-        EXPECT_EQ(MessageProgressOpen, 0);
+        EXPECT_EQ(ProgressWindows.MessageProgressOpen, 0);
     }
 }
 
 TEST_F(ProgressWindowsTest, WhileTheWatchRunsThePop3AndMessageWindowsStayAway) {
-    WatchRunning = 1;
+    ProgressWindows.WatchRunning = 1;
     ShowPop3Progress();
     ShowMessageProgress();
     SetPop3Progress(1, "x");
-    EXPECT_EQ(Pop3ProgressWindow, nullptr);
-    EXPECT_EQ(Pop3ProgressOpen, 0);
-    EXPECT_EQ(MessageProgressWindow, nullptr);
-    EXPECT_EQ(MessageProgressOpen, 0);
+    EXPECT_EQ(ProgressWindows.Pop3ProgressWindow, nullptr);
+    EXPECT_EQ(ProgressWindows.Pop3ProgressOpen, 0);
+    EXPECT_EQ(ProgressWindows.MessageProgressWindow, nullptr);
+    EXPECT_EQ(ProgressWindows.MessageProgressOpen, 0);
 
     // A POP3 window opened before the watch stays until the watch is over.
-    WatchRunning = 0;
+    ProgressWindows.WatchRunning = 0;
     ShowPop3Progress();
-    HWND window = Pop3ProgressWindow;
-    WatchRunning = 1;
+    HWND window = ProgressWindows.Pop3ProgressWindow;
+    ProgressWindows.WatchRunning = 1;
     SetPop3Progress(1, "watch");
     HidePop3Progress();
     EXPECT_TRUE(IsWindow(window));
     EXPECT_NE(TextOf(GetDlgItem(window, 3801)), "watch");
-    WatchRunning = 0;
+    ProgressWindows.WatchRunning = 0;
     HidePop3Progress();
     EXPECT_FALSE(IsWindow(window));
 }

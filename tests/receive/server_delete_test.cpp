@@ -269,7 +269,7 @@ TEST_F(ServerMarks, RefusalsStopTheDeletionAndKeepTheRows) {
         for (int row = 1; row <= 3; ++row) EXPECT_EQ(GridGetText(MainHeaderGrid, 4, row), "Del") << c.name << row;
         ASSERT_EQ(boxes.size(), 2u) << c.name;
         EXPECT_NE(boxes[1].find(c.told), std::string::npos) << c.name << ": " << boxes[1];
-        SessionAccount = -1;
+        Pop3.SessionAccount = -1;
     }
 }
 

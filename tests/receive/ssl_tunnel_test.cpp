@@ -204,7 +204,7 @@ protected:
     }
     void TearDown() override {
         KillTimer(nullptr, timer_);
-        Pop3Socket = 0;
+        Pop3.Socket = 0;
         ForceRemoveService(TunnelServiceName);
         ProgramFolder = savedFolder_;
         AppPaths = savedPaths_;
@@ -329,12 +329,12 @@ TEST_F(TunnelServiceTest, SendsRewriteTheTunnelAndRemoveItAfterwardsUnlessPop3Us
     // A POP3 session open through the tunnel keeps it when a plain send ends.
     ASSERT_TRUE(PrepareTunnelForAccount(MakeAccount(true, "pop.one.example", "995"), 1));
     NewCalls();
-    Pop3Socket = 12345;  // stands for the open session; nothing is sent on it
+    Pop3.Socket = 12345;  // stands for the open session; nothing is sent on it
     EXPECT_TRUE(Pop3SessionUsesTunnel());
     RemoveSmtpTunnel();
     EXPECT_TRUE(NewCalls().empty());
     EXPECT_TRUE(TunnelServiceRunning());
-    Pop3Socket = 0;
+    Pop3.Socket = 0;
     RemoveSmtpTunnel();
     EXPECT_EQ(NewCalls(), (std::vector<std::string>{Call(kTunnelStop), Call(kTunnelUninstall)}));
     EXPECT_EQ(g_boxes, 0);

@@ -6,11 +6,12 @@
 #include <functional>
 
 #include "base/settings.h"
-#include "receive/progress_windows.h"
 #include "send/outgoing_message.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
 #include "send/send_progress.h"
+#include "send/sending_progress_window.h"
+#include "toolkit/process.h"
 
 namespace {
 
@@ -111,6 +112,25 @@ TEST(SendOutcome, QuestionsAfterTheSession) {
         EXPECT_EQ(style, c.style) << c.name;
         EXPECT_EQ(text, c.text) << c.name;
     }
+}
+
+TEST(SendProgressWindow, OpensWithSendingAndEscDoesNothing) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    RegisterXPButtonClass();
+    CreateBrushTable();
+    CreateFontTable();
+    ShowSendingProgress(nullptr);
+    HWND sending = SendingProgressWindow;
+    ASSERT_NE(sending, nullptr);
+    EXPECT_EQ(ControlText(sending, 4001), "Sending...");
+    HWND line = GetDlgItem(sending, 4001);
+    PostMessageA(line, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageA(line, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    for (int i = 0; i < 200; ++i) PumpMessages(5);
+    EXPECT_TRUE(IsWindow(sending));
+    DestroyWindow(sending);
+    EXPECT_EQ(SendingProgressWindow, nullptr);
 }
 
 TEST(SendProgressWindow, LinesPercentAndClosing) {

@@ -79,7 +79,7 @@ protected:
         stand_in::AddHeaderGrids(dlg);
         stand_in::BuildHeaderGrids(dlg);
         AccountsGrid = GetDlgItem(dlg, 2005);
-        SessionAccount = -1;
+        Pop3.SessionAccount = -1;
         ServerHeaderCount = 0;
         ServerMessageEntries.assign(1, ServerMessageEntry{});
         WaitingCounts.assign(1, 0);
@@ -90,7 +90,7 @@ protected:
         KillTimer(nullptr, timer);
         current = nullptr;
         Pop3Quit();
-        SessionAccount = -1;
+        Pop3.SessionAccount = -1;
         if (dlg) DestroyWindow(dlg);
         MainWindow = nullptr;
         AccountsGrid = nullptr;

@@ -1,0 +1,9 @@
+#include "receive/server_headers.h"
+
+std::vector<std::string> ServerHeaderRows(1);
+int ServerHeaderCount = 0;
+std::vector<ServerMessageEntry> ServerMessageEntries(1);
+std::vector<int> WaitingCounts(1);
+int HeadersFetched = 0;
+int LastCheckWasAll = 0;
+SelectedServerMessageInfo SelectedServerMessage;
