@@ -1,4 +1,5 @@
 #include "receive/progress_windows.h"
+#include "toolkit/progress_bar.h"
 #include "toolkit/dialog.h"
 
 ProgressWindowFlags ProgressWindows;
@@ -31,14 +32,6 @@ void BuildProgressWindow(HWND dlg, const ProgressKind& kind) {
     HWND bar = AddControl(dlg, "Static", "BAR000_BMP", SS_BITMAP | SS_REALSIZECONTROL, 30, 46, 100, 10, BarId(kind));
     if (!kind.barShown) ShowWindow(bar, SW_HIDE);
     CenterWindow(dlg, 1);
-}
-
-// The bitmap the bar shows goes with the window.
-void FreeBar(HWND dlg, const ProgressKind& kind) {
-    HWND bar = GetDlgItem(dlg, BarId(kind));
-    if (!bar) return;
-    HANDLE old = reinterpret_cast<HANDLE>(SendMessageA(bar, STM_SETIMAGE, IMAGE_BITMAP, 0));
-    if (old) DeleteObject(old);
 }
 
 // What every progress window answers alike: colours, repainting a line that gains or loses the
@@ -101,7 +94,7 @@ INT_PTR CALLBACK Pop3ProgressProc(HWND dlg, UINT message, WPARAM wParam, LPARAM 
         return FALSE;
     }
     case WM_DESTROY:
-        FreeBar(dlg, kPop3);
+        FreeProgressBar(dlg, BarId(kPop3));
         if (ProgressWindows.Pop3ProgressWindow == dlg) {
             ProgressWindows.Pop3ProgressWindow = nullptr;
             ProgressWindows.Pop3ProgressOpen = 0;
@@ -130,7 +123,7 @@ INT_PTR CALLBACK MessageProgressProc(HWND dlg, UINT message, WPARAM wParam, LPAR
         }
         return LOWORD(wParam) == IDCANCEL;  // Esc does nothing here
     case WM_DESTROY:
-        FreeBar(dlg, kMessage);
+        FreeProgressBar(dlg, BarId(kMessage));
         if (ProgressWindows.MessageProgressWindow == dlg) {
             ProgressWindows.MessageProgressWindow = nullptr;
             ProgressWindows.MessageProgressOpen = 0;
@@ -186,31 +179,4 @@ void HideMessageProgress() {
     HWND window = ProgressWindows.MessageProgressWindow;
     ProgressWindows.MessageProgressWindow = nullptr;
     if (window) DestroyWindow(window);
-}
-
-std::string ProgressBarResourceName(int percentage) {
-    if (percentage < 10) return std::string();
-    if (percentage > 100) percentage = 100;
-    const int tens = percentage / 10 * 10;
-    char name[16];
-    wsprintfA(name, "BAR%03d_BMP", tens);
-    return name;
-}
-
-void SetProgressBar(HWND window, int barControl, int percentage) {
-    HWND bar = GetDlgItem(window, barControl);
-    if (!bar) return;
-    ShowWindow(bar, SW_SHOW);
-    const std::string name = ProgressBarResourceName(percentage);
-    if (!name.empty()) {
-        HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(bar, GWLP_HINSTANCE));
-        HANDLE picture = LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, 0);
-        if (picture) {
-            HANDLE old = reinterpret_cast<HANDLE>(
-                SendMessageA(bar, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)));
-            if (old && old != picture) DeleteObject(old);
-        }
-    }
-    InvalidateRect(bar, nullptr, TRUE);
-    UpdateWindow(bar);
 }

@@ -32,6 +32,5 @@ void ShowMessageProgress();
 void SetMessageProgress(int level, const std::string& text);
 void HideMessageProgress();
 
-// "BAR000_BMP" .. "BAR100_BMP" for a percentage (capped at 100, below 10 changes nothing).
-std::string ProgressBarResourceName(int percentage);
-void SetProgressBar(HWND window, int barControl, int percentage);
+// The bar pictures: toolkit/progress_bar.h.
+#include "toolkit/progress_bar.h"

@@ -1,5 +1,6 @@
 #include "send/sending_progress_window.h"
 #include "toolkit/dialog.h"
+#include "toolkit/progress_bar.h"
 
 HWND SendingProgressWindow = nullptr;
 
@@ -15,14 +16,6 @@ void BuildWindow(HWND dlg) {
     HWND bar = AddControl(dlg, "Static", "BAR000_BMP", SS_BITMAP | SS_REALSIZECONTROL, 30, 46, 100, 10, SendingBarPicture);
     ShowWindow(bar, SW_HIDE);
     CenterWindow(dlg, 1);
-}
-
-// The bitmap the bar shows goes with the window.
-void FreeBar(HWND dlg) {
-    HWND bar = GetDlgItem(dlg, SendingBarPicture);
-    if (!bar) return;
-    HANDLE old = reinterpret_cast<HANDLE>(SendMessageA(bar, STM_SETIMAGE, IMAGE_BITMAP, 0));
-    if (old) DeleteObject(old);
 }
 
 INT_PTR CALLBACK SendingProgressProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -49,21 +42,11 @@ INT_PTR CALLBACK SendingProgressProc(HWND dlg, UINT message, WPARAM wParam, LPAR
         return id == IDCANCEL;  // Esc does nothing here
     }
     case WM_DESTROY:
-        FreeBar(dlg);
+        FreeProgressBar(dlg, SendingBarPicture);
         if (SendingProgressWindow == dlg) SendingProgressWindow = nullptr;
         return FALSE;
     }
     return FALSE;
-}
-
-// "BAR000_BMP" .. "BAR100_BMP" for a percentage (capped at 100, "" below 10).
-std::string BarResourceName(int percentage) {
-    if (percentage < 10) return std::string();
-    if (percentage > 100) percentage = 100;
-    const int tens = percentage / 10 * 10;
-    char name[16];
-    wsprintfA(name, "BAR%03d_BMP", tens);
-    return name;
 }
 
 }  // namespace
@@ -74,19 +57,5 @@ void ShowSendingProgress(HWND parent) {
 }
 
 void SetSendingProgressBar(int percentage) {
-    HWND bar = SendingProgressWindow ? GetDlgItem(SendingProgressWindow, SendingBarPicture) : nullptr;
-    if (!bar) return;
-    ShowWindow(bar, SW_SHOW);
-    const std::string name = BarResourceName(percentage);
-    if (!name.empty()) {
-        HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(bar, GWLP_HINSTANCE));
-        HANDLE picture = LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, 0);
-        if (picture) {
-            HANDLE old = reinterpret_cast<HANDLE>(
-                SendMessageA(bar, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)));
-            if (old && old != picture) DeleteObject(old);
-        }
-    }
-    InvalidateRect(bar, nullptr, TRUE);
-    UpdateWindow(bar);
+    if (SendingProgressWindow) SetProgressBar(SendingProgressWindow, SendingBarPicture, percentage);
 }
