@@ -7,6 +7,7 @@
 #include <objbase.h>
 #include <functional>
 #include <vector>
+#include "base/main_window_state.h"
 #include "base/paths.h"
 #include "base/settings.h"
 #include "contacts/address_book.h"
@@ -22,6 +23,7 @@
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
 #include "support/stand_in_main_window.h"
+#include "support/window_helpers.h"
 
 using testing_support::WriteBytes;
 
@@ -93,8 +95,8 @@ INT_PTR CALLBACK GridHostProc(HWND dlg, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_NOTIFY) {
         auto* record = reinterpret_cast<GridNotifyRecord*>(lParam);
         int result = 0;
-        if (record->controlId == 2009) result = MainHeaderGridClick(record);
-        else if (record->controlId == 2008) result = KnownHeaderGridClick(record);
+        if (record->controlId == MainId::MainGrid) result = MainHeaderGridClick(record);
+        else if (record->controlId == MainId::KnownGrid) result = KnownHeaderGridClick(record);
         else return FALSE;
         SetWindowLongPtrA(dlg, DWLP_MSGRESULT, result);
         return TRUE;
@@ -107,14 +109,7 @@ INT_PTR CALLBACK GridHostProc(HWND dlg, UINT message, WPARAM, LPARAM lParam) {
 std::function<void(HWND)> g_onWindow;
 int g_waitForId = 0;
 void CALLBACK WatchForWindow(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) {
-        if (IsWindowVisible(w) && GetDlgItem(w, g_waitForId)) {
-            *reinterpret_cast<HWND*>(out) = w;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&found));
+    HWND found = testing_support::ThreadWindowWith(g_waitForId);
     if (!found || !g_onWindow) return;
     KillTimer(nullptr, timer);
     auto act = std::move(g_onWindow);
@@ -204,7 +199,7 @@ protected:
         ASSERT_NE(dlg, nullptr);
         MainWindow = dlg;
         stand_in::AddHeaderGrids(dlg, 400, 454, 500);
-        AddControl(dlg, WC_LISTVIEWA, "", 0, 78, 354, 90, 90, 2056);
+        AddControl(dlg, WC_LISTVIEWA, "", 0, 78, 354, 90, 90, MainId::PhotoBox);
         stand_in::BuildHeaderGrids(dlg);
         rowHeight = HeaderRowHeight(MainGeometry.ButtonAreaHeight, ScreenMetrics.ScreenWidth);
     }
@@ -424,7 +419,7 @@ TEST_F(HeaderGrids, ClicksToggleMarksAndChooseTheMessage) {
     // A busy grid refuses clicks.
     GridNotifyRecord click{};
     click.grid = MainHeaderGrid;
-    click.controlId = 2009;
+    click.controlId = MainId::MainGrid;
     click.code = GN_CLICK;
     click.column = 4;
     click.row = stranger;
@@ -532,7 +527,7 @@ TEST_F(HeaderGrids, DraggingDownAMarkColumnCopiesTheStartMark) {
     Press(MainHeaderGrid, 4, 1);
     GridNotifyRecord up{};
     up.grid = KnownHeaderGrid;
-    up.controlId = 2008;
+    up.controlId = MainId::KnownGrid;
     up.code = GN_BUTTON_UP;
     up.column = 4;
     up.row = 1;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "base/main_window_state.h"
 #include "base/paths.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
@@ -10,6 +11,7 @@
 #include "receive/progress_windows.h"
 #include "support/pop3_peers.h"
 #include "support/dialog_fixture.h"
+#include "support/window_helpers.h"
 #include "toolkit/scramble.h"
 #include "support/temp_folder.h"
 
@@ -49,14 +51,7 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         QuestionAnswers* me = current_;
         if (!me) return;
-        HWND box = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) {
-            if (IsWindowVisible(w) && GetDlgItem(w, kBoxText)) {
-                *reinterpret_cast<HWND*>(out) = w;
-                return FALSE;
-            }
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&box));
+        HWND box = testing_support::ThreadWindowWith(kBoxText);
         if (!box || box == me->last_) return;
         me->last_ = box;
         me->texts_.push_back(testdlg::TextOf(GetDlgItem(box, kBoxText)));
@@ -135,7 +130,7 @@ protected:
     // A window with the two connection pictures, as the main window has them.
     void OpenMainWindowStandIn() {
         MainWindow = CreateWindowExA(0, "STATIC", "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-        for (int id : {2012, 2050})
+        for (int id : {MainId::Connected, MainId::NotConnected})
             CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, MainWindow,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     }
@@ -440,12 +435,12 @@ TEST_F(Pop3Test, StatCountsEndsAnEmptySessionAndReportsABrokenOne) {
         WriteAccount(1, setup);
         OpenMainWindowStandIn();
         ASSERT_TRUE(Pop3Login(1));
-        EXPECT_TRUE(Visible(2012));
+        EXPECT_TRUE(Visible(MainId::Connected));
         EXPECT_EQ(c.count, Pop3Stat(1));
         EXPECT_EQ(c.sessionLeft, Pop3Socket.load() != 0) << "the caller ends a broken session";
         EXPECT_EQ(c.summary, StatSummary);
-        EXPECT_EQ(c.count > 0, Visible(2012));
-        EXPECT_EQ(c.count <= 0, Visible(2050));
+        EXPECT_EQ(c.count > 0, Visible(MainId::Connected));
+        EXPECT_EQ(c.count <= 0, Visible(MainId::NotConnected));
         Pop3Quit();
         DestroyWindow(MainWindow);
         MainWindow = nullptr;
@@ -510,12 +505,12 @@ TEST_F(Pop3Test, StatWithRetriesAsksAtMostThreeTimes) {
 TEST_F(Pop3Test, QuitWithoutASessionOnlyChangesThePictures) {
     OpenMainWindowStandIn();
     ShowConnected();
-    EXPECT_TRUE(Visible(2012));
-    EXPECT_FALSE(Visible(2050));
+    EXPECT_TRUE(Visible(MainId::Connected));
+    EXPECT_FALSE(Visible(MainId::NotConnected));
     SessionAccount = 3;
     Pop3Quit();
-    EXPECT_FALSE(Visible(2012));
-    EXPECT_TRUE(Visible(2050));
+    EXPECT_FALSE(Visible(MainId::Connected));
+    EXPECT_TRUE(Visible(MainId::NotConnected));
     EXPECT_EQ(3, SessionAccount);
     EXPECT_EQ(0u, Pop3Socket.load());
     LogOffServer();
@@ -654,13 +649,13 @@ TEST_F(Pop3Test, DovecotLogInCountAndQuit) {
     WriteAccount(1, setup);
     OpenMainWindowStandIn();
     ASSERT_TRUE(Pop3Login(1)) << StatusText << "\n" << dovecot.LogText();
-    EXPECT_TRUE(Visible(2012));
+    EXPECT_TRUE(Visible(MainId::Connected));
     EXPECT_EQ(2, Pop3Stat(1));
     const long long octets = static_cast<long long>(first.size() + second.size());
     EXPECT_EQ("2 messages. " + ThousandsText((octets + 512) / 1024) + " K", StatSummary);
     Pop3Quit();
     EXPECT_EQ(0u, Pop3Socket.load());
-    EXPECT_TRUE(Visible(2050));
+    EXPECT_TRUE(Visible(MainId::NotConnected));
     EXPECT_EQ((std::vector<int>{1, 2}), dovecot.RemainingMessages());
 
     // A wrong password is refused by the real server.
