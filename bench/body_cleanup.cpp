@@ -50,12 +50,7 @@ double CleanMs(const std::string& message, int mode, size_t* outSize = nullptr) 
     });
 }
 
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
+using testing_support::WriteBytes;
 
 // Python's html.parser keeping only the text of the same page, best of five, in its own process.
 void RunPythonPeer(const std::string& page) {
@@ -88,7 +83,7 @@ void RunPythonPeer(const std::string& page) {
         "line = 'peer: python3 html.parser, same page: %.1f ms (%d -> %d bytes)' % (best * 1000, len(page), len(text))\n"
         "open(sys.argv[2] + '.part', 'w').write(line + '\\n')\n"
         "import os; os.replace(sys.argv[2] + '.part', sys.argv[2])\n";
-    if (!WriteFileBytes(pageFile, page) || !WriteFileBytes(scriptFile, script)) {
+    if (!WriteBytes(pageFile, page) || !WriteBytes(scriptFile, script)) {
         std::printf("peer: cannot write the temporary files\n");
         return;
     }

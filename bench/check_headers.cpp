@@ -6,13 +6,11 @@
 #include <cstdio>
 #include <string>
 #include "base/paths.h"
-#include "dovecot_bench.h"
-#include "host_peer.h"
+#include "bench/dovecot_bench.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/pop3.h"
 #include "receive/progress_windows.h"
-#include "base/safe_write.h"
 
 namespace {
 
@@ -28,8 +26,6 @@ int main() {
     BenchServer server;
     int exitCode = 0;
     if (!StartBenchServer("check_headers", MessageCount, BodyLines, server, exitCode)) return exitCode;
-    const std::string& d = server.hostFolder;
-    const int port = server.port;
 
     // The watch's quiet mode: no progress window, no questions.
     ProgressWindows.WatchRunning = 1;
@@ -52,22 +48,8 @@ int main() {
     std::printf("OML check (LIST and TOP n 20 for every message), %d headers: %.0f ms (%.0f headers/s)\n", rows,
                 best, rows > 0 ? rows * 1000.0 / best : 0.0);
 
-    const std::string result = d + "/fetchmail_result.txt";
-    if (HostFileThere("/usr/bin/fetchmail")) {
-        WriteHostFile(d + "/fetchmail.sh", FetchmailScript(d, port, result));
-        RunHostPeer("Z:\\bin\\sh " + d + "/fetchmail.sh", result, "fetchmail");
-        std::string raw;
-        int check = 0, fetch = 0;
-        if (ReadWholeFile("Z:" + result + ".raw", raw) && std::sscanf(raw.c_str(), "%d %d", &check, &fetch) == 2 &&
-            best > 0) {
-            std::printf("ratio fetchmail whole fetch / OML check: %.2f\n", fetch / best);
-            std::printf("ratio fetchmail --check / OML check: %.2f\n", check / best);
-        }
-    } else {
-        std::printf("fetchmail: not installed, no comparison\n");
-    }
+    RunFetchmail(server, best, "OML check", "OML check");
 
     StopBenchServer(server);
-    RemoveDirectoryA(ProgramFolder.c_str());
     return 0;
 }

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include "base/main_window_state.h"
 #include "base/paths.h"
-#include "dovecot_bench.h"
-#include "host_peer.h"
+#include "bench/dovecot_bench.h"
 #include "egrid32pro.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
@@ -18,7 +18,6 @@
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
-#include "base/safe_write.h"
 #include "toolkit/xpbutton.h"
 
 namespace {
@@ -55,8 +54,6 @@ int main() {
     BenchServer server;
     int exitCode = 0;
     if (!StartBenchServer("download_messages", MessageCount, BodyLines, server, exitCode)) return exitCode;
-    const std::string& d = server.hostFolder;
-    const int port = server.port;
 
     // The main window's header list in a window of its own, every message marked for download.
     REGISTEREGPCLASS("EGRID32");
@@ -69,10 +66,10 @@ int main() {
     AppPaths.RulesPath = ProgramFolder + "om_rules.txt";
     DialogFrame frame{"bench", 0, 0, 1280, 1000, WS_POPUP, 0};
     MainWindow = CreateModelessDialog(nullptr, frame, QuietDialog, 0);
-    AddGrid(MainWindow, 2009, "19, 1", WS_VSCROLL, 262, 45, 1008, 300);
-    AddGrid(MainWindow, 2008, "19, 1", WS_VSCROLL, 262, 354, 1008, 605);
-    BuildMainHeaderGrid(MainWindow, 2009);
-    BuildKnownHeaderGrid(MainWindow, 2008);
+    AddGrid(MainWindow, MainId::MainGrid, "19, 1", WS_VSCROLL, 262, 45, 1008, 300);
+    AddGrid(MainWindow, MainId::KnownGrid, "19, 1", WS_VSCROLL, 262, 354, 1008, 605);
+    BuildMainHeaderGrid(MainWindow, MainId::MainGrid);
+    BuildKnownHeaderGrid(MainWindow, MainId::KnownGrid);
 
     // The quiet mode of the watch: no progress windows. The rows come from a check.
     ProgressWindows.WatchRunning = 1;
@@ -111,22 +108,8 @@ int main() {
                 "%.0f ms (%.0f messages/s)\n",
                 stored, ServerHeaderCount, finished ? "" : " (stopped early)", best, stored > 0 ? stored * 1000.0 / best : 0.0);
 
-    const std::string result = d + "/fetchmail_result.txt";
-    if (HostFileThere("/usr/bin/fetchmail")) {
-        WriteHostFile(d + "/fetchmail.sh", FetchmailScript(d, port, result));
-        RunHostPeer("Z:\\bin\\sh " + d + "/fetchmail.sh", result, "fetchmail");
-        std::string raw;
-        int check = 0, fetch = 0;
-        if (ReadWholeFile("Z:" + result + ".raw", raw) && std::sscanf(raw.c_str(), "%d %d", &check, &fetch) == 2 &&
-            best > 0) {
-            std::printf("ratio fetchmail whole fetch / OML download: %.2f\n", fetch / best);
-        }
-    } else {
-        std::printf("fetchmail: not installed, no comparison\n");
-    }
+    RunFetchmail(server, best, "OML download", nullptr);
 
     StopBenchServer(server);
-    for (const char* f : {"OM_Data\\mailbox\\INBOX", "OM_Data\\mailbox", "OM_Data", ""})
-        RemoveDirectoryA((ProgramFolder + f).c_str());
     return 0;
 }

@@ -73,12 +73,7 @@ double UnpackMs(const std::string& message, const std::string& folder, int runs,
     return best;
 }
 
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
+using testing_support::WriteBytes;
 
 // ripmime on the same file, best of three, timed by the host shell that starts it.
 void RunRipmime(const std::string& message) {
@@ -105,7 +100,7 @@ void RunRipmime(const std::string& message) {
         resultPath + ".part'\n"
         "mv '" + resultPath + ".part' '" + resultPath + "'\n"
         "rm -rf '" + outFolder + "'\n";
-    if (!WriteFileBytes("Z:" + messagePath, message) || !WriteFileBytes("Z:" + scriptPath, script)) {
+    if (!WriteBytes("Z:" + messagePath, message) || !WriteBytes("Z:" + scriptPath, script)) {
         std::printf("ripmime: cannot write the temporary files\n");
         return;
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/host_peer.h"
+#include "support/smtp_peers.h"
 #include "send/mime_message.h"
 #include "send/smtp_session.h"
 
@@ -17,41 +18,7 @@ const std::string Base = "/tmp/oml_bench_smtp_" + std::to_string(GetCurrentProce
 const char* const User = "tester";
 const char* const Password = "s3cret pass";
 
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
-    CloseHandle(h);
-    return ok;
-}
-
-std::string ServerScript() {
-    std::string file = __FILE__;  // <source>/bench/smtp_send.cpp
-    return file.substr(0, file.rfind("/bench/")) + "/tests/support/smtp_server.py";
-}
-
-int StartServer() {
-    std::string command = "Z:\\usr\\bin\\python3 \"" + ServerScript() + "\" --folder " + Base + "_msgs --port-file " +
-                          Base + "_port --stop-file " + Base + "_stop --user " + User + " --password \"" + Password +
-                          "\" --mechanisms=CRAM-MD5 --raw-only --lifetime 900";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 0;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    for (int i = 0; i < 300; ++i) {
-        if (FILE* f = std::fopen(("Z:" + Base + "_port").c_str(), "rb")) {
-            int port = 0;
-            int got = std::fscanf(f, "%d", &port);
-            std::fclose(f);
-            if (got == 1 && port > 0) return port;
-        }
-        Sleep(100);
-    }
-    return 0;
-}
+using testing_support::WriteBytes;
 
 struct StringSink : SmtpLineSink {
     std::string text;
@@ -123,7 +90,7 @@ void Run(const char* label, int port, const MimeMessageInput& mime, const std::s
     WriteMimeMessage(copy, whole, quiet);
     const std::string messagePath = Base + "_msg.eml", scriptPath = Base + "_peer.py", resultPath = Base + "_result.txt";
     DeleteFileA(("Z:" + resultPath).c_str());
-    WriteFileBytes("Z:" + messagePath, whole.text);
+    WriteBytes("Z:" + messagePath, whole.text);
     std::string script =
         "import subprocess, sys, time, resource, os\n"
         "rc = open(sys.argv[4], 'w'); rc.write('account b\\nhost 127.0.0.1\\nport ' + sys.argv[3] + '\\nauth cram-md5\\nuser " +
@@ -137,7 +104,7 @@ void Run(const char* label, int port, const MimeMessageInput& mime, const std::s
         "line = '%s: msmtp %.0f ms (exit %d), peak %.1f MB, OML/msmtp time ratio %.2f\\n' % (sys.argv[6], ms, "
         "p.returncode, peak, float(sys.argv[7]) / ms)\n"
         "open(sys.argv[2] + '.part', 'w').write(line); os.replace(sys.argv[2] + '.part', sys.argv[2])\n";
-    WriteFileBytes("Z:" + scriptPath, script);
+    WriteBytes("Z:" + scriptPath, script);
     char oml[32];
     std::snprintf(oml, sizeof oml, "%.1f", ms);
     std::string command = "Z:\\usr\\bin\\python3 " + scriptPath + " " + messagePath + " " + resultPath + " " +
@@ -151,17 +118,24 @@ void Run(const char* label, int port, const MimeMessageInput& mime, const std::s
 
 int main() {
     if (GetFileAttributesA("Z:\\usr\\bin\\msmtp") == INVALID_FILE_ATTRIBUTES) std::printf("msmtp is not installed\n");
-    const int port = StartServer();
-    if (!port) {
-        std::printf("aiosmtpd did not start\n");
+    testing_support::AiosmtpdServer::Options options;
+    options.mechanisms = "CRAM-MD5";
+    options.user = User;
+    options.password = Password;
+    options.rawOnly = true;
+    options.lifetimeSeconds = 900;
+    testing_support::AiosmtpdServer server(options);
+    if (!server.Start()) {
+        std::printf("aiosmtpd did not start: %s\n", server.Error().c_str());
         return 1;
     }
+    const int port = server.Port();
     std::string bytes;
     for (int size : {10, 50}) {
         bytes.resize(static_cast<size_t>(size) << 20);
         for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
         const std::string path = "Z:" + Base + "_att.bin";
-        WriteFileBytes(path, bytes);
+        WriteBytes(path, bytes);
         const std::string label = std::to_string(size) + " MB attachment";
         Run(label.c_str(), port, Message(path), "reader@example.org", "reader@example.org");
         DeleteFileA(path.c_str());
@@ -173,19 +147,8 @@ int main() {
         recipients += (i > 1 ? " " : "") + address;
     }
     const std::string groupPath = "Z:" + Base + "_group.txt";
-    WriteFileBytes(groupPath, group);
+    WriteBytes(groupPath, group);
     Run("1,000-recipient group mail", port, Message(""), groupPath, recipients);
     DeleteFileA(groupPath.c_str());
-    WriteFileBytes("Z:" + Base + "_stop", "");
-    Sleep(300);
-    // The server's saved messages.
-    std::string cleanup = "Z:\\bin\\rm -rf " + Base + "_msgs " + Base + "_port " + Base + "_stop";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (CreateProcessA(nullptr, cleanup.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
     return 0;
 }

@@ -4,29 +4,24 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <functional>
+#include "base/main_window_state.h"
 #include "egrid32pro.h"
 #include "receive/header_grids.h"
 #include "app/main_commands.h"
 #include "support/program_folder.h"
+#include "support/window_helpers.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 
+using testing_support::PressKey;
 using testing_support::TempProgramFolder;
+using testing_support::WaitUntil;
 using testing_support::WriteBytes;
 
 namespace {
 
 constexpr DWORD kTimeout = 30000;
-
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kTimeout) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(50);
-    }
-    return true;
-}
 
 std::string Record(const std::string& title) {
     std::string r(266, ' ');
@@ -37,11 +32,6 @@ std::string Record(const std::string& title) {
     r.replace(162, 4, "user");
     r.replace(258, 8, "110 25  ");
     return r;
-}
-
-void PressKey(HWND control, WPARAM key) {
-    PostMessageA(control, WM_KEYDOWN, key, 1);
-    PostMessageA(control, WM_KEYUP, key, 0xC0000001);
 }
 
 INT_PTR CALLBACK PlainProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
@@ -61,8 +51,8 @@ TEST(MainCommands, DeleteKeyTogglesTheMarkOfTheChosenRowOfEachGrid) {
     DialogFrame frame{"Grids", 0, 0, 400, 300, WS_POPUP, 0};
     HWND dlg = CreateModelessDialog(nullptr, frame, PlainProc, 0);
     ASSERT_NE(dlg, nullptr);
-    MainHeaderGrid = AddGrid(dlg, 2009, "19, 1", 0, 0, 0, 400, 150);
-    KnownHeaderGrid = AddGrid(dlg, 2008, "19, 1", 0, 0, 150, 400, 150);
+    MainHeaderGrid = AddGrid(dlg, MainId::MainGrid, "19, 1", 0, 0, 0, 400, 150);
+    KnownHeaderGrid = AddGrid(dlg, MainId::KnownGrid, "19, 1", 0, 0, 150, 400, 150);
     GridResetRows(MainHeaderGrid, 3);
     GridResetRows(KnownHeaderGrid, 3);
     GridSetText(MainHeaderGrid, 4, 2, "Del");
@@ -106,7 +96,7 @@ protected:
 TEST_F(MainKeysTest, F8OpensTheAccountsAndTheListFollowsTheFileWhenItCloses) {
     HWND main = StartWith(Record("Home"));
     ASSERT_NE(main, nullptr);
-    HWND grid = GetDlgItem(main, 2005);
+    HWND grid = GetDlgItem(main, MainId::AccountsGrid);
     ASSERT_EQ(SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0), 1);
     PressKey(grid, VK_F8);
     HWND accounts = folder.WaitForWindow("Accounts", kTimeout);

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <algorithm>
+#include "base/main_window_state.h"
 #include "egrid32pro.h"
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
@@ -63,10 +64,10 @@ protected:
 
 TEST_F(MainGrids, HeaderGridsStartEmptyWithTheirTitles) {
     HeaderViewMode = 0;
-    EXPECT_EQ(BuildMainHeaderGrid(dlg, 2009), 0);
-    EXPECT_EQ(BuildKnownHeaderGrid(dlg, 2008), 0);
-    EXPECT_EQ(MainHeaderGrid, Grid(2009));
-    EXPECT_EQ(KnownHeaderGrid, Grid(2008));
+    EXPECT_EQ(BuildMainHeaderGrid(dlg, MainId::MainGrid), 0);
+    EXPECT_EQ(BuildKnownHeaderGrid(dlg, MainId::KnownGrid), 0);
+    EXPECT_EQ(MainHeaderGrid, Grid(MainId::MainGrid));
+    EXPECT_EQ(KnownHeaderGrid, Grid(MainId::KnownGrid));
     for (HWND grid : {MainHeaderGrid, KnownHeaderGrid}) {
         EXPECT_EQ(GridRowCount(grid), 1);
         EXPECT_EQ(ColumnCount(grid), 19u);
@@ -84,7 +85,7 @@ TEST_F(MainGrids, HeaderGridsStartEmptyWithTheirTitles) {
     // A click on the empty row chooses it and is dealt with: there is no message in it.
     GridNotifyRecord click{};
     click.grid = MainHeaderGrid;
-    click.controlId = 2009;
+    click.controlId = MainId::MainGrid;
     click.code = GN_CLICK;
     click.column = 9;
     click.row = 1;
@@ -97,8 +98,8 @@ TEST_F(MainGrids, HeaderGridsStartEmptyWithTheirTitles) {
 TEST_F(MainGrids, AccountsListShowsEveryRecordAndTidiesOldTitles) {
     const std::string file = Record("Home", '1', '0') + Record("2 - Work", '0', '0') + Record("Club nocheck", 'Y', '0');
     ASSERT_TRUE(WriteBytes(AccountFilePath, file));
-    EXPECT_EQ(BuildAccountsGrid(dlg, 2005), 0);
-    HWND grid = Grid(2005);
+    EXPECT_EQ(BuildAccountsGrid(dlg, MainId::AccountsGrid), 0);
+    HWND grid = Grid(MainId::AccountsGrid);
     EXPECT_EQ(AccountsGrid, grid);
     ASSERT_EQ(GridRowCount(grid), 3);
     EXPECT_EQ(ColumnCount(grid), 3u);
@@ -122,7 +123,7 @@ TEST_F(MainGrids, AccountsListShowsEveryRecordAndTidiesOldTitles) {
 TEST_F(MainGrids, TickingAnAccountStoresItsActiveFlagButNotForAnOldHiddenOne) {
     ASSERT_TRUE(WriteBytes(AccountFilePath, Record("Home", '0', '0') + Record("Old", '0', '1')));
     LoadAccounts();
-    BuildAccountsGrid(dlg, 2005);
+    BuildAccountsGrid(dlg, MainId::AccountsGrid);
     struct Step {
         int row;
         LONG_PTR state;
@@ -131,7 +132,7 @@ TEST_F(MainGrids, TickingAnAccountStoresItsActiveFlagButNotForAnOldHiddenOne) {
     for (const Step& s : steps) {
         GridNotifyRecord change{};
         change.grid = AccountsGrid;
-        change.controlId = 2005;
+        change.controlId = MainId::AccountsGrid;
         change.code = GN_CHECK_CHANGE;
         change.value = s.state;
         change.column = 1;

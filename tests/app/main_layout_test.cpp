@@ -1,6 +1,7 @@
 // The main window's size, measures and control places, worked out without a window.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include "base/main_window_state.h"
 #include "receive/header_grids.h"
 #include "app/main_layout.h"
 
@@ -117,7 +118,7 @@ TEST(MainWindowControls, AccountsListHeightAndItsBackgroundPicture) {
         EXPECT_STREQ(BackgroundPictureName(c.accounts), c.pictureName) << c.accounts;
         MainMeasures m = ComputeMainMeasures(1280, 3 * c.third + 20, 20);
         auto places = MainControlPlaces(m, c.accounts);
-        const ControlPlace* picture = Place(places, 2006);
+        const ControlPlace* picture = Place(places, MainId::Background);
         ASSERT_EQ(picture != nullptr, c.picture) << c.accounts;
         if (picture) {
             EXPECT_EQ(picture->y, c.gridHeight + 18);
@@ -170,14 +171,19 @@ TEST(MainWindowControls, ListAtLeftSwapsTheColumnsAndASecondSwapRestoresThem) {
         SwapMainColumns(places, true);
         // The main header list takes the accounts list's place; the menu column ends where
         // the header list ended.
-        EXPECT_EQ(Place(places, 2009)->x, 10) << width;
-        EXPECT_EQ(Place(places, 2008)->x, 10) << width;
-        EXPECT_EQ(Place(places, 2005)->x + Place(places, 2005)->w, Place(built, 2009)->x + Place(built, 2009)->w);
-        EXPECT_EQ(Place(places, 2031)->x - Place(places, 2030)->x, Place(built, 2030)->w) << width;
+        EXPECT_EQ(Place(places, MainId::MainGrid)->x, 10) << width;
+        EXPECT_EQ(Place(places, MainId::KnownGrid)->x, 10) << width;
+        EXPECT_EQ(Place(places, MainId::AccountsGrid)->x + Place(places, MainId::AccountsGrid)->w,
+                  Place(built, MainId::MainGrid)->x + Place(built, MainId::MainGrid)->w);
+        EXPECT_EQ(Place(places, MainId::Outbox)->x - Place(places, MainId::Inbox)->x, Place(built, MainId::Inbox)->w)
+            << width;
         for (size_t i = 0; i < places.size(); ++i) {
             EXPECT_EQ(places[i].y, built[i].y) << places[i].id;
             const int id = places[i].id;
-            if (id == 2012 || id == 2048 || id == 2049 || id == 2050) EXPECT_EQ(places[i].x, built[i].x) << id;
+            if (id == MainId::Connected || id == MainId::StarLeft || id == MainId::StarRight ||
+                id == MainId::NotConnected) {
+                EXPECT_EQ(places[i].x, built[i].x) << id;
+            }
         }
         SwapMainColumns(places, false);
         for (size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[i].x, built[i].x) << places[i].id << " " << width;

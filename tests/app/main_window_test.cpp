@@ -4,18 +4,22 @@
 #include <windows.h>
 #include <wincred.h>
 #include <functional>
+#include "base/main_window_state.h"
 #include "egrid32pro.h"
 #include "receive/accounts.h"
 #include "app/main_layout.h"
 #include "app/main_window.h"
 #include "support/program_folder.h"
 #include "support/window_picture.h"
+#include "support/window_helpers.h"
 
+using testing_support::ClassOf;
 using testing_support::PathExists;
 using testing_support::ReadBytes;
 using testing_support::SaveWindowPicture;
 using testing_support::TempProgramFolder;
 using testing_support::TestProgramFolder;
+using testing_support::WaitUntil;
 using testing_support::WriteBytes;
 
 namespace {
@@ -37,22 +41,7 @@ std::string Record(const std::string& title, char active) {
     return r;
 }
 
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kTimeout) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(50);
-    }
-    return true;
-}
-
 std::string Text(HWND window) { return TempProgramFolder::TextOf(window); }
-
-std::string ClassOf(HWND window) {
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
 
 RECT ClientRectOf(HWND control, HWND parent) {
     RECT r;
@@ -96,7 +85,7 @@ TEST_F(MainWindowTest, ShowsEveryControlInItsPlaceWithEmptyHeaderLists) {
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(Text(main), "Ostra Mail VOVU - v9.03");
     // The clock shows the time once its thread has run.
-    HWND clock = GetDlgItem(main, 2001);
+    HWND clock = GetDlgItem(main, MainId::Clock);
     ASSERT_TRUE(WaitUntil([&] { return Text(clock).find(':') != std::string::npos; })) << Text(clock);
 
     RECT frame;
@@ -137,7 +126,7 @@ TEST_F(MainWindowTest, ShowsEveryControlInItsPlaceWithEmptyHeaderLists) {
         int id;
         const char* size;
         LRESULT rows;
-    } grids[] = {{2005, "3, 1", 2}, {2009, "19, 1", 1}, {2008, "19, 1", 1}};
+    } grids[] = {{MainId::AccountsGrid, "3, 1", 2}, {MainId::MainGrid, "19, 1", 1}, {MainId::KnownGrid, "19, 1", 1}};
     for (const GridCase& g : grids) {
         HWND grid = GetDlgItem(main, g.id);
         EXPECT_EQ(ClassOf(grid), "EGRID32") << g.id;
@@ -173,7 +162,7 @@ TEST_F(MainWindowTest, EndsByExitEscTheCaptionsCloseAndTheTrayMenu) {
         {"Exit button", [](TempProgramFolder& f, HWND) { f.PressButton("Exit", kTimeout); }},
         {"Esc",
          [](TempProgramFolder&, HWND main) {
-             HWND grid = GetDlgItem(main, 2005);
+             HWND grid = GetDlgItem(main, MainId::AccountsGrid);
              PostMessageA(grid, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
              PostMessageA(grid, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0010001u));
          }},
@@ -234,10 +223,10 @@ TEST_F(MainWindowTest, ListAtLeftPutsTheHeaderListsLeftAndTheMenuColumnRight) {
         RECT r = ClientRectOf(control, main);
         EXPECT_EQ(r.left, p.x) << p.id;
         EXPECT_EQ(r.top, p.y) << p.id;
-        const bool hidden = p.id == 2012 || p.id == 2024 || p.id == 2057;
+        const bool hidden = p.id == MainId::Connected || p.id == MainId::Calendar || p.id == MainId::DogPicture;
         EXPECT_EQ(IsWindowVisible(control) != 0, !hidden) << p.id;
     }
-    EXPECT_EQ(ClientRectOf(GetDlgItem(main, 2009), main).left, 10);
+    EXPECT_EQ(ClientRectOf(GetDlgItem(main, MainId::MainGrid), main).left, 10);
     ExitAndWait();
 }
 
@@ -355,7 +344,7 @@ TEST(FirstRun, TheAccountsWindowSavesTheEnteredAccountAndTheMainWindowFollows) {
     EXPECT_EQ(GetAccountPassword(r), "pa55 word");
     CredDeleteA(target.c_str(), CRED_TYPE_GENERIC, 0);
 
-    EXPECT_EQ(SendMessageA(GetDlgItem(main, 2005), GM_GET_ROW_COUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(GetDlgItem(main, MainId::AccountsGrid), GM_GET_ROW_COUNT, 0, 0), 1);
     ASSERT_TRUE(folder.PressButton("Exit", kTimeout));
     ASSERT_TRUE(folder.WaitForExit(kTimeout));
 }

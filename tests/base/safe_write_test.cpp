@@ -16,18 +16,7 @@ protected:
                   std::to_string(GetTickCount()) + "\\";
         ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
     }
-    void TearDown() override { RemoveTree(folder_); }
-
-    static void RemoveTree(const std::string& folder) {
-        for (const std::string& name : Names(folder)) {
-            std::string path = folder + name;
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path + "\\");
-            else DeleteFileA(path.c_str());
-        }
-        SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
-        RemoveDirectoryA(folder.c_str());
-    }
+    void TearDown() override { testing_support::DeleteTree(folder_); }
 
     static std::vector<std::string> Names(const std::string& folder) {
         std::vector<std::string> names;

@@ -4,6 +4,7 @@
 #include "decode/dangerous_attachments.h"
 #include "decode/attachment_risk.h"
 #include "mailbox/attachment_warning.h"
+#include "support/window_helpers.h"
 
 namespace {
 
@@ -13,14 +14,7 @@ std::vector<std::string> g_shown;
 
 // Reads each box as it comes up and answers it with Esc.
 void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD) {
-    HWND box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) {
-        if (IsWindowVisible(w) && GetDlgItem(w, kBoxText)) {
-            *reinterpret_cast<HWND*>(out) = w;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&box));
+    HWND box = testing_support::ThreadWindowWith(kBoxText);
     if (!box) return;
     char text[2048] = {};
     GetDlgItemTextA(box, kBoxText, text, sizeof text);

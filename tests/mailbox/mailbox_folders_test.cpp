@@ -27,26 +27,7 @@ protected:
         inbox = root + "OM_Data\\MAILBOX\\Inbox\\";
         UtcOffsetMinutes = 0;  // the messages below are dated in UTC
     }
-    void TearDown() override { RemoveTree(root); }
-
-    static void RemoveTree(const std::string& folder) {
-        WIN32_FIND_DATAA f;
-        HANDLE h = FindFirstFileA((folder + "*").c_str(), &f);
-        if (h != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = f.cFileName;
-                if (name == "." || name == "..") continue;
-                std::string path = folder + name;
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(path + "\\");
-                else
-                    DeleteFileA(path.c_str());
-            } while (FindNextFileA(h, &f));
-            FindClose(h);
-        }
-        RemoveDirectoryA(folder.c_str());
-    }
+    void TearDown() override { testing_support::DeleteTree(root); }
 
     static void Write(const std::string& path, const std::string& bytes, DWORD attributes = 0) {
         HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -12,12 +12,15 @@
 #include "receive/accounts_window.h"
 #include "support/program_folder.h"
 #include "support/window_picture.h"
+#include "support/window_helpers.h"
 #include "toolkit/dialog.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
 #include "support/dialog_fixture.h"
 
+using testing_support::PressKey;
 using testing_support::ReadBytes;
+using testing_support::TextOf;
 using testing_support::WriteBytes;
 
 namespace {
@@ -28,27 +31,12 @@ constexpr int IdActive = 2608, IdSsl = 2612, IdTitle = 2615, IdPop3 = 2616, IdSm
               IdRemove = 2626, IdDone = 2627, IdUp = 2628;
 
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kTimeout) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(20);
-    }
-    return true;
-}
-
-std::string TextOf(HWND w) {
-    char buf[1024] = {};
-    GetWindowTextA(w, buf, sizeof buf);
-    return buf;
+    return testing_support::WaitUntil(done, timeoutMs, 20);
 }
 
 std::string Field(HWND dlg, int id) { return TextOf(GetDlgItem(dlg, id)); }
 void Type(HWND dlg, int id, const std::string& text) {
     SendMessageA(GetDlgItem(dlg, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-void PressKey(HWND control, WPARAM key) {
-    PostMessageA(control, WM_KEYDOWN, key, 1);
-    PostMessageA(control, WM_KEYUP, key, 0xC0000001);
 }
 void Press(HWND dlg, int id) { PressKey(GetDlgItem(dlg, id), VK_SPACE); }
 int ListCount(HWND dlg) { return static_cast<int>(SendDlgItemMessageA(dlg, IdList, LB_GETCOUNT, 0, 0)); }

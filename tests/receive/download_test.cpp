@@ -206,12 +206,12 @@ TEST(DownloadFiles, NewFileNeverReplacesAnExistingOne) {
 
 // ---- The command against a POP3 server ------------------------------------------------------------
 
-#include "support/mini_pop3_server.h"
 #include "support/pop3_peers.h"
 #include "support/server_marks_fixture.h"
 
 namespace {
 
+using pop3peers::MaildropPop3Server;
 using server_marks::HeaderRow;
 
 std::string Mail(const std::string& subject, const std::string& body) {
@@ -222,7 +222,7 @@ std::string Mail(const std::string& subject, const std::string& body) {
 class DownloadCommand : public server_marks::Fixture {
 protected:
     // A row for message n of the server, with the size the server lists.
-    HeaderRow RowFor(MiniPop3Server& server, int number, const std::string& download = "D/L") {
+    HeaderRow RowFor(MaildropPop3Server& server, int number, const std::string& download = "D/L") {
         HeaderRow r;
         r.number = number;
         r.download = download;
@@ -234,7 +234,7 @@ protected:
         ReadBytes(inbox + name, bytes);
         return bytes;
     }
-    static std::vector<std::string> Verbs(MiniPop3Server& server, const std::string& verb) {
+    static std::vector<std::string> Verbs(MaildropPop3Server& server, const std::string& verb) {
         std::vector<std::string> found;
         for (const std::string& c : server.Commands())
             if (c.compare(0, verb.size(), verb) == 0) found.push_back(c);
@@ -245,7 +245,7 @@ protected:
 }  // namespace
 
 TEST_F(DownloadCommand, MarkedMessagesAreStoredByteForByteInNumberOrder) {
-    MiniPop3Server server({Mail("First", "one\r\n"), Mail("Second", "two\r\n"),
+    MaildropPop3Server server({Mail("First", "one\r\n"), Mail("Second", "two\r\n"),
                            Mail("Dots", ".starts with a dot\r\n..two dots\r\n.\r\nend\r\n"), Mail("Fourth", "four\r\n")});
     AddAccount(server.Port());
     WaitingCounts[1] = 4;
@@ -286,7 +286,7 @@ TEST_F(DownloadCommand, MarkedMessagesAreStoredByteForByteInNumberOrder) {
 }
 
 TEST_F(DownloadCommand, BracketWordFolderIsCreatedWhenTheUserSaysYes) {
-    MiniPop3Server server({Mail("[News] today", "x\r\n"), Mail("[News] more", "y\r\n")});
+    MaildropPop3Server server({Mail("[News] today", "x\r\n"), Mail("[News] more", "y\r\n")});
     AddAccount(server.Port());
     WaitingCounts[1] = 2;
     SetRows(MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});
@@ -299,7 +299,7 @@ TEST_F(DownloadCommand, BracketWordFolderIsCreatedWhenTheUserSaysYes) {
 }
 
 TEST_F(DownloadCommand, DroppedConnectionInRetrStoresAndMarksNothingOfThatMessage) {
-    MiniPop3Server server({Mail("Kept", "fine\r\n"), Mail("Broken", std::string(5000, 'b') + "\r\n")});
+    MaildropPop3Server server({Mail("Kept", "fine\r\n"), Mail("Broken", std::string(5000, 'b') + "\r\n")});
     server.DropInRetr = 2;
     AddAccount(server.Port());
     WaitingCounts[1] = 2;
@@ -331,7 +331,7 @@ TEST_F(DownloadCommand, RefusalsStopWithoutStoringAnything) {
     };
     for (const Case& c : cases) {
         boxes.clear();
-        MiniPop3Server server({Mail("One", c.body)});
+        MaildropPop3Server server({Mail("One", c.body)});
         server.RefuseRetr = c.refuseRetr;
         DeleteFileA(AccountFilePath.c_str());
         AddAccount(server.Port());
@@ -351,7 +351,7 @@ TEST_F(DownloadCommand, RefusalsStopWithoutStoringAnything) {
 }
 
 TEST_F(DownloadCommand, ShortMessageIsToldNotDropped) {
-    MiniPop3Server server({"Hi\r\n"});
+    MaildropPop3Server server({"Hi\r\n"});
     AddAccount(server.Port());
     WaitingCounts[1] = 1;
     SetRows(MainHeaderGrid, {RowFor(server, 1)});
@@ -362,7 +362,7 @@ TEST_F(DownloadCommand, ShortMessageIsToldNotDropped) {
 }
 
 TEST_F(DownloadCommand, NothingMarkedIsToldAndNothingIsSent) {
-    MiniPop3Server server({Mail("One", "x\r\n")});
+    MaildropPop3Server server({Mail("One", "x\r\n")});
     AddAccount(server.Port());
     SetRows(MainHeaderGrid, {RowFor(server, 1, "")});
     EXPECT_EQ(DownloadMarkedMessages(), 0);
@@ -372,7 +372,7 @@ TEST_F(DownloadCommand, NothingMarkedIsToldAndNothingIsSent) {
 }
 
 TEST_F(DownloadCommand, RuleFolderWinsAndAnOutboxRuleStoresInTheCurrentMailbox) {
-    MiniPop3Server server({Mail("Lists", "x\r\n"), Mail("Anything [News]", "y\r\n")});
+    MaildropPop3Server server({Mail("Lists", "x\r\n"), Mail("Anything [News]", "y\r\n")});
     AddAccount(server.Port());
     WaitingCounts[1] = 2;
     const std::string rules = folder + "Rules\\Ann";
@@ -393,7 +393,7 @@ TEST_F(DownloadCommand, RuleFolderWinsAndAnOutboxRuleStoresInTheCurrentMailbox) 
 }
 
 TEST_F(DownloadCommand, DecliningTheBracketFolderAndPickingNoneSkipsTheMessage) {
-    MiniPop3Server server({Mail("[Club] news", "x\r\n"), Mail("Plain", "y\r\n")});
+    MaildropPop3Server server({Mail("[Club] news", "x\r\n"), Mail("Plain", "y\r\n")});
     AddAccount(server.Port());
     WaitingCounts[1] = 2;
     SetRows(MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});

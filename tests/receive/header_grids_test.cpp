@@ -8,6 +8,7 @@
 #include <objbase.h>
 #include <functional>
 #include <vector>
+#include "base/main_window_state.h"
 #include "base/paths.h"
 #include "base/settings.h"
 #include "contacts/address_book.h"
@@ -23,6 +24,7 @@
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
 #include "support/stand_in_main_window.h"
+#include "support/window_helpers.h"
 
 using testing_support::WriteBytes;
 
@@ -108,14 +110,7 @@ INT_PTR CALLBACK GridHostProc(HWND dlg, UINT message, WPARAM, LPARAM lParam) {
 std::function<void(HWND)> g_onWindow;
 int g_waitForId = 0;
 void CALLBACK WatchForWindow(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) {
-        if (IsWindowVisible(w) && GetDlgItem(w, g_waitForId)) {
-            *reinterpret_cast<HWND*>(out) = w;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&found));
+    HWND found = testing_support::ThreadWindowWith(g_waitForId);
     if (!found || !g_onWindow) return;
     KillTimer(nullptr, timer);
     auto act = std::move(g_onWindow);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "base/main_window_state.h"
 #include "base/paths.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
@@ -11,6 +12,7 @@
 #include "receive/progress_windows.h"
 #include "support/pop3_peers.h"
 #include "support/dialog_fixture.h"
+#include "support/window_helpers.h"
 #include "toolkit/scramble.h"
 #include "support/temp_folder.h"
 
@@ -50,14 +52,7 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         QuestionAnswers* me = current_;
         if (!me) return;
-        HWND box = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) {
-            if (IsWindowVisible(w) && GetDlgItem(w, kBoxText)) {
-                *reinterpret_cast<HWND*>(out) = w;
-                return FALSE;
-            }
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&box));
+        HWND box = testing_support::ThreadWindowWith(kBoxText);
         if (!box || box == me->last_) return;
         me->last_ = box;
         me->texts_.push_back(testdlg::TextOf(GetDlgItem(box, kBoxText)));

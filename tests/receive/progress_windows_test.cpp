@@ -10,14 +10,11 @@
 #include "toolkit/process.h"
 #include "toolkit/xpbutton.h"
 #include "support/dialog_fixture.h"
+#include "support/window_helpers.h"
+
+using testing_support::TextOf;
 
 namespace {
-
-std::string TextOf(HWND w) {
-    char buf[256] = {};
-    GetWindowTextA(w, buf, sizeof buf);
-    return buf;
-}
 
 // Runs what is pending, as the long loops do between their items.
 void Pump() {
@@ -25,8 +22,7 @@ void Pump() {
 }
 
 void PressKey(HWND control, WPARAM key) {
-    PostMessageA(control, WM_KEYDOWN, key, 1);
-    PostMessageA(control, WM_KEYUP, key, 0xC0000001);
+    testing_support::PressKey(control, key);
     Pump();
 }
 

@@ -95,13 +95,13 @@ TEST(Blacklisting, QuestionAndNoticeTexts) {
 
 // ---- The commands on real grids and against a POP3 server -------------------------------------
 
-#include "support/mini_pop3_server.h"
 #include "support/pop3_peers.h"
 #include "support/server_marks_fixture.h"
 #include "support/program_folder.h"
 
 namespace {
 
+using pop3peers::MaildropPop3Server;
 using server_marks::HeaderRow;
 
 std::vector<std::string> Numbered(int count) {
@@ -113,7 +113,7 @@ std::vector<std::string> Numbered(int count) {
 
 class ServerMarks : public server_marks::Fixture {
 protected:
-    HeaderRow RowFor(MiniPop3Server& server, int number, const std::string& del = "Del", int account = 1) {
+    HeaderRow RowFor(MaildropPop3Server& server, int number, const std::string& del = "Del", int account = 1) {
         HeaderRow r;
         r.account = account;
         r.number = number;
@@ -121,14 +121,14 @@ protected:
         r.octets = static_cast<long long>(server.Messages()[number - 1].size());
         return r;
     }
-    static std::vector<std::string> Deles(MiniPop3Server& server) {
+    static std::vector<std::string> Deles(MaildropPop3Server& server) {
         std::vector<std::string> found;
         for (const std::string& c : server.Commands())
             if (c.compare(0, 4, "DELE") == 0) found.push_back(c);
         return found;
     }
     // The subjects of what is left on the server.
-    static std::vector<std::string> Left(MiniPop3Server& server) {
+    static std::vector<std::string> Left(MaildropPop3Server& server) {
         std::vector<std::string> subjects;
         for (const std::string& m : server.Messages()) subjects.push_back(m.substr(m.find("message "), 9));
         return subjects;
@@ -138,7 +138,7 @@ protected:
 }  // namespace
 
 TEST_F(ServerMarks, DownloadMarkRefusesBeforeAnythingIsSent) {
-    MiniPop3Server server(Numbered(2));
+    MaildropPop3Server server(Numbered(2));
     AddAccount(server.Port());
     WaitingCounts[1] = 2;
     HeaderRow both = RowFor(server, 2);
@@ -189,7 +189,7 @@ TEST_F(ServerMarks, BlacklistAddsEachSenderOnceAndMarksItsRows) {
 }
 
 TEST_F(ServerMarks, DeleteRemovesExactlyTheMarkedMessagesHighestFirst) {
-    MiniPop3Server server(Numbered(5));
+    MaildropPop3Server server(Numbered(5));
     AddAccount(server.Port());
     WaitingCounts[1] = 5;
     GridSetText(AccountsGrid, 2, 1, "5");
@@ -210,7 +210,7 @@ TEST_F(ServerMarks, DeleteRemovesExactlyTheMarkedMessagesHighestFirst) {
 }
 
 TEST_F(ServerMarks, TwoAccountsEachLoggedInOnceAndAnsweringNoDeletesNothing) {
-    MiniPop3Server first(Numbered(7)), second(Numbered(2));
+    MaildropPop3Server first(Numbered(7)), second(Numbered(2));
     AddAccount(first.Port());
     AddAccount(second.Port());
     WaitingCounts[1] = 7;
@@ -226,7 +226,7 @@ TEST_F(ServerMarks, TwoAccountsEachLoggedInOnceAndAnsweringNoDeletesNothing) {
     DeleteCommand();
     EXPECT_EQ(Deles(first), (std::vector<std::string>{"DELE 7", "DELE 3"}));
     EXPECT_EQ(Deles(second), (std::vector<std::string>{"DELE 2"}));
-    auto users = [](MiniPop3Server& s) {
+    auto users = [](MaildropPop3Server& s) {
         int n = 0;
         for (const std::string& c : s.Commands()) n += c.compare(0, 4, "USER") == 0;
         return n;
@@ -252,7 +252,7 @@ TEST_F(ServerMarks, RefusalsStopTheDeletionAndKeepTheRows) {
     };
     for (const Case& c : cases) {
         boxes.clear();
-        MiniPop3Server server(Numbered(3));
+        MaildropPop3Server server(Numbered(3));
         server.RefuseDele = c.refuseDele;
         DeleteFileA(AccountFilePath.c_str());
         AddAccount(server.Port());

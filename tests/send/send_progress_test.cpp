@@ -12,6 +12,7 @@
 #include "send/send_progress.h"
 #include "send/sending_progress_window.h"
 #include "toolkit/process.h"
+#include "support/window_helpers.h"
 
 namespace {
 
@@ -166,17 +167,8 @@ std::string BoxText;
 int BoxesSeen = 0;
 int StuckTicks = 0;
 
-BOOL CALLBACK FindBox(HWND window, LPARAM found) {
-    if (IsWindowVisible(window) && GetDlgItem(window, 8302)) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    HWND box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    HWND box = testing_support::ThreadWindowWith(8302);
     if (box && !BoxAction && ++StuckTicks > 250) PostMessageA(box, WM_CLOSE, 0, 0);  // never hang the run
     if (box && BoxAction && !GetDlgItem(box, 8316) && ++StuckTicks > 250) PostMessageA(box, WM_CLOSE, 0, 0);
     // The box is complete once its Cancel button is there.

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/window_helpers.h"
 
 class BoxAnswers {
 public:
@@ -46,16 +47,8 @@ public:
         return texts_;
     }
 
-    static std::string TextOf(HWND w) {
-        char buf[4096] = {};
-        GetWindowTextA(w, buf, sizeof buf);
-        return buf;
-    }
-    static std::string ClassOf(HWND w) {
-        char buf[64] = {};
-        GetClassNameA(w, buf, sizeof buf);
-        return buf;
-    }
+    static std::string TextOf(HWND w) { return testing_support::TextOf(w); }
+    static std::string ClassOf(HWND w) { return testing_support::ClassOf(w); }
 
 private:
     struct Search {

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <string>
 #include <vector>
+#include "support/window_helpers.h"
 #include "toolkit/dialog.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
@@ -30,17 +31,8 @@ inline void Pump(HWND dlg) {
     }
 }
 
-inline std::string ClassOf(HWND w) {
-    char buf[64] = {};
-    GetClassNameA(w, buf, sizeof buf);
-    return buf;
-}
-
-inline std::string TextOf(HWND w) {
-    char buf[4096] = {};
-    GetWindowTextA(w, buf, sizeof buf);
-    return buf;
-}
+using testing_support::ClassOf;
+using testing_support::TextOf;
 
 inline POINT CentreOf(HWND w) {
     RECT r;

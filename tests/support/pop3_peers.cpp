@@ -1,6 +1,7 @@
 #include "support/pop3_peers.h"
 #include <ws2tcpip.h>
 #include <cstdio>
+#include "support/host_commands.h"
 #include "support/program_folder.h"
 
 namespace pop3peers {
@@ -120,23 +121,11 @@ int DovecotPeer::AddMessage(const std::string& bytes) {
     return number;
 }
 
-// Runs a shell script of the scratch folder on the host and waits for the file it writes last
-// (Wine cannot wait on a host process).
+// Runs a shell script of the scratch folder on the host and waits for the file it writes last.
 bool DovecotPeer::RunScript(const std::string& name, const std::string& doneFile, DWORD timeoutMs) {
     DeleteFileA((folder_ + doneFile).c_str());
-    std::string command = std::string(kShell) + " " + hostFolder_ + "/" + name;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (FileThere(folder_ + doneFile)) return true;
-        Sleep(50);
-    }
-    return false;
+    return testing_support::RunHostCommand(std::string(kShell) + " " + hostFolder_ + "/" + name, folder_ + doneFile,
+                                           timeoutMs);
 }
 
 bool DovecotPeer::Start(DWORD timeoutMs) {
@@ -303,6 +292,22 @@ ScriptedPop3Server& ScriptedPop3Server::Silent() {
     return *this;
 }
 
+ScriptedPop3Server& ScriptedPop3Server::SetMaildrop(std::vector<std::string> messages) {
+    maildrop_ = true;
+    messages_ = std::move(messages);
+    return *this;
+}
+
+std::vector<std::string> ScriptedPop3Server::Messages() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return messages_;
+}
+
+void ScriptedPop3Server::RemoveNow(size_t index) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    messages_.erase(messages_.begin() + index);
+}
+
 void ScriptedPop3Server::SetResponder(std::function<std::string(const std::string&)> responder, int replyDelayMs) {
     responder_ = std::move(responder);
     replyDelayMs_ = replyDelayMs;
@@ -319,7 +324,7 @@ bool ScriptedPop3Server::Start() {
 
 void ScriptedPop3Server::Run() {
     size_t next = 0;
-    if (steps_.empty() && !responder_) done_ = true;
+    if (steps_.empty() && !responder_ && !maildrop_) done_ = true;
     while (!stop_) {
         if (!Readable(listener_, 50)) continue;
         SOCKET client = accept(listener_, nullptr, nullptr);
@@ -395,6 +400,10 @@ void ScriptedPop3Server::Serve(SOCKET client, size_t& next) {
         }
     }
     if (next >= steps_.size()) done_ = true;
+    if (maildrop_) {
+        if (next >= steps_.size()) ServeMaildrop(client, buffer);
+        return;
+    }
     if (!responder_) return;
     while (ReadLine(client, buffer, line)) {
         Record(line);
@@ -404,6 +413,75 @@ void ScriptedPop3Server::Serve(SOCKET client, size_t& next) {
         const std::string answer = responder_(line);
         if (answer.empty() || !SendAll(client, answer)) return;
         if (line.compare(0, 4, "QUIT") == 0) return;
+    }
+}
+
+namespace {
+// A message as RETR sends it: lines that begin with a dot get another, and it ends in CR LF.
+std::string DotStuffed(const std::string& message) {
+    std::string out;
+    bool lineStart = true;
+    for (char c : message) {
+        if (lineStart && c == '.') out += '.';
+        out += c;
+        lineStart = c == '\n';
+    }
+    if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
+    return out;
+}
+}  // namespace
+
+void ScriptedPop3Server::ServeMaildrop(SOCKET client, std::string& buffer) {
+    SendAll(client, "+OK mini ready\r\n");
+    std::vector<bool> deleted;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        deleted.assign(messages_.size(), false);
+    }
+    std::string line;
+    while (ReadLine(client, buffer, line)) {
+        Record(line);
+        std::lock_guard<std::mutex> hold(mutex_);
+        const std::string verb = line.substr(0, 4);
+        const int n = line.size() > 5 ? std::atoi(line.c_str() + 5) : 0;
+        const bool valid = n >= 1 && n <= static_cast<int>(messages_.size()) && !deleted[n - 1];
+        if (verb == "USER" || verb == "PASS" || verb == "NOOP") {
+            SendAll(client, "+OK\r\n");
+        } else if (verb == "STAT") {
+            size_t count = 0, size = 0;
+            for (size_t i = 0; i < messages_.size(); ++i)
+                if (!deleted[i]) ++count, size += messages_[i].size();
+            SendAll(client, "+OK " + std::to_string(count) + " " + std::to_string(size) + "\r\n");
+        } else if (verb == "LIST") {
+            SendAll(client, valid ? "+OK " + std::to_string(n) + " " + std::to_string(messages_[n - 1].size()) + "\r\n"
+                                  : "-ERR no such message\r\n");
+        } else if (verb == "RETR") {
+            if (!valid || RefuseRetr == n) {
+                SendAll(client, "-ERR no such message\r\n");
+                continue;
+            }
+            const std::string reply = "+OK " + std::to_string(messages_[n - 1].size()) + " octets\r\n" +
+                                      DotStuffed(messages_[n - 1]) + ".\r\n";
+            if (DropInRetr == n) {
+                SendAll(client, reply.substr(0, reply.size() / 2));
+                return;
+            }
+            SendAll(client, reply);
+        } else if (verb == "DELE") {
+            if (!valid || RefuseDele == n) {
+                SendAll(client, "-ERR cannot delete\r\n");
+                continue;
+            }
+            deleted[n - 1] = true;
+            SendAll(client, "+OK deleted\r\n");
+        } else if (verb == "QUIT") {
+            for (size_t i = messages_.size(); i-- > 0;)
+                if (deleted[i]) messages_.erase(messages_.begin() + i);
+            SendAll(client, "+OK bye\r\n");
+            return;
+        } else {
+            SendAll(client, "-ERR unknown\r\n");
+        }
     }
 }
 

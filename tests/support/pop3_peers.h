@@ -1,6 +1,6 @@
 #pragma once
 // POP3 servers for the tests: a private Dovecot of the host, and a scripted server played by a
-// thread of the test process. Both listen on a free loopback port below 10000, so that the port
+// thread of the test process (a script, a responder, or a maildrop with faults). Both listen on a free loopback port below 10000, so that the port
 // fits the account record's four-character port field.
 #include <winsock2.h>
 #include <windows.h>
@@ -52,6 +52,8 @@ public:
     std::string LogText() const;
     // The scratch folder as a Windows path (Z:\tmp\...\), with a trailing backslash.
     const std::string& Folder() const { return folder_; }
+    // The same folder as the host sees it (/tmp/...), without a trailing slash.
+    const std::string& HostFolder() const { return hostFolder_; }
 
 private:
     bool RunScript(const std::string& name, const std::string& doneFile, DWORD timeoutMs);
@@ -101,6 +103,18 @@ public:
     // previous answer was read shows up in Overlaps().
     void SetResponder(std::function<std::string(const std::string& command)> responder, int replyDelayMs = 0);
 
+    // Instead of a responder: every connection after the script is greeted and served from a
+    // maildrop (USER, PASS, NOOP, STAT, LIST n, RETR n, DELE n, QUIT; RETR dot-stuffs). Deletions
+    // take effect at QUIT, as RFC 1939 says.
+    ScriptedPop3Server& SetMaildrop(std::vector<std::string> messages);
+    // Maildrop faults: RETR of this number answers "-ERR"; DELE of this number answers "-ERR";
+    // RETR of this number sends the first half of its reply and hangs up.
+    std::atomic<int> RefuseRetr{0}, RefuseDele{0}, DropInRetr{0};
+    // The messages still in the maildrop.
+    std::vector<std::string> Messages() const;
+    // Removes a message at once, as another program would; later ones move up.
+    void RemoveNow(size_t index);
+
     // Starts listening and playing. False when no socket could be made.
     bool Start();
     int Port() const { return port_; }
@@ -125,6 +139,7 @@ private:
     void Serve(SOCKET client, size_t& next);
     bool ReadLine(SOCKET client, std::string& buffer, std::string& line);
     void Record(const std::string& line);
+    void ServeMaildrop(SOCKET client, std::string& buffer);
 
     std::vector<Step> steps_;
     std::function<std::string(const std::string&)> responder_;
@@ -139,6 +154,22 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> commands_;
     std::string mismatch_;
+    bool maildrop_ = false;
+    std::vector<std::string> messages_;
+};
+
+// A maildrop server that listens from the start.
+//
+//     MaildropPop3Server server({"Subject: one\r\n\r\nbody\r\n"});
+//     server.RefuseDele = 1;
+//     ... connect to 127.0.0.1 : server.Port() ...
+//     EXPECT_EQ(server.Messages().size(), 1u);
+class MaildropPop3Server : public ScriptedPop3Server {
+public:
+    explicit MaildropPop3Server(std::vector<std::string> messages) {
+        SetMaildrop(std::move(messages));
+        Start();
+    }
 };
 
 // A loopback port below 10000 that was free a moment ago.

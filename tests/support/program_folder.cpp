@@ -248,6 +248,7 @@ bool DeleteTree(const std::string& folder) {
         } while (FindNextFileA(search, &found));
         FindClose(search);
     }
+    SetFileAttributesA(root.c_str(), FILE_ATTRIBUTE_NORMAL);
     RemoveDirectoryA(root.c_str());
     return !PathExists(root);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "base/main_window_state.h"
 #include "base/paths.h"
 #include "base/settings.h"
 #include "egrid32pro.h"
@@ -78,7 +79,7 @@ protected:
         stand_in::AddAccountsGrid(dlg, 70);
         stand_in::AddHeaderGrids(dlg);
         stand_in::BuildHeaderGrids(dlg);
-        AccountsGrid = GetDlgItem(dlg, 2005);
+        AccountsGrid = GetDlgItem(dlg, MainId::AccountsGrid);
         Pop3.SessionAccount = -1;
         ServerHeaderCount = 0;
         ServerMessageEntries.assign(1, ServerMessageEntry{});

@@ -34,20 +34,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
-std::string HostPathOf(const std::string& windowsPath) {
-    using UnixName = char*(CDECL*)(const WCHAR*);
-    auto toUnix = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!toUnix) return "";
-    WCHAR wide[MAX_PATH * 2] = {};
-    MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, MAX_PATH * 2);
-    char* unixName = toUnix(wide);
-    if (!unixName) return "";
-    std::string result = unixName;
-    HeapFree(GetProcessHeap(), 0, unixName);
-    return result;
-}
-
 // ---- aiosmtpd ----------------------------------------------------------------------------------
 
 AiosmtpdServer::AiosmtpdServer() : AiosmtpdServer(Options{}) {}
@@ -83,18 +69,13 @@ bool AiosmtpdServer::Start(DWORD timeoutMs) {
                           " --stop-file " + Quoted(hostFolder_ + "stop") + " --user " + Quoted(options_.user) +
                           " --password " + Quoted(options_.password) + " --mechanisms=" + Quoted(options_.mechanisms) +
                           " --challenge-bytes " + std::to_string(options_.challengeBytes) + " --final-reply " +
-                          Quoted(options_.finalReply) + " --lifetime 600" +
-                          (options_.fourDigitPort ? " --four-digit-port" : "");
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+                          Quoted(options_.finalReply) + " --lifetime " + std::to_string(options_.lifetimeSeconds) +
+                          (options_.fourDigitPort ? " --four-digit-port" : "") + (options_.rawOnly ? " --raw-only" : "");
+    if (!StartHostCommand(command)) {
         error_ = "python3 could not be started, error " + std::to_string(GetLastError());
         return false;
     }
-    // Wine cannot wait on a host process: the server tells its port through a file.
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    // The server tells its port through a file.
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
         std::string text;
         if (ReadWhole(folder_ + "port", text) && !text.empty()) {

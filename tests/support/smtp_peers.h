@@ -6,11 +6,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/host_commands.h"
 
 namespace testing_support {
-
-// The host (Unix) path of a Windows path under Wine; "" when there is none.
-std::string HostPathOf(const std::string& windowsPath);
 
 // aiosmtpd started from tests/support/smtp_server.py as a host process. Each message it takes
 // is saved in a folder of its own; the server ends when the object goes.
@@ -23,6 +21,8 @@ public:
         int challengeBytes = 32;  // length of the random part of a CRAM-MD5 challenge
         std::string finalReply = "250 OK message accepted";
         bool fourDigitPort = false;  // a port below 10000, as an account record can hold
+        bool rawOnly = false;        // keep only the message bytes, without reading its parts back
+        int lifetimeSeconds = 600;   // the server ends by itself after this long
     };
     AiosmtpdServer();
     explicit AiosmtpdServer(Options options);

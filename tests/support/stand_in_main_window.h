@@ -4,6 +4,7 @@
 // accounts list and the two header lists at their places.
 #include <windows.h>
 #include <string>
+#include "base/main_window_state.h"
 #include "egrid32pro.h"
 #include "receive/header_grids.h"
 #include "app/main_window.h"
@@ -48,22 +49,22 @@ inline HWND OpenDialog(const char* caption, DLGPROC proc = QuietProc) {
     return CreateModelessDialog(nullptr, frame, proc, 0);
 }
 
-// The clock label (2001) showing `time`.
-inline HWND AddClock(HWND dlg, const char* time) { return AddLabel(dlg, 2001, time, 10, 900, 80, 20); }
+// The clock label showing `time`.
+inline HWND AddClock(HWND dlg, const char* time) { return AddLabel(dlg, MainId::Clock, time, 10, 900, 80, 20); }
 
-// The empty accounts list (2005) at the top of the menu column.
-inline HWND AddAccountsGrid(HWND dlg, int height) { return AddGrid(dlg, 2005, "3, 1", WS_VSCROLL, 10, 13, 241, height); }
+// The empty accounts list at the top of the menu column.
+inline HWND AddAccountsGrid(HWND dlg, int height) { return AddGrid(dlg, MainId::AccountsGrid, "3, 1", WS_VSCROLL, 10, 13, 241, height); }
 
-// The empty header lists: the main one (2009) and below it the known senders' one (2008).
+// The empty header lists: the main one and below it the known senders' one.
 inline void AddHeaderGrids(HWND dlg, int mainHeight = 300, int knownTop = 354, int knownHeight = 605) {
-    AddGrid(dlg, 2009, "19, 1", WS_VSCROLL, 262, 45, 1008, mainHeight);
-    AddGrid(dlg, 2008, "19, 1", WS_VSCROLL, 262, knownTop, 1008, knownHeight);
+    AddGrid(dlg, MainId::MainGrid, "19, 1", WS_VSCROLL, 262, 45, 1008, mainHeight);
+    AddGrid(dlg, MainId::KnownGrid, "19, 1", WS_VSCROLL, 262, knownTop, 1008, knownHeight);
 }
 
 // Sets the two header lists up as the program does.
 inline void BuildHeaderGrids(HWND dlg) {
-    BuildMainHeaderGrid(dlg, 2009);
-    BuildKnownHeaderGrid(dlg, 2008);
+    BuildMainHeaderGrid(dlg, MainId::MainGrid);
+    BuildKnownHeaderGrid(dlg, MainId::KnownGrid);
 }
 
 }  // namespace stand_in

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include "support/window_helpers.h"
 
 class WindowWatch {
 public:
@@ -33,11 +34,7 @@ public:
     }
     bool Seen() const { return seen_; }
 
-    static std::string TextOf(HWND w) {
-        char buf[4096] = {};
-        GetWindowTextA(w, buf, sizeof buf);
-        return buf;
-    }
+    static std::string TextOf(HWND w) { return testing_support::TextOf(w); }
 
 private:
     static BOOL CALLBACK Visit(HWND w, LPARAM self) {

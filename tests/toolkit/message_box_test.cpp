@@ -33,18 +33,6 @@ std::function<void(HWND)> g_act;
 BoxView g_view;
 HWND g_owner = nullptr;
 
-HWND FindBox() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) {
-        if (IsWindowVisible(w) && GetDlgItem(w, kText)) {
-            *reinterpret_cast<HWND*>(out) = w;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 BoxView Look(HWND box) {
     BoxView v;
     v.box = box;
@@ -62,7 +50,7 @@ BoxView Look(HWND box) {
 }
 
 void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND box = FindBox();
+    HWND box = testing_support::ThreadWindowWith(kText);
     if (!box) return;
     KillTimer(nullptr, id);
     g_view = Look(box);

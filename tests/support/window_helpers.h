@@ -1,0 +1,54 @@
+#pragma once
+// Small steps of window tests: a window's text and class, keys as the keyboard sends them,
+// bounded waits, and the window of this thread that holds a given control.
+#include <windows.h>
+#include <functional>
+#include <string>
+
+namespace testing_support {
+
+inline std::string TextOf(HWND w) {
+    char buf[4096] = {};
+    GetWindowTextA(w, buf, sizeof buf);
+    return buf;
+}
+
+inline std::string ClassOf(HWND w) {
+    char buf[64] = {};
+    GetClassNameA(w, buf, sizeof buf);
+    return buf;
+}
+
+// A key pressed and released on the control, posted.
+inline void PressKey(HWND control, WPARAM key) {
+    PostMessageA(control, WM_KEYDOWN, key, 1);
+    PostMessageA(control, WM_KEYUP, key, 0xC0000001);
+}
+
+// Polls until `done` holds; false when it did not within timeoutMs.
+inline bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 30000, DWORD pollMs = 50) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(pollMs);
+    }
+    return true;
+}
+
+// The first visible top-level window of the calling thread with a child of the given id (the
+// program's message box holds its text in 8302); nullptr when there is none.
+inline HWND ThreadWindowWith(int controlId) {
+    struct Search {
+        int id;
+        HWND found;
+    } search{controlId, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM param) {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (!IsWindowVisible(w) || !GetDlgItem(w, s->id)) return TRUE;
+        s->found = w;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace testing_support
