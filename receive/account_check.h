@@ -102,9 +102,10 @@ std::string OctetCountField(const std::string& octetText);
 // The header block of a "TOP n 20" reply: the reply without its closing "." line, cut after the
 // line break that ends the header (it still starts with the server's "+OK" line).
 std::string HeaderBlockOfTopReply(const std::string& reply);
-// Field 14 for a date text of GetMessageDate, which is rewritten to local time as field 13:
-// year, month, day and the time with seconds ("2007030509:14:37"); zeros when there is no date.
-std::string HeaderDateSortKey(std::string& date, int utcOffsetMinutes);
+// Field 14 for a date text of GetMessageDate and its zone; the text is rewritten to local time
+// as field 13: year, month, day and the time with seconds ("2007030509:14:37"); zeros when there
+// is no date.
+std::string HeaderDateSortKey(std::string& date, std::string_view zone, int utcOffsetMinutes);
 
 // One row of ServerHeaderTable for a header block, the account, the message number and the
 // server's "LIST n" reply. Tabs and characters 255 in the header count as blanks.
