@@ -1,6 +1,7 @@
 #include "decode/preview_text.h"
 
 #include <exception>
+#include <utility>
 
 #include "decode/attachment_risk.h"
 #include "decode/body_cleanup.h"
@@ -103,8 +104,10 @@ PlainTextPreview BuildPlainTextPreview(std::string& rawText, std::string& workin
         BodyCleanHooks hooks;
         hooks.rawMessage = &rawText;
         hooks.askDisableTracking = askDisableTracking;
-        workingCopy = CleanMessageBody(workingCopy, WholeMessage, hooks);
-        result.text = FinishPreviewText(workingCopy, TickerNote);
+        CleanedBody cleaned = CleanMessageBody(workingCopy, WholeMessage, hooks);
+        workingCopy = std::move(cleaned.text);
+        result.text = FinishPreviewText(workingCopy, cleaned.TickerNote);
+        result.TickerNote = std::move(cleaned.TickerNote);
         PlainMessageText = result.text;
         result.ok = true;
     } catch (const std::exception& e) {

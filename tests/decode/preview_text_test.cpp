@@ -104,16 +104,18 @@ TEST(PlainTextPreview, WholeChainOnSmallMessages) {
                    "msg = \"Fresh news\";\n}\n</script><p>Body text</p></body></html>\n",
          "Body text", false},
     };
+    std::string tickerNote;
     for (const Case& c : cases) {
         PlainTextPreview r = Preview(c.message);
         ASSERT_TRUE(r.ok) << c.name << ": " << r.text;
-        if (c.whole) EXPECT_EQ(c.expected + TickerNote, r.text) << c.name;
+        tickerNote = r.TickerNote;
+        if (c.whole) EXPECT_EQ(c.expected + r.TickerNote, r.text) << c.name;
         else EXPECT_EQ(c.expected, r.text.substr(0, c.expected.size())) << c.name << ": " << r.text;
         EXPECT_EQ(r.text, PlainMessageText) << c.name;
         EXPECT_EQ(0, PreviewBusy) << c.name;
         EXPECT_EQ(Crlf(c.message), CurrentMessage.RawText) << c.name << ": the raw text stays";
     }
-    EXPECT_EQ("*** Fresh news ***", TickerNote);
+    EXPECT_EQ("*** Fresh news ***", tickerNote);
     EXPECT_EQ("\r\n*** Fresh news ***", PlainMessageText.substr(PlainMessageText.size() - 20));
 
     Preview(cases[3].message);
