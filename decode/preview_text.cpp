@@ -96,11 +96,7 @@ PlainTextPreview BuildPlainTextPreview(std::string& rawText, std::string& workin
     try {
         workingCopy = rawText;
         std::string names;
-        // The uuencoded road of the listing leaves the flag alone: start from a known state,
-        // so an earlier message never decides what this one shows.
-        Base64PartFlag = 0;
-        ListAttachments(names, workingCopy, listing);
-        if (Base64PartFlag == 0) workingCopy = rawText;
+        if (!ListAttachments(names, workingCopy, listing).Base64PartFlag) workingCopy = rawText;
         BodyCleanHooks hooks;
         hooks.rawMessage = &rawText;
         hooks.askDisableTracking = askDisableTracking;
