@@ -386,8 +386,6 @@ namespace {
 
 bool Contains(std::string_view text, std::string_view tag) { return ansi::FindNoCase(text, tag) != ansi::npos; }
 
-std::string SingleBlanks(std::string_view text) { return ansi::CollapseBlanks(text); }
-
 // Moves the spam markers of the filters that tag subjects to one place.
 std::string NormaliseSpamTags(std::string s) {
     struct { const char* tag; const char* exact[2]; const char* appended; } suffixTags[] = {
@@ -402,18 +400,19 @@ std::string NormaliseSpamTags(std::string s) {
             if (exact) s = ansi::ReplaceAll(s, exact, "");
         s = ansi::Trim(s) + t.appended;
     }
-    if (Contains(s, "***SUSPECTED SPAM***")) s = ansi::Trim(SingleBlanks(ansi::ReplaceAll(s, "***SUSPECTED SPAM***", "")));
+    if (Contains(s, "***SUSPECTED SPAM***"))
+        s = ansi::Trim(ansi::CollapseBlanks(ansi::ReplaceAll(s, "***SUSPECTED SPAM***", "")));
 
     size_t spam;
     if (Contains(s, "*****SPAM***** ")) {
         s = ansi::ReplaceAll(s, "*****SPAM***** ", "");
     } else if (Contains(s, "*****SPAM*****")) {
-        s = SingleBlanks(ansi::ReplaceAll(s, "*****SPAM*****", ""));
+        s = ansi::CollapseBlanks(ansi::ReplaceAll(s, "*****SPAM*****", ""));
     } else if ((spam = ansi::FindNoCase(s, "***SPAM***")) != ansi::npos && spam > 0) {
-        s = SingleBlanks("***SPAM*** " + s.substr(0, spam) + s.substr(spam + 10));
+        s = ansi::CollapseBlanks("***SPAM*** " + s.substr(0, spam) + s.substr(spam + 10));
     } else if (spam == 0) {
         if (s.size() == 10 || s[10] != ' ') s.insert(10, " ");
-        s = SingleBlanks(s);
+        s = ansi::CollapseBlanks(s);
     } else if (!Contains(s, "[spam]")) {
         // A list's "[tag]" goes in front: "Re: [club] meeting" becomes "[club] Re: meeting".
         size_t lb = s.find('[');
@@ -615,7 +614,7 @@ std::string MakeSafeSubjectName(std::string& text) {
     std::string s = text;
     for (const char* tag : {"**Possible_Spam**", "*****SPAM***** ", "*****SPAM*****", "****SPAM****", "***SPAM***"})
         s = ansi::ReplaceAll(s, tag, "");
-    s = SingleBlanks(s);
+    s = ansi::CollapseBlanks(s);
     text = s;
     return SafeName(text, "*/?\\!#$%&':;.,|<>\"");
 }

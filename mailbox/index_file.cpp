@@ -11,6 +11,7 @@
 
 namespace {
 
+// A to Z only, unlike ansi::Lower, which folds the accented capitals too.
 std::string AsciiLower(std::string_view text) {
     std::string out(text);
     for (char& c : out)
