@@ -101,7 +101,8 @@ TEST(BodyCleanupDocument, WholeHtmlDocument) {
         "junk before<html><head><title>T</title></head><body>Hi=20there &amp; you"
         "<!-- *** START Ostra Mail QUOTE *** -->quoted<!-- *** END Ostra Mail QUOTE *** --></body></html>after";
     for (int mode : {WholeMessage, BodyOnly}) {
-        std::string ticker = "<html><body><script>function SetupTicker() { msg = \"left over\"; }</script></body></html>";
+        std::string ticker =
+            "<html><body><script>function SetupTicker() { msg = \"left over\"; }</script></body></html>";
         ASSERT_EQ("*** left over ***", CleanMessageBody(ticker, mode).TickerNote);
         std::string text = doc;
         CleanedBody r = CleanMessageBody(text, mode);
