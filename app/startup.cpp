@@ -1,7 +1,6 @@
 #include "app/startup.h"
 #include "app/log_packer.h"
 #include "accessories/browser_host.h"
-#include "decode/dangerous_attachments.h"
 #include "contacts/default_photo.h"
 #include "app/file_types.h"
 #include "base/paths.h"
@@ -261,7 +260,6 @@ void ProgramMain() {
     WriteFileIfMissing(AppPaths.NotesFilePath, NotesFileText);
     DeleteIfPresent(ProgramFolder + "om_data\\om_system\\om_help\\help.chm");
     SetHelpPaths(AppPaths, ProgramFolder);
-    FillDangerousAttachmentTable();
     if (AnySslAccount && FileExists(AppPaths.StunnelExePath)) TunnelServiceCleanup(10);
 
     DefaultScrollBarColors = ScrollBarColorSet{};

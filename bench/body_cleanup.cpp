@@ -45,7 +45,7 @@ double BestMs(int runs, F&& f) {
 double CleanMs(const std::string& message, int mode, size_t* outSize = nullptr) {
     return BestMs(5, [&] {
         std::string text = message;
-        std::string result = CleanMessageBody(text, mode);
+        std::string result = CleanMessageBody(text, mode).text;
         if (outSize) *outSize = result.size();
     });
 }

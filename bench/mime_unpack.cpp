@@ -10,7 +10,6 @@
 #include <random>
 #include <string>
 
-#include "decode/dangerous_attachments.h"
 #include "decode/codecs.h"
 #include "decode/mime.h"
 
@@ -61,7 +60,7 @@ double UnpackMs(const std::string& message, const std::string& folder, int runs,
     for (int i = 0; i < runs; ++i) {
         EmptyFolder(folder);
         std::string text = message;
-        SkipUnpack = 0;
+        AttachmentListing.SkipUnpack = 0;
         UnpackOptions options;
         options.UnpackTargetFolder = folder;
         auto t0 = std::chrono::steady_clock::now();
@@ -114,7 +113,6 @@ void RunRipmime(const std::string& message) {
 }  // namespace
 
 int main() {
-    FillDangerousAttachmentTable();
     const std::string folder = TempPath() + "oml_bench_unpack_" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder.c_str(), nullptr);
 

@@ -26,9 +26,9 @@ AttachmentRisk FindAttachmentRisk(std::string_view name) {
         if ((before == '@' || before == '.') && lower.ends_with(domain)) return {};
     }
     for (int row = 1; row <= DangerousAttachmentCount; ++row) {
-        const std::string& pattern = DangerousPattern[row];
+        std::string_view pattern = DangerousPattern[row];
         if (pattern.empty() || pattern.size() > lower.size()) continue;
-        if (lower.ends_with(pattern)) return {row, DangerousDescription[row]};
+        if (lower.ends_with(pattern)) return {row, std::string(DangerousDescription[row])};
     }
     return {};
 }

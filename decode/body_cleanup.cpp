@@ -12,7 +12,6 @@
 #include "base/text_util.h"
 
 const char* const DashRule = "----------------------------------------";
-std::string TickerNote;
 
 const char* const TrackingServiceDomain = "didtheyreadit.com";
 const char* const TrackingImagePrefix = "http://xpostmail.didtheyreadit.com/";
@@ -25,6 +24,39 @@ using sv = std::string_view;
 constexpr size_t npos = std::string::npos;
 const std::string kCrLf = "\r\n";
 const std::string kBlankLine = "\r\n\r\n";
+
+// ---------------------------------------------------------------------------------------------
+// Counting. Every search and every erase of this file goes through the helpers below, which add
+// the positions they went over or moved; CleanMessageBody reports the sum, so a test can bound
+// the work of a clean-up by the size of its text.
+
+thread_local size_t scanSteps = 0;
+
+// A search from `from` ended at `hit` (npos: ran to the end of a text of `size`).
+size_t Scanned(size_t from, size_t hit, size_t size) {
+    const size_t end = hit == npos ? size : hit;
+    scanSteps += end > from ? end - from + 1 : 1;
+    return hit;
+}
+
+// A backward search from `before` ended at `hit` (npos: ran back to the start).
+size_t ScannedBack(size_t before, size_t hit, size_t size) {
+    const size_t start = std::min(before, size);
+    scanSteps += start - (hit == npos ? 0 : std::min(hit, start)) + 1;
+    return hit;
+}
+
+// Erasing moves what follows the cut: that counts too.
+void Erase(std::string& text, size_t pos, size_t count = npos) {
+    scanSteps += text.size() - std::min(pos, text.size()) + 1;
+    text.erase(pos, count);
+}
+
+size_t Find(sv text, sv pattern, size_t from = 0) { return Scanned(from, text.find(pattern, from), text.size()); }
+size_t Find(sv text, char c, size_t from = 0) { return Scanned(from, text.find(c, from), text.size()); }
+size_t RFind(sv text, sv pattern, size_t before = npos) {
+    return ScannedBack(before, text.rfind(pattern, before), text.size());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Searching. Case-insensitive searches fold with the system's Windows-1252 lower case (as
@@ -61,24 +93,25 @@ size_t FindCi(sv text, sv pattern, size_t from = 0) {
     if (kFold.cases[first] == 1) {  // a first character without case: let memchr find it
         for (size_t i = from; i <= last; ++i) {
             const void* hit = std::memchr(text.data() + i, pattern[0], last + 1 - i);
-            if (!hit) return npos;
+            if (!hit) return Scanned(from, npos, text.size());
             i = static_cast<const char*>(hit) - text.data();
-            if (MatchCi(text, i + 1, rest)) return i;
+            if (MatchCi(text, i + 1, rest)) return Scanned(from, i, text.size());
         }
-        return npos;
+        return Scanned(from, npos, text.size());
     }
     for (size_t i = from; i <= last; ++i)
-        if (Fold(text[i]) == first && MatchCi(text, i + 1, rest)) return i;
-    return npos;
+        if (Fold(text[i]) == first && MatchCi(text, i + 1, rest)) return Scanned(from, i, text.size());
+    return Scanned(from, npos, text.size());
 }
 
 // The last occurrence that starts at or before `before`, without regard to case.
 size_t RFindCi(sv text, sv pattern, size_t before = npos) {
     if (pattern.empty() || text.size() < pattern.size()) return npos;
     const unsigned char first = Fold(pattern[0]);
-    for (size_t i = std::min(before, text.size() - pattern.size());; --i) {
-        if (Fold(text[i]) == first && MatchCi(text, i, pattern)) return i;
-        if (i == 0) return npos;
+    const size_t start = std::min(before, text.size() - pattern.size());
+    for (size_t i = start;; --i) {
+        if (Fold(text[i]) == first && MatchCi(text, i, pattern)) return ScannedBack(start, i, text.size());
+        if (i == 0) return ScannedBack(start, npos, text.size());
     }
 }
 
@@ -99,12 +132,12 @@ public:
     }
     size_t Find(sv text, size_t from = 0) const {
         if (pattern_.empty() || from > text.size()) return npos;
-        if (pattern_.size() <= kShort) return text.find(pattern_, from);
+        if (pattern_.size() <= kShort) return ::Find(text, pattern_, from);
         for (size_t i = from, k = 0; i < text.size(); ++i) {
             while (k > 0 && text[i] != pattern_[k]) k = fail_[k - 1];
-            if (text[i] == pattern_[k] && ++k == pattern_.size()) return i + 1 - k;
+            if (text[i] == pattern_[k] && ++k == pattern_.size()) return Scanned(from, i + 1 - k, text.size());
         }
-        return npos;
+        return Scanned(from, npos, text.size());
     }
     size_t size() const { return pattern_.size(); }
 
@@ -137,6 +170,7 @@ void ReplaceEach(std::string& text, std::initializer_list<sv> patterns, sv to) {
 }
 
 void RemoveChar(std::string& text, char c) {
+    scanSteps += text.size() + 1;
     text.erase(std::remove(text.begin(), text.end(), c), text.end());
 }
 
@@ -195,10 +229,10 @@ void CutBlocks(std::string& text, const Block& b) {
     for (size_t pos = 0;;) {
         size_t a = FindCi(text, b.open, pos);
         if (a == npos) break;
-        size_t z = b.closeExact ? text.find(b.close, a) : FindCi(text, b.close, a);
+        size_t z = b.closeExact ? Find(text, b.close, a) : FindCi(text, b.close, a);
         if (z == npos || z <= a) break;
         if (b.toGt) {
-            size_t g = text.find('>', z);
+            size_t g = Find(text, '>', z);
             if (g == npos) break;
             pos = g + 1;
         } else {
@@ -214,7 +248,7 @@ void CutBlocks(std::string& text, const Block& b) {
 // a tag belongs to that tag. Stops at the first such tag without a ">" after it.
 void CutTags(std::string& text, sv prefix, std::initializer_list<sv> names) {
     Cutter cutter(text);
-    for (size_t a = 0; (a = text.find('<', a)) != npos;) {
+    for (size_t a = 0; (a = Find(text, '<', a)) != npos;) {
         bool hit = false;
         const size_t at = a + prefix.size();
         if (at < text.size() && MatchCi(text, a, prefix)) {
@@ -223,7 +257,7 @@ void CutTags(std::string& text, sv prefix, std::initializer_list<sv> names) {
                 if (Fold(name[0]) == first && MatchCi(text, at, name)) { hit = true; break; }
         }
         if (!hit) { ++a; continue; }
-        size_t g = text.find('>', a);
+        size_t g = Find(text, '>', a);
         if (g == npos) break;
         cutter.Cut(a, g + 1);
         a = g + 1;
@@ -234,8 +268,8 @@ void CutTags(std::string& text, sv prefix, std::initializer_list<sv> names) {
 // Every "<" with a ">" after it is cut through that ">"; a "<" without one ends the cutting.
 void CutAnyTags(std::string& text) {
     Cutter cutter(text);
-    for (size_t a = 0; (a = text.find('<', a)) != npos;) {
-        size_t g = text.find('>', a);
+    for (size_t a = 0; (a = Find(text, '<', a)) != npos;) {
+        size_t g = Find(text, '>', a);
         if (g == npos) break;
         cutter.Cut(a, g + 1);
         a = g + 1;
@@ -295,7 +329,7 @@ void BlanksOutsideScripts(std::string& t) {
         s = z;
     }
     size_t r = 0;
-    for (size_t e = 0; (e = t.find("=20", e)) != npos; e += 3) {
+    for (size_t e = 0; (e = Find(t, "=20", e)) != npos; e += 3) {
         while (r < scripts.size() && scripts[r].second <= e) ++r;
         bool inside = r < scripts.size() && scripts[r].first < e && e < scripts[r].second;
         if (!inside) t[e] = t[e + 1] = t[e + 2] = MarkChar;
@@ -306,12 +340,14 @@ void BlanksOutsideScripts(std::string& t) {
 // The program's own stationery and list mail end their HTML with a line of dashes and "=_".
 void CutAtDashBoundary(std::string& t) {
     for (int n = 2; n <= 14; ++n) {
-        size_t p = t.find(kCrLf + std::string(n, '-') + "=_");
+        size_t p = Find(t, kCrLf + std::string(n, '-') + "=_");
         if (p != npos) { t.resize(p); return; }
     }
 }
 
-std::string StripAndFinish(std::string t) { return FinishPlainText(StripMarkupBlocks(std::move(t))); }
+std::string StripAndFinish(std::string t, std::string* tickerNote) {
+    return FinishPlainText(StripMarkupBlocks(std::move(t), tickerNote));
+}
 
 void RemoveEverywhere(std::string* text, const std::string& block) {
     if (text) ReplaceIn(*text, block, "");
@@ -364,29 +400,29 @@ void DropToolbarAdvert(const std::string& w, const BodyCleanHooks& hooks) {
 // The plain path: a received message without HTML. Works on the caller's text.
 void CleanPlainMessage(std::string& t) {
     const sv banner = "\r\n--=======AVGMAIL";
-    size_t a = t.find(banner);
+    size_t a = Find(t, banner);
     if (a != npos) {
-        size_t b = t.find(kBlankLine, a);
-        if (b != npos) t.erase(a, b + 2 - a);  // the second line break of the blank line stays
-        a = t.find(banner);
-        size_t b2 = a == npos ? npos : t.find("=======--", a);
-        if (a != npos && b2 != npos) t.erase(a, b2 + 9 - a);
+        size_t b = Find(t, kBlankLine, a);
+        if (b != npos) Erase(t, a, b + 2 - a);  // the second line break of the blank line stays
+        a = Find(t, banner);
+        size_t b2 = a == npos ? npos : Find(t, "=======--", a);
+        if (a != npos && b2 != npos) Erase(t, a, b2 + 9 - a);
     }
 
     size_t y = FindCi(t, "content-type: text/plain");
     if (y == npos) {
-        size_t b = t.find(kBlankLine);
-        if (b != npos) t.erase(0, b + 4);
+        size_t b = Find(t, kBlankLine);
+        if (b != npos) Erase(t, 0, b + 4);
     } else {
-        t.erase(0, y);
-        size_t b = t.find(kBlankLine);
+        Erase(t, 0, y);
+        size_t b = Find(t, kBlankLine);
         if (b != npos) {
-            t.erase(0, b + 4);
+            Erase(t, 0, b + 4);
             size_t next = FindCi(t, "content-type:");
             bool quoted = next != npos && next >= 3 && t.compare(next - 3, 3, "\r\n>") == 0;
             if (next != npos && !quoted) {
                 t.resize(next + 1);
-                size_t b2 = t.rfind(kBlankLine);
+                size_t b2 = RFind(t, kBlankLine);
                 if (b2 != npos) t.resize(b2 + 1);
             }
         }
@@ -402,8 +438,8 @@ bool SelectTextPart(std::string& w, int mode) {
         if (p == npos) {
             size_t tp = FindCi(w, "content-type: text/plain", s);
             if (tp == npos) return false;
-            size_t b = w.find(kBlankLine, tp + 23);
-            if (b != npos) w.erase(0, b + 4);
+            size_t b = Find(w, kBlankLine, tp + 23);
+            if (b != npos) Erase(w, 0, b + 4);
             if (mode == WholeMessage) {
                 QuoteTags(w);
                 DecodeHexEscapes(w);
@@ -411,7 +447,7 @@ bool SelectTextPart(std::string& w, int mode) {
             }
             return true;
         }
-        size_t l = w.find(kCrLf, p + 9);
+        size_t l = Find(w, kCrLf, p + 9);
         if (l == npos) return false;
         std::string boundary = ansi::RemoveChars(sv(w).substr(p + 9, l - (p + 9)), ";\"");
         if (boundary.empty()) return false;
@@ -420,12 +456,12 @@ bool SelectTextPart(std::string& w, int mode) {
         if (m == npos) return false;
         size_t y = FindCi(w, "content-type:", m);
         if (y == npos) return false;
-        size_t typeEnd = w.find(kCrLf, y + 13);
+        size_t typeEnd = Find(w, kCrLf, y + 13);
         if (typeEnd == npos) typeEnd = w.size();
         const size_t next = typeEnd;
         if (!HoldsCi(sv(w).substr(y + 13, typeEnd - (y + 13)), "text/plain")) { s = next; continue; }
 
-        size_t b = w.find(kBlankLine, y + 13);
+        size_t b = Find(w, kBlankLine, y + 13);
         if (b == npos) { s = next; continue; }  // a part header without a body: try the next
         size_t body = b + 4;
         size_t r = FindCi(w, "content-type: message/rfc822", body);
@@ -433,10 +469,10 @@ bool SelectTextPart(std::string& w, int mode) {
             size_t n = delimiter.Find(w, body);
             w = n == npos ? w.substr(body) : w.substr(body, n >= body + 4 ? n - body - 4 : 0);
         } else {
-            w.erase(0, body);
+            Erase(w, 0, body);
             size_t r2 = FindCi(w, "content-type: message/rfc822");
-            size_t f = w.find("\r\nFrom: ", r2);
-            if (f != npos) w.erase(r2, f - r2);  // the attached message follows from its From line
+            size_t f = Find(w, "\r\nFrom: ", r2);
+            if (f != npos) Erase(w, r2, f - r2);  // the attached message follows from its From line
         }
         ReplaceIn(w, "=\r\n", "");
         ReplaceIn(w, "=20", " ");
@@ -448,19 +484,19 @@ bool SelectTextPart(std::string& w, int mode) {
 }
 
 // What is left after part selection found no text part: a plain body, or HTML without parts.
-std::string CleanRemainingText(std::string w) {
-    if (HoldsCi(w, "<div") || HoldsCi(w, "<table")) return StripAndFinish(std::move(w));
+std::string CleanRemainingText(std::string w, std::string* tickerNote) {
+    if (HoldsCi(w, "<div") || HoldsCi(w, "<table")) return StripAndFinish(std::move(w), tickerNote);
     size_t c = FindCi(w, "content-transfer-encoding:");
     if (c != npos) w.resize(c);
     c = FindCi(w, "content-type:");
     if (c != npos) w.resize(c);
     size_t b = FindCi(w, "<BODY");
     if (b != npos) {
-        w.erase(0, b);
+        Erase(w, 0, b);
         size_t e = RFindCi(w, "</BODY");
         if (e != npos) {
             w.resize(e);
-            return StripAndFinish(std::move(w));
+            return StripAndFinish(std::move(w), tickerNote);
         }
     }
     for (int i = 0; i < 2; ++i) ReplaceIn(w, "\r\n \r\n ", "\r\n ");
@@ -485,14 +521,14 @@ std::string CleanRemainingText(std::string w) {
 }
 
 // The route for everything that is not a plain received message.
-std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks) {
+std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks, std::string* tickerNote) {
     // A closing boundary line ("--" + boundary + "--") at the end goes with the line break
     // before it; a signature separator ("-- ") is no boundary.
-    size_t p = w.rfind("\r\n--");
+    size_t p = RFind(w, "\r\n--");
     if (p != npos) {
         for (size_t q = p + 4; q < w.size(); ++q) {
             if (w.compare(q, 4, "--\r\n") == 0 || (w.compare(q, 2, "--") == 0 && q + 2 == w.size())) {
-                w.erase(p, q + 2 - p);
+                Erase(w, p, q + 2 - p);
                 break;
             }
             if (w[q] == ' ' || w[q] == '\r' || w[q] == '\n') break;
@@ -504,7 +540,7 @@ std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks) 
 
     if (!HoldsCi(w, "CONTENT-TYPE: TEXT/HTML")) {
         if (SelectTextPart(w, mode)) return w;
-        return CleanRemainingText(std::move(w));
+        return CleanRemainingText(std::move(w), tickerNote);
     }
 
     OfferToDisableTracking(w, hooks);
@@ -512,15 +548,15 @@ std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks) 
     CutBlocks(w, {"<BUTTON", "</BUTTON", 8});
     if (mode != WholeMessage) return FinishPlainText(std::move(w));
 
-    size_t b = w.find(kBlankLine);
-    if (b != npos) w.erase(0, b + 4);
+    size_t b = Find(w, kBlankLine);
+    if (b != npos) Erase(w, 0, b + 4);
     w = UnstuffDots(w);
 
     size_t r = FindCi(w, "content-type: message/delivery-status");
     if (r != npos) {
         size_t x = FindCi(w, "<!doctype html", r);
         if (x != npos) w.resize(x);
-        w.erase(0, r);
+        Erase(w, 0, r);
         RemoveMarks(w);
         return w;
     }
@@ -537,19 +573,19 @@ std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks) 
 
     size_t u = FindCi(w, "\r\n=FF=FE");
     if (u != npos) {
-        w.erase(0, u + 8);
+        Erase(w, 0, u + 8);
         ReplaceIn(w, "=00", "");
         ReplaceIn(w, "=0A", "");
     }
     if (!HoldsCi(w, "<html") && HoldsCi(w, "</html")) {
-        size_t blank = w.find(kBlankLine);
+        size_t blank = Find(w, kBlankLine);
         if (blank != npos) w.insert(blank + 2, "<html>");
     }
 
     size_t h = FindCi(w, "<HTML ");
     if (h == npos) h = FindCi(w, "<HTML>");
     if (h != npos) {
-        w.erase(0, h);
+        Erase(w, 0, h);
         CutAtDashBoundary(w);
         size_t e = RFindCi(w, "</HTML");
         if (e != npos) {
@@ -557,20 +593,20 @@ std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks) 
         } else if ((e = RFindCi(w, "</BODY")) != npos) {
             w.resize(e);
         }
-        return StripAndFinish(std::move(w));
+        return StripAndFinish(std::move(w), tickerNote);
     }
     size_t y = FindCi(w, "CONTENT-TYPE: TEXT/HTML");
     if (y == npos) {
         if (SelectTextPart(w, mode)) return w;
-        return CleanRemainingText(std::move(w));
+        return CleanRemainingText(std::move(w), tickerNote);
     }
-    b = w.find(kBlankLine, y);
+    b = Find(w, kBlankLine, y);
     if (b != npos) {
         size_t s = b + 4;
         size_t n = FindCi(w, "CONTENT-TYPE:", s);
         w = n == npos ? w.substr(s) : w.substr(s, n >= s + 1 ? n - 1 - s : 0);
     }
-    return StripAndFinish(std::move(w));
+    return StripAndFinish(std::move(w), tickerNote);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -579,8 +615,8 @@ std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks) 
 // "<!" through the next "->" (a comment) is cut; a "<!" without one ends the cutting.
 void CutComments(std::string& text) {
     Cutter cutter(text);
-    for (size_t a = 0; (a = text.find("<!", a)) != npos;) {
-        size_t z = text.find("->", a);
+    for (size_t a = 0; (a = Find(text, "<!", a)) != npos;) {
+        size_t z = Find(text, "->", a);
         if (z == npos) break;
         cutter.Cut(a, z + 2);
         a = z + 2;
@@ -593,7 +629,7 @@ void CutComments(std::string& text) {
 void ReplacePictures(std::string& text, int& remoteCount, std::string& lastAddress) {
     Cutter cutter(text);
     for (size_t a = 0; (a = FindCi(text, "<IMG", a)) != npos;) {
-        size_t g = text.find('>', a);
+        size_t g = Find(text, '>', a);
         if (g == npos) break;
         sv tag = sv(text).substr(a, g - a);
         size_t p = FindCi(tag, "HTTP:");
@@ -679,7 +715,7 @@ std::string ResolveEntities(sv text) {
     std::string out;
     out.reserve(text.size());
     size_t pos = 0;
-    for (size_t a; (a = text.find('&', pos)) != npos;) {
+    for (size_t a; (a = Find(text, '&', pos)) != npos;) {
         out.append(text, pos, a - pos);
         const Entity* e = EntityAt(text, a, 0);
         if (!e) { out += '&'; pos = a + 1; continue; }
@@ -716,7 +752,7 @@ std::string ResolveNumericReferences(sv text) {
     std::string rewritten;
     rewritten.reserve(text.size());
     size_t pos = 0;
-    for (size_t a; (a = text.find("&#", pos)) != npos;) {
+    for (size_t a; (a = Find(text, "&#", pos)) != npos;) {
         rewritten.append(text, pos, a - pos);
         pos = a + 2;
         bool done = false;
@@ -735,7 +771,7 @@ std::string ResolveNumericReferences(sv text) {
     std::string out;
     out.reserve(t.size());
     pos = 0;
-    for (size_t a; (a = t.find("&#", pos)) != npos;) {
+    for (size_t a; (a = Find(t, "&#", pos)) != npos;) {
         out.append(t, pos, a - pos);
         pos = a + 2;
         size_t d = a + 2;
@@ -811,16 +847,8 @@ std::string RemoteImageNote(int count, std::string address) {
            plural + " from that site.\r\n" + std::string(80, '_') + "\r\n\r\n";
 }
 
-}  // namespace
-
-std::string TrackingScriptQuestion() {
-    return std::string("Ostra Mail detected that this message contains a script ") +
-           "that sends a confirmation of receipt to " + "http://" + ansi::Upper(TrackingServiceDomain) +
-           " " + "without asking for permission to send it.\r\n\r\nDo you want to disable this script?";
-}
-
-std::string CleanMessageBody(std::string& text, int mode, const BodyCleanHooks& hooks) {
-    TickerNote.clear();
+// The routes of CleanMessageBody.
+std::string CleanBody(std::string& text, int mode, const BodyCleanHooks& hooks, std::string* tickerNote) {
     if (mode == WholeMessage && !HoldsCi(text, "<html") && !HoldsCi(text, "text/html")) {
         CleanPlainMessage(text);
         return text;
@@ -836,10 +864,26 @@ std::string CleanMessageBody(std::string& text, int mode, const BodyCleanHooks& 
             ReplaceIn(w, "<!-- *** END Ostra Mail QUOTE *** -->", DashLine());
             ReplaceIn(w, "&#0218", "");
             w = DecodeQpText(w);
-            return StripAndFinish(std::move(w));
+            return StripAndFinish(std::move(w), tickerNote);
         }
     }
-    return CleanMimeText(std::move(w), mode, hooks);
+    return CleanMimeText(std::move(w), mode, hooks, tickerNote);
+}
+
+}  // namespace
+
+std::string TrackingScriptQuestion() {
+    return std::string("Ostra Mail detected that this message contains a script ") +
+           "that sends a confirmation of receipt to " + "http://" + ansi::Upper(TrackingServiceDomain) +
+           " " + "without asking for permission to send it.\r\n\r\nDo you want to disable this script?";
+}
+
+CleanedBody CleanMessageBody(std::string& text, int mode, const BodyCleanHooks& hooks) {
+    scanSteps = 0;
+    CleanedBody result;
+    result.text = CleanBody(text, mode, hooks, &result.TickerNote);
+    result.scanSteps = scanSteps;
+    return result;
 }
 
 std::string RemoveLinesContaining(std::string_view text, std::string& pattern) {
@@ -848,7 +892,7 @@ std::string RemoveLinesContaining(std::string_view text, std::string& pattern) {
     out.reserve(text.size());
     size_t pos = 0;
     for (size_t a; (a = FindCi(text, pattern, pos)) != npos;) {
-        size_t e = text.find(kCrLf, a + 2);
+        size_t e = Find(text, kCrLf, a + 2);
         if (e == npos) break;
         out.append(text, pos, a - pos);
         pos = e + 2;
@@ -857,11 +901,11 @@ std::string RemoveLinesContaining(std::string_view text, std::string& pattern) {
     return out;
 }
 
-std::string StripMarkupBlocks(std::string t) {
+std::string StripMarkupBlocks(std::string t, std::string* tickerNote) {
     size_t h = FindCi(t, "<HEAD");
     if (h != npos) {
         size_t e = FindCi(t, "</HEAD>", h);
-        if (e != npos && h < e) t.erase(0, e + 7);  // whatever stood before the head goes too
+        if (e != npos && h < e) Erase(t, 0, e + 7);  // whatever stood before the head goes too
     }
     CutBlocks(t, {"<STYLE", "</STYLE", 7});
     CutBlocks(t, {"<BUTTON", "</BUTTON", 8});
@@ -874,9 +918,9 @@ std::string StripMarkupBlocks(std::string t) {
     size_t f = FindCi(t, "FUNCTION SETUPTICKER() {");
     if (f != npos) {
         size_t m = FindCi(t, "MSG", f);
-        size_t q1 = m == npos ? npos : t.find('"', m);
-        size_t q2 = q1 == npos ? npos : t.find('"', q1 + 1);
-        if (q2 != npos) TickerNote = "*** " + ansi::Trim(sv(t).substr(q1 + 1, q2 - q1 - 1)) + " ***";
+        size_t q1 = m == npos ? npos : Find(t, '"', m);
+        size_t q2 = q1 == npos ? npos : Find(t, '"', q1 + 1);
+        if (q2 != npos && tickerNote) *tickerNote = "*** " + ansi::Trim(sv(t).substr(q1 + 1, q2 - q1 - 1)) + " ***";
     }
 
     CutBlocks(t, {"<SCRIPT", "</SCRIPT>", 8});
@@ -894,7 +938,7 @@ std::string StripMarkupBlocks(std::string t) {
     CutBlocks(t, {"<!-- |**|begin egp ", "<!-- |**|end egp ", 0, true});
     size_t a = FindCi(t, "<!-- adstart -->");
     size_t z = FindCi(t, "<!-- adend -->");
-    if (a != npos && z != npos && a < z) t.erase(a, std::min(z + 14, t.size()) - a);
+    if (a != npos && z != npos && a < z) Erase(t, a, std::min(z + 14, t.size()) - a);
     {
         // Teletype blocks that hold a group's "your use ... to unsubscribe" footer, from its
         // "Yahoo! Groups Links" heading when it has one.
@@ -920,7 +964,7 @@ std::string StripMarkupBlocks(std::string t) {
     a = RFindCi(t, "Do you Yahoo!?");
     if (a != npos) {
         z = FindCi(t, "</a>", a);
-        if (z != npos && a < z && HoldsCi(sv(t).substr(a, z - a), ListServiceDomain)) t.erase(a, z + 4 - a);
+        if (z != npos && a < z && HoldsCi(sv(t).substr(a, z - a), ListServiceDomain)) Erase(t, a, z + 4 - a);
     }
     static const std::pair<sv, sv> kHostFrames[] = {
         {"<!-- start home free head", "!-- end home free head"},
@@ -931,8 +975,8 @@ std::string StripMarkupBlocks(std::string t) {
         a = RFindCi(t, start);
         z = RFindCi(t, end);
         if (a == npos || z == npos || !(a < z)) continue;
-        size_t g = t.find('>', z);
-        if (g != npos) t.erase(a, g + 1 - a);
+        size_t g = Find(t, '>', z);
+        if (g != npos) Erase(t, a, g + 1 - a);
     }
 
     CutBlocks(t, {"<STYLE", "</STYLE>", 7});
@@ -961,7 +1005,7 @@ std::string FinishPlainText(std::string t) {
     CutTags(t, "<", {OML_KNOWN_TAGS});
     CutTags(t, "</", {OML_KNOWN_TAGS});
 
-    if (t.find('&') != npos) t = ResolveEntities(t);
+    if (Find(t, '&') != npos) t = ResolveEntities(t);
     RemoveChar(t, '\0');
     t.erase(t.find_last_not_of(' ') + 1);  // npos + 1 == 0: a text of blanks becomes empty
     ReplaceIn(t, "id=", Mark("id="));
@@ -980,7 +1024,7 @@ std::string FinishPlainText(std::string t) {
         ReplaceIn(t, run, kBlankLine);
     }
     ReplaceIn(t, "\r\n {image} \r\n", "{image}\r\n");
-    if (t.find("&#") != npos) t = ResolveNumericReferences(t);
+    if (Find(t, "&#") != npos) t = ResolveNumericReferences(t);
     RemoveMarks(t);
     for (sv footer : {"--[ Created using Ostra Mail -", "--[ Created using FREEWARE Ostra Mail VOVU -", "CLICK HERE ]--"})
         ReplaceIn(t, footer, "");

@@ -6,6 +6,7 @@
 //
 // Every scan is one left-to-right pass: a cut never makes the scan start again from the top,
 // and text that a step has cut or produced is not searched again by that step.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,10 +20,6 @@ enum BodyCleanMode : int { WholeMessage = 0, BodyOnly = 1 };
 constexpr char MarkChar = '\xFF';
 // Stands for one of the program's own quote markers in the result.
 extern const char* const DashRule;
-
-// The scrolling-ticker text of a full-screen message, framed by "***"; emptied at the start of
-// every CleanMessageBody and set by StripMarkupBlocks. The viewers append it to the text.
-extern std::string TickerNote;
 
 // The read-receipt tracking service whose script the user is offered to disable, the address
 // prefix of its tracking image, the toolbar whose "hotbar_promo" adverts are dropped, and the
@@ -44,10 +41,20 @@ struct BodyCleanHooks {
 // The text of the tracking-script question (shown with Yes and No, caption ProgramTitle).
 std::string TrackingScriptQuestion();
 
+struct CleanedBody {
+    std::string text;
+    // The scrolling-ticker text of a full-screen message, framed by "***"; empty for any other
+    // message. The viewers append it to the text.
+    std::string TickerNote;
+    // The positions the clean-up's searches went over: a small multiple of the text's size
+    // however its markers repeat, since no step searches again from the start after a cut.
+    size_t scanSteps = 0;
+};
+
 // The plain text of `text`. On the plain path (a WholeMessage without HTML) `text` itself is
 // cleaned and holds the result afterwards; on every other path it is left as it was. Never
 // fails; an empty text gives an empty result.
-std::string CleanMessageBody(std::string& text, int mode, const BodyCleanHooks& hooks = {});
+CleanedBody CleanMessageBody(std::string& text, int mode, const BodyCleanHooks& hooks = {});
 
 // `text` without every line that holds `pattern` (found without regard to case): from the
 // match through the line break that ends its line. `pattern` is lower-cased. A match in a last
@@ -56,8 +63,9 @@ std::string RemoveLinesContaining(std::string_view text, std::string& pattern);
 
 // Cuts the blocks that carry no readable text (head, styles, scripts, buttons, the program's
 // full-screen frame, Office markup, XML declarations) and the footers mail services add; turns
-// rules, paragraphs, breaks and quote tags into line breaks and dash lines; may set TickerNote.
-std::string StripMarkupBlocks(std::string text);
+// rules, paragraphs, breaks and quote tags into line breaks and dash lines. The ticker text of a
+// full-screen message goes to `tickerNote` (CleanedBody::TickerNote) when one is given.
+std::string StripMarkupBlocks(std::string text, std::string* tickerNote = nullptr);
 
 // Removes every remaining tag, replaces pictures with " {image} ", resolves entities and
 // numeric references, tidies blanks and blank lines and puts a note about pictures that load

@@ -1,8 +1,5 @@
 #include "decode/dangerous_attachments.h"
 
-std::string DangerousPattern[DangerousAttachmentCount + 1];
-std::string DangerousDescription[DangerousAttachmentCount + 1];
-
 namespace {
 
 // A row either has its own description or borrows the one of an earlier row.
@@ -85,12 +82,24 @@ constexpr Row kRows[DangerousAttachmentCount] = {
     {".vb", nullptr, 10},
 };
 
-}  // namespace
+struct Table {
+    DangerousColumn patterns{};
+    DangerousColumn descriptions{};
+};
 
-void FillDangerousAttachmentTable() {
+constexpr Table MakeTable() {
+    Table t;
     for (int n = 1; n <= DangerousAttachmentCount; ++n) {
         const Row& row = kRows[n - 1];
-        DangerousPattern[n] = row.pattern;
-        DangerousDescription[n] = row.sameAs ? DangerousDescription[row.sameAs] : row.description;
+        t.patterns[n] = row.pattern;
+        t.descriptions[n] = row.sameAs ? t.descriptions[row.sameAs] : row.description;
     }
+    return t;
 }
+
+constexpr Table kTable = MakeTable();
+
+}  // namespace
+
+const DangerousColumn DangerousPattern = kTable.patterns;
+const DangerousColumn DangerousDescription = kTable.descriptions;

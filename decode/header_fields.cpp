@@ -3,9 +3,7 @@
 #include "base/text_util.h"
 #include <cstdio>
 
-int NoAddressFound = 0;
 int NoSubjectFound = 0;
-std::string MessageTimeZone = "-0000";
 
 namespace {
 
@@ -154,6 +152,8 @@ std::string ZoneOf(std::string_view value) {
     return std::string();
 }
 
+std::string ZoneOrNone(std::string zone) { return zone.empty() ? "-0000" : zone; }
+
 struct Date {
     int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = -1;
     std::string zone;
@@ -282,19 +282,18 @@ std::string GetAddresseeName(const std::string& message) {
     return ansi::Trim(result).empty() ? "Unknown..." : result;
 }
 
-std::string GetReplyAddress(const std::string& message) {
-    NoAddressFound = 0;
+ReplyAddress GetReplyAddress(const std::string& message) {
     std::string_view block = MessageHeaderBlock(message);
     bool hasReplyTo, hasFrom, hasListPost, hasSender, hasReturnPath;
     std::string replyTo = Byte255ToBlank(DecodedField(block, "reply-to", &hasReplyTo));
     std::string from = DecodedField(block, "from", &hasFrom);
     if (hasReplyTo) {
         std::string fromName = DisplayName(from);
-        if (!fromName.empty() && !HasAt(fromName)) return ForDisplay(fromName);
+        if (!fromName.empty() && !HasAt(fromName)) return {ForDisplay(fromName)};
         size_t lt = replyTo.rfind('<');
-        return ForDisplay(ansi::Strip(lt == std::string::npos ? std::string_view(replyTo)
-                                                              : std::string_view(replyTo).substr(lt + 1),
-                                      " \"<>"));
+        return {ForDisplay(ansi::Strip(lt == std::string::npos ? std::string_view(replyTo)
+                                                               : std::string_view(replyTo).substr(lt + 1),
+                                       " \"<>"))};
     }
     Field(block, "list-post", &hasListPost);
     std::string chosen;
@@ -312,12 +311,11 @@ std::string GetReplyAddress(const std::string& message) {
     }
     if (have) {
         std::string name = DisplayName(chosen);
-        return ForDisplay(name.empty() ? ansi::Strip(chosen, " \"<>") : name);
+        return {ForDisplay(name.empty() ? ansi::Strip(chosen, " \"<>") : name)};
     }
     std::string returnPath = DecodedField(block, "return-path", &hasReturnPath);
-    if (hasReturnPath) return ForDisplay(ansi::Strip(returnPath, " \"<>"));
-    NoAddressFound = 1;
-    return std::string();
+    if (hasReturnPath) return {ForDisplay(ansi::Strip(returnPath, " \"<>"))};
+    return {std::string(), 1};
 }
 
 std::string GetListPostAddress(const std::string& message) {
@@ -388,8 +386,6 @@ namespace {
 
 bool Contains(std::string_view text, std::string_view tag) { return ansi::FindNoCase(text, tag) != ansi::npos; }
 
-std::string SingleBlanks(std::string_view text) { return ansi::CollapseBlanks(text); }
-
 // Moves the spam markers of the filters that tag subjects to one place.
 std::string NormaliseSpamTags(std::string s) {
     struct { const char* tag; const char* exact[2]; const char* appended; } suffixTags[] = {
@@ -404,18 +400,19 @@ std::string NormaliseSpamTags(std::string s) {
             if (exact) s = ansi::ReplaceAll(s, exact, "");
         s = ansi::Trim(s) + t.appended;
     }
-    if (Contains(s, "***SUSPECTED SPAM***")) s = ansi::Trim(SingleBlanks(ansi::ReplaceAll(s, "***SUSPECTED SPAM***", "")));
+    if (Contains(s, "***SUSPECTED SPAM***"))
+        s = ansi::Trim(ansi::CollapseBlanks(ansi::ReplaceAll(s, "***SUSPECTED SPAM***", "")));
 
     size_t spam;
     if (Contains(s, "*****SPAM***** ")) {
         s = ansi::ReplaceAll(s, "*****SPAM***** ", "");
     } else if (Contains(s, "*****SPAM*****")) {
-        s = SingleBlanks(ansi::ReplaceAll(s, "*****SPAM*****", ""));
+        s = ansi::CollapseBlanks(ansi::ReplaceAll(s, "*****SPAM*****", ""));
     } else if ((spam = ansi::FindNoCase(s, "***SPAM***")) != ansi::npos && spam > 0) {
-        s = SingleBlanks("***SPAM*** " + s.substr(0, spam) + s.substr(spam + 10));
+        s = ansi::CollapseBlanks("***SPAM*** " + s.substr(0, spam) + s.substr(spam + 10));
     } else if (spam == 0) {
         if (s.size() == 10 || s[10] != ' ') s.insert(10, " ");
-        s = SingleBlanks(s);
+        s = ansi::CollapseBlanks(s);
     } else if (!Contains(s, "[spam]")) {
         // A list's "[tag]" goes in front: "Re: [club] meeting" becomes "[club] Re: meeting".
         size_t lb = s.find('[');
@@ -462,7 +459,7 @@ std::string GetMessageSubject(const std::string& message) {
 
 // ---- Dates --------------------------------------------------------------------------------
 
-std::string GetMessageDate(const std::string& message) {
+MessageDate GetMessageDate(const std::string& message) {
     std::string_view block = MessageHeaderBlock(message);
     bool found;
     std::string received = FieldOfBlock(block, "received", true, &found);
@@ -473,27 +470,17 @@ std::string GetMessageDate(const std::string& message) {
         for (const char* weekday : {"Sun, ", "Mon, ", "Tue, ", "Wed, ", "Thu, ", "Fri, ", "Sat, "}) {
             size_t at = received.find(weekday);
             if (at == std::string::npos) continue;
-            if (ParseDate(std::string_view(received).substr(at + 4), d)) {
-                MessageTimeZone = d.zone.empty() ? "-0000" : d.zone;
-                return DateText(d, true);
-            }
+            if (ParseDate(std::string_view(received).substr(at + 4), d)) return {DateText(d, true), ZoneOrNone(d.zone)};
             break;
         }
     }
     std::string value = ansi::Trim(Field(block, "date", &found));
-    if (!found) {
-        MessageTimeZone = "-0000";
-        return std::string(17, ' ');
-    }
-    if (ParseDate(value, d)) {
-        MessageTimeZone = d.zone.empty() ? "-0000" : d.zone;
-        return DateText(d, false);
-    }
+    if (!found) return {std::string(17, ' ')};
+    if (ParseDate(value, d)) return {DateText(d, false), ZoneOrNone(d.zone)};
     // Not a date as mail writes it: show what stands there, without weekday, zone and seconds.
     size_t comma = value.find(',');
     if (comma != std::string::npos) value = ansi::Trim(std::string_view(value).substr(comma + 1));
-    std::string zone = ZoneOf(value);
-    MessageTimeZone = zone.empty() ? "-0000" : zone;
+    const std::string zone = ZoneOrNone(ZoneOf(value));
     if (value.size() >= 3 && value[value.size() - 3] != ':') {
         size_t blank = value.rfind(' ');
         value = ansi::Trim(std::string_view(value).substr(0, blank == std::string::npos ? 0 : blank));
@@ -501,11 +488,11 @@ std::string GetMessageDate(const std::string& message) {
     if (value.size() >= 2 && value[1] == ' ') value.insert(0, "0");
     size_t colon = value.rfind(':');
     if (colon != std::string::npos && value.find(':') != colon) value.resize(colon);
-    return ForDisplay(value);
+    return {ForDisplay(value), zone};
 }
 
-void SplitDateForSorting(std::string& date, std::string& day, std::string& month, std::string& year,
-                         std::string& time, int utcOffsetMinutes) {
+void SplitDateForSorting(std::string& date, std::string_view zone, std::string& day, std::string& month,
+                         std::string& year, std::string& time, int utcOffsetMinutes) {
     std::string d = date;
     if (d.size() < 17) d.resize(17, ' ');
     for (size_t i = 17; i < 20 && i < d.size(); ++i) d[i] = ' ';  // the seconds go
@@ -522,7 +509,7 @@ void SplitDateForSorting(std::string& date, std::string& day, std::string& month
     int monthNumber = MonthNumber(d.substr(3, 3));
     month = TwoDigits(monthNumber);
 
-    std::string zone = IsZone(MessageTimeZone) ? MessageTimeZone : "-0000";
+    if (!IsZone(zone)) zone = "-0000";
     int zoneMinutes = Number(zone.substr(1, 2)) * 60 + Number(zone.substr(3, 2));
     if (zone[0] == '-') zoneMinutes = -zoneMinutes;
     bool valid = monthNumber > 0 && Digits(day) && Digits(year) && Digits(time.substr(0, 2)) && time[2] == ':' &&
@@ -627,7 +614,7 @@ std::string MakeSafeSubjectName(std::string& text) {
     std::string s = text;
     for (const char* tag : {"**Possible_Spam**", "*****SPAM***** ", "*****SPAM*****", "****SPAM****", "***SPAM***"})
         s = ansi::ReplaceAll(s, tag, "");
-    s = SingleBlanks(s);
+    s = ansi::CollapseBlanks(s);
     text = s;
     return SafeName(text, "*/?\\!#$%&':;.,|<>\"");
 }

@@ -2,17 +2,12 @@
 // Header field functions: from the raw text of a message (header, or header and body) to one
 // value. Fields are read only from the message's own header block (up to its first empty line),
 // with folded lines joined, so a body or an attached message can never supply them.
-// Pure functions, no window code; three leave a process-wide value for their callers.
+// Pure functions, no window code; GetMessageSubject leaves NoSubjectFound for its callers.
 #include <string>
 #include <string_view>
 
-// Set by GetReplyAddress: 1 when the message had none of the fields it looks for, else 0.
-extern int NoAddressFound;
 // Set by GetMessageSubject: 1 when it returned "No subject...", else 0.
 extern int NoSubjectFound;
-// The zone of the date that GetMessageDate returned last: a sign and four digits ("-0000" when
-// none was found). SplitDateForSorting reads it, so the two are called as a pair.
-extern std::string MessageTimeZone;
 
 // The message's header block: the text up to and including the line break that ends its last
 // header line (the whole text when it has no empty line). CR LF and bare LF both end lines, and
@@ -25,9 +20,13 @@ std::string FindHeaderField(std::string_view message, std::string_view name, boo
 
 // The addressee's display name from To, else from the stored "<! TO-NAME: " line; "Unknown...".
 std::string GetAddresseeName(const std::string& message);
-// The correspondent to show: a display name where there is one, else an address; sets
-// NoAddressFound. Empty when the message has no Reply-To, From, Sender or Return-Path.
-std::string GetReplyAddress(const std::string& message);
+struct ReplyAddress {
+    // The correspondent to show: a display name where there is one, else an address. Empty when
+    // the message has no Reply-To, From, Sender or Return-Path.
+    std::string text;
+    int NoAddressFound = 0;  // 1: none of those fields was there
+};
+ReplyAddress GetReplyAddress(const std::string& message);
 // The address to answer: the list's posting address, else Reply-To, else From; "?" when the
 // From value holds no address, empty without a From field.
 std::string GetListPostAddress(const std::string& message);
@@ -41,14 +40,20 @@ std::string GetFromField(const std::string& message);
 // The cleaned subject with its spam tags put in one place; "No subject..." (and NoSubjectFound)
 // when there is none.
 std::string GetMessageSubject(const std::string& message);
-// The date text: "05 Mar 2007 09:14:37" from the last Received field, "05 Mar 2007 09:14" from
-// the Date field, 17 blanks when there is neither. Sets MessageTimeZone.
-std::string GetMessageDate(const std::string& message);
+struct MessageDate {
+    // "05 Mar 2007 09:14:37" from the last Received field, "05 Mar 2007 09:14" from the Date
+    // field, 17 blanks when there is neither.
+    std::string text;
+    // The zone of that date: a sign and four digits, "-0000" when none was found.
+    std::string MessageTimeZone = "-0000";
+};
+MessageDate GetMessageDate(const std::string& message);
 // Splits a date text of GetMessageDate into day "05", month "03", year "2007" and time "09:14",
-// converted from MessageTimeZone to local time (utcOffsetMinutes: local time minus UTC), and
-// rewrites `date` in place with the converted values. The sort key is year + month + day + time.
-void SplitDateForSorting(std::string& date, std::string& day, std::string& month, std::string& year,
-                         std::string& time, int utcOffsetMinutes);
+// converted from `zone` (its MessageTimeZone) to local time (utcOffsetMinutes: local time minus
+// UTC), and rewrites `date` in place with the converted values. The sort key is year + month +
+// day + time.
+void SplitDateForSorting(std::string& date, std::string_view zone, std::string& day, std::string& month,
+                         std::string& year, std::string& time, int utcOffsetMinutes);
 // "1", "2", "4", "5" or "Z" (normal or unknown) from X-Priority, X-MSMail-Priority, Priority or
 // Importance.
 std::string GetMessagePriority(const std::string& message);

@@ -10,10 +10,7 @@
 #include "base/text_util.h"
 #include "decode/unpack_page.h"
 
-std::vector<std::string> AttachmentList;
-std::vector<std::string> AttachedMessageAttachmentList;
-int SkipUnpack = 0;
-int Base64PartFlag = 0;
+AttachmentListState AttachmentListing;
 
 namespace {
 
@@ -295,12 +292,11 @@ std::string AttachmentSummaryLine(size_t count) {
 
 UnpackResult UnpackMessage(std::string& text, const UnpackOptions& options) {
     UnpackResult result;
-    if (SkipUnpack) {
+    if (AttachmentListing.SkipUnpack) {
         result.skipped = true;
         return result;
     }
     RiskWarningShown = 0;
-    Base64PartFlag = 0;
     FileCreator& files = options.files ? *options.files : DiskFileCreator();
     const std::string& folder = options.UnpackTargetFolder;
     const size_t maxName = MaxNameLengthIn(folder);  // 0: the folder path is too long for any file
@@ -310,7 +306,8 @@ UnpackResult UnpackMessage(std::string& text, const UnpackOptions& options) {
 
     MendClosingTags(text);
     InsertMissingHtmlTag(text);
-    AttachmentList.assign(1, AttachmentListHeading);
+    std::vector<std::string>& list = AttachmentListing.AttachmentList;
+    list.assign(1, AttachmentListHeading);
 
     MimeTree tree = ParseMime(text);
     std::vector<Edit> edits;
@@ -326,7 +323,7 @@ UnpackResult UnpackMessage(std::string& text, const UnpackOptions& options) {
             return;
         }
         if (!SaveEntry(files, folder, entry, bytes, options.ui, result, saved, listed) || !listed) return;
-        AttachmentList.push_back(saved);
+        list.push_back(saved);
         Warn(saved, options.ui);
         if (!plan.cidKey.empty()) cidPaths[plan.cidKey] = JoinPath(folder, saved);
     };
@@ -372,14 +369,15 @@ UnpackResult UnpackMessage(std::string& text, const UnpackOptions& options) {
             result.pagePath = JoinPath(folder, saved);
         }
     }
-    Base64PartFlag = 0;
     return result;
 }
 
 namespace {
 
-void ListParts(std::string& names, std::string& workingCopy, const ListOptions& options, Walker w,
-               std::vector<std::string>& list) {
+// Returns whether a base64 part was met.
+int ListParts(std::string& names, std::string& workingCopy, const ListOptions& options, Walker w,
+              std::vector<std::string>& list) {
+    int base64 = 0;
     list.assign(1, AttachmentListHeading);
     MimeTree tree = ParseMime(workingCopy);
     std::vector<Edit> edits;
@@ -396,7 +394,7 @@ void ListParts(std::string& names, std::string& workingCopy, const ListOptions& 
     if (HasContainer(tree)) {
         for (const PlannedPart& plan : PlanParts(tree, w, nameCap)) {
             const MimePart& p = tree.parts[plan.part];
-            if (plan.base64) Base64PartFlag = 1;
+            if (plan.base64) base64 = 1;
             if (!plan.textInPlace && !plan.file) continue;
             std::string bytes;
             bool blank = DecodedBodyIsBlank(workingCopy, p, plan.textInPlace ? &bytes : nullptr);
@@ -408,7 +406,7 @@ void ListParts(std::string& names, std::string& workingCopy, const ListOptions& 
             if (plan.file && !blank) add(plan.name);
         }
     } else if (const MimePart& top = tree.parts[0]; top.encoding == "base64" && top.hasBody) {
-        Base64PartFlag = 1;
+        base64 = 1;
         std::string bytes = DecodePartBody(workingCopy, top);
         if (w == Walker::AttachedMessage) {
             edits.push_back({top.bodyBegin, top.bodyEnd, EscapeEquals(bytes)});
@@ -428,13 +426,15 @@ void ListParts(std::string& names, std::string& workingCopy, const ListOptions& 
         listed.resize(listed.size() - 3);
         names += listed;
     }
+    return base64;
 }
 
 }  // namespace
 
 ListResult ListAttachments(std::string& names, std::string& workingCopy, const ListOptions& options) {
     ListResult result;
-    SkipUnpack = 0;
+    std::vector<std::string>& list = AttachmentListing.AttachmentList;
+    AttachmentListing.SkipUnpack = 0;
     std::string data, fileName, replaced;
     if (MayHoldUuBlock(workingCopy)) {
         std::string copy = workingCopy;
@@ -448,21 +448,22 @@ ListResult ListAttachments(std::string& names, std::string& workingCopy, const L
         std::string name = MakeAttachmentFileName(fileName, maxName ? maxName : 120), saved;
         if (maxName && SaveWithoutReplacing(files, options.AttachedFolder, name, data, saved) == CreateResult::Created) {
             result.saved = 1;
-            AttachmentList = {" 1 file attached.", saved};
+            list = {" 1 file attached.", saved};
             Warn(saved, options.ui);
         } else {
             result.failed = 1;
-            AttachmentList.assign(1, AttachmentSummaryLine(0));
+            list.assign(1, AttachmentSummaryLine(0));
         }
-        SkipUnpack = 1;
+        AttachmentListing.SkipUnpack = 1;
         return result;
     }
-    Base64PartFlag = 0;
-    ListParts(names, workingCopy, options, Walker::Preview, AttachmentList);
+    result.Base64PartFlag = ListParts(names, workingCopy, options, Walker::Preview, list);
     return result;
 }
 
-void ListAttachedMessageParts(std::string& names, std::string& workingCopy, const ListOptions& options) {
-    Base64PartFlag = 0;
-    ListParts(names, workingCopy, options, Walker::AttachedMessage, AttachedMessageAttachmentList);
+ListResult ListAttachedMessageParts(std::string& names, std::string& workingCopy, const ListOptions& options) {
+    ListResult result;
+    result.Base64PartFlag = ListParts(names, workingCopy, options, Walker::AttachedMessage,
+                                      AttachmentListing.AttachedMessageAttachmentList);
+    return result;
 }

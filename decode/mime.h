@@ -11,15 +11,18 @@
 #include "decode/attachment_file.h"
 #include "decode/attachment_risk.h"
 
-// The viewers' attachment lists. Line [0] is "Attached files..." while a message is walked and
-// then a summary that begins with a blank; lines [1] and up are file names.
-extern std::vector<std::string> AttachmentList;
-extern std::vector<std::string> AttachedMessageAttachmentList;
-// 1 after ListAttachments saved a uuencoded attachment itself: UnpackMessage then does nothing.
-extern int SkipUnpack;
-// 1 when the last listing met a base64 part; the plain-text preview keeps the decoded working
-// copy only then. UnpackMessage leaves it 0.
-extern int Base64PartFlag;
+// What listing a message leaves for the viewers and the commands that come after it; written
+// only by the functions below.
+struct AttachmentListState {
+    // The viewers' attachment lists. Line [0] is "Attached files..." while a message is walked
+    // and then a summary that begins with a blank; lines [1] and up are file names.
+    std::vector<std::string> AttachmentList;
+    std::vector<std::string> AttachedMessageAttachmentList;
+    // 1 after ListAttachments saved a uuencoded attachment itself: UnpackMessage then does nothing.
+    int SkipUnpack = 0;
+};
+
+extern AttachmentListState AttachmentListing;
 
 constexpr const char* AttachmentListHeading = "Attached files...";
 
@@ -64,6 +67,9 @@ struct ListOptions {
 struct ListResult {
     int saved = 0;   // the uuencoded file, when one was saved
     int failed = 0;  // it could not be saved
+    // 1 when the listing met a base64 part; the plain-text preview keeps the decoded working
+    // copy only then.
+    int Base64PartFlag = 0;
 };
 
 // Lists the attachments of the preview's working copy in AttachmentList, ending with the
@@ -76,7 +82,7 @@ ListResult ListAttachments(std::string& names, std::string& workingCopy, const L
 // no uuencoded blocks; unencoded parts must be text, an attached message or
 // application/octet-stream; a single-part base64 body is decoded in place (with "=" written as
 // "=3D") and nothing is listed for it.
-void ListAttachedMessageParts(std::string& names, std::string& workingCopy, const ListOptions& options);
+ListResult ListAttachedMessageParts(std::string& names, std::string& workingCopy, const ListOptions& options);
 
 // " No files attached...", " 1 file attached" or " N files attached".
 std::string AttachmentSummaryLine(size_t count);

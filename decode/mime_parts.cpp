@@ -13,12 +13,8 @@ using ansi::npos;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string TrimWhite(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && (IsBlank(s[a]) || s[a] == '\r' || s[a] == '\n')) ++a;
-    while (b > a && (IsBlank(s[b - 1]) || s[b - 1] == '\r' || s[b - 1] == '\n')) --b;
-    return std::string(s.substr(a, b - a));
-}
+// What a value is trimmed of.
+constexpr std::string_view WhiteSpace = " \t\r\n";
 
 // A line of the text: [begin, end) without its line break; `next` is where the following one starts.
 struct Line {
@@ -65,14 +61,12 @@ bool IsSectionNumber(std::string_view s) {
     return !s.empty() && s.size() <= 4 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-int HexDigit(char c) { return ansi::HexValue(c); }
-
 std::string PercentDecode(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && HexDigit(s[i + 1]) >= 0 && HexDigit(s[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(s[i + 1]) * 16 + HexDigit(s[i + 2]));
+        if (s[i] == '%' && i + 2 < s.size() && ansi::HexValue(s[i + 1]) >= 0 && ansi::HexValue(s[i + 2]) >= 0) {
+            out += static_cast<char>(ansi::HexValue(s[i + 1]) * 16 + ansi::HexValue(s[i + 2]));
             i += 2;
         } else {
             out += s[i];
@@ -226,7 +220,7 @@ private:
     void Classify(int index) {
         MimePart& p = tree_.parts[index];
         for (MimeField& f : p.fields) {
-            std::string trimmed = TrimWhite(f.value);
+            std::string trimmed = ansi::Strip(f.value, WhiteSpace);
             size_t lead = f.value.find_first_not_of(" \t");
             if (lead == std::string::npos) lead = 0;
             size_t first = f.valueBegin + lead;
@@ -275,7 +269,7 @@ const MimeParam* FindParam(const std::vector<MimeParam>& params, std::string_vie
 void ParseStructuredValue(std::string_view value, std::string& token, std::vector<MimeParam>& params) {
     size_t i = 0;
     size_t semi = value.find(';');
-    token = ansi::Lower(TrimWhite(value.substr(0, semi)));
+    token = ansi::Lower(ansi::Strip(value.substr(0, semi), WhiteSpace));
     if (semi == npos) return;
     i = semi + 1;
     // Gathered sections of each base name: (number, text, encoded).
@@ -291,7 +285,7 @@ void ParseStructuredValue(std::string_view value, std::string& token, std::vecto
         while (i < value.size() && (IsBlank(value[i]) || value[i] == ';')) ++i;
         size_t nameBegin = i;
         while (i < value.size() && value[i] != '=' && value[i] != ';') ++i;
-        std::string name = ansi::Lower(TrimWhite(value.substr(nameBegin, i - nameBegin)));
+        std::string name = ansi::Lower(ansi::Strip(value.substr(nameBegin, i - nameBegin), WhiteSpace));
         std::string text;
         if (i < value.size() && value[i] == '=') {
             ++i;
@@ -308,7 +302,7 @@ void ParseStructuredValue(std::string_view value, std::string& token, std::vecto
             } else {
                 size_t b = i;
                 while (i < value.size() && value[i] != ';') ++i;
-                text = TrimWhite(value.substr(b, i - b));
+                text = ansi::Strip(value.substr(b, i - b), WhiteSpace);
             }
         }
         if (name.empty()) continue;

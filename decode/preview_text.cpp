@@ -1,6 +1,7 @@
 #include "decode/preview_text.h"
 
 #include <exception>
+#include <utility>
 
 #include "decode/attachment_risk.h"
 #include "decode/body_cleanup.h"
@@ -95,16 +96,14 @@ PlainTextPreview BuildPlainTextPreview(std::string& rawText, std::string& workin
     try {
         workingCopy = rawText;
         std::string names;
-        // The uuencoded road of the listing leaves the flag alone: start from a known state,
-        // so an earlier message never decides what this one shows.
-        Base64PartFlag = 0;
-        ListAttachments(names, workingCopy, listing);
-        if (Base64PartFlag == 0) workingCopy = rawText;
+        if (!ListAttachments(names, workingCopy, listing).Base64PartFlag) workingCopy = rawText;
         BodyCleanHooks hooks;
         hooks.rawMessage = &rawText;
         hooks.askDisableTracking = askDisableTracking;
-        workingCopy = CleanMessageBody(workingCopy, WholeMessage, hooks);
-        result.text = FinishPreviewText(workingCopy, TickerNote);
+        CleanedBody cleaned = CleanMessageBody(workingCopy, WholeMessage, hooks);
+        workingCopy = std::move(cleaned.text);
+        result.text = FinishPreviewText(workingCopy, cleaned.TickerNote);
+        result.TickerNote = std::move(cleaned.TickerNote);
         PlainMessageText = result.text;
         result.ok = true;
     } catch (const std::exception& e) {

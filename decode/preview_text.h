@@ -27,6 +27,7 @@ struct PlainTextPreview {
     // ok: the text for the preview's text area (before its padding); otherwise the description
     // of the failure, for ShowMessage with PreviewErrorCaption and PreviewErrorFlags, no owner.
     std::string text;
+    std::string TickerNote;  // the clean-up's, already at the end of `text`
 };
 
 constexpr const char* PreviewErrorCaption = "ERROR";
@@ -34,8 +35,8 @@ constexpr unsigned PreviewErrorFlags = 64;
 
 // Lists the attachments of the message being viewed (its raw text and working copy: the viewers
 // pass CurrentMessage's) into AttachmentList, warning through `listing.ui`, cleans a fresh
-// working copy of it as a WholeMessage, asking `askDisableTracking` about a
-// tracking script (a Yes takes the script out of the raw text too), and finishes the text with
+// working copy of it as a WholeMessage, asking `askDisableTracking` about a tracking script (a
+// Yes takes the script out of the raw text too), and finishes the text with the clean-up's
 // TickerNote. On success PlainMessageText becomes the text. Clears RiskWarningShown first;
 // PreviewBusy is 1 during the run and 0 on every way out. Never throws.
 PlainTextPreview BuildPlainTextPreview(std::string& rawText, std::string& workingCopy, const ListOptions& listing,

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hooks.rawMessage = &raw;
     hooks.askDisableTracking = [&](const std::string&) { return answerYes; };
     std::string working = text;
-    FinishPreviewText(CleanMessageBody(working, mode, hooks), TickerNote);
+    CleanedBody cleaned = CleanMessageBody(working, mode, hooks);
+    FinishPreviewText(cleaned.text, cleaned.TickerNote);
 
     StripMarkupBlocks(text);
     // The finished text never holds the mark character.

@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string block(MessageHeaderBlock(message));
     Check(block.size() <= message.size());
 
-    Check(NoControls(GetReplyAddress(message)));
-    Check(NoAddressFound == 0 || NoAddressFound == 1);
+    ReplyAddress reply = GetReplyAddress(message);
+    Check(NoControls(reply.text));
+    Check(!reply.NoAddressFound || reply.text.empty());
     std::string subject = GetMessageSubject(message);
     Check(NoControls(subject));
     Check(subject.find('\xFF') == std::string::npos);
@@ -36,12 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string priority = GetMessagePriority(message);
     Check(priority == "1" || priority == "2" || priority == "4" || priority == "5" || priority == "Z");
 
-    std::string date = GetMessageDate(message);
+    MessageDate messageDate = GetMessageDate(message);
+    std::string& date = messageDate.text;
     Check(NoControls(date));
-    Check(MessageTimeZone.size() == 5);
+    Check(messageDate.MessageTimeZone.size() == 5);
     std::string day, month, year, time;
     int offset = size ? (static_cast<int>(data[0]) - 128) * 15 : 0;
-    SplitDateForSorting(date, day, month, year, time, offset);
+    SplitDateForSorting(date, messageDate.MessageTimeZone, day, month, year, time, offset);
     Check(date.size() >= 17 && day.size() == 2 && month.size() == 2 && year.size() == 4 && time.size() == 5);
 
     std::string text = message;

@@ -6,7 +6,6 @@
 #include <set>
 #include <string>
 
-#include "decode/dangerous_attachments.h"
 #include "decode/attachment_file.h"
 #include "decode/mime.h"
 #include "decode/mime_parts.h"
@@ -37,8 +36,6 @@ struct MemoryFiles : FileCreator {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool filled = (FillDangerousAttachmentTable(), true);
-    (void)filled;
     std::string text(reinterpret_cast<const char*>(data), size);
 
     MimeTree tree = ParseMime(text);
@@ -48,16 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     MemoryFiles files;
-    SkipUnpack = 0;
+    AttachmentListing.SkipUnpack = 0;
     UnpackOptions unpack;
     unpack.UnpackTargetFolder = "out";
     unpack.files = &files;
     std::string copy = text;
     UnpackResult r = UnpackMessage(copy, unpack);
     // The list names only files that were made.
-    for (size_t i = 1; i < AttachmentList.size(); ++i)
-        if (!files.names.count(AttachmentList[i])) __builtin_trap();
-    if (r.saved + r.failed < static_cast<int>(AttachmentList.size()) - 1) __builtin_trap();
+    const std::vector<std::string>& listed = AttachmentListing.AttachmentList;
+    for (size_t i = 1; i < listed.size(); ++i)
+        if (!files.names.count(listed[i])) __builtin_trap();
+    if (r.saved + r.failed < static_cast<int>(listed.size()) - 1) __builtin_trap();
 
     ListOptions list;
     list.AttachedFolder = "out";

@@ -11,6 +11,7 @@
 
 namespace {
 
+// A to Z only, unlike ansi::Lower, which folds the accented capitals too.
 std::string AsciiLower(std::string_view text) {
     std::string out(text);
     for (char& c : out)
@@ -159,10 +160,11 @@ void FillIndexRecord(MailboxIndexRecord& record, std::string_view folder, const 
                                                        : std::string_view(path));
     if (ending == ".EML" || ending == ".NWS" || ending == ".MHT") {
         bool sent = IsSentFolder(WithBackslash(folder));
-        record.Correspondent = sent ? GetAddresseeName(head) : GetReplyAddress(head);
+        record.Correspondent = sent ? GetAddresseeName(head) : GetReplyAddress(head).text;
         record.Subject = GetMessageSubject(head);
         std::string day = "00", month = "00", year = "0000", time = "00:00:00", monthName = "---";
-        std::string date = GetMessageDate(head);
+        MessageDate messageDate = GetMessageDate(head);
+        std::string& date = messageDate.text;
         if (sent) {
             day = Mid(date, 1, 2);
             monthName = ansi::Lower(Mid(date, 4, 3));
@@ -175,7 +177,7 @@ void FillIndexRecord(MailboxIndexRecord& record, std::string_view folder, const 
                 if (monthName == names[i]) number = i + 1;
             month = TwoDigits(number);
         } else {
-            SplitDateForSorting(date, day, month, year, time, utcOffsetMinutes);
+            SplitDateForSorting(date, messageDate.MessageTimeZone, day, month, year, time, utcOffsetMinutes);
             monthName = ansi::Lower(Mid(date, 4, 3));
         }
         record.SortKey = year + month + day + time;

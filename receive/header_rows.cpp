@@ -106,7 +106,7 @@ std::string HeaderBlockOfTopReply(const std::string& reply) {
     return text;
 }
 
-std::string HeaderDateSortKey(std::string& date, int utcOffsetMinutes) {
+std::string HeaderDateSortKey(std::string& date, std::string_view zone, int utcOffsetMinutes) {
     // The split drops the seconds, which no zone shift changes; take them from the text first.
     std::string seconds = "00";
     if (date.size() > 12) {
@@ -117,7 +117,7 @@ std::string HeaderDateSortKey(std::string& date, int utcOffsetMinutes) {
             seconds = date.substr(second + 1, 2);
     }
     std::string day, month, year, time;
-    SplitDateForSorting(date, day, month, year, time, utcOffsetMinutes);
+    SplitDateForSorting(date, zone, day, month, year, time, utcOffsetMinutes);
     if (!AllDigits(year) || year.size() != 4 || !AllDigits(month) || !AllDigits(day) || time.size() != 5 ||
         !AllDigits(time.substr(0, 2)) || time[2] != ':' || !AllDigits(time.substr(3, 2)))
         return "00000000" "00:00:00";
@@ -132,10 +132,11 @@ std::string BuildServerHeaderRow(const std::string& headerBlock, int account, in
         if (c == '\t' || c == HeaderFieldSeparator) c = ' ';
 
     const std::string priority = GetMessagePriority(block);
-    const std::string reply = GetReplyAddress(block);
+    const std::string reply = GetReplyAddress(block).text;
     const std::string subject = GetMessageSubject(block);
-    std::string date = GetMessageDate(block);
-    const std::string sortKey = HeaderDateSortKey(date, utcOffsetMinutes);
+    MessageDate messageDate = GetMessageDate(block);
+    std::string& date = messageDate.text;
+    const std::string sortKey = HeaderDateSortKey(date, messageDate.MessageTimeZone, utcOffsetMinutes);
     const std::string listAddress = GetListPostAddress(block);
     const std::string from = GetFromField(block);
     const std::string octets = ListReplyOctetText(listReply);

@@ -59,7 +59,7 @@ std::string OctetCountField(const std::string& octetText);
 std::string HeaderBlockOfTopReply(const std::string& reply);
 // Field 14 for a date text of GetMessageDate, which is rewritten to local time as field 13:
 // year, month, day and the time with seconds ("2007030509:14:37"); zeros when there is no date.
-std::string HeaderDateSortKey(std::string& date, int utcOffsetMinutes);
+std::string HeaderDateSortKey(std::string& date, std::string_view zone, int utcOffsetMinutes);
 
 // One row of ServerHeaderTable for a header block, the account, the message number and the
 // server's "LIST n" reply. Tabs and characters 255 in the header count as blanks.

@@ -174,7 +174,7 @@ std::vector<std::string> QuotedPrintableLines(std::string_view text, size_t maxL
 std::string PlainTextOfBody(const std::string& body) {
     std::string text = ansi::ReplaceAll(body + "\r\n", "<! *** START Ostra Mail QUOTE ***>", "[QUOTE]");
     text = ansi::ReplaceAll(text, "<! *** END Ostra Mail QUOTE ***>", "[UNQUOTE]");
-    text = CleanMessageBody(text, BodyOnly);
+    text = CleanMessageBody(text, BodyOnly).text;
     size_t note = text.find("*** OM Note:");
     if (note != std::string::npos) {
         size_t rule = text.find("____\r\n", note);

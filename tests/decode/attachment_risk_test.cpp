@@ -10,7 +10,6 @@
 using unpack_test::Recorder;
 
 TEST(AttachmentRisk, FindsTheFirstRowWhoseEndingTheNameHas) {
-    FillDangerousAttachmentTable();
     struct Row {
         const char* name;
         int row;
@@ -50,7 +49,6 @@ TEST(AttachmentRisk, FindsTheFirstRowWhoseEndingTheNameHas) {
 }
 
 TEST(AttachmentRisk, WarningShowsBoxesAndSoundsTheAlarmOncePerMessage) {
-    FillDangerousAttachmentTable();
     RiskWarningShown = 0;
     Recorder rec;
     AttachmentUi ui = rec.Ui();

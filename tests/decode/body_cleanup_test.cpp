@@ -21,7 +21,7 @@ const std::string kDash(DashRule);
 const std::string kBar(80, '_');
 
 std::string Clean(std::string text, int mode, const BodyCleanHooks& hooks = {}) {
-    return CleanMessageBody(text, mode, hooks);
+    return CleanMessageBody(text, mode, hooks).text;
 }
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -69,7 +69,7 @@ TEST(BodyCleanupPlain, HeaderPartsAndQuotedPrintable) {
     };
     for (const Case& c : cases) {
         std::string text = c.input;
-        std::string result = CleanMessageBody(text, WholeMessage);
+        std::string result = CleanMessageBody(text, WholeMessage).text;
         EXPECT_EQ(c.expected, result) << c.name;
         EXPECT_EQ(result, text) << c.name << ": the plain path leaves the result in the caller's text";
     }
@@ -78,7 +78,7 @@ TEST(BodyCleanupPlain, HeaderPartsAndQuotedPrintable) {
 TEST(BodyCleanupPlain, OtherPathsLeaveTheCallersTextAlone) {
     const std::string html = "<html><body>Hi</body></html>";
     std::string text = html;
-    EXPECT_EQ("Hi", CleanMessageBody(text, WholeMessage));
+    EXPECT_EQ("Hi", CleanMessageBody(text, WholeMessage).text);
     EXPECT_EQ(html, text);
     std::string plain = Crlf("Subject: hi\n\nBody\n");
     std::string copy = plain;
@@ -89,7 +89,7 @@ TEST(BodyCleanupPlain, OtherPathsLeaveTheCallersTextAlone) {
 TEST(BodyCleanup, EmptyTextGivesEmptyResultInEveryMode) {
     for (int mode : {0, 1, 7}) {
         std::string text;
-        EXPECT_EQ("", CleanMessageBody(text, mode)) << mode;
+        EXPECT_EQ("", CleanMessageBody(text, mode).text) << mode;
     }
 }
 
@@ -97,13 +97,17 @@ TEST(BodyCleanup, EmptyTextGivesEmptyResultInEveryMode) {
 // The document and MIME routes.
 
 TEST(BodyCleanupDocument, WholeHtmlDocument) {
-    TickerNote = "left over";
     const std::string doc =
         "junk before<html><head><title>T</title></head><body>Hi=20there &amp; you"
         "<!-- *** START Ostra Mail QUOTE *** -->quoted<!-- *** END Ostra Mail QUOTE *** --></body></html>after";
     for (int mode : {WholeMessage, BodyOnly}) {
-        EXPECT_EQ("Hi there & you\r\n" + kDash + "quoted\r\n" + kDash, Clean(doc, mode)) << mode;
-        EXPECT_EQ("", TickerNote) << "emptied at the start of every call";
+        std::string ticker =
+            "<html><body><script>function SetupTicker() { msg = \"left over\"; }</script></body></html>";
+        ASSERT_EQ("*** left over ***", CleanMessageBody(ticker, mode).TickerNote);
+        std::string text = doc;
+        CleanedBody r = CleanMessageBody(text, mode);
+        EXPECT_EQ("Hi there & you\r\n" + kDash + "quoted\r\n" + kDash, r.text) << mode;
+        EXPECT_EQ("", r.TickerNote) << "each call has its own";
     }
 }
 
@@ -179,7 +183,7 @@ TEST(BodyCleanupTracking, YesRemovesTheScriptFromTheLoadedMessage) {
     hooks.askDisableTracking = [&](const std::string& q) { ++asked; question = q; return true; };
 
     std::string working = raw;
-    std::string result = CleanMessageBody(working, WholeMessage, hooks);
+    std::string result = CleanMessageBody(working, WholeMessage, hooks).text;
     EXPECT_EQ(1, asked);
     EXPECT_EQ(TrackingScriptQuestion(), question);
     EXPECT_EQ(std::string::npos, result.find("notified"));
@@ -272,17 +276,18 @@ TEST(StripMarkupBlocks, BlocksAndFooters) {
 }
 
 TEST(StripMarkupBlocks, TickerTextOfAFullScreenMessage) {
-    TickerNote.clear();
+    std::string tickerNote;
     std::string result = StripMarkupBlocks(
-        "<script>function setupTicker() { msg = \"  Happy birthday  \"; go(); }</script>Card text");
-    EXPECT_EQ("*** Happy birthday ***", TickerNote);
+        "<script>function setupTicker() { msg = \"  Happy birthday  \"; go(); }</script>Card text", &tickerNote);
+    EXPECT_EQ("*** Happy birthday ***", tickerNote);
     EXPECT_EQ("Card text", result);
 
     std::string message = "<html><body>Card<script>FUNCTION SETUPTICKER() { MSG=\"Hi\"; }</script></body></html>";
-    EXPECT_EQ("Card", Clean(message, BodyOnly)) << "the ticker text does not stay in the body";
-    EXPECT_EQ("*** Hi ***", TickerNote);
-    Clean("<html><body>no ticker</body></html>", BodyOnly);
-    EXPECT_EQ("", TickerNote);
+    CleanedBody card = CleanMessageBody(message, BodyOnly);
+    EXPECT_EQ("Card", card.text) << "the ticker text does not stay in the body";
+    EXPECT_EQ("*** Hi ***", card.TickerNote);
+    std::string plain = "<html><body>no ticker</body></html>";
+    EXPECT_EQ("", CleanMessageBody(plain, BodyOnly).TickerNote);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -419,28 +424,38 @@ TEST(BodyCleanupMalformed, LargeHtmlBodyKeepsEveryWord) {
 
 TEST(BodyCleanupMalformed, RepeatedMarkersFinish) {
     // Each of these makes a clean-up that searches again from the start after every cut take
-    // quadratic time; they must finish like any other text.
+    // quadratic work. The steps of its searches must grow with the text, not with its square: a
+    // bounded number per byte (the clean-up makes about a hundred passes over a text), and about
+    // twice as many for twice the text.
+    constexpr size_t kStepsPerByte = 250;
     auto repeat = [](const std::string& unit, int n) {
         std::string s;
         s.reserve(unit.size() * n);
         for (int i = 0; i < n; ++i) s += unit;
         return s;
     };
-    const int n = 40000;
-    std::string boundary(20000, 'b');
-    const std::vector<std::string> texts = {
-        HtmlPartMessage(repeat("..x\r\n", n)),
-        HtmlPartMessage(repeat("<tt>a</tt>", n)),
-        HtmlPartMessage(repeat("<!-- c -->", n)),
-        HtmlPartMessage(repeat("<x-a>b</x-a>", n)),
-        HtmlPartMessage(repeat("a=20", n) + "<script>" + repeat("=20", n) + "</script>"),
-        repeat("<html><body><img src=a>&amp;&#65;", n),
-        repeat("\r\nmessage-id: x", n) + "\r\n",
-        "boundary=" + boundary + "\r\n" + repeat(boundary.substr(0, 19999) + "c", 10),
-        repeat("a < b ", n),
+    auto texts = [&](int n) {
+        std::string boundary(n / 2, 'b');
+        return std::vector<std::string>{
+            HtmlPartMessage(repeat("..x\r\n", n)),
+            HtmlPartMessage(repeat("<tt>a</tt>", n)),
+            HtmlPartMessage(repeat("<!-- c -->", n)),
+            HtmlPartMessage(repeat("<x-a>b</x-a>", n)),
+            HtmlPartMessage(repeat("a=20", n) + "<script>" + repeat("=20", n) + "</script>"),
+            repeat("<html><body><img src=a>&amp;&#65;", n),
+            repeat("\r\nmessage-id: x", n) + "\r\n",
+            "boundary=" + boundary + "\r\n" + repeat(boundary.substr(0, boundary.size() - 1) + "c", 10),
+            repeat("a < b ", n),
+        };
     };
-    for (const std::string& text : texts) {
-        Clean(text, WholeMessage);
-        Clean(text, BodyOnly);
+    auto steps = [](std::string text, int mode) { return CleanMessageBody(text, mode).scanSteps; };
+    const std::vector<std::string> half = texts(20000), full = texts(40000);
+    for (size_t i = 0; i < full.size(); ++i) {
+        for (int mode : {WholeMessage, BodyOnly}) {
+            const size_t small = steps(half[i], mode), large = steps(full[i], mode);
+            EXPECT_GT(large, full[i].size()) << "text " << i << ", mode " << mode << ": every byte is looked at";
+            EXPECT_LE(large, kStepsPerByte * full[i].size()) << "text " << i << ", mode " << mode;
+            EXPECT_LE(large, small * 5 / 2) << "text " << i << ", mode " << mode;
+        }
     }
 }

@@ -35,7 +35,6 @@ TEST(DangerousAttachmentTable, HoldsTheSeventyRowsWithTheirDescriptions) {
         {".wsf", "a Script"}, {".wsh", "a Scripting Host Settings"}, {".swf", "a Flash Movie"},
         {".js", "a JScript"}, {".vb", vbs},
     };
-    FillDangerousAttachmentTable();
     for (int n = 1; n <= DangerousAttachmentCount; ++n) {
         EXPECT_EQ(DangerousPattern[n], expected[n - 1].pattern) << "row " << n;
         EXPECT_EQ(DangerousDescription[n], expected[n - 1].description) << "row " << n;

@@ -13,6 +13,8 @@ struct FieldCase {
     std::string expected;
 };
 
+std::string ReplyText(const std::string& message) { return GetReplyAddress(message).text; }
+
 void RunCases(const std::vector<FieldCase>& cases) {
     for (const auto& c : cases) EXPECT_EQ(c.function(c.message), c.expected) << c.what << ": " << c.message;
 }
@@ -27,33 +29,43 @@ const std::string AttachedOnly =
 
 TEST(AddressFields, ReplyAddressShowsTheCorrespondent) {
     RunCases({
-        {"display name of From beside Reply-To", GetReplyAddress,
+        {"display name of From beside Reply-To", ReplyText,
          "Reply-To: r@x.com\r\nFrom: \"John Doe\" <j@x.com>\r\n\r\n", "John Doe"},
-        {"bare From beside Reply-To", GetReplyAddress, "Reply-To: \"R\" <r@x.com>\r\nFrom: j@x.com\r\n\r\n", "r@x.com"},
-        {"From in brackets", GetReplyAddress, "From: <j@x.com>\r\n\r\n", "j@x.com"},
-        {"bare From", GetReplyAddress, "From: j@x.com\r\n\r\n", "j@x.com"},
-        {"first line", GetReplyAddress, "Reply-To: <r@x.com>\r\nSubject: s\r\n\r\n", "r@x.com"},
-        {"leading line break", GetReplyAddress, "\r\nFrom: Jo <j@x>\r\n\r\n", "Jo"},
-        {"From folded once", GetReplyAddress, "From: \"Jo\"\r\n <j@x.com>\r\n\r\n", "Jo"},
-        {"From folded twice", GetReplyAddress, "From:\r\n \"Jo\r\n\tDoe\"\r\n <j@x.com>\r\n\r\n", "Jo Doe"},
-        {"encoded name", GetReplyAddress, "From: =?UTF-8?Q?J=C3=B6rg?= <j@x>\r\n\r\n", "J\xF6rg"},
-        {"List-Post takes From", GetReplyAddress, "List-Post: <mailto:l@x>\r\nFrom: Ann <a@x>\r\n\r\n", "Ann"},
-        {"Sender without From", GetReplyAddress, "Sender: Bob <b@x>\r\n\r\n", "Bob"},
-        {"From before Sender", GetReplyAddress, "Sender: Bob <b@x>\r\nFrom: Ann <a@x>\r\n\r\n", "Ann"},
-        {"Return-Path", GetReplyAddress, "Subject: s\r\nReturn-Path: <bounce@x>\r\n\r\n", "bounce@x"},
-        {"body ignored", GetReplyAddress, "From: <j@x.com>\r\n\r\nReply-To: Evil <e@x>\r\n", "j@x.com"},
-        {"attached message ignored", GetReplyAddress, AttachedOnly, ""},
-        {"bare LF lines", GetReplyAddress, "From: Jo <j@x>\nSubject: s\n\nReply-To: other\n", "Jo"},
-        {"control bytes", GetReplyAddress, "From: =?UTF-8?Q?A=0D=0AB=00C?= <a@x>\r\n\r\n", "A  B C"},
-        {"no blank before the value", GetReplyAddress, "from:j@x.com\r\n", "j@x.com"},
+        {"bare From beside Reply-To", ReplyText, "Reply-To: \"R\" <r@x.com>\r\nFrom: j@x.com\r\n\r\n", "r@x.com"},
+        {"From in brackets", ReplyText, "From: <j@x.com>\r\n\r\n", "j@x.com"},
+        {"bare From", ReplyText, "From: j@x.com\r\n\r\n", "j@x.com"},
+        {"first line", ReplyText, "Reply-To: <r@x.com>\r\nSubject: s\r\n\r\n", "r@x.com"},
+        {"leading line break", ReplyText, "\r\nFrom: Jo <j@x>\r\n\r\n", "Jo"},
+        {"From folded once", ReplyText, "From: \"Jo\"\r\n <j@x.com>\r\n\r\n", "Jo"},
+        {"From folded twice", ReplyText, "From:\r\n \"Jo\r\n\tDoe\"\r\n <j@x.com>\r\n\r\n", "Jo Doe"},
+        {"encoded name", ReplyText, "From: =?UTF-8?Q?J=C3=B6rg?= <j@x>\r\n\r\n", "J\xF6rg"},
+        {"List-Post takes From", ReplyText, "List-Post: <mailto:l@x>\r\nFrom: Ann <a@x>\r\n\r\n", "Ann"},
+        {"Sender without From", ReplyText, "Sender: Bob <b@x>\r\n\r\n", "Bob"},
+        {"From before Sender", ReplyText, "Sender: Bob <b@x>\r\nFrom: Ann <a@x>\r\n\r\n", "Ann"},
+        {"Return-Path", ReplyText, "Subject: s\r\nReturn-Path: <bounce@x>\r\n\r\n", "bounce@x"},
+        {"body ignored", ReplyText, "From: <j@x.com>\r\n\r\nReply-To: Evil <e@x>\r\n", "j@x.com"},
+        {"attached message ignored", ReplyText, AttachedOnly, ""},
+        {"bare LF lines", ReplyText, "From: Jo <j@x>\nSubject: s\n\nReply-To: other\n", "Jo"},
+        {"control bytes", ReplyText, "From: =?UTF-8?Q?A=0D=0AB=00C?= <a@x>\r\n\r\n", "A  B C"},
+        {"no blank before the value", ReplyText, "from:j@x.com\r\n", "j@x.com"},
     });
 }
 
 TEST(AddressFields, NoAddressFoundFollowsEachCall) {
-    EXPECT_EQ(GetReplyAddress("Subject: nothing\r\n\r\nFrom: body@x\r\n"), "");
-    EXPECT_EQ(NoAddressFound, 1);
-    EXPECT_EQ(GetReplyAddress("From: a@x\r\n\r\n"), "a@x");
-    EXPECT_EQ(NoAddressFound, 0);
+    struct { const char* what; std::string message; const char* text; int none; } cases[] = {
+        {"no field in the header", "Subject: nothing\r\n\r\nFrom: body@x\r\n", "", 1},
+        {"From", "From: a@x\r\n\r\n", "a@x", 0},
+        {"only in an attached message", AttachedOnly, "", 1},
+        {"Reply-To", "Reply-To: r@x\r\n\r\n", "r@x", 0},
+        {"Sender", "Sender: s@x\r\n\r\n", "s@x", 0},
+        {"Return-Path", "Return-Path: <b@x>\r\n\r\n", "b@x", 0},
+        {"an empty From", "From:\r\n\r\n", "", 0},
+    };
+    for (const auto& c : cases) {
+        ReplyAddress r = GetReplyAddress(c.message);
+        EXPECT_EQ(r.text, c.text) << c.what;
+        EXPECT_EQ(r.NoAddressFound, c.none) << c.what;
+    }
 }
 
 TEST(AddressFields, ListPostAddressAnswersTheList) {
@@ -177,9 +189,9 @@ TEST(DateField, TakesReceivedThenDate) {
         {"Date last, no line end", "From: a@x\r\nDate: Mon, 5 Mar 2007 21:14:00 -0500", "05 Mar 2007 21:14", "-0500"},
     };
     for (const auto& c : cases) {
-        MessageTimeZone = "junk!";
-        EXPECT_EQ(GetMessageDate(c.message), c.date) << c.what;
-        EXPECT_EQ(MessageTimeZone, c.zone) << c.what;
+        MessageDate d = GetMessageDate(c.message);
+        EXPECT_EQ(d.text, c.date) << c.what;
+        EXPECT_EQ(d.MessageTimeZone, c.zone) << c.what;
     }
 }
 
@@ -206,9 +218,8 @@ TEST(DateField, SplitsAndConvertsToLocalTime) {
         {"05 Mar 2007 21:14", "junk", 60, "05 Mar 2007 22:14", "05", "03", "2007", "22:14"},
     };
     for (const auto& c : cases) {
-        MessageTimeZone = c.zone;
         std::string date = c.date, day, month, year, time;
-        SplitDateForSorting(date, day, month, year, time, c.offset);
+        SplitDateForSorting(date, c.zone, day, month, year, time, c.offset);
         EXPECT_EQ(date, c.local) << c.date << " " << c.zone;
         EXPECT_EQ(day, c.day) << c.date;
         EXPECT_EQ(month, c.month) << c.date;
@@ -218,8 +229,9 @@ TEST(DateField, SplitsAndConvertsToLocalTime) {
 }
 
 TEST(DateField, SortKeyOfAMessage) {
-    std::string date = GetMessageDate("Date: Mon, 5 Mar 2007 09:14:37 +0100\r\n\r\n"), day, month, year, time;
-    SplitDateForSorting(date, day, month, year, time, 60);
+    MessageDate d = GetMessageDate("Date: Mon, 5 Mar 2007 09:14:37 +0100\r\n\r\n");
+    std::string day, month, year, time;
+    SplitDateForSorting(d.text, d.MessageTimeZone, day, month, year, time, 60);
     EXPECT_EQ(year + month + day + time, "2007030509:14");
 }
 
@@ -314,16 +326,16 @@ TEST(HeaderBlock, MalformedHeadersStayHarmless) {
     for (int i = 0; i < 100000; ++i) folded += "\r\n more";
     folded += "\r\nFrom: x@y\r\n\r\n";
     EXPECT_EQ(GetMessageSubject(folded).size(), 1 + 100000 * 5u);
-    EXPECT_EQ(GetReplyAddress(folded), "x@y");
+    EXPECT_EQ(GetReplyAddress(folded).text, "x@y");
     // NUL bytes, bare CR and a header without any line end.
     std::string nul("From: a\0b@x\r\nSubject: \0\r\n\r\n", 28);
     EXPECT_EQ(GetFromField(nul), "a b@x");
     EXPECT_EQ(GetMessageSubject(nul), "");
-    EXPECT_EQ(GetReplyAddress("From: a@x\rSubject: s"), "a@x Subject: s");
+    EXPECT_EQ(GetReplyAddress("From: a@x\rSubject: s").text, "a@x Subject: s");
     EXPECT_EQ(GetMessageSubject("Subject: last"), "last");
     EXPECT_EQ(GetMessageId("Message-ID: <"), "");
-    EXPECT_EQ(GetMessageDate("Date: Mon,"), "");
-    EXPECT_EQ(GetMessageDate("Received: ; Mon, \r\n"), std::string(17, ' '));
+    EXPECT_EQ(GetMessageDate("Date: Mon,").text, "");
+    EXPECT_EQ(GetMessageDate("Received: ; Mon, \r\n").text, std::string(17, ' '));
     EXPECT_EQ(GetListPostAddress("List-Post: ><\r\nFrom: <\r\n"), "?");
     EXPECT_EQ(GetSenderAddress("From: <>\r\n"), "<>");
     EXPECT_EQ(GetAddresseeName("To: \"\" <>\r\n"), "\"\" <>");

@@ -8,7 +8,6 @@
 #include <random>
 #include <sstream>
 
-#include "decode/dangerous_attachments.h"
 #include "decode/codecs.h"
 #include "decode/mime.h"
 #include "tests/decode/unpack_fixtures.h"
@@ -140,7 +139,6 @@ std::string RunPython(const std::string& arguments) {
 }  // namespace
 
 TEST(MimeCrossCheck, SavedFilesEqualWhatPythonExtracts) {
-    FillDangerousAttachmentTable();
     TempFolder tmp;
     std::string arguments;
     std::vector<Fixture> fixtures = Fixtures();
@@ -148,7 +146,7 @@ TEST(MimeCrossCheck, SavedFilesEqualWhatPythonExtracts) {
         std::string messagePath = JoinPath(tmp.path(), fixture.name + ".eml");
         ASSERT_TRUE(WriteBytes(messagePath, fixture.text));
         std::string folder = tmp.Sub(fixture.name);
-        SkipUnpack = 0;
+        AttachmentListing.SkipUnpack = 0;
         std::string text = fixture.text;
         UnpackOptions options;
         options.UnpackTargetFolder = folder;

@@ -7,7 +7,6 @@
 #include <map>
 #include <set>
 
-#include "decode/dangerous_attachments.h"
 #include "decode/attachment_file.h"
 #include "decode/codecs.h"
 #include "decode/mime_parts.h"
@@ -19,12 +18,8 @@ using namespace unpack_test;
 namespace {
 
 void ResetFlags() {
-    SkipUnpack = 0;
+    AttachmentListing = AttachmentListState{};
     RiskWarningShown = 0;
-    Base64PartFlag = 0;
-    AttachmentList.clear();
-    AttachedMessageAttachmentList.clear();
-    FillDangerousAttachmentTable();
 }
 
 // Every part that is not a multipart, as "type=body" (or "type=-" without a body).
@@ -244,7 +239,7 @@ TEST(UnpackMessage, HostileNamesStayInsideTheTargetFolder) {
     const std::vector<std::string> expected = {"escape.txt", "up.bat", "win.ini", "passwd", "deep.txt", "_CON.txt",
                                                "a_b.txt", "_nul", "ctl.txt", "unknown.dat", "x.exe",
                                                "\xE9t\xE9.pdf"};
-    EXPECT_EQ(ListedNames(AttachmentList), expected);
+    EXPECT_EQ(ListedNames(AttachmentListing.AttachmentList), expected);
     EXPECT_EQ(r.saved, static_cast<int>(names.size()));
     EXPECT_EQ(r.failed, 0);
     for (size_t i = 0; i < expected.size(); ++i)
@@ -278,7 +273,7 @@ TEST(UnpackMessage, NeverReplacesAFileAndListsExactlyTheFilesSaved) {
         UnpackResult r = Unpack(text, folder, &rec);
         EXPECT_EQ(r.failed, 0);
         EXPECT_EQ(r.saved, 4);
-        std::vector<std::string> listed = ListedNames(AttachmentList);
+        std::vector<std::string> listed = ListedNames(AttachmentListing.AttachmentList);
         ASSERT_EQ(listed.size(), 3u);
         std::vector<std::string> want = round == 0
                                             ? std::vector<std::string>{"report1.pdf", "report[2].pdf", "README1"}
@@ -308,7 +303,7 @@ TEST(UnpackMessage, CountsFilesThatCannotBeWritten) {
     EXPECT_EQ(r.saved, 2);
     EXPECT_EQ(r.failed, 1);
     EXPECT_EQ(r.failedNames, std::vector<std::string>{"b.bin"});
-    EXPECT_EQ(ListedNames(AttachmentList), (std::vector<std::string>{"a.bin", "c.bin"}));
+    EXPECT_EQ(ListedNames(AttachmentListing.AttachmentList), (std::vector<std::string>{"a.bin", "c.bin"}));
 
     // A target folder that is not there: every file fails, none is listed.
     TempFolder tmp;
@@ -316,7 +311,7 @@ TEST(UnpackMessage, CountsFilesThatCannotBeWritten) {
     r = Unpack(text, JoinPath(tmp.path(), "missing"));
     EXPECT_EQ(r.saved, 0);
     EXPECT_EQ(r.failed, 3);
-    EXPECT_EQ(AttachmentList, std::vector<std::string>{"Attached files..."});
+    EXPECT_EQ(AttachmentListing.AttachmentList, std::vector<std::string>{"Attached files..."});
     // A folder path too long for any file name.
     text = message;
     r = Unpack(text, std::string(300, 'f'), nullptr, &files);
@@ -361,7 +356,7 @@ TEST(UnpackMessage, NamesPartsTheWayTheListsShowThem) {
         EXPECT_EQ(got, row.files) << row.what;
         EXPECT_EQ(r.failed, 0) << row.what;
         // The list names exactly the files saved (the page has no entry).
-        std::vector<std::string> listed = ListedNames(AttachmentList);
+        std::vector<std::string> listed = ListedNames(AttachmentListing.AttachmentList);
         for (const std::string& name : listed) EXPECT_TRUE(files.files.count(name)) << row.what << ": " << name;
         EXPECT_EQ(listed.size(), files.files.size()) << row.what;
 
@@ -375,7 +370,7 @@ TEST(UnpackMessage, NamesPartsTheWayTheListsShowThem) {
         MemoryFiles none;
         lo.files = &none;
         ListAttachments(names, copy, lo);
-        EXPECT_EQ(ListedNames(AttachmentList), listed) << row.what;
+        EXPECT_EQ(ListedNames(AttachmentListing.AttachmentList), listed) << row.what;
         EXPECT_TRUE(none.files.empty());
     }
 }
@@ -398,7 +393,7 @@ TEST(UnpackMessage, PointsCidPicturesOfTheHtmlAtTheSavedFiles) {
                         {"Content-Type: image/gif\nContent-ID: <back@x>\nContent-Transfer-Encoding: base64\n",
                          Base64Encode("BG")}}));
     UnpackResult r = Unpack(text, tmp.path());
-    EXPECT_EQ(ListedNames(AttachmentList), (std::vector<std::string>{"photo.jpg", "logo.gif", "back.gif"}));
+    EXPECT_EQ(ListedNames(AttachmentListing.AttachmentList), (std::vector<std::string>{"photo.jpg", "logo.gif", "back.gif"}));
     ASSERT_EQ(r.pagePath, JoinPath(tmp.path(), "Pictures.htm"));
     const std::string photo = JoinPath(tmp.path(), "photo.jpg"), logo = JoinPath(tmp.path(), "logo.gif"),
                       back = JoinPath(tmp.path(), "back.gif");
@@ -427,7 +422,6 @@ TEST(UnpackMessage, DecodesBase64TextPartsIntoTheMessage) {
     EXPECT_EQ(files.files["Texts.htm"], "<html><a href=\"x?a=b\">go</a></html>");
     EXPECT_EQ(files.files["data.bin"], "bytes");
     EXPECT_EQ(r.saved, 2);
-    EXPECT_EQ(Base64PartFlag, 0);
 }
 
 TEST(UnpackMessage, SinglePartBase64BodyGoesToItsOwnFile) {
@@ -437,7 +431,7 @@ TEST(UnpackMessage, SinglePartBase64BodyGoesToItsOwnFile) {
     MemoryFiles files;
     Unpack(text, "out", nullptr, &files);
     EXPECT_EQ(files.files["unknown.dat"], std::string("\x01\x02zip\0", 6));
-    EXPECT_EQ(AttachmentList, std::vector<std::string>{"Attached files..."});
+    EXPECT_EQ(AttachmentListing.AttachmentList, std::vector<std::string>{"Attached files..."});
     EXPECT_EQ(text, Crlf("Subject: One\nContent-Type: application/octet-stream\nContent-Transfer-Encoding: quoted-printable\n\n") +
                         std::string("\x01\x02zip\0", 6));
 
@@ -448,7 +442,7 @@ TEST(UnpackMessage, SinglePartBase64BodyGoesToItsOwnFile) {
     files.files.clear();
     Unpack(text, "out", nullptr, &files);
     EXPECT_EQ(files.files["letter.doc"], "DOC");
-    EXPECT_EQ(ListedNames(AttachmentList), std::vector<std::string>{"letter.doc"});
+    EXPECT_EQ(ListedNames(AttachmentListing.AttachmentList), std::vector<std::string>{"letter.doc"});
 }
 
 TEST(UnpackMessage, WritesARepairedPageWithoutTheAdverts) {
@@ -491,12 +485,12 @@ TEST(UnpackMessage, SkipUnpackLeavesEverythingAsItWas) {
     TempFolder tmp;
     std::string message = Crlf(Header("Skip", "multipart/mixed; boundary=s") + Multipart("s", {Attachment("a.txt", "a")}));
     std::string text = message;
-    SkipUnpack = 1;
-    AttachmentList = {" 1 file attached.", "uu.zip"};
+    AttachmentListing.SkipUnpack = 1;
+    AttachmentListing.AttachmentList = {" 1 file attached.", "uu.zip"};
     UnpackResult r = Unpack(text, tmp.path());
     EXPECT_TRUE(r.skipped);
     EXPECT_EQ(text, message);
-    EXPECT_EQ(AttachmentList, (std::vector<std::string>{" 1 file attached.", "uu.zip"}));
+    EXPECT_EQ(AttachmentListing.AttachmentList, (std::vector<std::string>{" 1 file attached.", "uu.zip"}));
     EXPECT_TRUE(ListFolder(tmp.path()).empty());
 }
 
@@ -575,9 +569,10 @@ TEST(ListAttachments, SavesAUuencodedFileAndStopsUnpacking) {
     std::string names = "kept";
     ListResult r = ListAttachments(names, working, options);
     EXPECT_EQ(r.saved, 1);
-    EXPECT_EQ(AttachmentList, (std::vector<std::string>{" 1 file attached.", "pack.zip"}));
+    EXPECT_EQ(r.Base64PartFlag, 0);
+    EXPECT_EQ(AttachmentListing.AttachmentList, (std::vector<std::string>{" 1 file attached.", "pack.zip"}));
     EXPECT_EQ(ReadOrEmpty(JoinPath(tmp.path(), "pack.zip")), data);
-    EXPECT_EQ(SkipUnpack, 1);
+    EXPECT_EQ(AttachmentListing.SkipUnpack, 1);
     EXPECT_EQ(names, "kept");
     EXPECT_EQ(working, Crlf("Subject: uu\n\nHere it is:\n\n..\\pack.zip\n\nbye\n"));
 
@@ -586,8 +581,8 @@ TEST(ListAttachments, SavesAUuencodedFileAndStopsUnpacking) {
     EXPECT_TRUE(Unpack(text, tmp.path()).skipped);
     std::string plain = Crlf("Subject: plain\n\nno files\n");
     ListAttachments(names, plain, options);
-    EXPECT_EQ(SkipUnpack, 0);
-    EXPECT_EQ(AttachmentList, std::vector<std::string>{" No files attached..."});
+    EXPECT_EQ(AttachmentListing.SkipUnpack, 0);
+    EXPECT_EQ(AttachmentListing.AttachmentList, std::vector<std::string>{" No files attached..."});
 }
 
 TEST(ListAttachments, SummarisesAndDecodesTextPartsInPlace) {
@@ -612,10 +607,10 @@ TEST(ListAttachments, SummarisesAndDecodesTextPartsInPlace) {
         std::string working = Crlf(Header("L", "multipart/mixed; boundary=l") + Multipart("l", row.parts));
         std::string names;
         ListOptions options;
-        ListAttachments(names, working, options);
-        EXPECT_EQ(AttachmentList, row.list);
+        ListResult r = ListAttachments(names, working, options);
+        EXPECT_EQ(AttachmentListing.AttachmentList, row.list);
         EXPECT_EQ(names, row.names);
-        EXPECT_EQ(Base64PartFlag, row.base64Flag);
+        EXPECT_EQ(r.Base64PartFlag, row.base64Flag);
     }
 
     ResetFlags();
@@ -623,17 +618,17 @@ TEST(ListAttachments, SummarisesAndDecodesTextPartsInPlace) {
                                Multipart("l", {{"Content-Type: text/plain\nContent-Transfer-Encoding: base64\n",
                                                 Base64Encode("decoded for the preview")}}));
     std::string names;
-    ListAttachments(names, working, ListOptions{});
+    ListResult r = ListAttachments(names, working, ListOptions{});
     EXPECT_NE(working.find("quoted-printable\r\n\r\n\r\n\r\ndecoded for the preview\r\n\r\n"), std::string::npos);
-    EXPECT_EQ(Base64PartFlag, 1);
-    EXPECT_EQ(AttachmentList, std::vector<std::string>{" No files attached..."});
+    EXPECT_EQ(r.Base64PartFlag, 1);
+    EXPECT_EQ(AttachmentListing.AttachmentList, std::vector<std::string>{" No files attached..."});
 
     // Single part: decoded in place, its name listed with ".doc" when it has no extension.
     ResetFlags();
     working = Crlf("Subject: s\nContent-Type: application/msword; name=\"memo\"\nContent-Transfer-Encoding: base64\n\n") +
               Base64Encode("a=b");
-    ListAttachments(names, working, ListOptions{});
-    EXPECT_EQ(AttachmentList, (std::vector<std::string>{" 1 file attached", "memo.doc"}));
+    EXPECT_EQ(ListAttachments(names, working, ListOptions{}).Base64PartFlag, 1);
+    EXPECT_EQ(AttachmentListing.AttachmentList, (std::vector<std::string>{" 1 file attached", "memo.doc"}));
     EXPECT_NE(working.find("quoted-printable\r\n\r\n\r\n\r\na=b\r\n\r\n"), std::string::npos);
 }
 
@@ -667,16 +662,19 @@ TEST(ListAttachedMessageParts, KeepsItsOwnRulesForTypesAndSingleParts) {
                                                {"Content-Type: application/octet-stream; name=\"raw.bin\"\n", "raw"},
                                                Attachment("coded.pdf", "b64", "application/pdf")}));
     std::string names;
-    ListAttachedMessageParts(names, working, ListOptions{});
-    EXPECT_EQ(AttachedMessageAttachmentList, (std::vector<std::string>{" 2 files attached", "raw.bin", "coded.pdf"}));
-    EXPECT_TRUE(AttachmentList.empty()) << "the preview's list is not touched";
+    EXPECT_EQ(ListAttachedMessageParts(names, working, ListOptions{}).Base64PartFlag, 1);
+    EXPECT_EQ(AttachmentListing.AttachedMessageAttachmentList, (std::vector<std::string>{" 2 files attached", "raw.bin", "coded.pdf"}));
+    EXPECT_TRUE(AttachmentListing.AttachmentList.empty()) << "the preview's list is not touched";
 
     working = Crlf("Subject: s\nContent-Type: text/html; name=\"x.htm\"\nContent-Transfer-Encoding: base64\n\n") +
               Base64Encode("<a href=\"1\">");
-    ListAttachedMessageParts(names, working, ListOptions{});
+    EXPECT_EQ(ListAttachedMessageParts(names, working, ListOptions{}).Base64PartFlag, 1);
     EXPECT_EQ(working, Crlf("Subject: s\nContent-Type: text/html; name=\"x.htm\"\nContent-Transfer-Encoding: quoted-printable\n\n") +
                            "<a href=3D\"1\">");
-    EXPECT_EQ(AttachedMessageAttachmentList, std::vector<std::string>{" No files attached..."});
+    EXPECT_EQ(AttachmentListing.AttachedMessageAttachmentList, std::vector<std::string>{" No files attached..."});
+
+    working = Crlf("Subject: s\n\nplain text\n");
+    EXPECT_EQ(ListAttachedMessageParts(names, working, ListOptions{}).Base64PartFlag, 0);
 }
 
 // ---- the page steps ---------------------------------------------------------------------------
@@ -720,9 +718,9 @@ TEST(ListAttachments, ListsWhatUnpackingSavesEvenWhenTheFirstBytesAreBlank) {
         std::string text = message, names;
         MemoryFiles files;
         Unpack(text, "out", nullptr, &files);
-        std::vector<std::string> unpacked = ListedNames(AttachmentList);
+        std::vector<std::string> unpacked = ListedNames(AttachmentListing.AttachmentList);
         ListAttachments(names, message, ListOptions{});
-        EXPECT_EQ(ListedNames(AttachmentList), unpacked);
+        EXPECT_EQ(ListedNames(AttachmentListing.AttachmentList), unpacked);
         EXPECT_EQ(unpacked.size(), bytes == lateByte ? 1u : 0u);
     }
 }

@@ -6,7 +6,6 @@
 #include <new>
 #include <string>
 
-#include "decode/dangerous_attachments.h"
 #include "decode/attachment_risk.h"
 #include "decode/body_cleanup.h"
 #include "decode/codecs.h"
@@ -104,20 +103,22 @@ TEST(PlainTextPreview, WholeChainOnSmallMessages) {
                    "msg = \"Fresh news\";\n}\n</script><p>Body text</p></body></html>\n",
          "Body text", false},
     };
+    std::string tickerNote;
     for (const Case& c : cases) {
         PlainTextPreview r = Preview(c.message);
         ASSERT_TRUE(r.ok) << c.name << ": " << r.text;
-        if (c.whole) EXPECT_EQ(c.expected + TickerNote, r.text) << c.name;
+        tickerNote = r.TickerNote;
+        if (c.whole) EXPECT_EQ(c.expected + r.TickerNote, r.text) << c.name;
         else EXPECT_EQ(c.expected, r.text.substr(0, c.expected.size())) << c.name << ": " << r.text;
         EXPECT_EQ(r.text, PlainMessageText) << c.name;
         EXPECT_EQ(0, PreviewBusy) << c.name;
         EXPECT_EQ(Crlf(c.message), CurrentMessage.RawText) << c.name << ": the raw text stays";
     }
-    EXPECT_EQ("*** Fresh news ***", TickerNote);
+    EXPECT_EQ("*** Fresh news ***", tickerNote);
     EXPECT_EQ("\r\n*** Fresh news ***", PlainMessageText.substr(PlainMessageText.size() - 20));
 
     Preview(cases[3].message);
-    EXPECT_EQ((std::vector<std::string>{" 1 file attached", "r.pdf"}), AttachmentList);
+    EXPECT_EQ((std::vector<std::string>{" 1 file attached", "r.pdf"}), AttachmentListing.AttachmentList);
 }
 
 TEST(PlainTextPreview, TrackingTableAnsweredYesStaysGone) {
@@ -165,7 +166,6 @@ TEST(PlainTextPreview, EachRunStartsFromTheRawMessage) {
                                         "--XX\nContent-Type: text/plain\n\nSee attached.\n--XX\n"
                                         "Content-Type: application/octet-stream; name=\"run.exe\"\n"
                                         "Content-Transfer-Encoding: base64\n\nTVqQAAMAAAAEAAAA\n--XX--\n";
-    FillDangerousAttachmentTable();
     int alarms = 0;
     ListOptions listing;
     listing.ui.risk.startAlarm = [&] { ++alarms; };
@@ -177,15 +177,17 @@ TEST(PlainTextPreview, EachRunStartsFromTheRawMessage) {
     EXPECT_EQ(1, alarms);
     EXPECT_EQ("See attached.", r.text.substr(0, 13));
 
-    // A uuencoded file gives the same text whatever an earlier listing left in Base64PartFlag.
+    // A uuencoded file gives the same text whether or not the message before it had base64 parts.
     const std::string uu = kHeader + "\nHere it is:\nbegin 644 note.txt\n(:&5L;&\\@=74`\n`\nend\nBye\n";
+    const std::string before[2] = {kHeader + "\nplain\n", risky};
     std::string texts[2];
     for (int flag = 0; flag < 2; ++flag) {
         MemoryFiles files;
         ListOptions options;
         options.AttachedFolder = "attached";
         options.files = &files;
-        Base64PartFlag = flag;
+        SetCurrentMessageText(Crlf(before[flag]));
+        ASSERT_TRUE(BuildPlainTextPreview(CurrentMessage.RawText, CurrentMessage.WorkingCopy, options, {}).ok);
         SetCurrentMessageText(Crlf(uu));
         PlainTextPreview u = BuildPlainTextPreview(CurrentMessage.RawText, CurrentMessage.WorkingCopy, options, {});
         ASSERT_TRUE(u.ok);

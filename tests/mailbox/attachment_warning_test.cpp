@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "decode/dangerous_attachments.h"
 #include "decode/attachment_risk.h"
 #include "mailbox/attachment_warning.h"
 #include "support/window_helpers.h"
@@ -34,7 +33,6 @@ std::vector<std::string> ShowWarningsFor(const std::string& name) {
 }
 
 TEST(AttachmentWarning, RiskyNamesBringUpTheProgramsBoxesAndSafeNamesNone) {
-    FillDangerousAttachmentTable();
     struct Case {
         std::string name;
         size_t boxes;

@@ -191,8 +191,8 @@ TEST(HeaderRow, SortKeyHasTheTimeWithSecondsInLocalTime) {
     };
     for (const Case& c : cases) {
         std::string date = c.date;
-        MessageTimeZone = "+0000";  // as GetMessageDate leaves it for these dates
-        EXPECT_EQ(c.key, HeaderDateSortKey(date, c.utcOffset)) << c.date;
+        // "+0000": the zone GetMessageDate gives with these dates
+        EXPECT_EQ(c.key, HeaderDateSortKey(date, "+0000", c.utcOffset)) << c.date;
     }
 }
 
