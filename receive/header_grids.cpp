@@ -24,6 +24,7 @@ int HeaderViewMode = 0;
 int MainGridRows = 0, KnownGridRows = 0;
 int MainGridCurrentRow = 0, KnownGridCurrentRow = 0;
 int MainGridBusy = 0, KnownGridBusy = 0;
+MarkAllAnswer HeaderMarkAll;
 GridCellPosition MainGridDragStart, KnownGridDragStart;
 HeaderGridLayoutInfo HeaderGridLayout;
 int (*ChooseHeaderFlag)(HWND owner) = nullptr;
@@ -652,12 +653,12 @@ int MarkAll(HeaderGridSide& side, const GridNotifyRecord* record) {
     if (!IsMarkColumn(side, record->column)) return 0;
     {
         CursorKeeper cursor;
-        ChooseMarkAll(MainWindow);
+        ChooseMarkAll(MainWindow, HeaderMarkAll);
     }
-    if (!ChoiceMade) return 0;
+    if (!HeaderMarkAll.ChoiceMade) return 0;
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     if (side.known) PumpMessages(1);
-    const bool markAll = MarkAllChoice == "check";
+    const bool markAll = HeaderMarkAll.MarkAllChoice == "check";
     HWND grid = side.grid;
     const int rows = GridRowCount(grid);
     SenderFacts facts;
