@@ -11,16 +11,13 @@
 #include "toolkit/process.h"
 #include "base/safe_write.h"
 
-NotePadRequestFields NotePadRequest;
-
 namespace {
 
-constexpr int IdOpen = 220, IdSave = 221, IdDone = 2955, IdSearchLabel = 2950, IdSearchBox = 2951, IdUp = 2953,
-              IdDown = 2954, IdSearch = 2952, IdText = 150;
 constexpr LONG TextLimit = 2097151;
 
 // Process-wide state of the one open note pad.
 struct PadState {
+    NotePadRequest request;
     HWND window = nullptr;
     HWND text = nullptr;
     HFONT font = nullptr;
@@ -192,17 +189,17 @@ void BuildPad(HWND dlg) {
         RECT r = Units(dlg, x, y, 30, 12);
         AddButton(dlg, id, text, r.left, r.top, r.right - r.left, r.bottom - r.top, def);
     };
-    button(IdOpen, "Open", 5, 2);
-    button(IdSave, "Save", 55, 2);
-    button(IdDone, "Done", 105, 2);
-    Place(dlg, "Static", " Search: ", SS_LEFT, Units(dlg, 155, 4, 30, 10), IdSearchLabel);
-    Place(dlg, "Edit", NotePadRequest.SearchText, ES_AUTOHSCROLL | WS_TABSTOP, Units(dlg, 185, 2, 60, 14), IdSearchBox,
-          WS_EX_CLIENTEDGE);
+    button(NotePadId::Open, "Open", 5, 2);
+    button(NotePadId::Save, "Save", 55, 2);
+    button(NotePadId::Done, "Done", 105, 2);
+    Place(dlg, "Static", " Search: ", SS_LEFT, Units(dlg, 155, 4, 30, 10), NotePadId::SearchLabel);
+    Place(dlg, "Edit", pad.request.SearchText, ES_AUTOHSCROLL | WS_TABSTOP, Units(dlg, 185, 2, 60, 14),
+          NotePadId::SearchBox, WS_EX_CLIENTEDGE);
     const DWORD option = BS_AUTORADIOBUTTON | BS_PUSHLIKE;
-    Place(dlg, "Button", "Up", option | WS_GROUP | WS_TABSTOP, Units(dlg, 246, 3, 30, 12), IdUp);
-    Place(dlg, "Button", "Down", option, Units(dlg, 276, 3, 30, 12), IdDown);
-    CheckRadioButton(dlg, IdUp, IdDown, NotePadRequest.SearchUp ? IdUp : IdDown);
-    button(IdSearch, "Search", 306, 3, true);
+    Place(dlg, "Button", "Up", option | WS_GROUP | WS_TABSTOP, Units(dlg, 246, 3, 30, 12), NotePadId::Up);
+    Place(dlg, "Button", "Down", option, Units(dlg, 276, 3, 30, 12), NotePadId::Down);
+    CheckRadioButton(dlg, NotePadId::Up, NotePadId::Down, pad.request.SearchUp ? NotePadId::Up : NotePadId::Down);
+    button(NotePadId::Search, "Search", 306, 3, true);
 
     RECT client;
     GetClientRect(dlg, &client);
@@ -211,7 +208,7 @@ void BuildPad(HWND dlg) {
     pad.text = AddControl(dlg, "RICHEDIT", "",
                           ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_WANTRETURN | ES_SELECTIONBAR |
                               WS_TABSTOP,
-                          top.left, top.top, w > 10 ? w : 10, h > 10 ? h : 10, IdText, WS_EX_CLIENTEDGE);
+                          top.left, top.top, w > 10 ? w : 10, h > 10 ? h : 10, NotePadId::Text, WS_EX_CLIENTEDGE);
     SendMessageA(pad.text, EM_EXLIMITTEXT, 0, TextLimit);
 
     HDC screen = GetDC(nullptr);
@@ -229,17 +226,17 @@ void BuildPad(HWND dlg) {
     cf.crTextColor = Settings.Colors.OtherColor;
     SendMessageA(pad.text, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&cf));
 
-    std::string path = Trim(NotePadRequest.FilePath, " \"");
+    std::string path = Trim(pad.request.FilePath, " \"");
     if (!path.empty()) OpenFile(path);
     else TakeReference();
-    if (NotePadRequest.SearchUp) {
+    if (pad.request.SearchUp) {
         CHARRANGE end = {-1, -1};
         SendMessageA(pad.text, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
         SendMessageA(pad.text, EM_SCROLLCARET, 0, 0);
     }
     SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
-    if (!NotePadRequest.SearchText.empty()) {
-        SetFocus(GetDlgItem(dlg, IdSearch));
+    if (!pad.request.SearchText.empty()) {
+        SetFocus(GetDlgItem(dlg, NotePadId::Search));
         SearchNotePad();
     } else {
         SetFocus(pad.text);
@@ -278,17 +275,18 @@ INT_PTR CALLBACK NotePadProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         if (code != BN_CLICKED) return FALSE;
         switch (id) {
-        case IdOpen: OpenWithDialog(); return TRUE;
-        case IdSave: SaveWithDialog(); return TRUE;
-        case IdDone: Finish(dlg); return TRUE;
-        case IdSearch: SearchNotePad(); return TRUE;
+        case NotePadId::Open: OpenWithDialog(); return TRUE;
+        case NotePadId::Save: SaveWithDialog(); return TRUE;
+        case NotePadId::Done: Finish(dlg); return TRUE;
+        case NotePadId::Search: SearchNotePad(); return TRUE;
         }
         return FALSE;
     }
     }
     if (IsControlColorMessage(msg))
-        return AnswerControlColor(msg, wParam, lParam, {{IdSearchLabel, IdSearchLabel, LabelText, LabelBack},
-                                                        {IdUp, IdDown, LabelText, LabelBack}});
+        return AnswerControlColor(msg, wParam, lParam,
+                                  {{NotePadId::SearchLabel, NotePadId::SearchLabel, LabelText, LabelBack},
+                                   {NotePadId::Up, NotePadId::Down, LabelText, LabelBack}});
     return FALSE;
 }
 
@@ -374,7 +372,7 @@ bool SaveNotePadFile(HWND textArea, const std::string& path) {
 
 void SearchNotePad() {
     if (!pad.window) return;
-    std::string word = Lower(ControlText(pad.window, IdSearchBox));
+    std::string word = Lower(ControlText(pad.window, NotePadId::SearchBox));
     if (Trim(word, " ").empty()) {
         SetFocus(pad.text);
         return;
@@ -385,7 +383,7 @@ void SearchNotePad() {
     }
     std::string text = Lower(NotePadText(pad.text));
     size_t at = std::string::npos;
-    const bool up = IsDlgButtonChecked(pad.window, IdUp) == BST_CHECKED;
+    const bool up = IsDlgButtonChecked(pad.window, NotePadId::Up) == BST_CHECKED;
     if (pad.fresh || pad.lastFound == std::string::npos) {
         at = up ? text.rfind(word) : text.find(word);
     } else if (up) {
@@ -408,10 +406,11 @@ void SearchNotePad() {
     SetFocus(pad.text);
 }
 
-void ShowNotePad(HWND owner) {
+void ShowNotePad(HWND owner, const NotePadRequest& request) {
     static HMODULE richEdit = LoadLibraryA("riched32.dll");
     (void)richEdit;
     pad = PadState{};
+    pad.request = request;
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, current);
     pad.folder = current;
@@ -432,10 +431,7 @@ void ShowNotePad(HWND owner) {
 }
 
 int OpenInNotePad(HWND owner, const std::string& file, const std::string& searchText, int searchUp) {
-    NotePadRequest.FilePath = file;
-    NotePadRequest.SearchText = searchText;
-    NotePadRequest.SearchUp = searchUp;
-    ShowNotePad(owner);
+    ShowNotePad(owner, {file, searchText, searchUp});
     Sleep(10);
     return 1;
 }
