@@ -312,6 +312,26 @@ int StoreComposeAddress(const std::string& address, const ComposeAddressFields& 
     return 1;
 }
 
+std::vector<std::string> ReplyToHistory(const std::string& path, const std::string& senderName) {
+    std::vector<std::string> entries, keys;
+    std::string bytes;
+    if (path.empty() || !ReadWholeFile(path, bytes)) return entries;
+    const std::string name = ansi::Trim(senderName);
+    const size_t count = AddressRecordCount(bytes.size());
+    for (size_t n = 0; n < count; ++n) {
+        const AddressRecord record = AddressRecordFromBytes(bytes.data() + n * AddressRecordSize);
+        const std::string address = AddressFieldText(record.SenderAddress);
+        if (address.empty()) continue;
+        std::string entry = "\"" + name + "\" <" + ansi::Lower(address) + ">";
+        std::string key = ansi::Lower(entry);
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        keys.push_back(std::move(key));
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
 std::string SortAddressRecords(const std::string& bytes) {
     size_t count = AddressRecordCount(bytes.size());
     std::vector<std::string> records;

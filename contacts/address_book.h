@@ -114,6 +114,11 @@ AddressRecord ComposeAddressRecord(const ComposeAddressFields& fields);
 // error (shown in a message box).
 int StoreComposeAddress(const std::string& address, const ComposeAddressFields& fields);
 
+// The reply-to entries the send-options box offers from the address book at `path`:
+// "sender name" <address> for every whole record with a sender address, the name trimmed and the
+// address lower-cased; once each (letter case ignored), sorted. None when the file cannot be read.
+std::vector<std::string> ReplyToHistory(const std::string& path, const std::string& senderName);
+
 // Sorts the records of the address book at AppPaths.AddressBookPath by name (a-z equal to A-Z).
 // A record whose name starts below "!" (blank or control) gets "!" there, so nameless records come
 // first. CR, LF and NUL are taken out of every field and the end marks set; equal names keep their

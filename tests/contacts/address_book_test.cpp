@@ -204,6 +204,21 @@ TEST_F(AddressBookFolder, StoreComposeAddressCreatesAMissingFile) {
     EXPECT_EQ(Read("om-abook.dat"), Record("a@test", "Ann", "S"));
 }
 
+TEST_F(AddressBookFolder, ReplyToHistoryListsEachSenderAddressOnce) {
+    auto withSender = [](const std::string& to, const std::string& sender) {
+        std::string record = Record(to, "", "");
+        record.replace(320, sender.size(), sender);
+        return record;
+    };
+    Write("om-abook.dat", withSender("ann@x.org", "Me@Example.COM ") + withSender("bob@x.org", "") +
+                              withSender("cy@x.org", "  me@example.com") + withSender("di@x.org", "alpha@x.org") +
+                              std::string(100, 'z'));  // a broken tail is no record
+    EXPECT_EQ(ReplyToHistory(AppPaths.AddressBookPath, "  John Doe "),
+              (std::vector<std::string>{"\"John Doe\" <alpha@x.org>", "\"John Doe\" <me@example.com>"}));
+    EXPECT_TRUE(ReplyToHistory(folder_ + "missing.dat", "John").empty());
+    EXPECT_TRUE(ReplyToHistory("", "John").empty());
+}
+
 TEST(SortAddressRecords, OrdersWholeRecordsByNameKeepingEqualNamesInOrder) {
     std::string bytes = Record("a@test", "zed", "1") + Record("b@test", "Amy", "2") + Record("c@test", "bob", "3") +
                         Record("d@test", "AMY", "4") + Record("e@test", "Amy_", "5") + Record("f@test", "AmyZ", "6");
