@@ -19,6 +19,7 @@
 #include "send/send_progress.h"
 #include "send/smtp_replies.h"
 #include "send/smtp_tunnel.h"
+#include "themes/theme_state.h"
 #include "toolkit/message_box.h"
 
 bool MailerExportActive = false;
