@@ -386,8 +386,7 @@ void CloseMainWindow(HWND dlg) {
     Sleep(150);
     RECT r;
     if (GetWindowRect(dlg, &r)) {
-        Settings.Save.MainTop = std::to_string(r.top);
-        Settings.Save.MainLeft = std::to_string(r.left);
+        SetMainWindowPlace(std::to_string(r.top), std::to_string(r.left));
     }
     RemoveTrayIcon(dlg);
     EndDialog(dlg, 0);
@@ -516,14 +515,18 @@ MainWindowStart PlanWindow() {
     facts.captionHeight = GetSystemMetrics(SM_CYCAPTION);
     facts.menuHeight = GetSystemMetrics(SM_CYMENU);
 
-    OptionsKeys& options = Settings.Options;
+    const OptionsKeys& options = Settings.Options;
     const MainWindowSizeChoice size = ChooseMainWindowSize(options.OMSIZE, options.OMSIZEWIDTH, options.OMSIZEHEIGHT,
                                                            facts.screenWidth, facts.screenHeight);
-    options.OMSIZE = size.letter;
+    SetMainWindowSize(size.letter);
     MainWindowStart start{};
     start.caption = MainWindowCaption(ProgramTitle);
     start.fit = FitMainWindow(size, facts);
-    if (start.fit.wideLaptopCase) KeepWideLaptopWindowOnScreen(Settings.Save.MainTop, Settings.Save.MainLeft);
+    if (start.fit.wideLaptopCase) {
+        std::string top = Settings.Save.MainTop, left = Settings.Save.MainLeft;
+        KeepWideLaptopWindowOnScreen(top, left);
+        SetMainWindowPlace(top, left);
+    }
     start.x = LeadingNumber(Settings.Save.MainLeft);
     start.y = LeadingNumber(Settings.Save.MainTop);
     start.width = start.fit.width;

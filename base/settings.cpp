@@ -12,7 +12,6 @@
 
 SettingsValues Settings;
 std::string SettingsFilePath;
-int ShowToolTips = 1;
 bool PictureChoicesFirstRun = false;
 
 namespace {
@@ -582,3 +581,37 @@ void SaveSettings() {
     }
     Sleep(10);
 }
+
+void DefaultImageViewer(const std::string& programFolder) {
+    for (const char* relative : {"om_data\\om_system\\iview\\i_view32.exe", "om_data\\om_system\\i_view\\i_view32.exe"}) {
+        if (FileExists(programFolder + relative)) {
+            Settings.Graphics.ImageViewerPath = LowerTrimmed(programFolder + relative);
+            return;
+        }
+    }
+}
+
+void DefaultNewMailSound(const std::string& programFolder) {
+    if (!FileExists(Settings.Watch.Sound) && FileExists(programFolder + "mail.wav"))
+        Settings.Watch.Sound = LowerTrimmed(programFolder + "mail.wav");
+}
+
+void FillFolderDefaults(const std::string& programFolder) {
+    auto blank = [](const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; };
+    if (blank(Settings.Save.LastAttached)) Settings.Save.LastAttached = programFolder + "om_Data";
+    if (blank(Settings.Save.UnpackFolder)) Settings.Save.UnpackFolder = programFolder + "om_data\\om_unpacked";
+    if (blank(Settings.Save.ExploreFolder)) Settings.Save.ExploreFolder = programFolder + "om_data";
+}
+
+void SetMainWindowSize(const std::string& letter) { Settings.Options.OMSIZE = letter; }
+
+void SetMainWindowPlace(const std::string& top, const std::string& left) {
+    Settings.Save.MainTop = top;
+    Settings.Save.MainLeft = left;
+}
+
+void SetZoom(int percent) { Settings.Font.Zoom = percent; }
+
+void SetSaveToSentFolder(int on) { Settings.Font.SaveToSentFolder = on; }
+
+void SetLastSaveFolder(const std::string& folder) { Settings.Save.LastSaveDir = Settings.Save.ExploreFolder = folder; }

@@ -504,7 +504,7 @@ int DownloadMarkedMessages() {
             EndSession(false);
             return 0;
         }
-        Settings.Save.LastSaveDir = Settings.Save.ExploreFolder = ShortPathName(path);
+        SetLastSaveFolder(ShortPathName(path));
         MarkStored(item);
         if (MessageStopRequest) {
             EndSession(true);

@@ -70,7 +70,7 @@ bool ConfirmSend(int sendMode, HWND owner, int64_t estimatedSize) {
                                        estimatedSize);
     int pressed = ShowSendOptions(owner, text, 97, options);
     OutgoingMessage.ReplyTo = ansi::Trim(ansi::ControlsToBlanks(options.replyTo));
-    Settings.Font.SaveToSentFolder = options.saveToSentFolder;
+    SetSaveToSentFolder(options.saveToSentFolder);
     OutgoingMessage.Priority = options.priority;
     return pressed != IDCANCEL;
 }
