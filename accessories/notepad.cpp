@@ -4,6 +4,7 @@
 #include "accessories/text_checksum.h"
 #include "base/paths.h"
 #include "base/settings.h"
+#include "base/text_util.h"
 #include "toolkit/dialog.h"
 #include "base/files.h"
 #include "toolkit/message_box.h"
@@ -31,20 +32,8 @@ struct PadState {
 };
 PadState pad;
 
-std::string Trim(const std::string& s, const char* chars) {
-    size_t a = s.find_first_not_of(chars);
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(chars);
-    return s.substr(a, b - a + 1);
-}
-
-std::string Lower(std::string s) {
-    if (!s.empty()) CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
-    return s;
-}
-
 bool EndsWithRtf(const std::string& path) {
-    return path.size() >= 4 && Lower(path.substr(path.size() - 4)) == ".rtf";
+    return path.size() >= 4 && ansi::Lower(path.substr(path.size() - 4)) == ".rtf";
 }
 
 void SplitPath(const std::string& path) {
@@ -106,7 +95,7 @@ bool DefaultChooser(HWND owner, bool save, const std::string& filter, std::strin
 }
 
 std::string SaveFilter() {
-    std::string name = Lower(pad.fileName), filter;
+    std::string name = ansi::Lower(pad.fileName), filter;
     if (name.find(".tag") != std::string::npos) filter = "Tag Lines   (*.TAG)|*.tag|";
     else if (name.find(".htm") != std::string::npos) filter = "HTML Files   (*.HTM)|*.htm|";
     return filter + "Text Files   (*.TXT)|*.txt|" + "Rich Text  (*.RTF)|*.rtf|" + "All Files|*.*";
@@ -226,7 +215,7 @@ void BuildPad(HWND dlg) {
     cf.crTextColor = Settings.Colors.OtherColor;
     SendMessageA(pad.text, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&cf));
 
-    std::string path = Trim(pad.request.FilePath, " \"");
+    std::string path = ansi::Strip(pad.request.FilePath, " \"");
     if (!path.empty()) OpenFile(path);
     else TakeReference();
     if (pad.request.SearchUp) {
@@ -372,8 +361,8 @@ bool SaveNotePadFile(HWND textArea, const std::string& path) {
 
 void SearchNotePad() {
     if (!pad.window) return;
-    std::string word = Lower(ControlText(pad.window, NotePadId::SearchBox));
-    if (Trim(word, " ").empty()) {
+    std::string word = ansi::Lower(ControlText(pad.window, NotePadId::SearchBox));
+    if (ansi::Trim(word).empty()) {
         SetFocus(pad.text);
         return;
     }
@@ -381,7 +370,7 @@ void SearchNotePad() {
         pad.lastWord = word;
         pad.fresh = true;
     }
-    std::string text = Lower(NotePadText(pad.text));
+    std::string text = ansi::Lower(NotePadText(pad.text));
     size_t at = std::string::npos;
     const bool up = IsDlgButtonChecked(pad.window, NotePadId::Up) == BST_CHECKED;
     if (pad.fresh || pad.lastFound == std::string::npos) {

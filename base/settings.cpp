@@ -1,6 +1,7 @@
 #include "base/settings.h"
 #include "base/ini_file.h"
 #include "base/paths.h"
+#include "base/text_util.h"
 #include "toolkit/dialog.h"
 #include "base/files.h"
 #include "toolkit/message_box.h"
@@ -350,12 +351,6 @@ static_assert(sizeof(Keys) / sizeof(Keys[0]) == 252);
 
 constexpr COLORREF White = 16777215;
 
-std::string Trimmed(const std::string& s) {
-    size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // The leading decimal number of a text, blanks before it skipped, rounded to the nearest
 // integer with halves going to the even neighbour; 0 without a number, clamped to 32 bits.
 int ReadNumber(const std::string& text) {
@@ -435,7 +430,7 @@ LoadedSettings ReadSettingsText(const std::string& iniText, const SettingsEnviro
         }
         const Field field = row.field(values);
         const bool empty = raw.empty();
-        const bool blank = Trimmed(raw).empty();
+        const bool blank = ansi::Trim(raw).empty();
 
         // Defaults that replace the text before the kind reads it.
         switch (row.rule) {
@@ -444,7 +439,7 @@ LoadedSettings ReadSettingsText(const std::string& iniText, const SettingsEnviro
         case Rule::EmptyUnderProgram: if (empty) raw = env.programFolder + row.text; break;
         case Rule::BlankUnderProgram: if (blank) raw = env.programFolder + row.text; break;
         case Rule::EmptyFromKey: if (empty) raw = FieldValueText(row.from(values)); break;
-        case Rule::TrimmedEmptyDefault: raw = empty ? std::string(row.text) : Trimmed(raw); break;
+        case Rule::TrimmedEmptyDefault: raw = empty ? std::string(row.text) : ansi::Trim(raw); break;
         case Rule::FromTopType:
             if (blank) {
                 raw = row.text;
@@ -522,7 +517,7 @@ std::string SettingsFileText(SettingsValues& values, int showToolTips) {
         }
         const Field field = row.field(values);
         switch (row.kind) {
-        case Kind::Trimmed: AppendIniKey(out, row.key, Trimmed(FieldValueText(field))); break;
+        case Kind::Trimmed: AppendIniKey(out, row.key, ansi::Trim(FieldValueText(field))); break;
         case Kind::Flag: AppendIniKey(out, row.key, FieldNumber(field) != 0 ? "1" : "0"); break;
         default: AppendIniKey(out, row.key, FieldValueText(field)); break;
         }
