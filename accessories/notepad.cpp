@@ -4,6 +4,7 @@
 #include "accessories/text_checksum.h"
 #include "base/paths.h"
 #include "base/settings.h"
+#include "base/text_util.h"
 #include "toolkit/dialog.h"
 #include "base/files.h"
 #include "toolkit/message_box.h"
@@ -11,16 +12,13 @@
 #include "toolkit/process.h"
 #include "base/safe_write.h"
 
-NotePadRequestFields NotePadRequest;
-
 namespace {
 
-constexpr int IdOpen = 220, IdSave = 221, IdDone = 2955, IdSearchLabel = 2950, IdSearchBox = 2951, IdUp = 2953,
-              IdDown = 2954, IdSearch = 2952, IdText = 150;
 constexpr LONG TextLimit = 2097151;
 
 // Process-wide state of the one open note pad.
 struct PadState {
+    NotePadRequest request;
     HWND window = nullptr;
     HWND text = nullptr;
     HFONT font = nullptr;
@@ -34,20 +32,8 @@ struct PadState {
 };
 PadState pad;
 
-std::string Trim(const std::string& s, const char* chars) {
-    size_t a = s.find_first_not_of(chars);
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(chars);
-    return s.substr(a, b - a + 1);
-}
-
-std::string Lower(std::string s) {
-    if (!s.empty()) CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
-    return s;
-}
-
 bool EndsWithRtf(const std::string& path) {
-    return path.size() >= 4 && Lower(path.substr(path.size() - 4)) == ".rtf";
+    return path.size() >= 4 && ansi::Lower(path.substr(path.size() - 4)) == ".rtf";
 }
 
 void SplitPath(const std::string& path) {
@@ -109,7 +95,7 @@ bool DefaultChooser(HWND owner, bool save, const std::string& filter, std::strin
 }
 
 std::string SaveFilter() {
-    std::string name = Lower(pad.fileName), filter;
+    std::string name = ansi::Lower(pad.fileName), filter;
     if (name.find(".tag") != std::string::npos) filter = "Tag Lines   (*.TAG)|*.tag|";
     else if (name.find(".htm") != std::string::npos) filter = "HTML Files   (*.HTM)|*.htm|";
     return filter + "Text Files   (*.TXT)|*.txt|" + "Rich Text  (*.RTF)|*.rtf|" + "All Files|*.*";
@@ -192,17 +178,17 @@ void BuildPad(HWND dlg) {
         RECT r = Units(dlg, x, y, 30, 12);
         AddButton(dlg, id, text, r.left, r.top, r.right - r.left, r.bottom - r.top, def);
     };
-    button(IdOpen, "Open", 5, 2);
-    button(IdSave, "Save", 55, 2);
-    button(IdDone, "Done", 105, 2);
-    Place(dlg, "Static", " Search: ", SS_LEFT, Units(dlg, 155, 4, 30, 10), IdSearchLabel);
-    Place(dlg, "Edit", NotePadRequest.SearchText, ES_AUTOHSCROLL | WS_TABSTOP, Units(dlg, 185, 2, 60, 14), IdSearchBox,
-          WS_EX_CLIENTEDGE);
+    button(NotePadId::Open, "Open", 5, 2);
+    button(NotePadId::Save, "Save", 55, 2);
+    button(NotePadId::Done, "Done", 105, 2);
+    Place(dlg, "Static", " Search: ", SS_LEFT, Units(dlg, 155, 4, 30, 10), NotePadId::SearchLabel);
+    Place(dlg, "Edit", pad.request.SearchText, ES_AUTOHSCROLL | WS_TABSTOP, Units(dlg, 185, 2, 60, 14),
+          NotePadId::SearchBox, WS_EX_CLIENTEDGE);
     const DWORD option = BS_AUTORADIOBUTTON | BS_PUSHLIKE;
-    Place(dlg, "Button", "Up", option | WS_GROUP | WS_TABSTOP, Units(dlg, 246, 3, 30, 12), IdUp);
-    Place(dlg, "Button", "Down", option, Units(dlg, 276, 3, 30, 12), IdDown);
-    CheckRadioButton(dlg, IdUp, IdDown, NotePadRequest.SearchUp ? IdUp : IdDown);
-    button(IdSearch, "Search", 306, 3, true);
+    Place(dlg, "Button", "Up", option | WS_GROUP | WS_TABSTOP, Units(dlg, 246, 3, 30, 12), NotePadId::Up);
+    Place(dlg, "Button", "Down", option, Units(dlg, 276, 3, 30, 12), NotePadId::Down);
+    CheckRadioButton(dlg, NotePadId::Up, NotePadId::Down, pad.request.SearchUp ? NotePadId::Up : NotePadId::Down);
+    button(NotePadId::Search, "Search", 306, 3, true);
 
     RECT client;
     GetClientRect(dlg, &client);
@@ -211,7 +197,7 @@ void BuildPad(HWND dlg) {
     pad.text = AddControl(dlg, "RICHEDIT", "",
                           ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_WANTRETURN | ES_SELECTIONBAR |
                               WS_TABSTOP,
-                          top.left, top.top, w > 10 ? w : 10, h > 10 ? h : 10, IdText, WS_EX_CLIENTEDGE);
+                          top.left, top.top, w > 10 ? w : 10, h > 10 ? h : 10, NotePadId::Text, WS_EX_CLIENTEDGE);
     SendMessageA(pad.text, EM_EXLIMITTEXT, 0, TextLimit);
 
     HDC screen = GetDC(nullptr);
@@ -229,17 +215,17 @@ void BuildPad(HWND dlg) {
     cf.crTextColor = Settings.Colors.OtherColor;
     SendMessageA(pad.text, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&cf));
 
-    std::string path = Trim(NotePadRequest.FilePath, " \"");
+    std::string path = ansi::Strip(pad.request.FilePath, " \"");
     if (!path.empty()) OpenFile(path);
     else TakeReference();
-    if (NotePadRequest.SearchUp) {
+    if (pad.request.SearchUp) {
         CHARRANGE end = {-1, -1};
         SendMessageA(pad.text, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
         SendMessageA(pad.text, EM_SCROLLCARET, 0, 0);
     }
     SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
-    if (!NotePadRequest.SearchText.empty()) {
-        SetFocus(GetDlgItem(dlg, IdSearch));
+    if (!pad.request.SearchText.empty()) {
+        SetFocus(GetDlgItem(dlg, NotePadId::Search));
         SearchNotePad();
     } else {
         SetFocus(pad.text);
@@ -278,17 +264,18 @@ INT_PTR CALLBACK NotePadProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         if (code != BN_CLICKED) return FALSE;
         switch (id) {
-        case IdOpen: OpenWithDialog(); return TRUE;
-        case IdSave: SaveWithDialog(); return TRUE;
-        case IdDone: Finish(dlg); return TRUE;
-        case IdSearch: SearchNotePad(); return TRUE;
+        case NotePadId::Open: OpenWithDialog(); return TRUE;
+        case NotePadId::Save: SaveWithDialog(); return TRUE;
+        case NotePadId::Done: Finish(dlg); return TRUE;
+        case NotePadId::Search: SearchNotePad(); return TRUE;
         }
         return FALSE;
     }
     }
     if (IsControlColorMessage(msg))
-        return AnswerControlColor(msg, wParam, lParam, {{IdSearchLabel, IdSearchLabel, LabelText, LabelBack},
-                                                        {IdUp, IdDown, LabelText, LabelBack}});
+        return AnswerControlColor(msg, wParam, lParam,
+                                  {{NotePadId::SearchLabel, NotePadId::SearchLabel, LabelText, LabelBack},
+                                   {NotePadId::Up, NotePadId::Down, LabelText, LabelBack}});
     return FALSE;
 }
 
@@ -374,8 +361,8 @@ bool SaveNotePadFile(HWND textArea, const std::string& path) {
 
 void SearchNotePad() {
     if (!pad.window) return;
-    std::string word = Lower(ControlText(pad.window, IdSearchBox));
-    if (Trim(word, " ").empty()) {
+    std::string word = ansi::Lower(ControlText(pad.window, NotePadId::SearchBox));
+    if (ansi::Trim(word).empty()) {
         SetFocus(pad.text);
         return;
     }
@@ -383,9 +370,9 @@ void SearchNotePad() {
         pad.lastWord = word;
         pad.fresh = true;
     }
-    std::string text = Lower(NotePadText(pad.text));
+    std::string text = ansi::Lower(NotePadText(pad.text));
     size_t at = std::string::npos;
-    const bool up = IsDlgButtonChecked(pad.window, IdUp) == BST_CHECKED;
+    const bool up = IsDlgButtonChecked(pad.window, NotePadId::Up) == BST_CHECKED;
     if (pad.fresh || pad.lastFound == std::string::npos) {
         at = up ? text.rfind(word) : text.find(word);
     } else if (up) {
@@ -408,10 +395,11 @@ void SearchNotePad() {
     SetFocus(pad.text);
 }
 
-void ShowNotePad(HWND owner) {
+void ShowNotePad(HWND owner, const NotePadRequest& request) {
     static HMODULE richEdit = LoadLibraryA("riched32.dll");
     (void)richEdit;
     pad = PadState{};
+    pad.request = request;
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, current);
     pad.folder = current;
@@ -432,10 +420,7 @@ void ShowNotePad(HWND owner) {
 }
 
 int OpenInNotePad(HWND owner, const std::string& file, const std::string& searchText, int searchUp) {
-    NotePadRequest.FilePath = file;
-    NotePadRequest.SearchText = searchText;
-    NotePadRequest.SearchUp = searchUp;
-    ShowNotePad(owner);
+    ShowNotePad(owner, {file, searchText, searchUp});
     Sleep(10);
     return 1;
 }

@@ -2,16 +2,30 @@
 #include <windows.h>
 #include <string>
 
-// What the caller wants the note pad to show; the note pad only reads it.
-struct NotePadRequestFields {
+// What the caller wants the note pad to show.
+struct NotePadRequest {
     std::string FilePath;    // the file to open; blanks and double quotes around it are ignored
     std::string SearchText;  // found at once when not empty
     int SearchUp = 0;        // non-zero: the caret starts at the end and searches go upwards
 };
-extern NotePadRequestFields NotePadRequest;
+
+// The note pad's controls.
+namespace NotePadId {
+enum : int {
+    Text = 150,
+    Open = 220,
+    Save = 221,
+    SearchLabel = 2950,
+    SearchBox = 2951,
+    Search = 2952,
+    Up = 2953,
+    Down = 2954,
+    Done = 2955,
+};
+}
 
 // The note pad ("OM Pad") over the owner, run modally; returns when it closes.
-void ShowNotePad(HWND owner);
+void ShowNotePad(HWND owner, const NotePadRequest& request);
 
 // Fills the text area from the file, created empty when missing; ".rtf" files as rich text.
 // False (with a beep) when the file cannot be opened. A file longer than the text area takes,

@@ -72,12 +72,10 @@ void ApplyZoom(int zoom, bool changed, bool scrollToTop) {
 
 void Zoom(int step) {
     ResetSenderPhoto();
-    int& zoom = Settings.Font.Zoom;
-    if (zoom < 100) zoom = 100;
+    const int zoom = Settings.Font.Zoom < 100 ? 100 : Settings.Font.Zoom;
     const int next = NextZoom(zoom, step);
-    const bool changed = next != zoom;
-    zoom = next;
-    ApplyZoom(zoom, changed, step < 0);
+    SetZoom(next);
+    ApplyZoom(next, next != zoom, step < 0);
 }
 
 }  // namespace

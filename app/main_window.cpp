@@ -5,6 +5,8 @@
 #include "base/main_window_state.h"
 #include "base/paths.h"
 #include "base/settings.h"
+#include "base/text_util.h"
+#include "contacts/address_book.h"
 #include "compose/compose_window.h"
 #include "mailbox/outbox_count.h"
 #include "receive/account_check.h"
@@ -385,8 +387,7 @@ void CloseMainWindow(HWND dlg) {
     Sleep(150);
     RECT r;
     if (GetWindowRect(dlg, &r)) {
-        Settings.Save.MainTop = std::to_string(r.top);
-        Settings.Save.MainLeft = std::to_string(r.left);
+        SetMainWindowPlace(std::to_string(r.top), std::to_string(r.left));
     }
     RemoveTrayIcon(dlg);
     EndDialog(dlg, 0);
@@ -489,32 +490,13 @@ bool EnsureAccounts() {
 }
 
 // Every start: the address book's sending accounts follow the account titles.
-void AlignAddressBook() {
+void AlignAddressBookWithAccounts() {
     std::vector<std::string> titles, servers;
     for (int n = 1; n <= CountAccountRecords() && ReadAccountRecord(n); ++n) {
         titles.push_back(AccountFieldText(CurrentAccountRecord.Title));
-        std::string server = AccountFieldText(CurrentAccountRecord.SmtpServer);
-        if (!server.empty()) CharLowerBuffA(server.data(), static_cast<DWORD>(server.size()));
-        servers.push_back(server);
+        servers.push_back(ansi::Lower(AccountFieldText(CurrentAccountRecord.SmtpServer)));
     }
-    if (titles.empty() || !FileExists(AppPaths.AddressBookPath)) return;
-    HANDLE file = CreateFileA(AppPaths.AddressBookPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    std::string record(768, '\0');
-    for (LONGLONG at = 0;; at += 768) {
-        LARGE_INTEGER position{};
-        position.QuadPart = at;
-        DWORD got = 0;
-        if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN) ||
-            !ReadFile(file, record.data(), 768, &got, nullptr) || got != 768)
-            break;
-        if (!AlignAddressRecord(record, titles, servers)) continue;
-        DWORD put = 0;
-        SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
-        WriteFile(file, record.data(), 768, &put, nullptr);
-    }
-    CloseHandle(file);
+    AlignAddressBook(AppPaths.AddressBookPath, titles, servers);
 }
 
 // The window's size from OMSIZE, cut to the screen, and its place from MainLeft and MainTop.
@@ -534,14 +516,18 @@ MainWindowStart PlanWindow() {
     facts.captionHeight = GetSystemMetrics(SM_CYCAPTION);
     facts.menuHeight = GetSystemMetrics(SM_CYMENU);
 
-    OptionsKeys& options = Settings.Options;
+    const OptionsKeys& options = Settings.Options;
     const MainWindowSizeChoice size = ChooseMainWindowSize(options.OMSIZE, options.OMSIZEWIDTH, options.OMSIZEHEIGHT,
                                                            facts.screenWidth, facts.screenHeight);
-    options.OMSIZE = size.letter;
+    SetMainWindowSize(size.letter);
     MainWindowStart start{};
     start.caption = MainWindowCaption(ProgramTitle);
     start.fit = FitMainWindow(size, facts);
-    if (start.fit.wideLaptopCase) KeepWideLaptopWindowOnScreen(Settings.Save.MainTop, Settings.Save.MainLeft);
+    if (start.fit.wideLaptopCase) {
+        std::string top = Settings.Save.MainTop, left = Settings.Save.MainLeft;
+        KeepWideLaptopWindowOnScreen(top, left);
+        SetMainWindowPlace(top, left);
+    }
     start.x = LeadingNumber(Settings.Save.MainLeft);
     start.y = LeadingNumber(Settings.Save.MainTop);
     start.width = start.fit.width;
@@ -550,39 +536,7 @@ MainWindowStart PlanWindow() {
     return start;
 }
 
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
-
-bool AlignAddressRecord(std::string& record, const std::vector<std::string>& titles,
-                        const std::vector<std::string>& smtpServers) {
-    constexpr size_t kPhoto = 576, kPhotoWidth = 64, kAccount = 704, kAccountWidth = 60;
-    if (record.size() < kAccount + kAccountWidth || titles.empty()) return false;
-    bool changed = false;
-    if (Trimmed(record.substr(kPhoto, kPhotoWidth)).empty()) {
-        record.replace(kPhoto, kPhotoWidth, std::string("No Photo").append(kPhotoWidth - 8, ' '));
-        changed = true;
-    }
-    const std::string account = Trimmed(record.substr(kAccount, kAccountWidth));
-    std::string lower = account;
-    if (!lower.empty()) CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
-    const std::string* title = &titles[0];
-    for (size_t k = 0; k < titles.size(); ++k) {
-        if (account == titles[k]) return changed;
-        if (k < smtpServers.size() && lower == smtpServers[k]) {
-            title = &titles[k];
-            break;
-        }
-    }
-    std::string field = title->substr(0, kAccountWidth);
-    field.append(kAccountWidth - field.size(), ' ');
-    record.replace(kAccount, kAccountWidth, field);
-    return true;
-}
 
 void OpenMainWindow(HWND parent, std::function<void()> releaseStartMarker) {
     g_windowReady = std::move(releaseStartMarker);
@@ -592,7 +546,7 @@ void OpenMainWindow(HWND parent, std::function<void()> releaseStartMarker) {
         return;
     }
     LoadAccounts();
-    AlignAddressBook();
+    AlignAddressBookWithAccounts();
     MainWindowStart start = PlanWindow();
     DialogFrame frame{start.caption, start.x, start.y, start.width, start.height,
                       WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN |

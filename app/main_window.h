@@ -33,10 +33,3 @@ void LayoutMainWindow(int redraw);
 DWORD WINAPI ClockThread(void* mainWindow);
 // Starts the calendar program from its own folder, not waited for.
 void ShowCalendar();
-
-// Start-up alignment of an address book record (768 bytes) with the accounts: an empty photo
-// field becomes "No Photo"; the sending account must be an account's title: an SMTP server of an
-// earlier version becomes that account's title, anything else the first account's title.
-// smtpServers are lower-cased. True when the record changed.
-bool AlignAddressRecord(std::string& record, const std::vector<std::string>& titles,
-                        const std::vector<std::string>& smtpServers);

@@ -17,6 +17,7 @@
 #include "receive/ssl_tunnel.h"
 #include "base/shell.h"
 #include "send/mail_date.h"
+#include "themes/theme_state.h"
 #include "base/files.h"
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
@@ -113,29 +114,6 @@ bool LoadOutsideLibraries() {
         }
     }
     return true;
-}
-
-void DefaultImageViewer() {
-    for (const char* relative : {"om_data\\om_system\\iview\\i_view32.exe", "om_data\\om_system\\i_view\\i_view32.exe"}) {
-        if (FileExists(ProgramFolder + relative)) {
-            Settings.Graphics.ImageViewerPath = LowerTrimmed(ProgramFolder + relative);
-            return;
-        }
-    }
-}
-
-// A new-mail sound that names a missing file becomes the mail.wav beside the program, when there is one.
-void DefaultNewMailSound() {
-    if (!FileExists(Settings.Watch.Sound) && FileExists(ProgramFolder + "mail.wav"))
-        Settings.Watch.Sound = LowerTrimmed(ProgramFolder + "mail.wav");
-}
-
-// Folder settings left blank get their places in the data folder.
-void FillFolderDefaults() {
-    auto blank = [](const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; };
-    if (blank(Settings.Save.LastAttached)) Settings.Save.LastAttached = ProgramFolder + "om_Data";
-    if (blank(Settings.Save.UnpackFolder)) Settings.Save.UnpackFolder = ProgramFolder + "om_data\\om_unpacked";
-    if (blank(Settings.Save.ExploreFolder)) Settings.Save.ExploreFolder = ProgramFolder + "om_data";
 }
 
 void ShutDown() {
@@ -242,7 +220,7 @@ void ProgramMain() {
 
     UpgradeDataFiles();
     WriteFileIfMissing(ProgramFolder + "OM_Data\\OM_Groups\\Example.txt", ExampleGroupFileText);
-    DefaultImageViewer();
+    DefaultImageViewer(ProgramFolder);
     LoadSettings();
 
     SetPathGroup2(AppPaths, ProgramFolder);
@@ -250,9 +228,9 @@ void ProgramMain() {
     WriteFileIfMissing(AppPaths.MostUsedMailboxesPath, "");
     HexColorChars = "0123456789ABCDEFabcdef#";
     CurrentThemeName = "Default";
-    DefaultNewMailSound();
+    DefaultNewMailSound(ProgramFolder);
     SetPathGroup3(AppPaths, ProgramFolder);
-    FillFolderDefaults();
+    FillFolderDefaults(ProgramFolder);
 
     LoadAccounts();
     DeleteIfPresent(ProgramFolder + "om.tmp");

@@ -1,5 +1,6 @@
 #include "app/upgrade.h"
 #include "base/paths.h"
+#include "base/text_util.h"
 #include "base/settings.h"
 #include "contacts/address_book.h"
 #include "receive/accounts.h"
@@ -27,12 +28,6 @@ void Put(std::string& record, size_t offset, size_t width, const std::string& te
     std::string value = text.substr(0, width);
     value.resize(width, ' ');
     record.replace(offset, width, value);
-}
-
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::string ZerosToBlanks(std::string text) {
@@ -77,7 +72,7 @@ bool ConvertFile(const std::string& from, size_t oldLength, std::string (*conver
 // from the photo folder says yes.
 bool PhotoNamesNeedRewrite(const std::string& book, size_t count) {
     for (size_t n = 0; n < count; ++n) {
-        std::string photo = Trimmed(ZerosToBlanks(Field(book, n * AddressRecordSize + kPhotoOffset, kFieldWidth)));
+        std::string photo = ansi::Trim(ZerosToBlanks(Field(book, n * AddressRecordSize + kPhotoOffset, kFieldWidth)));
         if (photo == "No Photo") return false;
         if (photo.empty() || !FileExists(AppPaths.PhotoFolder + photo)) return true;
     }
@@ -94,7 +89,7 @@ bool UpgradePhotoNames() {
         size_t at = n * AddressRecordSize;
         std::string nameField = ZerosToBlanks(Field(book, at + kNameOffset, kFieldWidth));
         book.replace(at + kNameOffset, kFieldWidth, nameField);
-        std::string name = Trimmed(nameField), photo = "No Photo";
+        std::string name = ansi::Trim(nameField), photo = "No Photo";
         if (!name.empty()) {
             for (const char* extension : {".jpg", ".gif", ".bmp"}) {
                 if (FileExists(AppPaths.PhotoFolder + name + extension)) {
@@ -142,7 +137,7 @@ void ShowUpgradeError(DWORD error) {
     char* text = nullptr;
     FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = text ? Trimmed(text) : "Error " + std::to_string(error);
+    std::string message = text ? ansi::Trim(text) : "Error " + std::to_string(error);
     if (text) LocalFree(text);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
     ShowMessage(message, MB_OK | MB_ICONINFORMATION, "ERROR", nullptr);

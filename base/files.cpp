@@ -1,14 +1,8 @@
 #include "base/files.h"
+#include "base/text_util.h"
 #include <windows.h>
 
 namespace {
-
-std::string TrimBlanks(const std::string& s) {
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
-}
 
 // "C:", "C:\" or "\\server\share\": roots have no directory entry of their own to search for.
 bool IsRoot(const std::string& p) {
@@ -25,7 +19,7 @@ bool IsRoot(const std::string& p) {
 
 // The name after the last backslash; "" for a path without a dot (it names no file).
 std::string FileNameOf(const std::string& path) {
-    if (TrimBlanks(path).empty() || path.find('.') == std::string::npos) return {};
+    if (ansi::Trim(path).empty() || path.find('.') == std::string::npos) return {};
     size_t slash = path.rfind('\\');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -60,7 +54,7 @@ bool FileExists(const std::string& name) {
     std::string n;
     for (char c : name)
         if (c != '\0') n += c;
-    n = TrimBlanks(n);
+    n = ansi::Trim(n);
     if (n.empty() || n.find_first_of("*?<>|") != std::string::npos) return false;
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA(n.c_str(), &fd);

@@ -1,5 +1,6 @@
 #include "base/paths.h"
 #include "base/files.h"
+#include "base/text_util.h"
 
 std::string CommandLine;
 std::string ProgramTitle = "Ostra Mail VOVU";
@@ -8,10 +9,6 @@ std::string ProgramFolder;
 std::string WindowsFolder;
 ScreenMetricsValues ScreenMetrics;
 std::string BrowserProgId;
-int ThemePicturesComplete = 1;
-std::string HexColorChars = "0123456789ABCDEFabcdef#";
-std::string CurrentThemeName = "Default";
-ScrollBarColorSet DefaultScrollBarColors;
 int UtcOffsetMinutes = 0;
 std::string UtcOffsetText = "+0000";
 DialogFontSpec DefaultDialogFont;
@@ -64,14 +61,7 @@ std::string ProgramFolderOf(const std::string& modulePath) {
     return modulePath.substr(0, cut + 1);
 }
 
-std::string LowerTrimmed(const std::string& text) {
-    std::string lower = text;
-    if (!lower.empty()) CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
-    size_t first = lower.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    size_t last = lower.find_last_not_of(' ');
-    return lower.substr(first, last - first + 1);
-}
+std::string LowerTrimmed(const std::string& text) { return ansi::Lower(ansi::Trim(text)); }
 
 bool IsWrongInstallFolder(const std::string& programFolder) {
     return LowerTrimmed(programFolder).find("om_data") != std::string::npos;

@@ -24,27 +24,6 @@ extern ScreenMetricsValues ScreenMetrics;
 
 // The ProgID of the hosted web browser control.
 extern std::string BrowserProgId;
-// 1 when every theme of the theme file has its thumbnail picture, else 0.
-extern int ThemePicturesComplete;
-// The characters a colour-code field may hold.
-extern std::string HexColorChars;
-extern std::string CurrentThemeName;
-
-// Start values of the theme scroll-bar colours, as COLORREF numbers (red in the low byte).
-struct ScrollBarColorSet {
-    int QuickMode = 1;
-    COLORREF QuickBase = 0xC0C0C0;
-    COLORREF QuickFace = 0xC0C0C0;
-    COLORREF Arrow = 0x000000;
-    COLORREF Light3D = 0xCCD2D4;
-    COLORREF Highlight = 0xFFFFFF;
-    COLORREF Face = 0xCCD2D4;
-    COLORREF Shadow = 0x848284;
-    COLORREF DarkShadow = 0x444244;
-    COLORREF Track = 0xDCDEDC;
-};
-extern ScrollBarColorSet DefaultScrollBarColors;
-
 // Local time minus UTC in minutes, and the same as "+hhmm"/"-hhmm", taken once at start-up.
 extern int UtcOffsetMinutes;
 extern std::string UtcOffsetText;

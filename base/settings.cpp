@@ -1,6 +1,7 @@
 #include "base/settings.h"
 #include "base/ini_file.h"
 #include "base/paths.h"
+#include "base/text_util.h"
 #include "toolkit/dialog.h"
 #include "base/files.h"
 #include "toolkit/message_box.h"
@@ -12,7 +13,6 @@
 
 SettingsValues Settings;
 std::string SettingsFilePath;
-int ShowToolTips = 1;
 bool PictureChoicesFirstRun = false;
 
 namespace {
@@ -351,12 +351,6 @@ static_assert(sizeof(Keys) / sizeof(Keys[0]) == 252);
 
 constexpr COLORREF White = 16777215;
 
-std::string Trimmed(const std::string& s) {
-    size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // The leading decimal number of a text, blanks before it skipped, rounded to the nearest
 // integer with halves going to the even neighbour; 0 without a number, clamped to 32 bits.
 int ReadNumber(const std::string& text) {
@@ -436,7 +430,7 @@ LoadedSettings ReadSettingsText(const std::string& iniText, const SettingsEnviro
         }
         const Field field = row.field(values);
         const bool empty = raw.empty();
-        const bool blank = Trimmed(raw).empty();
+        const bool blank = ansi::Trim(raw).empty();
 
         // Defaults that replace the text before the kind reads it.
         switch (row.rule) {
@@ -445,7 +439,7 @@ LoadedSettings ReadSettingsText(const std::string& iniText, const SettingsEnviro
         case Rule::EmptyUnderProgram: if (empty) raw = env.programFolder + row.text; break;
         case Rule::BlankUnderProgram: if (blank) raw = env.programFolder + row.text; break;
         case Rule::EmptyFromKey: if (empty) raw = FieldValueText(row.from(values)); break;
-        case Rule::TrimmedEmptyDefault: raw = empty ? std::string(row.text) : Trimmed(raw); break;
+        case Rule::TrimmedEmptyDefault: raw = empty ? std::string(row.text) : ansi::Trim(raw); break;
         case Rule::FromTopType:
             if (blank) {
                 raw = row.text;
@@ -523,7 +517,7 @@ std::string SettingsFileText(SettingsValues& values, int showToolTips) {
         }
         const Field field = row.field(values);
         switch (row.kind) {
-        case Kind::Trimmed: AppendIniKey(out, row.key, Trimmed(FieldValueText(field))); break;
+        case Kind::Trimmed: AppendIniKey(out, row.key, ansi::Trim(FieldValueText(field))); break;
         case Kind::Flag: AppendIniKey(out, row.key, FieldNumber(field) != 0 ? "1" : "0"); break;
         default: AppendIniKey(out, row.key, FieldValueText(field)); break;
         }
@@ -582,3 +576,37 @@ void SaveSettings() {
     }
     Sleep(10);
 }
+
+void DefaultImageViewer(const std::string& programFolder) {
+    for (const char* relative : {"om_data\\om_system\\iview\\i_view32.exe", "om_data\\om_system\\i_view\\i_view32.exe"}) {
+        if (FileExists(programFolder + relative)) {
+            Settings.Graphics.ImageViewerPath = LowerTrimmed(programFolder + relative);
+            return;
+        }
+    }
+}
+
+void DefaultNewMailSound(const std::string& programFolder) {
+    if (!FileExists(Settings.Watch.Sound) && FileExists(programFolder + "mail.wav"))
+        Settings.Watch.Sound = LowerTrimmed(programFolder + "mail.wav");
+}
+
+void FillFolderDefaults(const std::string& programFolder) {
+    auto blank = [](const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; };
+    if (blank(Settings.Save.LastAttached)) Settings.Save.LastAttached = programFolder + "om_Data";
+    if (blank(Settings.Save.UnpackFolder)) Settings.Save.UnpackFolder = programFolder + "om_data\\om_unpacked";
+    if (blank(Settings.Save.ExploreFolder)) Settings.Save.ExploreFolder = programFolder + "om_data";
+}
+
+void SetMainWindowSize(const std::string& letter) { Settings.Options.OMSIZE = letter; }
+
+void SetMainWindowPlace(const std::string& top, const std::string& left) {
+    Settings.Save.MainTop = top;
+    Settings.Save.MainLeft = left;
+}
+
+void SetZoom(int percent) { Settings.Font.Zoom = percent; }
+
+void SetSaveToSentFolder(int on) { Settings.Font.SaveToSentFolder = on; }
+
+void SetLastSaveFolder(const std::string& folder) { Settings.Save.LastSaveDir = Settings.Save.ExploreFolder = folder; }

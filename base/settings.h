@@ -184,18 +184,35 @@ struct SettingsValues {
 extern SettingsValues Settings;
 // Full path of om-data.ini for this run; start-up sets it before LoadSettings.
 extern std::string SettingsFilePath;
-// The NoToolTips setting held inverted: dialogs fill tooltips only while it is non-zero.
-extern int ShowToolTips;
 // True when the last LoadSettings found [Picture] FromTopType blank (a first run): the picture
 // dialog then starts with its first choices "top", "Default" and "Relative".
 extern bool PictureChoicesFirstRun;
 
 // Reads SettingsFilePath into Settings (a missing file or key gives its default), sets
-// ShowToolTips and PictureChoicesFirstRun, and writes om_hlink.dat when it is missing.
+// ShowToolTips (toolkit/dialog.h) and PictureChoicesFirstRun, and writes om_hlink.dat when it
+// is missing.
 void LoadSettings();
 // Writes Settings back as the whole of SettingsFilePath, through a temporary file so that the old
 // file survives a failed write; a failure is reported to the user.
 void SaveSettings();
+
+// Other subsystems change settings only through these; SaveSettings keeps them for the next run.
+// Start-up's defaults that depend on the program folder (with its trailing backslash): the image
+// viewer found beside the program (lower-cased), ...
+void DefaultImageViewer(const std::string& programFolder);
+// ... a new-mail sound naming a missing file replaced by the mail.wav there, when there is one, ...
+void DefaultNewMailSound(const std::string& programFolder);
+// ... and the folder settings left blank set to their places in the data folder.
+void FillFolderDefaults(const std::string& programFolder);
+// The main window's size letter (OMSIZE) and its place (MainTop, MainLeft).
+void SetMainWindowSize(const std::string& letter);
+void SetMainWindowPlace(const std::string& top, const std::string& left);
+// The zoom of the main window's lists, in percent.
+void SetZoom(int percent);
+// The send-options box's "Store a copy in the SENT folder".
+void SetSaveToSentFolder(int on);
+// The folder a message was last stored in: the next save and the explorer start there.
+void SetLastSaveFolder(const std::string& folder);
 
 // What reading settings text depends on besides the text.
 struct SettingsEnvironment {

@@ -1,5 +1,6 @@
 #include "contacts/address_book.h"
 #include "contacts/sender_lists.h"
+#include "base/files.h"
 #include "base/paths.h"
 #include "base/text_util.h"
 #include "toolkit/message_box.h"
@@ -35,6 +36,13 @@ int CompareFoldingAscii(const char* a, size_t aLength, const char* b, size_t bLe
         if (x != y) return x < y ? -1 : 1;
     }
     return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
+}
+
+// The text as it is, cut at the width and padded with blanks.
+void FillField(char* field, size_t width, const std::string& text) {
+    const size_t n = std::min(width, text.size());
+    std::memcpy(field, text.data(), n);
+    std::memset(field + n, ' ', width - n);
 }
 
 void SetEndMarks(AddressRecord& record) {
@@ -310,6 +318,64 @@ int StoreComposeAddress(const std::string& address, const ComposeAddressFields& 
     if (!WriteAddressRecord(path, count + 1, record)) return fail();
     SortAddressBook();
     return 1;
+}
+
+bool AlignAddressRecord(AddressRecord& record, const std::vector<std::string>& titles,
+                        const std::vector<std::string>& smtpServers) {
+    if (titles.empty()) return false;
+    bool changed = false;
+    if (AddressFieldText(record.PhotoFile).empty()) {
+        FillField(record.PhotoFile, sizeof record.PhotoFile, "No Photo");
+        changed = true;
+    }
+    const std::string account = AddressFieldText(record.SendServer);
+    const std::string lower = ansi::Lower(account);
+    const std::string* title = &titles[0];
+    for (size_t k = 0; k < titles.size(); ++k) {
+        if (account == titles[k]) return changed;
+        if (k < smtpServers.size() && lower == smtpServers[k]) {
+            title = &titles[k];
+            break;
+        }
+    }
+    FillField(record.SendServer, sizeof record.SendServer, *title);
+    return true;
+}
+
+bool AlignAddressBook(const std::string& path, const std::vector<std::string>& titles,
+                      const std::vector<std::string>& smtpServers) {
+    if (titles.empty() || !FileExists(path)) return true;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    bool changed = false;
+    const size_t count = AddressRecordCount(bytes.size());
+    for (size_t n = 0; n < count; ++n) {
+        AddressRecord record = AddressRecordFromBytes(bytes.data() + n * AddressRecordSize);
+        if (!AlignAddressRecord(record, titles, smtpServers)) continue;
+        bytes.replace(n * AddressRecordSize, AddressRecordSize, AddressRecordBytes(record));
+        changed = true;
+    }
+    return !changed || WriteFileReplacing(path, bytes);
+}
+
+std::vector<std::string> ReplyToHistory(const std::string& path, const std::string& senderName) {
+    std::vector<std::string> entries, keys;
+    std::string bytes;
+    if (path.empty() || !ReadWholeFile(path, bytes)) return entries;
+    const std::string name = ansi::Trim(senderName);
+    const size_t count = AddressRecordCount(bytes.size());
+    for (size_t n = 0; n < count; ++n) {
+        const AddressRecord record = AddressRecordFromBytes(bytes.data() + n * AddressRecordSize);
+        const std::string address = AddressFieldText(record.SenderAddress);
+        if (address.empty()) continue;
+        std::string entry = "\"" + name + "\" <" + ansi::Lower(address) + ">";
+        std::string key = ansi::Lower(entry);
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        keys.push_back(std::move(key));
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
 std::string SortAddressRecords(const std::string& bytes) {

@@ -114,6 +114,23 @@ AddressRecord ComposeAddressRecord(const ComposeAddressFields& fields);
 // error (shown in a message box).
 int StoreComposeAddress(const std::string& address, const ComposeAddressFields& fields);
 
+// Start-up alignment of a record with the accounts: an empty photo field becomes "No Photo"; the
+// sending account must be an account's title: an SMTP server of an earlier version becomes that
+// account's title, anything else the first account's title. smtpServers are lower-cased and
+// follow titles. True when the record changed; nothing changes without titles.
+bool AlignAddressRecord(AddressRecord& record, const std::vector<std::string>& titles,
+                        const std::vector<std::string>& smtpServers);
+// The same for every whole record of the address book at `path`; when one changed, the file is
+// replaced in one step, a partial record at its end kept as it was. A missing file is left
+// missing. False when the file could not be read or written.
+bool AlignAddressBook(const std::string& path, const std::vector<std::string>& titles,
+                      const std::vector<std::string>& smtpServers);
+
+// The reply-to entries the send-options box offers from the address book at `path`:
+// "sender name" <address> for every whole record with a sender address, the name trimmed and the
+// address lower-cased; once each (letter case ignored), sorted. None when the file cannot be read.
+std::vector<std::string> ReplyToHistory(const std::string& path, const std::string& senderName);
+
 // Sorts the records of the address book at AppPaths.AddressBookPath by name (a-z equal to A-Z).
 // A record whose name starts below "!" (blank or control) gets "!" there, so nameless records come
 // first. CR, LF and NUL are taken out of every field and the end marks set; equal names keep their

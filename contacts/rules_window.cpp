@@ -157,17 +157,12 @@ void BuildGrid(int width, int height) {
     rw.grid = AddGrid(rw.window, IdGrid, "3, 1", WS_BORDER | WS_VSCROLL, 15, 212, width - 30, height - 260);
     const COLORREF back = Settings.Colors.MainBkgColor;
     SendMessageA(rw.grid, GM_SET_BACK_COLOR, back, 0);
-    SendMessageA(rw.grid, GM_SET_COLUMN_WIDTH, 0, 35);
     const int quarter = (width - 70) / 4;
-    const int widths[] = {quarter, quarter, (width - 70) / 2 - 10};
-    const char* titles[] = {"E-Mail address", "Subject search word(s)", "Download to folder"};
-    const int font = GRID_FONTID("Arial");
-    for (int column = 1; column <= 3; ++column) {
-        SendMessageA(rw.grid, GM_SET_COLUMN_WIDTH, column, widths[column - 1]);
-        SendMessageA(rw.grid, GM_SET_COLUMN_FONT, column, font);
-        SendMessageA(rw.grid, GM_SET_COLUMN_FONT_SIZE, column, 8);
-        GridSetText(rw.grid, column, 0, titles[column - 1]);
-    }
+    GridSetColumns(rw.grid, {{35, ""},
+                             {quarter, "E-Mail address"},
+                             {quarter, "Subject search word(s)"},
+                             {(width - 70) / 2 - 10, "Download to folder"}});
+    GridSetColumnFont(rw.grid, 1, 3, "Arial", 8);
 }
 
 void BuildRulesWindow(HWND dlg) {

@@ -493,7 +493,7 @@ int DownloadMarkedMessages() {
             EndSession(false);
             return 0;
         }
-        Settings.Save.LastSaveDir = Settings.Save.ExploreFolder = ShortPathName(path);
+        SetLastSaveFolder(ShortPathName(path));
         MarkStored(item);
         if (ProgressWindows.MessageStopRequest) {
             EndSession(true);

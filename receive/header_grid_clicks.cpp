@@ -314,12 +314,12 @@ int MarkAll(HeaderGridSide& side, const GridNotifyRecord* record) {
     if (!IsMarkColumn(side, record->column)) return 0;
     {
         CursorKeeper cursor;
-        ChooseMarkAll(MainWindow);
+        ChooseMarkAll(MainWindow, HeaderMarkAll);
     }
-    if (!ChoiceMade) return 0;
+    if (!HeaderMarkAll.ChoiceMade) return 0;
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     if (side.known) PumpMessages(1);
-    const bool markAll = MarkAllChoice == "check";
+    const bool markAll = HeaderMarkAll.MarkAllChoice == "check";
     HWND grid = side.grid;
     const int rows = GridRowCount(grid);
     SenderFacts facts;

@@ -21,9 +21,9 @@ int HeaderViewMode = 0;
 int MainGridRows = 0, KnownGridRows = 0;
 int MainGridCurrentRow = 0, KnownGridCurrentRow = 0;
 int MainGridBusy = 0, KnownGridBusy = 0;
+MarkAllAnswer HeaderMarkAll;
 GridCellPosition MainGridDragStart, KnownGridDragStart;
 HMODULE HeaderPictureModule = nullptr;
-
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <array>
 #include <string>
 #include "egrid32pro.h"
+#include "toolkit/mark_all_chooser.h"
 
 constexpr int HeaderGridColumns = 19;
 
@@ -50,6 +51,8 @@ extern HeaderGridLayoutInfo HeaderGridLayout;
 // The flag chooser of the column-6 click: returns 0 when cancelled, 1 for no flag, 2 to 7 for
 // red, green, blue, yellow, pink and black. Null: a click on column 6 changes nothing.
 extern int (*ChooseHeaderFlag)(HWND owner);
+// The last answer of the mark-all chooser over the grids; Cancel keeps its MarkAllChoice.
+extern MarkAllAnswer HeaderMarkAll;
 // The module whose bitmap resources the grids show; the program's own when null.
 extern HMODULE HeaderPictureModule;
 

@@ -1,5 +1,6 @@
 #include "send/send_progress.h"
 #include "accessories/notepad.h"
+#include "contacts/address_book.h"
 
 #include <algorithm>
 
@@ -60,18 +61,17 @@ std::string SendSummaryText(const std::string& yourName, const std::string& your
 
 bool ConfirmSend(int sendMode, HWND owner, int64_t estimatedSize) {
     if (sendMode == 4 && Settings.Font.SendDontAsk) return true;
-    MessageSendOptions.addressBookPath = AppPaths.AddressBookPath;
-    MessageSendOptions.senderName = OutgoingMessage.YourName;
-    MessageSendOptions.saveToSentFolder = Settings.Font.SaveToSentFolder;
-    MessageSendOptions.priority = OutgoingMessage.Priority;
-    MessageSendOptions.replyTo.clear();
+    SendOptions options;
+    options.replyToHistory = ReplyToHistory(AppPaths.AddressBookPath, OutgoingMessage.YourName);
+    options.saveToSentFolder = Settings.Font.SaveToSentFolder;
+    options.priority = OutgoingMessage.Priority;
     std::string text = SendSummaryText(OutgoingMessage.YourName, OutgoingMessage.YourAddress, OutgoingMessage.ToName,
                                        OutgoingMessage.ToAddress, OutgoingMessage.Subject, OutgoingMessage.YourSMTPServer,
                                        estimatedSize);
-    int pressed = ShowMessage(text, 97, sendMode == 3 ? "Message to OUT Box" : "Send Message Now", owner);
-    OutgoingMessage.ReplyTo = ansi::Trim(ansi::ControlsToBlanks(MessageSendOptions.replyTo));
-    Settings.Font.SaveToSentFolder = MessageSendOptions.saveToSentFolder;
-    OutgoingMessage.Priority = MessageSendOptions.priority;
+    int pressed = ShowSendOptions(owner, text, 97, options);
+    OutgoingMessage.ReplyTo = ansi::Trim(ansi::ControlsToBlanks(options.replyTo));
+    SetSaveToSentFolder(options.saveToSentFolder);
+    OutgoingMessage.Priority = options.priority;
     return pressed != IDCANCEL;
 }
 

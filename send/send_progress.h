@@ -21,8 +21,8 @@ int64_t EstimatedMessageSize(int64_t attachmentsSize, int64_t embeddedSize);
 // "###,###" of a whole number: groups of three digits joined by ","; 0 gives "".
 std::string FormatThousands(int64_t value);
 
-// The summary lines joined by CR LF, ending in " KB~" (which makes ShowMessage the send-options
-// box). The "To :" line only for a non-blank addressee name.
+// The summary lines joined by CR LF, ending in " KB~" (the send-options box drops the "~").
+// The "To :" line only for a non-blank addressee name.
 std::string SendSummaryText(const std::string& yourName, const std::string& yourAddress, const std::string& toName,
                             const std::string& toAddress, const std::string& subject, const std::string& server,
                             int64_t estimatedSize);

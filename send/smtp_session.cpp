@@ -9,6 +9,7 @@
 
 #include "base/paths.h"
 #include "base/settings.h"
+#include "base/text_util.h"
 #include "decode/codecs.h"
 #include "decode/local_files.h"
 #include "receive/accounts.h"
@@ -19,6 +20,7 @@
 #include "send/send_progress.h"
 #include "send/smtp_replies.h"
 #include "send/smtp_tunnel.h"
+#include "themes/theme_state.h"
 #include "toolkit/message_box.h"
 
 bool MailerExportActive = false;
@@ -211,11 +213,6 @@ std::string LocalHostName() {
 
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool IsContinuation(const std::string& line) {
     return line.size() >= 4 && std::isdigit(static_cast<unsigned char>(line[0])) &&
            std::isdigit(static_cast<unsigned char>(line[1])) && std::isdigit(static_cast<unsigned char>(line[2])) &&
@@ -226,12 +223,6 @@ bool HasControlCharacters(const std::string& text) {
     for (unsigned char c : text)
         if (c < 32 || c == 127) return true;
     return false;
-}
-
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 class Dialogue {
@@ -384,13 +375,13 @@ SmtpSessionResult Dialogue::Run() {
     if (channel_.Send(".")) {
         if (ReadReply("", reply)) {
             finalReply = Joined(reply);
-            if (Trimmed(finalReply).empty() && ReadReply("", reply)) finalReply = Joined(reply);
+            if (ansi::Trim(finalReply).empty() && ReadReply("", reply)) finalReply = Joined(reply);
         }
     }
     finalReply = Redacted(finalReply);
     result_.finalReply = finalReply;
     result_.replyCode = SmtpReplyCode(reply.empty() ? "" : reply.back());
-    if (IsSmtpSuccess(reply.empty() ? "" : reply.back()) && !Trimmed(finalReply).empty()) {
+    if (IsSmtpSuccess(reply.empty() ? "" : reply.back()) && !ansi::Trim(finalReply).empty()) {
         result_.outcome = SmtpOutcome::Sent;
         Log("Server reply ..... " + finalReply);
     } else {
@@ -399,7 +390,7 @@ SmtpSessionResult Dialogue::Run() {
     }
 
     Log("Sending .......... QUIT");
-    if (channel_.IsOpen() && channel_.Send("QUIT") && ReadReply("", reply) && !Trimmed(Joined(reply)).empty())
+    if (channel_.IsOpen() && channel_.Send("QUIT") && ReadReply("", reply) && !ansi::Trim(Joined(reply)).empty())
         Log((IsSmtpSuccess(reply.back()) ? "Server reply ..... " : "Server reported .. ") + Joined(reply));
     channel_.Close();
     return result_;
@@ -496,7 +487,7 @@ int ChooseAuthMethod(const std::vector<std::string>& ehloLines) {
     bool cram = false, login = false, plain = false;
     for (const std::string& line : ehloLines) {
         if (line.size() < 4 || !IsSmtpSuccess(line)) continue;
-        const std::string text = Upper(line.substr(4));
+        const std::string text = ansi::Upper(line.substr(4));
         if (text.rfind("AUTH", 0) != 0 || text.size() < 5 || (text[4] != ' ' && text[4] != '=')) continue;
         size_t at = 5;
         while (at < text.size()) {
@@ -518,7 +509,7 @@ SmtpSessionResult RunSmtpSession(SmtpChannel& channel, const SmtpSessionSettings
 }
 
 std::string SmtpErrorBoxText(const std::string& checkpoint, const std::string& errorText) {
-    if (Trimmed(errorText).empty())
+    if (ansi::Trim(errorText).empty())
         return "CheckPoint : " + checkpoint + "\r\nNo response from your Server...\r\n\r\nBad connection..?";
     return "CheckPoint : " + checkpoint + "\r\nYour Server reports :\r\n\r\n" + errorText;
 }
@@ -526,24 +517,6 @@ std::string SmtpErrorBoxText(const std::string& checkpoint, const std::string& e
 // ---- The whole send --------------------------------------------------------------------------
 
 namespace {
-
-std::string TrimmedBlanks(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string Lowered(std::string text) {
-    if (!text.empty()) CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
-// Header values never carry a line break or another control character.
-std::string WithoutControls(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-    return text;
-}
 
 std::string WithoutQuotes(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
@@ -609,15 +582,15 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner) {
     OutgoingMessageRecord& m = OutgoingMessage;
 
     // Preparation.
-    m.YourAddress = Lowered(m.YourAddress);
-    m.ToAddress = Lowered(m.ToAddress);
+    m.YourAddress = ansi::Lower(m.YourAddress);
+    m.ToAddress = ansi::Lower(m.ToAddress);
     m.YourName = WithoutQuotes(m.YourName);
     m.ToName = WithoutQuotes(m.ToName);
-    m.Subject = TrimmedBlanks(WithoutControls(m.Subject));
+    m.Subject = ansi::Trim(ansi::ControlsToBlanks(m.Subject));
     if (m.Subject.empty()) m.Subject = "No subject";
-    m.ReplyTo = WithoutControls(m.ReplyTo);
-    m.InReplyTo = WithoutControls(m.InReplyTo);
-    m.Attachments = TrimmedBlanks(m.Attachments);
+    m.ReplyTo = ansi::ControlsToBlanks(m.ReplyTo);
+    m.InReplyTo = ansi::ControlsToBlanks(m.InReplyTo);
+    m.Attachments = ansi::Trim(m.Attachments);
     int64_t attachmentsSize = 0;
     if (!m.Attachments.empty()) {
         attachmentsSize = AttachmentsEncodedSize(m.Attachments);
@@ -627,7 +600,7 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner) {
         }
     }
     std::replace(m.Body.begin(), m.Body.end(), '\0', ' ');
-    m.Body = TrimmedBlanks(m.Body);
+    m.Body = ansi::Trim(m.Body);
     CollectLocalImages(m.Body);
     int64_t embeddedSize = 0;
     for (const std::string& file : LocalImageList)
@@ -711,7 +684,7 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner) {
         found = ReadAccountRecord(n) && LowerTrimmed(AccountFieldText(CurrentAccountRecord.Title)) == title;
     if (!found)
         return errorBlock(nullptr, "00",
-                          "Server " + Lowered(m.YourSMTPServer) +
+                          "Server " + ansi::Lower(m.YourSMTPServer) +
                               " is not in Accounts Database.\r\n\r\nSee Accounts in the OM Main Window.",
                           "");
     const AccountRecord account = CurrentAccountRecord;
@@ -759,7 +732,7 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner) {
     case SmtpOutcome::Failed:
         return errorBlock(&channel, result.checkpoint, result.errorText, result.failure);
     case SmtpOutcome::Refused:
-        ShowMessage(TrimmedBlanks(result.finalReply).empty()
+        ShowMessage(ansi::Trim(result.finalReply).empty()
                         ? "A-T-T-E-N-T-I-O-N !\r\n\r\nYour server did not reply to an SMTP command.\r\n\r\nCheck the LOG "
                           "File, please."
                         : "A-T-T-E-N-T-I-O-N !\r\n\r\nYour server reported:\r\n\r\n" + result.finalReply +

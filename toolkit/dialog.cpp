@@ -3,7 +3,7 @@
 #include <vector>
 
 HWND MainWindow = nullptr;
-// ShowToolTips is defined with the settings, which load it from NoToolTips.
+int ShowToolTips = 1;
 
 namespace {
 bool g_autoCursor = true;

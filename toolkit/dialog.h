@@ -12,8 +12,8 @@
 // window sets it when it opens.
 extern HWND MainWindow;
 
-// Non-zero while dialogs answer tooltip requests: the NoToolTips setting held inverted (defined
-// and loaded with the settings), and 0 while a message box is open.
+// Non-zero while dialogs answer tooltip requests: the NoToolTips setting held inverted (the
+// settings code sets it when it loads them), and 0 while a message box is open.
 extern int ShowToolTips;
 
 // The NoAutoCursor setting held inverted: with it off nothing moves the mouse cursor.

@@ -73,3 +73,20 @@ void GridStripeRows(HWND grid, int lastColumn, COLORREF background, COLORREF str
         SendMessageA(grid, GM_SET_SPAN_BACK_COLOR, row % 2 == 0 ? stripe : background, 0);
     }
 }
+
+void GridSetColumns(HWND grid, const std::vector<GridColumn>& columns) {
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int column = static_cast<int>(i);
+        SendMessageA(grid, GM_SET_COLUMN_WIDTH, static_cast<WPARAM>(column), columns[i].width);
+        if (!columns[i].title.empty()) GridSetText(grid, column, 0, columns[i].title);
+    }
+}
+
+void GridSetColumnFont(HWND grid, int first, int last, const char* face, int points, COLORREF text) {
+    const int font = GRID_FONTID(face);
+    for (int column = first; column <= last; ++column) {
+        SendMessageA(grid, GM_SET_COLUMN_FONT, static_cast<WPARAM>(column), font);
+        SendMessageA(grid, GM_SET_COLUMN_FONT_SIZE, static_cast<WPARAM>(column), points);
+        if (text != CLR_INVALID) SendMessageA(grid, GM_SET_COLUMN_TEXT_COLOR, static_cast<WPARAM>(column), text);
+    }
+}

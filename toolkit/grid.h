@@ -3,6 +3,7 @@
 // created with AddGrid of toolkit/dialog.h).
 #include <windows.h>
 #include <string>
+#include <vector>
 
 #include "egrid32pro.h"
 
@@ -26,3 +27,15 @@ int GridRowCount(HWND grid);
 void GridResetRows(HWND grid, int rows);
 // Every row's cells 1..lastColumn get the background colour, the even rows the stripe colour.
 void GridStripeRows(HWND grid, int lastColumn, COLORREF background, COLORREF stripe);
+
+// A column as a window sets it up: its width in pixels (0 hides it) and its title, written into
+// row 0 when not empty.
+struct GridColumn {
+    int width = 0;
+    std::string title;
+};
+// Columns 0 (the row-header column), 1, 2 ... in the order given.
+void GridSetColumns(HWND grid, const std::vector<GridColumn>& columns);
+// The cell font of columns first to last: a face, its size in points and, unless CLR_INVALID,
+// the text colour.
+void GridSetColumnFont(HWND grid, int first, int last, const char* face, int points, COLORREF text = CLR_INVALID);

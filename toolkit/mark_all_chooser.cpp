@@ -1,10 +1,9 @@
 #include "toolkit/mark_all_chooser.h"
 #include "toolkit/dialog.h"
 
-int ChoiceMade = 0;
-std::string MarkAllChoice;
-
 namespace {
+
+MarkAllAnswer* answer = nullptr;  // the open chooser's
 
 INT_PTR CALLBACK MarkAllProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (IsControlColorMessage(msg)) return AnswerControlColor(msg, wParam, lParam, {});
@@ -23,8 +22,8 @@ INT_PTR CALLBACK MarkAllProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         case IdMarkAll:
         case IdUnmarkAll:
             if (HIWORD(wParam) != BN_CLICKED) return TRUE;
-            ChoiceMade = 1;
-            MarkAllChoice = LOWORD(wParam) == IdMarkAll ? "check" : "uncheck";
+            answer->ChoiceMade = 1;
+            answer->MarkAllChoice = LOWORD(wParam) == IdMarkAll ? "check" : "uncheck";
             EndDialog(dlg, 1);
             return TRUE;
         case IdMarkAllCancel:
@@ -32,7 +31,7 @@ INT_PTR CALLBACK MarkAllProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             [[fallthrough]];
         case CmdClose:
         case IDCANCEL:
-            ChoiceMade = 0;
+            answer->ChoiceMade = 0;
             EndDialog(dlg, 0);
             return TRUE;
         case CmdScreenCapture:
@@ -41,7 +40,7 @@ INT_PTR CALLBACK MarkAllProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return FALSE;
     case WM_CLOSE:
-        ChoiceMade = 0;
+        answer->ChoiceMade = 0;
         EndDialog(dlg, 0);
         return TRUE;
     }
@@ -50,8 +49,12 @@ INT_PTR CALLBACK MarkAllProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void ChooseMarkAll(HWND owner) {
-    ChoiceMade = 0;
+int ChooseMarkAll(HWND owner, MarkAllAnswer& chosen) {
+    chosen.ChoiceMade = 0;
+    MarkAllAnswer* outer = answer;
+    answer = &chosen;
     DialogFrame frame{"", 0, 0, 100, 55, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
     RunModalDialog(owner, frame, MarkAllProc, 0);
+    answer = outer;
+    return chosen.ChoiceMade;
 }

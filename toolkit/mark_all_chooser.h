@@ -1,14 +1,17 @@
 #pragma once
-// The mark-all chooser of the lists; its answer is read from shared state afterwards.
+// The mark-all chooser of the lists: "MARK ALL", "UN-MARK ALL" or "Cancel".
 #include <windows.h>
 #include <string>
 
-// The mark-all chooser of the lists: "MARK ALL", "UN-MARK ALL" or "Cancel". A choice sets
-// ChoiceMade to 1 and MarkAllChoice to "check" or "uncheck"; Cancel (or Esc) sets ChoiceMade
-// to 0 and leaves MarkAllChoice as it was, so callers test ChoiceMade first.
-extern int ChoiceMade;
-extern std::string MarkAllChoice;
-void ChooseMarkAll(HWND owner);
+// The chooser's answer. MARK ALL sets ChoiceMade to 1 and MarkAllChoice to "check", UN-MARK ALL
+// to 1 and "uncheck"; Cancel (or Esc) sets ChoiceMade to 0 and leaves MarkAllChoice as it was.
+struct MarkAllAnswer {
+    int ChoiceMade = 0;
+    std::string MarkAllChoice;
+};
+
+// Modal over the owner; returns ChoiceMade.
+int ChooseMarkAll(HWND owner, MarkAllAnswer& answer);
 
 // Its buttons.
 constexpr int IdMarkAll = 5203, IdUnmarkAll = 5204, IdMarkAllCancel = 5205;

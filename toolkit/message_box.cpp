@@ -1,25 +1,13 @@
 #include "toolkit/message_box.h"
 #include "toolkit/dialog.h"
-#include <algorithm>
-#include <fstream>
-#include <vector>
 
 int CenterNextMessage = 0;
-SendOptions MessageSendOptions;
 
 namespace {
-enum : int {
-    IdFrame = 8301, IdText = 8302, IdStoreLabel = 8303, IdPriorityLabel = 8304, IdReplyLabel = 8305,
-    IdHigh = 8306, IdNormal = 8307, IdLow = 8308, IdReplyTo = 8311,
-    IdOk = 8313, IdYes = 8314, IdNo = 8315, IdCancel = 8316, IdStoreCopy = 8317,
-};
-
-constexpr int kAddressRecordSize = 768;
-constexpr int kSenderAddressOffset = 320;  // the address the user sends from to that addressee
-constexpr int kSenderAddressSize = 64;
+using namespace MessageBoxId;
 
 HWND g_box = nullptr;
-bool g_sendOptions = false;
+SendOptions* g_sendOptions = nullptr;  // the open send-options box's; null for an ordinary box
 
 struct BoxRequest {
     std::string text;
@@ -37,31 +25,6 @@ std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(' ');
     if (b == std::string::npos) return "";
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string Lower(std::string s) {
-    if (!s.empty()) CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
-    return s;
-}
-
-// "sender name" <address> for every record with a sender address, once each, sorted.
-std::vector<std::string> ReplyToHistory(const std::string& path, const std::string& senderName) {
-    std::vector<std::string> entries, keys;
-    if (path.empty()) return entries;
-    std::ifstream file(path, std::ios::binary);
-    std::string record(kAddressRecordSize, '\0');
-    const std::string name = Trim(senderName);
-    while (file.read(record.data(), kAddressRecordSize)) {
-        std::string address = Trim(record.substr(kSenderAddressOffset, kSenderAddressSize));
-        if (address.empty()) continue;
-        std::string entry = "\"" + name + "\" <" + Lower(address) + ">";
-        std::string key = Lower(entry);
-        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
-        keys.push_back(key);
-        entries.push_back(entry);
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
 }
 
 size_t CountLineBreaks(const std::string& text) {
@@ -95,27 +58,27 @@ void AddMessageText(HWND box, std::string text) {
     }
     if (centre) style |= ES_CENTER;
     for (int i = 0; i < prefix; ++i) text.insert(0, "\r\n");
-    AddEdit(box, IdText, text, style, 10, 10, 180, 60, 0);
+    AddEdit(box, Text, text, style, 10, 10, 180, 60, 0);
 }
 
 void AddSendOptionControls(HWND box) {
-    AddCheckBox(box, IdStoreCopy, "", 21, 70, 8, 8, MessageSendOptions.saveToSentFolder != 0);
-    AddLabel(box, IdStoreLabel, "Store a copy of this message in the SENT folder", 30, 70, 163, 12);
-    AddEdit(box, IdPriorityLabel, "Priority:", ES_READONLY, 30, 84, 25, 12, 0);
+    AddCheckBox(box, StoreCopy, "", 21, 70, 8, 8, g_sendOptions->saveToSentFolder != 0);
+    AddLabel(box, StoreLabel, "Store a copy of this message in the SENT folder", 30, 70, 163, 12);
+    AddEdit(box, PriorityLabel, "Priority:", ES_READONLY, 30, 84, 25, 12, 0);
     const DWORD radio = BS_AUTORADIOBUTTON | BS_PUSHLIKE;
-    AddControl(box, "Button", "High", radio | WS_GROUP | WS_TABSTOP, 60, 84, 40, 13, IdHigh);
-    AddControl(box, "Button", "Normal", radio, 100, 84, 40, 13, IdNormal);
-    AddControl(box, "Button", "Low", radio, 140, 84, 40, 13, IdLow);
-    CheckRadioButton(box, IdHigh, IdLow, IdNormal);
+    AddControl(box, "Button", "High", radio | WS_GROUP | WS_TABSTOP, 60, 84, 40, 13, High);
+    AddControl(box, "Button", "Normal", radio, 100, 84, 40, 13, Normal);
+    AddControl(box, "Button", "Low", radio, 140, 84, 40, 13, Low);
+    CheckRadioButton(box, High, Low, Normal);
 }
 
 void AddReplyToField(HWND box) {
-    AddEdit(box, IdReplyLabel, "OPTIONAL: Addressee must reply to...", ES_READONLY | ES_CENTER, 10, 105, 180, 10, 0);
+    AddEdit(box, ReplyLabel, "OPTIONAL: Addressee must reply to...", ES_READONLY | ES_CENTER, 10, 105, 180, 10, 0);
     HWND combo = AddControl(box, "ComboBox", "", CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP,
-                            10, 116, 180, 200, IdReplyTo);
-    for (const std::string& entry : ReplyToHistory(MessageSendOptions.addressBookPath, MessageSendOptions.senderName))
+                            10, 116, 180, 200, ReplyTo);
+    for (const std::string& entry : g_sendOptions->replyToHistory)
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-    MessageSendOptions.replyTo.clear();
+    g_sendOptions->replyTo.clear();
 }
 
 void BuildBox(HWND box, const BoxRequest& req) {
@@ -126,17 +89,17 @@ void BuildBox(HWND box, const BoxRequest& req) {
     std::vector<ButtonSpot> buttons;
     int defaultId = 0, targetX = 0;
     if (flags & 4) {
-        if (secondDefault) buttons = {{IdNo, "No", 100}, {IdYes, "Yes", 69}}, defaultId = IdNo;
-        else buttons = {{IdYes, "Yes", 69}, {IdNo, "No", 100}}, defaultId = IdYes;
+        if (secondDefault) buttons = {{No, "No", 100}, {Yes, "Yes", 69}}, defaultId = No;
+        else buttons = {{Yes, "Yes", 69}, {No, "No", 100}}, defaultId = Yes;
     } else if ((flags & 3) == 3) {
-        buttons = {{IdYes, "Yes", 54}, {IdNo, "No", 85}, {IdCancel, "Cancel", 116}};
+        buttons = {{Yes, "Yes", 54}, {No, "No", 85}, {Cancel, "Cancel", 116}};
         targetX = 54;
     } else if (flags & 1) {
-        if (secondDefault) buttons = {{IdCancel, "Cancel", 100}, {IdOk, "OK", 69}}, defaultId = IdCancel;
-        else buttons = {{IdOk, "OK", 69}, {IdCancel, "Cancel", 100}}, defaultId = IdOk;
+        if (secondDefault) buttons = {{Cancel, "Cancel", 100}, {Ok, "OK", 69}}, defaultId = Cancel;
+        else buttons = {{Ok, "OK", 69}, {Cancel, "Cancel", 100}}, defaultId = Ok;
     } else {
-        buttons = {{IdOk, "OK", 85}};
-        defaultId = IdOk;
+        buttons = {{Ok, "OK", 85}};
+        defaultId = Ok;
     }
 
     // The reply-to field comes first in the tab order; the buttons move below the options.
@@ -155,7 +118,7 @@ void BuildBox(HWND box, const BoxRequest& req) {
         SetForegroundWindow(box);
     }
 
-    AddControl(box, "Button", "", BS_GROUPBOX, 5, 0, 190, g_sendOptions ? 100 : 80, IdFrame);
+    AddControl(box, "Button", "", BS_GROUPBOX, 5, 0, 190, g_sendOptions ? 100 : 80, Frame);
     if (g_sendOptions) AddSendOptionControls(box);
     AddMessageText(box, req.text);
 
@@ -164,6 +127,16 @@ void BuildBox(HWND box, const BoxRequest& req) {
         MoveCursorToButton(box, targetX + 15, (g_sendOptions ? 138 : 85) + 6, 1);
     }
     SetDialogKeys(box, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
+}
+
+// Copies the choices of the open send-options box into its options; nothing for an ordinary box.
+void ReadSendOptions() {
+    if (!g_sendOptions || !g_box) return;
+    g_sendOptions->replyTo = Trim(ControlText(g_box, ReplyTo));
+    g_sendOptions->saveToSentFolder = IsDlgButtonChecked(g_box, StoreCopy) == BST_CHECKED ? 1 : 0;
+    if (IsDlgButtonChecked(g_box, High) == BST_CHECKED) g_sendOptions->priority = 1;
+    else if (IsDlgButtonChecked(g_box, Normal) == BST_CHECKED) g_sendOptions->priority = 3;
+    else if (IsDlgButtonChecked(g_box, Low) == BST_CHECKED) g_sendOptions->priority = 5;
 }
 
 void CloseBox(HWND box, int result) {
@@ -193,10 +166,10 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam
         }
         if (code != BN_CLICKED) return FALSE;
         switch (id) {
-        case IdOk: CloseBox(box, IDOK); return TRUE;
-        case IdYes: CloseBox(box, IDYES); return TRUE;
-        case IdNo: CloseBox(box, IDNO); return TRUE;
-        case IdCancel: CloseBox(box, IDCANCEL); return TRUE;
+        case Ok: CloseBox(box, IDOK); return TRUE;
+        case Yes: CloseBox(box, IDYES); return TRUE;
+        case No: CloseBox(box, IDNO); return TRUE;
+        case Cancel: CloseBox(box, IDCANCEL); return TRUE;
         }
         return FALSE;
     }
@@ -207,32 +180,32 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam
         return AnswerControlColor(msg, wParam, lParam, {{8300, 8309, LabelText, LabelBack}, {8310, 8312, FieldText, FieldBack}});
     return FALSE;
 }
-}  // namespace
 
-int ShowMessage(const std::string& text, UINT flags, const std::string& /*caption*/, HWND owner) {
+// Runs the box; options null for an ordinary one.
+int RunBox(std::string text, UINT flags, HWND owner, SendOptions* options) {
     const int savedTips = ShowToolTips;
     ShowToolTips = 0;
-    g_sendOptions = false;
-    BoxRequest req{text, flags, owner};
-    if (req.text.size() >= 3 && req.text.compare(req.text.size() - 3, 3, "KB~") == 0) {
-        req.text.pop_back();
-        g_sendOptions = true;
-    }
-    DialogFrame frame{"", 0, 0, 200, g_sendOptions ? 150 : 100,
+    SendOptions* outer = g_sendOptions;
+    g_sendOptions = options;
+    BoxRequest req{std::move(text), flags, owner};
+    DialogFrame frame{"", 0, 0, 200, options ? 150 : 100,
                       WS_POPUP | DS_MODALFRAME | (owner ? 0u : static_cast<DWORD>(DS_CENTER)),
                       WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
     INT_PTR ended = RunModalDialog(owner, frame, MessageBoxProc, reinterpret_cast<LPARAM>(&req));
+    g_sendOptions = outer;
     ShowToolTips = savedTips;
     // A box that could not open answers like the system's (0); one closed by other means, Cancel.
     if (ended < 0) return 0;
     return ended > 0 ? static_cast<int>(ended) : IDCANCEL;
 }
+}  // namespace
 
-void ReadSendOptions() {
-    if (!g_sendOptions || !g_box) return;
-    MessageSendOptions.replyTo = Trim(ControlText(g_box, IdReplyTo));
-    MessageSendOptions.saveToSentFolder = IsDlgButtonChecked(g_box, IdStoreCopy) == BST_CHECKED ? 1 : 0;
-    if (IsDlgButtonChecked(g_box, IdHigh) == BST_CHECKED) MessageSendOptions.priority = 1;
-    else if (IsDlgButtonChecked(g_box, IdNormal) == BST_CHECKED) MessageSendOptions.priority = 3;
-    else if (IsDlgButtonChecked(g_box, IdLow) == BST_CHECKED) MessageSendOptions.priority = 5;
+int ShowMessage(const std::string& text, UINT flags, const std::string& /*caption*/, HWND owner) {
+    return RunBox(text, flags, owner, nullptr);
+}
+
+int ShowSendOptions(HWND owner, const std::string& text, UINT flags, SendOptions& options) {
+    std::string shown = text;
+    if (!shown.empty() && shown.back() == '~') shown.pop_back();
+    return RunBox(std::move(shown), flags, owner, &options);
 }

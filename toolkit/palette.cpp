@@ -1,4 +1,6 @@
 #include "toolkit/palette.h"
+
+std::string HexColorChars = "0123456789ABCDEFabcdef#";
 #include <cstdint>
 
 COLORREF ColorTable[PaletteSlots];

@@ -1,6 +1,10 @@
 #pragma once
 #include <windows.h>
+#include <string>
 #include <vector>
+
+// The characters a colour-code field may hold.
+extern std::string HexColorChars;
 
 // The fixed 32-colour palette as COLORREF; black for any index outside 0..31.
 COLORREF PaletteColor(int index);

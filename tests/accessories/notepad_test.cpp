@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr int IdSave = 221, IdDone = 2955, IdSearchBox = 2951, IdUp = 2953, IdDown = 2954, IdSearch = 2952,
-              IdText = 150;
+using namespace NotePadId;
 
 // The file dialogs answer with this path, or cancel when it is empty; calls are counted.
 std::string chooserAnswer;
@@ -25,11 +24,11 @@ bool TestChooser(HWND, bool, const std::string&, std::string& path) {
 
 struct PadFixture : ::testing::Test {
     TempFolder folder;
+    NotePadRequest request;
     void SetUp() override {
         ChooseNotePadFile = TestChooser;
         chooserAnswer.clear();
         chooserCalls = 0;
-        NotePadRequest = {};
     }
 };
 
@@ -37,7 +36,7 @@ void Click(HWND pad, int id) { SendMessageA(pad, WM_COMMAND, MAKEWPARAM(id, BN_C
 
 std::pair<LONG, LONG> Selection(HWND pad) {
     CHARRANGE r = {};
-    SendMessageA(GetDlgItem(pad, IdText), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&r));
+    SendMessageA(GetDlgItem(pad, Text), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&r));
     return {r.cpMin, r.cpMax};
 }
 
@@ -83,9 +82,9 @@ TEST_F(PadFixture, FindsTheWordDownAndUpOneOccurrenceAtATime) {
     };
     std::string file = folder.Write("words.txt", "Alpha beta\r\nALPHA gamma alpha\r\n");
     for (const Row& row : rows) {
-        NotePadRequest.FilePath = "  \"" + file + "\" ";
-        NotePadRequest.SearchText = "alpha";
-        NotePadRequest.SearchUp = row.up;
+        request.FilePath = "  \"" + file + "\" ";
+        request.SearchText = "alpha";
+        request.SearchUp = row.up;
         std::vector<std::pair<LONG, LONG>> seen;
         std::string caption, endBox, changedWord;
         std::pair<LONG, LONG> afterChange;
@@ -95,22 +94,22 @@ TEST_F(PadFixture, FindsTheWordDownAndUpOneOccurrenceAtATime) {
                 seen.push_back(Selection(pad));
                 for (size_t i = 1; i < row.steps.size(); ++i) {
                     if (row.steps[i].first < 0) {
-                        PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdSearch, BN_CLICKED), 0);
+                        PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Search, BN_CLICKED), 0);
                         endBox = CloseMessageBox(pad);
                         seen.push_back({-1, -1});
                     } else {
-                        Click(pad, IdSearch);
+                        Click(pad, Search);
                         seen.push_back(Selection(pad));
                     }
                 }
                 // A new word starts again from the top (Down) or the bottom (Up).
-                Click(pad, IdSearch);
-                SetDlgItemTextA(pad, IdSearchBox, "GAMMA");
-                Click(pad, IdSearch);
+                Click(pad, Search);
+                SetDlgItemTextA(pad, SearchBox, "GAMMA");
+                Click(pad, Search);
                 afterChange = Selection(pad);
-                PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdDone, BN_CLICKED), 0);
+                PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Done, BN_CLICKED), 0);
             });
-            ShowNotePad(nullptr);
+            ShowNotePad(nullptr, request);
             EXPECT_TRUE(watch.Seen());
         }
         EXPECT_EQ("OM Pad - " + file, caption);
@@ -124,19 +123,19 @@ TEST_F(PadFixture, FindsTheWordDownAndUpOneOccurrenceAtATime) {
 TEST_F(PadFixture, SavesTheEditedTextAndClosesWithoutAsking) {
     std::string file = folder.Write("note.txt", "old");
     std::string saved = folder.Path() + "saved.txt";
-    NotePadRequest.FilePath = file;
+    request.FilePath = file;
     chooserAnswer = saved;
     std::string caption;
     int callsAfterSave = 0;
     {
         WindowWatch watch("OM Pad", [&](HWND pad) {
-            SetWindowTextA(GetDlgItem(pad, IdText), "first\r\nsecond   ");
-            Click(pad, IdSave);
+            SetWindowTextA(GetDlgItem(pad, Text), "first\r\nsecond   ");
+            Click(pad, Save);
             caption = WindowWatch::TextOf(pad);
             callsAfterSave = chooserCalls;
-            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdDone, BN_CLICKED), 0);
+            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Done, BN_CLICKED), 0);
         });
-        ShowNotePad(nullptr);
+        ShowNotePad(nullptr, request);
         EXPECT_TRUE(watch.Seen());
     }
     EXPECT_EQ("first\r\nsecond\r\n", testing_support::FileOrMissing(saved));
@@ -148,13 +147,13 @@ TEST_F(PadFixture, SavesTheEditedTextAndClosesWithoutAsking) {
 
 TEST_F(PadFixture, AChangedTextIsOfferedForSavingAtDone) {
     std::string file = folder.Write("note.txt", "old");
-    NotePadRequest.FilePath = file;
+    request.FilePath = file;
     chooserAnswer = file;
     WindowWatch watch("OM Pad", [&](HWND pad) {
-        SetWindowTextA(GetDlgItem(pad, IdText), "new text");
+        SetWindowTextA(GetDlgItem(pad, Text), "new text");
         PostMessageA(pad, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
-    ShowNotePad(nullptr);
+    ShowNotePad(nullptr, request);
     EXPECT_TRUE(watch.Seen());
     EXPECT_EQ(1, chooserCalls.load());
     EXPECT_EQ("new text\r\n", testing_support::FileOrMissing(file));
@@ -163,22 +162,22 @@ TEST_F(PadFixture, AChangedTextIsOfferedForSavingAtDone) {
 TEST_F(PadFixture, AFailedSaveIsReportedAndTheTextStaysUnsaved) {
     std::string file = folder.Write("note.txt", "old");
     std::string bad = folder.Path() + "no such folder\\out.txt";
-    NotePadRequest.FilePath = file;
+    request.FilePath = file;
     chooserAnswer = bad;
     std::string box, caption, doneBox;
     {
         WindowWatch watch("OM Pad", [&](HWND pad) {
-            SetWindowTextA(GetDlgItem(pad, IdText), "edited");
-            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdSave, BN_CLICKED), 0);
+            SetWindowTextA(GetDlgItem(pad, Text), "edited");
+            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Save, BN_CLICKED), 0);
             box = CloseMessageBox(pad);
             caption = WindowWatch::TextOf(pad);
             // Done still asks; its save fails too and the window stays with the text.
-            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdDone, BN_CLICKED), 0);
+            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Done, BN_CLICKED), 0);
             doneBox = CloseMessageBox(pad);
             chooserAnswer.clear();  // now cancelled: the window closes without saving
-            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdDone, BN_CLICKED), 0);
+            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Done, BN_CLICKED), 0);
         });
-        ShowNotePad(nullptr);
+        ShowNotePad(nullptr, request);
         EXPECT_TRUE(watch.Seen());
     }
     EXPECT_NE(std::string::npos, box.find(bad)) << box;
@@ -197,20 +196,20 @@ TEST_F(PadFixture, AFileItCannotHoldWholeOpensReadOnly) {
     };
     for (const Row& row : rows) {
         std::string file = folder.Write(row.name, row.bytes);
-        NotePadRequest.FilePath = file;
+        request.FilePath = file;
         chooserAnswer = file;
         std::string caption, saveBox;
         bool readOnly = false;
         {
             WindowWatch watch("OM Pad", [&](HWND pad) {
                 caption = WindowWatch::TextOf(pad);
-                HWND text = GetDlgItem(pad, IdText);
+                HWND text = GetDlgItem(pad, Text);
                 readOnly = (GetWindowLongPtrA(text, GWL_STYLE) & ES_READONLY) != 0;
-                PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IdSave, BN_CLICKED), 0);
+                PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Save, BN_CLICKED), 0);
                 saveBox = CloseMessageBox(pad);
                 PostMessageA(pad, WM_COMMAND, CmdClose, 0);
             });
-            ShowNotePad(nullptr);
+            ShowNotePad(nullptr, request);
             EXPECT_TRUE(watch.Seen());
         }
         EXPECT_EQ(0, caption.find("OM Pad - " + file + " (read-only")) << caption;
@@ -250,17 +249,49 @@ TEST_F(PadFixture, AFileLongerThanTheTextAreaHoldsIsShownReadOnly) {
 
 TEST_F(PadFixture, OpensAMissingFileAsAnEmptyOne) {
     std::string file = folder.Path() + "new.txt";
-    NotePadRequest.FilePath = file;
+    request.FilePath = file;
     std::string text = "unread";
     WindowWatch watch("OM Pad", [&](HWND pad) {
-        text = WindowWatch::TextOf(GetDlgItem(pad, IdText));
+        text = WindowWatch::TextOf(GetDlgItem(pad, Text));
         PostMessageA(pad, WM_COMMAND, CmdClose, 0);
     });
-    ShowNotePad(nullptr);
+    ShowNotePad(nullptr, request);
     EXPECT_TRUE(watch.Seen());
     EXPECT_EQ("", text);
     EXPECT_EQ("", testing_support::FileOrMissing(file));
     EXPECT_EQ(0, chooserCalls.load());
+}
+
+TEST(OpenInNotePad, ShowsTheFileAndFindsTheText) {
+    TempFolder t;
+    std::string file = t.Write("list.txt", "first line\nsecond Line\nthird line\n");
+    std::string caption, text, search;
+    bool up = false;
+    DWORD selStart = 0, selEnd = 0;
+    int result = 0;
+    {
+        WindowWatch watch("OM Pad", [&](HWND pad) {
+            caption = WindowWatch::TextOf(pad);
+            search = WindowWatch::TextOf(GetDlgItem(pad, SearchBox));
+            up = IsDlgButtonChecked(pad, Up) == BST_CHECKED;
+            HWND edit = GetDlgItem(pad, Text);
+            int n = GetWindowTextLengthA(edit);
+            text.resize(n + 1);
+            GetWindowTextA(edit, text.data(), n + 1);
+            text.resize(n);
+            SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+            PostMessageA(pad, WM_CLOSE, 0, 0);
+        });
+        result = OpenInNotePad(nullptr, "  \"" + file + "\" ", "LINE", 1);
+        EXPECT_TRUE(watch.Seen());
+    }
+    EXPECT_EQ(1, result);
+    EXPECT_EQ("OM Pad - " + file, caption);
+    EXPECT_EQ("first line\r\nsecond Line\r\nthird line\r\n", text);
+    EXPECT_EQ(31u, selStart) << "searching upwards finds the last occurrence";
+    EXPECT_EQ(35u, selEnd);
+    EXPECT_EQ("LINE", search);
+    EXPECT_TRUE(up);
 }
 
 TEST(PlainTextForSave, DropsTrailingBlanksAndEndsWithOneLineBreak) {

@@ -1,9 +1,12 @@
 #include "base/settings.h"
 #include "base/ini_file.h"
 #include "base/paths.h"
+#include "toolkit/dialog.h"
 #include "toolkit/palette.h"
 #include <gtest/gtest.h>
 #include "support/program_folder.h"
+#include "support/temp_folder.h"
+#include "base/text_util.h"
 #include <windows.h>
 #include <set>
 #include <string>
@@ -729,3 +732,44 @@ TEST_F(SettingsFiles, AFileThatCannotBeReplacedStaysAsItWas) {
 }
 
 }  // namespace
+
+TEST(SettingsDefaults, StartUpFillsWhatDependsOnTheProgramFolder) {
+    TempFolder folder;
+    const std::string root = folder.Path();
+    CreateDirectoryA((root + "om_data").c_str(), nullptr);
+    CreateDirectoryA((root + "om_data\\om_system").c_str(), nullptr);
+    CreateDirectoryA((root + "om_data\\om_system\\i_view").c_str(), nullptr);
+    folder.Write("om_data\\om_system\\i_view\\I_View32.exe", "");
+    folder.Write("Mail.wav", "");
+    const SettingsValues before = Settings;
+
+    Settings.Graphics.ImageViewerPath = "";
+    DefaultImageViewer(root);
+    EXPECT_EQ(Settings.Graphics.ImageViewerPath, ansi::Lower(root) + "om_data\\om_system\\i_view\\i_view32.exe");
+
+    struct {
+        std::string sound, expected;
+    } sounds[] = {
+        {"", ansi::Lower(root) + "mail.wav"},
+        {root + "gone.wav", ansi::Lower(root) + "mail.wav"},
+        {root + "Mail.wav", root + "Mail.wav"},  // an existing sound stays as written
+    };
+    for (const auto& row : sounds) {
+        Settings.Watch.Sound = row.sound;
+        DefaultNewMailSound(root);
+        EXPECT_EQ(Settings.Watch.Sound, row.expected) << row.sound;
+    }
+
+    Settings.Save.LastAttached = "  ";
+    Settings.Save.UnpackFolder = "D:\\mine";
+    Settings.Save.ExploreFolder = "";
+    FillFolderDefaults(root);
+    EXPECT_EQ(Settings.Save.LastAttached, root + "om_Data");
+    EXPECT_EQ(Settings.Save.UnpackFolder, "D:\\mine");
+    EXPECT_EQ(Settings.Save.ExploreFolder, root + "om_data");
+
+    SetLastSaveFolder("C:\\kept");
+    EXPECT_EQ(Settings.Save.LastSaveDir, "C:\\kept");
+    EXPECT_EQ(Settings.Save.ExploreFolder, "C:\\kept");
+    Settings = before;
+}

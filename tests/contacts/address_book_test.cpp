@@ -204,6 +204,86 @@ TEST_F(AddressBookFolder, StoreComposeAddressCreatesAMissingFile) {
     EXPECT_EQ(Read("om-abook.dat"), Record("a@test", "Ann", "S"));
 }
 
+TEST(AddressBookAlignment, TheSendingAccountBecomesAnAccountTitle) {
+    const std::vector<std::string> titles = {"Home", "Work"};
+    const std::vector<std::string> servers = {"smtp.home.test", "smtp.work.test"};
+    auto record = [](const std::string& photo, const std::string& account) {
+        std::string r(768, ' ');
+        r.replace(0, 16, "friend@else.test");
+        r.replace(576, photo.size(), photo);
+        r.replace(704, account.size(), account);
+        r[765] = '|';
+        r[766] = '\r';
+        r[767] = '\n';
+        return r;
+    };
+    struct Case {
+        std::string photo, account;
+        bool changed;
+        std::string photoAfter, accountAfter;
+    } cases[] = {
+        {"me.jpg", "Work", false, "me.jpg", "Work"},
+        {"me.jpg", "SMTP.Work.Test", true, "me.jpg", "Work"},
+        {"me.jpg", "somewhere else", true, "me.jpg", "Home"},
+        {"me.jpg", "", true, "me.jpg", "Home"},
+        {"", "Home", true, "No Photo", "Home"},
+        {"No Photo", "home", true, "No Photo", "Home"},  // titles are compared as written
+    };
+    for (const Case& c : cases) {
+        const std::string before = record(c.photo, c.account);
+        AddressRecord aligned = AddressRecordFromBytes(before.data());
+        EXPECT_EQ(AlignAddressRecord(aligned, titles, servers), c.changed) << c.account;
+        const std::string r = AddressRecordBytes(aligned);
+        EXPECT_EQ(r.substr(576, 64), c.photoAfter + std::string(64 - c.photoAfter.size(), ' ')) << c.account;
+        EXPECT_EQ(r.substr(704, 60), c.accountAfter + std::string(60 - c.accountAfter.size(), ' ')) << c.account;
+        EXPECT_EQ(r.substr(0, 576), before.substr(0, 576));
+        EXPECT_EQ(r.substr(764), before.substr(764));
+    }
+    AddressRecord untouched = AddressRecordFromBytes(record("", "elsewhere").data());
+    EXPECT_FALSE(AlignAddressRecord(untouched, {}, {})) << "no accounts, nothing to follow";
+    EXPECT_EQ(AddressRecordBytes(untouched), record("", "elsewhere"));
+}
+
+TEST_F(AddressBookFolder, AlignAddressBookRewritesTheChangedRecordsAndKeepsATail) {
+    const std::vector<std::string> titles = {"Home", "Work"}, servers = {"smtp.home.test", "smtp.work.test"};
+    auto withAccount = [](const std::string& address, const std::string& account) {
+        std::string record = Record(address, "", "");
+        record.replace(704, account.size(), account);
+        return record;
+    };
+    const std::string tail(100, 'z');
+    Write("om-abook.dat", withAccount("a@x.test", "Work") + withAccount("b@x.test", "smtp.work.test") +
+                              withAccount("c@x.test", "gone") + tail);
+    EXPECT_TRUE(AlignAddressBook(AppPaths.AddressBookPath, titles, servers));
+    EXPECT_EQ(Read("om-abook.dat"), withAccount("a@x.test", "Work") + withAccount("b@x.test", "Work") +
+                                        withAccount("c@x.test", "Home") + tail);
+
+    EXPECT_TRUE(AlignAddressBook(folder_ + "missing.dat", titles, servers));
+    EXPECT_EQ(GetFileAttributesA((folder_ + "missing.dat").c_str()), INVALID_FILE_ATTRIBUTES) << "not created";
+    // An address book held open without sharing is reported and left as it was.
+    Write("om-abook.dat", withAccount("c@x.test", "gone"));
+    HANDLE held = CreateFileA(AppPaths.AddressBookPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(AlignAddressBook(AppPaths.AddressBookPath, titles, servers));
+    CloseHandle(held);
+    EXPECT_EQ(Read("om-abook.dat"), withAccount("c@x.test", "gone"));
+}
+
+TEST_F(AddressBookFolder, ReplyToHistoryListsEachSenderAddressOnce) {
+    auto withSender = [](const std::string& to, const std::string& sender) {
+        std::string record = Record(to, "", "");
+        record.replace(320, sender.size(), sender);
+        return record;
+    };
+    Write("om-abook.dat", withSender("ann@x.org", "Me@Example.COM ") + withSender("bob@x.org", "") +
+                              withSender("cy@x.org", "  me@example.com") + withSender("di@x.org", "alpha@x.org") +
+                              std::string(100, 'z'));  // a broken tail is no record
+    EXPECT_EQ(ReplyToHistory(AppPaths.AddressBookPath, "  John Doe "),
+              (std::vector<std::string>{"\"John Doe\" <alpha@x.org>", "\"John Doe\" <me@example.com>"}));
+    EXPECT_TRUE(ReplyToHistory(folder_ + "missing.dat", "John").empty());
+    EXPECT_TRUE(ReplyToHistory("", "John").empty());
+}
+
 TEST(SortAddressRecords, OrdersWholeRecordsByNameKeepingEqualNamesInOrder) {
     std::string bytes = Record("a@test", "zed", "1") + Record("b@test", "Amy", "2") + Record("c@test", "bob", "3") +
                         Record("d@test", "AMY", "4") + Record("e@test", "Amy_", "5") + Record("f@test", "AmyZ", "6");

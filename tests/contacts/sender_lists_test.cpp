@@ -43,6 +43,8 @@ int TopLevelWindowsOfThread() {
 struct ShownWindows {
     std::vector<std::string> boxTexts;
     int notePads = 0;
+    std::string padCaption, padSearch;  // the last note pad's
+    bool padUp = false;
     std::set<HWND> handled;
     DWORD start = 0;
 };
@@ -62,6 +64,9 @@ void CALLBACK CloseShownWindows(HWND, UINT, UINT_PTR, DWORD) {
                 }
         } else {
             ++g_shown.notePads;
+            g_shown.padCaption = testdlg::TextOf(w);
+            g_shown.padSearch = testdlg::TextOf(GetDlgItem(w, NotePadId::SearchBox));
+            g_shown.padUp = IsDlgButtonChecked(w, NotePadId::Up) == BST_CHECKED;
             PostMessageA(w, WM_CLOSE, 0, 0);
         }
         return TRUE;
@@ -328,14 +333,13 @@ TEST_F(ListFolder, AShownHitTellsTheUserAndOpensTheListAtTheEntry) {
         {CheckWhiteList, "friend@example.com", "OM WHITE LIST", AppPaths.WhiteListPath, "friend@example.com"},
     };
     for (const Row& row : rows) {
-        NotePadRequest = {};
         EXPECT_EQ(CheckShown(row.check, row.address), 0) << row.address;
         ASSERT_EQ(g_shown.boxTexts.size(), 1u) << row.address;
         EXPECT_NE(g_shown.boxTexts[0].find(row.boxText), std::string::npos) << g_shown.boxTexts[0];
         EXPECT_EQ(g_shown.notePads, 1) << row.address;
-        EXPECT_EQ(NotePadRequest.FilePath, row.file);
-        EXPECT_EQ(NotePadRequest.SearchText, row.search);
-        EXPECT_EQ(NotePadRequest.SearchUp, 0);
+        EXPECT_EQ(g_shown.padCaption, "OM Pad - " + row.file);
+        EXPECT_EQ(g_shown.padSearch, row.search);
+        EXPECT_FALSE(g_shown.padUp);
     }
 }
 

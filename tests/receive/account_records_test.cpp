@@ -7,7 +7,6 @@
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"
 #include "receive/accounts_window.h"
-#include "app/main_window.h"
 #include "support/program_folder.h"
 #include "toolkit/scramble.h"
 
@@ -194,38 +193,3 @@ TEST(AccountsGrid, TheTitleColumnMakesRoomForTheScrollBarWhenTheAccountsDoNotFit
     }
 }
 
-TEST(AddressBookAlignment, TheSendingAccountBecomesAnAccountTitle) {
-    const std::vector<std::string> titles = {"Home", "Work"};
-    const std::vector<std::string> servers = {"smtp.home.test", "smtp.work.test"};
-    auto record = [](const std::string& photo, const std::string& account) {
-        std::string r(768, ' ');
-        r.replace(0, 16, "friend@else.test");
-        r.replace(576, photo.size(), photo);
-        r.replace(704, account.size(), account);
-        r[765] = '|';
-        r[766] = '\r';
-        r[767] = '\n';
-        return r;
-    };
-    struct Case {
-        std::string photo, account;
-        bool changed;
-        std::string photoAfter, accountAfter;
-    } cases[] = {
-        {"me.jpg", "Work", false, "me.jpg", "Work"},
-        {"me.jpg", "SMTP.Work.Test", true, "me.jpg", "Work"},
-        {"me.jpg", "somewhere else", true, "me.jpg", "Home"},
-        {"me.jpg", "", true, "me.jpg", "Home"},
-        {"", "Home", true, "No Photo", "Home"},
-        {"No Photo", "home", true, "No Photo", "Home"},  // titles are compared as written
-    };
-    for (const Case& c : cases) {
-        std::string r = record(c.photo, c.account);
-        const std::string before = r;
-        EXPECT_EQ(AlignAddressRecord(r, titles, servers), c.changed) << c.account;
-        EXPECT_EQ(r.substr(576, 64), c.photoAfter + std::string(64 - c.photoAfter.size(), ' ')) << c.account;
-        EXPECT_EQ(r.substr(704, 60), c.accountAfter + std::string(60 - c.accountAfter.size(), ' ')) << c.account;
-        EXPECT_EQ(r.substr(0, 576), before.substr(0, 576));
-        EXPECT_EQ(r.substr(764), before.substr(764));
-    }
-}

@@ -548,7 +548,7 @@ TEST_F(HeaderGrids, MarkAllAndUnmarkAllFollowTheLists) {
 
     PressWhenShown(IdMarkAll, IdMarkAll);
     RightClick(MainHeaderGrid, 10, 1);
-    EXPECT_EQ(ChoiceMade, 1);
+    EXPECT_EQ(HeaderMarkAll.ChoiceMade, 1);
     EXPECT_EQ(Column(MainHeaderGrid, 10), (std::vector<std::string>(5, "D/L")));
     EXPECT_EQ(Column(MainHeaderGrid, 4), (std::vector<std::string>(5, "Del")));
     EXPECT_EQ(Column(MainHeaderGrid, 3), (std::vector<std::string>{"BL", "BL", "", "", "WL"}));
@@ -556,14 +556,14 @@ TEST_F(HeaderGrids, MarkAllAndUnmarkAllFollowTheLists) {
     // Cancel changes nothing and keeps the last choice.
     PressWhenShown(IdMarkAll, IdMarkAllCancel);
     RightClick(MainHeaderGrid, 4, 0);
-    EXPECT_EQ(ChoiceMade, 0);
-    EXPECT_EQ(MarkAllChoice, "check");
+    EXPECT_EQ(HeaderMarkAll.ChoiceMade, 0);
+    EXPECT_EQ(HeaderMarkAll.MarkAllChoice, "check");
     EXPECT_EQ(Column(MainHeaderGrid, 4), (std::vector<std::string>(5, "Del")));
 
     // UN-MARK ALL: the black-listed sender keeps "BL"; "WL" of a sender no longer white-listed goes.
     PressWhenShown(IdMarkAll, IdUnmarkAll);
     RightClick(MainHeaderGrid, 3, 2);
-    EXPECT_EQ(MarkAllChoice, "uncheck");
+    EXPECT_EQ(HeaderMarkAll.MarkAllChoice, "uncheck");
     EXPECT_EQ(Column(MainHeaderGrid, 10), (std::vector<std::string>(5, "")));
     EXPECT_EQ(Column(MainHeaderGrid, 4), (std::vector<std::string>(5, "")));
     EXPECT_EQ(Column(MainHeaderGrid, 3), (std::vector<std::string>{"", "BL", "", "", ""}));

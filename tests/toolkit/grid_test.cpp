@@ -116,3 +116,43 @@ TEST_F(GridCells, StripesGoToEvenRowsUpToTheLastColumn) {
 }
 
 }  // namespace
+
+namespace {
+struct GridCall {
+    UINT msg;
+    WPARAM column;
+    LPARAM value;
+    bool operator==(const GridCall&) const = default;
+};
+std::vector<GridCall> g_calls;
+WNDPROC g_gridProc = nullptr;
+LRESULT CALLBACK RecordingGridProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == GM_SET_COLUMN_WIDTH || msg == GM_SET_COLUMN_FONT || msg == GM_SET_COLUMN_FONT_SIZE ||
+        msg == GM_SET_COLUMN_TEXT_COLOR)
+        g_calls.push_back({msg, wp, lp});
+    return CallWindowProcA(g_gridProc, w, msg, wp, lp);
+}
+}  // namespace
+
+TEST_F(GridCells, ColumnSetUpGivesEveryColumnItsWidthTitleAndFont) {
+    GridSetText(grid, 3, 0, "Kept");
+    g_calls.clear();
+    g_gridProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(grid, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingGridProc)));
+    GridSetColumns(grid, {{35, ""}, {120, "From"}, {0, "Hidden"}, {80, ""}});
+    const int arial = GRID_FONTID("Arial");
+    GridSetColumnFont(grid, 2, 3, "Arial", 9, RGB(1, 2, 3));
+    GridSetColumnFont(grid, 1, 1, "Arial", 8);
+    SetWindowLongPtrA(grid, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_gridProc));
+
+    const std::vector<GridCall> expected = {
+        {GM_SET_COLUMN_WIDTH, 0, 35},  {GM_SET_COLUMN_WIDTH, 1, 120}, {GM_SET_COLUMN_WIDTH, 2, 0},
+        {GM_SET_COLUMN_WIDTH, 3, 80},  {GM_SET_COLUMN_FONT, 2, arial}, {GM_SET_COLUMN_FONT_SIZE, 2, 9},
+        {GM_SET_COLUMN_TEXT_COLOR, 2, RGB(1, 2, 3)}, {GM_SET_COLUMN_FONT, 3, arial}, {GM_SET_COLUMN_FONT_SIZE, 3, 9},
+        {GM_SET_COLUMN_TEXT_COLOR, 3, RGB(1, 2, 3)}, {GM_SET_COLUMN_FONT, 1, arial}, {GM_SET_COLUMN_FONT_SIZE, 1, 8},
+    };
+    EXPECT_EQ(g_calls, expected);
+    EXPECT_EQ(GridGetText(grid, 1, 0), "From");
+    EXPECT_EQ(GridGetText(grid, 2, 0), "Hidden");
+    EXPECT_EQ(GridGetText(grid, 3, 0), "Kept") << "an empty title leaves the cell alone";
+}

@@ -8,7 +8,8 @@
 using namespace testdlg;
 
 namespace {
-constexpr int kText = 8302, kFrame = 8301, kReplyTo = 8311, kStoreCopy = 8317, kHigh = 8306;
+constexpr int kText = MessageBoxId::Text, kFrame = MessageBoxId::Frame, kReplyTo = MessageBoxId::ReplyTo,
+              kStoreCopy = MessageBoxId::StoreCopy, kHigh = MessageBoxId::High;
 
 enum class Press { Mouse, Space, Enter, Esc };
 
@@ -57,13 +58,16 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
     if (g_act) g_act(box);
 }
 
-// Shows the box; `act` runs once on the box when it is up and closes it by messages.
-int RunBox(const std::string& text, UINT flags, HWND owner, std::function<void(HWND)> act) {
+// Shows the box (the send-options box when given options); `act` runs once on the box when it is
+// up and closes it by messages.
+int RunBox(const std::string& text, UINT flags, HWND owner, std::function<void(HWND)> act,
+           SendOptions* options = nullptr) {
     g_view = {};
     g_act = std::move(act);
     g_owner = owner;
     UINT_PTR timer = SetTimer(nullptr, 0, 10, Tick);
-    int result = ShowMessage(text, flags, "Ostra Mail VOVU", owner);
+    int result = options ? ShowSendOptions(owner, text, flags, *options)
+                         : ShowMessage(text, flags, "Ostra Mail VOVU", owner);
     KillTimer(nullptr, timer);
     g_act = nullptr;
     return result;
@@ -361,16 +365,6 @@ TEST_F(MessageBoxTest, AnotherThreadFindsAndPressesTheBox) {
 }
 
 namespace {
-std::string AddressRecord(const std::string& to, const std::string& senderAddress) {
-    std::string r(768, ' ');
-    r.replace(0, to.size(), to);
-    r.replace(320, senderAddress.size(), senderAddress);
-    r[765] = '|';
-    r[766] = '\r';
-    r[767] = '\n';
-    return r;
-}
-
 std::vector<std::string> ComboItems(HWND combo) {
     std::vector<std::string> items;
     const int n = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
@@ -384,16 +378,10 @@ std::vector<std::string> ComboItems(HWND combo) {
 }  // namespace
 
 TEST_F(MessageBoxTest, SendOptionsBoxOffersTheHistoryAndHandsBackTheChoices) {
-    TempFolder folder;
-    const std::string book = folder.Write("om-abook.dat",
-        AddressRecord("ann@x.org", "Me@Example.COM ") + AddressRecord("bob@x.org", "") +
-        AddressRecord("cy@x.org", "  me@example.com") + AddressRecord("di@x.org", "alpha@x.org") +
-        std::string(100, 'z'));  // a broken tail is no record
-    MessageSendOptions = {};
-    MessageSendOptions.addressBookPath = book;
-    MessageSendOptions.senderName = "  John Doe ";
-    MessageSendOptions.saveToSentFolder = 1;
-    MessageSendOptions.replyTo = "left from before";
+    SendOptions options;
+    options.replyToHistory = {"\"John Doe\" <alpha@x.org>", "\"John Doe\" <me@example.com>"};
+    options.saveToSentFolder = 1;
+    options.replyTo = "left from before";
 
     std::vector<std::string> history, tabOrder;
     std::string shown;
@@ -417,7 +405,7 @@ TEST_F(MessageBoxTest, SendOptionsBoxOffersTheHistoryAndHandsBackTheChoices) {
         SetWindowTextA(combo, "  reply@x.org  ");
         SendMessageA(GetDlgItem(box, kStoreCopy), BM_CLICK, 0, 0);
         PressButton(box, "Cancel", Press::Mouse);
-    });
+    }, &options);
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_EQ((std::vector<std::string>{"\"John Doe\" <alpha@x.org>", "\"John Doe\" <me@example.com>"}), history);
     EXPECT_EQ("\r\n\r\nTo: ann@x.org\r\nSize of Message is about 12 KB", shown) << "the marker is dropped";
@@ -426,14 +414,14 @@ TEST_F(MessageBoxTest, SendOptionsBoxOffersTheHistoryAndHandsBackTheChoices) {
     // Tab enters the priority group at its checked button.
     EXPECT_EQ((std::vector<std::string>{"8311", "OK", "Cancel", "8317", "Normal", "8311"}), tabOrder);
     // Cancel still hands the choices back.
-    EXPECT_EQ("reply@x.org", MessageSendOptions.replyTo);
-    EXPECT_EQ(0, MessageSendOptions.saveToSentFolder);
-    EXPECT_EQ(1, MessageSendOptions.priority);
+    EXPECT_EQ("reply@x.org", options.replyTo);
+    EXPECT_EQ(0, options.saveToSentFolder);
+    EXPECT_EQ(1, options.priority);
 
     // Untouched and confirmed: Normal priority, the reply-to cleared, the SENT copy as it was.
-    MessageSendOptions.replyTo = "stale";
-    MessageSendOptions.saveToSentFolder = 1;
-    MessageSendOptions.priority = 5;
+    options.replyTo = "stale";
+    options.saveToSentFolder = 1;
+    options.priority = 5;
     bool checked = false;
     HBRUSH comboBrush = nullptr;
     result = RunBox("Size of Message is about 3 KB~", 97, nullptr, [&](HWND box) {
@@ -443,23 +431,28 @@ TEST_F(MessageBoxTest, SendOptionsBoxOffersTheHistoryAndHandsBackTheChoices) {
                                                            reinterpret_cast<LPARAM>(GetDlgItem(box, kReplyTo))));
         ReleaseDC(box, dc);
         PressButton(box, "", Press::Enter);
-    });
+    }, &options);
     EXPECT_EQ(IDOK, result);
     EXPECT_TRUE(checked);
     EXPECT_EQ(BrushTable[24], comboBrush);
-    EXPECT_EQ("", MessageSendOptions.replyTo);
-    EXPECT_EQ(1, MessageSendOptions.saveToSentFolder);
-    EXPECT_EQ(3, MessageSendOptions.priority);
+    EXPECT_EQ("", options.replyTo);
+    EXPECT_EQ(1, options.saveToSentFolder);
+    EXPECT_EQ(3, options.priority);
 }
 
 TEST_F(MessageBoxTest, OrdinaryBoxLeavesTheSendOptionsAlone) {
-    MessageSendOptions = {};
-    MessageSendOptions.replyTo = "kept";
-    MessageSendOptions.priority = 5;
-    RunBox("Size is 3 KB", MB_OKCANCEL, nullptr, Pressing("OK", Press::Space));
+    // The options of an earlier send-options box are not the next ordinary box's.
+    SendOptions options;
+    RunBox("Size is 3 KB~", MB_OKCANCEL, nullptr, Pressing("OK", Press::Space), &options);
+    options.replyTo = "kept";
+    options.priority = 5;
+    RunBox("Size is 3 KB~", MB_OKCANCEL, nullptr, [](HWND box) {
+        SendMessageA(GetDlgItem(box, kHigh), BM_CLICK, 0, 0);  // no such control: nothing happens
+        PressButton(box, "OK", Press::Space);
+    });
     EXPECT_EQ(nullptr, ChildById(g_view, kReplyTo));
-    EXPECT_EQ("kept", MessageSendOptions.replyTo);
-    EXPECT_EQ(5, MessageSendOptions.priority);
-    ReadSendOptions();  // no box open: nothing happens
-    EXPECT_EQ("kept", MessageSendOptions.replyTo);
+    ASSERT_NE(nullptr, ChildById(g_view, kText));
+    EXPECT_EQ("\r\n\r\nSize is 3 KB~", ChildById(g_view, kText)->text) << "only ShowSendOptions drops the marker";
+    EXPECT_EQ("kept", options.replyTo);
+    EXPECT_EQ(5, options.priority);
 }

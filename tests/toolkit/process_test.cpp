@@ -2,7 +2,6 @@
 #include "base/shell.h"
 #include "app/log_packer.h"
 #include <gtest/gtest.h>
-#include "accessories/notepad.h"
 #include "toolkit/dialog.h"
 #include "support/temp_folder.h"
 #include "support/window_watch.h"
@@ -104,35 +103,6 @@ TEST(SplitShellTarget, LocalFilesWebAddressesAndXnview) {
         EXPECT_EQ(r.parameters, t.parameters) << r.target;
         EXPECT_EQ(r.local, t.local) << r.target;
     }
-}
-
-TEST(OpenInNotePad, ShowsTheFileAndFindsTheText) {
-    TempFolder t;
-    std::string file = t.Write("list.txt", "first line\nsecond Line\nthird line\n");
-    std::string caption, text;
-    DWORD selStart = 0, selEnd = 0;
-    int result = 0;
-    {
-        WindowWatch watch("OM Pad", [&](HWND pad) {
-            caption = WindowWatch::TextOf(pad);
-            HWND edit = GetDlgItem(pad, 150);
-            int n = GetWindowTextLengthA(edit);
-            text.resize(n + 1);
-            GetWindowTextA(edit, text.data(), n + 1);
-            text.resize(n);
-            SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
-            PostMessageA(pad, WM_CLOSE, 0, 0);
-        });
-        result = OpenInNotePad(nullptr, "  \"" + file + "\" ", "LINE", 1);
-        EXPECT_TRUE(watch.Seen());
-    }
-    EXPECT_EQ(1, result);
-    EXPECT_EQ("OM Pad - " + file, caption);
-    EXPECT_EQ("first line\r\nsecond Line\r\nthird line\r\n", text);
-    EXPECT_EQ(31u, selStart) << "searching upwards finds the last occurrence";
-    EXPECT_EQ(35u, selEnd);
-    EXPECT_EQ("LINE", NotePadRequest.SearchText);
-    EXPECT_EQ(1, NotePadRequest.SearchUp);
 }
 
 TEST(FindService, FindsWinesServicesByNameInAnyCase) {

@@ -1,0 +1,5 @@
+#include "themes/theme_state.h"
+
+std::string CurrentThemeName = "Default";
+int ThemePicturesComplete = 1;
+ScrollBarColorSet DefaultScrollBarColors;
