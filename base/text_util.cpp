@@ -157,4 +157,16 @@ size_t LineEnd(std::string_view text, size_t pos, size_t* next) {
     return (lf > pos && text[lf - 1] == '\r') ? lf - 1 : lf;
 }
 
+std::string GroupThousands(long long value) {
+    // The magnitude as unsigned, so the smallest long long has one too.
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
+    const std::string digits = std::to_string(magnitude);
+    std::string out = value < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 }  // namespace ansi

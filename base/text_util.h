@@ -47,4 +47,6 @@ int UpperHexValue(char c);
 // else the text's length. `next` receives where the following line starts.
 size_t LineEnd(std::string_view text, size_t pos, size_t* next = nullptr);
 
+// A whole number with "," between the groups of three digits ("-1,234"; 0 gives "0").
+std::string GroupThousands(long long value);
 }  // namespace ansi

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <cstdio>
 #include <string>
-#include "toolkit/text.h"
+#include "base/text_search.h"
 
 int main() {
     std::string page = "<HTML><HEAD><TITLE>Mail</TITLE></HEAD><BODY>";

@@ -7,7 +7,7 @@
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 #include "base/safe_write.h"
-#include "toolkit/text.h"
+#include "base/text_search.h"
 
 namespace {
 

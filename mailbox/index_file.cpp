@@ -122,13 +122,7 @@ bool IsPlainMessageFileName(std::string_view folder, std::string_view name) {
 }
 
 std::string MailboxSizeText(uint64_t bytes) {
-    std::string digits = std::to_string(bytes / 1024);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out + " K";
+    return ansi::GroupThousands(static_cast<long long>(bytes / 1024)) + " K";
 }
 
 std::string MessageHeadOf(std::string_view firstBytes) {

@@ -38,15 +38,7 @@ int64_t EstimatedMessageSize(int64_t attachmentsSize, int64_t embeddedSize) {
     return attachmentsSize + embeddedSize + 3072;
 }
 
-std::string FormatThousands(int64_t value) {
-    if (value <= 0) return value == 0 ? "" : "-" + FormatThousands(-value);
-    std::string digits = std::to_string(value), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
+std::string FormatThousands(int64_t value) { return value == 0 ? "" : ansi::GroupThousands(value); }
 
 std::string SendSummaryText(const std::string& yourName, const std::string& yourAddress, const std::string& toName,
                             const std::string& toAddress, const std::string& subject, const std::string& server,

@@ -147,12 +147,6 @@ RECT ControlRect(HWND dlg, int x, int y, int w, int h) {
     return r;
 }
 
-std::string TrimSpaces(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 // Top left corner that centres the window over the main window, before clamping.
 POINT CentredOrigin(HWND window) {
     RECT main;
@@ -315,7 +309,7 @@ int TooltipControlId(const NMHDR* record) {
 }
 
 void SetTooltipText(NMHDR* record, const std::string& text) {
-    if (!IsTooltipTextRequest(record) || TrimSpaces(text).empty()) return;
+    if (!IsTooltipTextRequest(record) || text.find_first_not_of(' ') == std::string::npos) return;
     auto* info = reinterpret_cast<NMTTDISPINFOA*>(record);
     const size_t n = text.size() < 79 ? text.size() : 79;
     text.copy(info->szText, n);

@@ -51,3 +51,13 @@ TEST(TextUtil, LineEndsAcceptCrLfAndBareLf) {
     EXPECT_EQ(ansi::LineEnd("ab\ncd", 3, &next), 5u);
     EXPECT_EQ(next, 5u);
 }
+
+TEST(TextUtil, ThousandsAreGroupedInThrees) {
+    const struct {
+        long long value;
+        const char* text;
+    } cases[] = {{0, "0"},           {999, "999"},       {1000, "1,000"},          {-1234, "-1,234"},
+                 {123456789, "123,456,789"}, {-100000, "-100,000"},
+                 {-9223372036854775807LL - 1, "-9,223,372,036,854,775,808"}};
+    for (const auto& c : cases) EXPECT_EQ(c.text, ansi::GroupThousands(c.value)) << c.value;
+}

@@ -1,14 +1,8 @@
-#include "toolkit/text.h"
-#include <windows.h>
+#include "base/text_search.h"
+#include "base/text_util.h"
 #include <cstring>
 
 namespace {
-
-std::string Upper(const std::string& s) {
-    std::string u = s;
-    if (!u.empty()) CharUpperBuffA(u.data(), static_cast<DWORD>(u.size()));
-    return u;
-}
 
 // The HTML checks search the same long text many times in a row: keep its upper-cased copy.
 // The cache is keyed on the text itself, so a changed text can never be served a stale copy.
@@ -22,7 +16,7 @@ const std::string& UpperHaystack(const std::string& haystack) {
     if (cache.original.size() != haystack.size() ||
         std::memcmp(cache.original.data(), haystack.data(), haystack.size()) != 0) {
         cache.original = haystack;
-        cache.upper = Upper(haystack);
+        cache.upper = ansi::Upper(haystack);
     }
     return cache.upper;
 }
@@ -31,7 +25,7 @@ const std::string& UpperHaystack(const std::string& haystack) {
 
 std::string& CapitalizeWords(std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) CharUpperBuffA(&text[i], 1);
+        if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) text[i] = ansi::ToUpper(text[i]);
     }
     return text;
 }
@@ -42,7 +36,7 @@ int FindTextNoCase(int start, const std::string& haystack, const std::string& ne
         return 0;
     }
     const std::string& text = UpperHaystack(haystack);
-    std::string word = Upper(needle);
+    std::string word = ansi::Upper(needle);
     long long length = static_cast<long long>(text.size());
     if (start >= 0) {
         long long from = start == 0 ? 0 : start - 1;

@@ -1,4 +1,4 @@
-#include "toolkit/text.h"
+#include "base/text_search.h"
 #include <gtest/gtest.h>
 #include "accessories/text_checksum.h"
 
