@@ -10,6 +10,7 @@
 #include "app/main_commands.h"
 #include "support/program_folder.h"
 #include "support/window_helpers.h"
+#include "support/account_bytes.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
@@ -24,14 +25,7 @@ namespace {
 constexpr DWORD kTimeout = 30000;
 
 std::string Record(const std::string& title) {
-    std::string r(266, ' ');
-    r.replace(0, title.size(), title);
-    r.replace(30, 4, "0000");
-    r.replace(34, 13, "pop.home.test");
-    r.replace(98, 14, "smtp.home.test");
-    r.replace(162, 4, "user");
-    r.replace(258, 8, "110 25  ");
-    return r;
+    return testing_support::AccountRecordBytes({.title = title, .active = '0'});
 }
 
 INT_PTR CALLBACK PlainProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }

@@ -17,6 +17,7 @@
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
 #include "support/stand_in_main_window.h"
+#include "support/account_bytes.h"
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
@@ -24,14 +25,8 @@ using testing_support::WriteBytes;
 namespace {
 
 std::string Record(const std::string& title, char active, char hidden) {
-    std::string r(266, ' ');
-    r.replace(0, title.size(), title);
-    r[30] = '0';
-    r[31] = active;
-    r[32] = hidden;
-    r[33] = '0';
-    r.replace(34, 8, "pop.test");
-    return r;
+    return testing_support::AccountRecordBytes({.title = title, .active = active, .hidden = hidden, .pop3 = "pop.test",
+                                                .smtp = "", .login = "", .pop3Port = "", .smtpPort = ""});
 }
 
 class MainGrids : public testing::Test {

@@ -12,6 +12,7 @@
 #include "support/program_folder.h"
 #include "support/window_picture.h"
 #include "support/window_helpers.h"
+#include "support/account_bytes.h"
 
 using testing_support::ClassOf;
 using testing_support::PathExists;
@@ -27,18 +28,7 @@ namespace {
 constexpr DWORD kTimeout = 30000;
 
 std::string Record(const std::string& title, char active) {
-    std::string r(266, ' ');
-    r.replace(0, title.size(), title);
-    r[30] = '0';
-    r[31] = active;
-    r[32] = '0';
-    r[33] = '0';
-    r.replace(34, 13, "pop.home.test");
-    r.replace(98, 14, "smtp.home.test");
-    r.replace(162, 4, "user");
-    r.replace(258, 3, "110");
-    r.replace(262, 2, "25");
-    return r;
+    return testing_support::AccountRecordBytes({.title = title, .active = active});
 }
 
 std::string Text(HWND window) { return TempProgramFolder::TextOf(window); }

@@ -7,6 +7,7 @@
 #include <vector>
 #include "receive/accounts.h"
 #include "support/program_folder.h"
+#include "support/account_bytes.h"
 #include "toolkit/scramble.h"
 
 using testing_support::PathExists;
@@ -18,19 +19,8 @@ namespace {
 // A record as an earlier version or this one writes it, by bytes.
 std::string Record(const std::string& title, const std::string& login, const std::string& pop3,
                    const std::string& password = "", char ssl = '0') {
-    std::string r(266, ' ');
-    r.replace(0, title.size(), title);
-    r[30] = '0';
-    r[31] = '1';
-    r[32] = '0';
-    r[33] = ssl;
-    r.replace(34, pop3.size(), pop3);
-    r.replace(98, 9, "smtp.test");
-    r.replace(162, login.size(), login);
-    r.replace(226, password.size(), password);
-    r.replace(258, 3, "110");
-    r.replace(262, 2, "25");
-    return r;
+    return testing_support::AccountRecordBytes({.title = title, .ssl = ssl, .pop3 = pop3, .smtp = "smtp.test",
+                                                .login = login, .password = password});
 }
 
 class AccountFileOps : public testing::Test {

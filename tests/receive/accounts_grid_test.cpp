@@ -20,6 +20,7 @@
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
 #include "support/stand_in_main_window.h"
+#include "support/account_bytes.h"
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
@@ -28,17 +29,9 @@ using pop3peers::ScriptedPop3Server;
 namespace {
 
 std::string Record(const std::string& title, char active, char hidden, int port = 1) {
-    std::string r(266, ' ');
-    r.replace(0, title.size(), title);
-    r[30] = '0';
-    r[31] = active;
-    r[32] = hidden;
-    r[33] = '0';
-    r.replace(34, 9, "127.0.0.1");
-    r.replace(162, 4, "user");
-    const std::string portText = std::to_string(port);
-    r.replace(258, portText.size(), portText);
-    return r;
+    return testing_support::AccountRecordBytes({.title = title, .active = active, .hidden = hidden,
+                                                .pop3 = "127.0.0.1", .smtp = "", .pop3Port = std::to_string(port),
+                                                .smtpPort = ""});
 }
 
 // A server with `count` messages that answers STAT, LIST, TOP and QUIT.

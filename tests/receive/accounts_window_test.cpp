@@ -17,6 +17,7 @@
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
 #include "support/dialog_fixture.h"
+#include "support/account_bytes.h"
 
 using testing_support::PressKey;
 using testing_support::ReadBytes;
@@ -149,18 +150,8 @@ protected:
     }
 
     std::string Record(const std::string& title, char active = '1') const {
-        std::string r(266, ' ');
-        r.replace(0, title.size(), title);
-        r[30] = '0';
-        r[31] = active;
-        r[32] = '0';
-        r[33] = '0';
-        r.replace(34, 10, "pop.a.test");
-        r.replace(98, 11, "smtp.a.test");
-        r.replace(162, login.size(), login);
-        r.replace(258, 3, "110");
-        r.replace(262, 2, "25");
-        return r;
+        return testing_support::AccountRecordBytes({.title = title, .active = active, .pop3 = "pop.a.test",
+                                                    .smtp = "smtp.a.test", .login = login});
     }
     std::string StoredPassword(const std::string& server = "pop.a.test") const {
         AccountRecord r;
