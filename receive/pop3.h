@@ -8,8 +8,7 @@
 #include <mutex>
 #include <string>
 
-// The session's state, one for the program (Pop3): the names of the specification's globals
-// (Pop3Socket is Socket, Pop3WaitPercent is WaitPercent).
+// The session's state, one for the program (Pop3).
 struct Pop3Session {
     // The open connection (a SOCKET), 0 when there is none.
     std::atomic<UINT_PTR> Socket{0};
