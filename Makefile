@@ -23,7 +23,11 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(BUILD32) -j $(JOBS)
 
-run: build
+# run builds only the 64-bit program folder and the demonstration's tools, not the tests or the
+# 32-bit program.
+run: deps
+	@$(MAKE) --no-print-directory $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target program
 	sh scripts/run.sh
 
 # Includes point down the layers (kits, toolkit, base, decode and mailbox, subsystems, app).
