@@ -1,5 +1,5 @@
 #pragma once
-// The grid control kit (EGRID32PRO.DLL): window class "EGRID32", driven by window messages.
+// The grid control kit (EGRID32PRO.dll): window class "EGRID32", driven by window messages.
 //
 // A grid is created as a child window whose window text gives the data columns and rows,
 // "cols, rows" (for example "19, 1"). Row 0 holds the column titles, column 0 the row

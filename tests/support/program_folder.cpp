@@ -6,7 +6,7 @@
 
 namespace testing_support {
 
-const char* const ProgramFiles[5] = {"OML.exe", "EGRID32PRO.DLL", "ctlpack.dll", "pwrspell.dll", "words.db3"};
+const char* const ProgramFiles[5] = {"OML.exe", "EGRID32PRO.dll", "ctlpack.dll", "pwrspell.dll", "words.db3"};
 
 namespace {
 
@@ -39,7 +39,7 @@ bool HoldsAnyKitFile(std::string folder) {
     if (folder.empty()) return false;
     if (Lower(folder) == Lower(OML_DIST_DIR)) return true;
     if (folder.back() != '\\') folder += '\\';
-    for (const char* name : {"ctlpack.dll", "pwrspell.dll", "EGRID32PRO.DLL"})
+    for (const char* name : {"ctlpack.dll", "pwrspell.dll", "EGRID32PRO.dll"})
         if (GetFileAttributesA((folder + name).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
     return false;
 }

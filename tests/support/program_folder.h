@@ -9,7 +9,7 @@
 namespace testing_support {
 
 // The files of a program folder, copied from the build's dist folder.
-extern const char* const ProgramFiles[5];  // OML.exe, EGRID32PRO.DLL, ctlpack.dll, pwrspell.dll, words.db3
+extern const char* const ProgramFiles[5];  // OML.exe, EGRID32PRO.dll, ctlpack.dll, pwrspell.dll, words.db3
 
 // A unique, not yet existing folder path under the temporary folder, with a trailing backslash.
 std::string NewTempFolderPath(const std::string& prefix = "oml");
