@@ -87,7 +87,7 @@ bool KeepWaiting(bool first) {
         Own.StopAtWaitStart = ProgressWindows.StopRequest;
         Own.MessageStopAtWaitStart = ProgressWindows.MessageStopRequest;
     }
-    PumpMessages(1);
+    PumpMessages(10);
     return !(ProgressWindows.StopRequest && !Own.StopAtWaitStart) &&
            !(ProgressWindows.MessageStopRequest && !Own.MessageStopAtWaitStart);
 }
@@ -136,7 +136,7 @@ void Pop3Wait(int ms) {
     }
     const DWORD start = GetTickCount();
     for (DWORD passed = 0; passed < static_cast<DWORD>(scaled); passed = GetTickCount() - start) {
-        PumpMessages(1);
+        PumpMessages(10);
         const DWORD left = static_cast<DWORD>(scaled) - passed;
         Sleep(left < 10 ? left : 10);
     }

@@ -483,8 +483,9 @@ void ScriptedPop3Server::ServeMaildrop(SOCKET client, std::string& buffer) {
         if (!buffer.empty() || Readable(client, 0)) ++pipelined_;
         std::lock_guard<std::mutex> hold(mutex_);
         const std::string verb = line.substr(0, 4);
-        const bool hasNumber = line.size() > 5;
-        const int n = hasNumber ? std::atoi(line.c_str() + 5) : 0;
+        const size_t space = line.find(' ');
+        const bool hasNumber = space != std::string::npos && space + 1 < line.size();
+        const int n = hasNumber ? std::atoi(line.c_str() + space + 1) : 0;
         const bool valid = n >= 1 && n <= static_cast<int>(messages_.size()) && !deleted[n - 1];
         if (verb == "USER" || verb == "PASS" || verb == "NOOP") {
             reply("+OK\r\n");
@@ -513,7 +514,7 @@ void ScriptedPop3Server::ServeMaildrop(SOCKET client, std::string& buffer) {
                 reply("+OK " + std::to_string(n) + " " +
                       (verb == "LIST" ? std::to_string(messages_[n - 1].size()) : uids_[n - 1]) + "\r\n");
         } else if (verb == "TOP ") {
-            const size_t blank = line.find(' ', 5);
+            const size_t blank = line.find(' ', space + 1);
             const int lines = blank == std::string::npos ? 0 : std::atoi(line.c_str() + blank + 1);
             reply(valid ? "+OK\r\n" + DotStuffed(TopOf(messages_[n - 1], lines)) + ".\r\n" : "-ERR no such message\r\n");
         } else if (verb == "RETR") {
