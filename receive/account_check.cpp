@@ -21,7 +21,8 @@ namespace {
 
 constexpr int Pop3BarPicture = 3806;
 constexpr int Pop3StopButton = 3807;
-constexpr int ReceiveLimit = 16384;
+// Commands of the header fetch in flight when the server pipelines.
+constexpr size_t FetchWindow = 64;
 
 // A number as the program puts it into a message: one leading blank when not negative.
 std::string NumberText(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
@@ -39,39 +40,6 @@ void LoadKnownSenderLists(KnownSenderLists& lists) {
 // ---- The wire ------------------------------------------------------------------------------
 
 namespace {
-
-enum class Exchange { Ok, Refused, Broken };
-
-// Block receives until the first line of the reply is complete. False when the connection failed
-// or went quiet before it was.
-bool ReceiveFirstLine(std::string& reply) {
-    while (reply.find('\n') == std::string::npos) {
-        if (reply.size() >= ReceiveLimit) return true;  // an endless line: take what came
-        std::string block;
-        if (!Pop3ReceiveBlock(block, ReceiveLimit) || block.empty()) return false;
-        reply += block;
-    }
-    return true;
-}
-
-Exchange ListExchange(int number, std::string& reply) {
-    std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
-    reply.clear();
-    if (!Pop3Send("LIST " + std::to_string(number))) return Exchange::Broken;
-    if (!ReceiveFirstLine(reply)) return Exchange::Broken;
-    return Pop3ReplyIsPositive(reply) ? Exchange::Ok : Exchange::Refused;
-}
-
-Exchange TopExchange(int number, std::string& reply) {
-    std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
-    reply.clear();
-    if (!Pop3Send("TOP " + std::to_string(number) + " 20")) return Exchange::Broken;
-    if (!ReceiveFirstLine(reply)) return Exchange::Broken;
-    if (!Pop3ReplyIsPositive(reply)) return Exchange::Refused;
-    if (reply.rfind("\r\n.\r\n") != std::string::npos) return Exchange::Ok;
-    // A reply cut short leaves the connection out of step with the commands: the fetch ends.
-    return Pop3ReceiveMultiLine(reply, ReceiveLimit) ? Exchange::Ok : Exchange::Broken;
-}
 
 std::string FirstLine(const std::string& text) {
     std::string line = text.substr(0, text.find_first_of("\r\n"));
@@ -125,6 +93,7 @@ void CheckAllAccounts() {
     Pop3Quit();
     ShowPop3Progress();
     ServerMessageEntries.assign(1, ServerMessageEntry{});
+    ServerMessageUids.clear();
     ShowPop3Control(Pop3StopButton, true);
 
     bool fetchRan = false, lastFetchOk = false, googleMail = false;
@@ -170,6 +139,7 @@ bool CheckAccount(int account) {
     Pop3Quit();
     ResetWaitingCounts();
     ServerMessageEntries.assign(1, ServerMessageEntry{});
+    ServerMessageUids.clear();
     ShowPop3Progress();
     ShowPop3Control(Pop3BarPicture, false);
 
@@ -212,53 +182,86 @@ bool Pop3FetchHeaders(int account, int& count) {
     }
 
     enum class Ending { Normal, Stopped, Incomplete, Refused } ending = Ending::Normal;
-    std::string refusal;
-    for (int n = 1; n <= count; ++n) {
-        PumpMessages(2);
-        if (ProgressWindows.StopRequest == 1) {
-            Pop3Quit();
+    std::string refusal, listReply;
+    {
+        std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
+        Pop3Dialogue& dialogue = CurrentPop3Dialogue();
+        // LIST n and TOP n 20 for each message, pipelined where the server offers it. A check of
+        // one or two messages keeps the plain exchange: CAPA would save it next to nothing.
+        Pop3Dialogue::Batch b;
+        b.count = static_cast<size_t>(count) * 2;
+        b.window = FetchWindow;
+        b.mayPipeline = count > 2;
+        b.command = [](size_t k) {
+            const std::string n = std::to_string(k / 2 + 1);
+            return k % 2 == 0 ? "LIST " + n : "TOP " + n + " 20";
+        };
+        b.multiLine = [](size_t k) { return k % 2 == 1; };
+        b.before = [&](size_t k) {
+            if (k % 2 == 1 || ProgressWindows.StopRequest != 1) return true;
             ending = Ending::Stopped;
-            break;
-        }
-        if (!ProgressWindows.WatchRunning) {
-            const int now = SecondsSinceMidnight();
-            if (now != lastSecond) {
-                lastSecond = now;
-                SetPop3Progress(1, ElapsedText(now >= start ? now - start : now + 86400 - start));
-                PumpMessages(1);
+            return false;
+        };
+        b.reply = [&](size_t k, Pop3Reply& reply) {
+            const int n = static_cast<int>(k / 2) + 1;
+            if (k % 2 == 0 && !ProgressWindows.WatchRunning) {
+                const int now = SecondsSinceMidnight();
+                if (now != lastSecond) {
+                    lastSecond = now;
+                    SetPop3Progress(1, ElapsedText(now >= start ? now - start : now + 86400 - start));
+                }
+                SetPop3Progress(3, "Message Header #" + NumberText(n));
+                int percent = step > 0 ? static_cast<int>(std::lround(n / step)) : 100;
+                if (percent > 100) percent = 100;
+                if (n == count) {
+                    SetProgressBar(ProgressWindows.Pop3ProgressWindow, Pop3BarPicture, 100);
+                } else if (percent > lastPercent + 9) {
+                    SetProgressBar(ProgressWindows.Pop3ProgressWindow, Pop3BarPicture, percent);
+                    lastPercent = percent;
+                }
             }
-            SetPop3Progress(3, "Message Header #" + NumberText(n));
-            int percent = step > 0 ? static_cast<int>(std::lround(n / step)) : 100;
-            if (percent > 100) percent = 100;
-            if (n == count) {
-                SetProgressBar(ProgressWindows.Pop3ProgressWindow, Pop3BarPicture, 100);
-            } else if (percent > lastPercent + 9) {
-                SetProgressBar(ProgressWindows.Pop3ProgressWindow, Pop3BarPicture, percent);
-                lastPercent = percent;
+            if (!reply.whole) {
+                ending = Ending::Incomplete;
+                return Pop3Dialogue::Step::Abandon;
             }
-        }
+            if (!reply.Positive()) {
+                // The server refused one message: the headers before it stay.
+                refusal = FirstLine(reply.status);
+                ending = Ending::Refused;
+                return Pop3Dialogue::Step::Stop;
+            }
+            if (k % 2 == 0) {
+                listReply = reply.status;
+                return Pop3Dialogue::Step::Next;
+            }
+            ++ServerHeaderCount;
+            if (static_cast<int>(ServerHeaderRows.size()) <= ServerHeaderCount) ServerHeaderRows.resize(ServerHeaderCount + 1);
+            ServerMessageEntries.push_back(ServerMessageEntry{account, n, 0});
+            const std::string topReply = reply.status + "\r\n" + reply.block + ".\r\n";
+            ServerHeaderRows[ServerHeaderCount] = BuildServerHeaderRow(
+                HeaderBlockOfTopReply(topReply), account, n, listReply, lists, Settings.Save.DisableBlackList,
+                UtcOffsetMinutes);
+            // The windows answer between messages; Stop ends the fetch after this one.
+            PumpMessages(2);
+            if (ProgressWindows.StopRequest == 1 && n < count) {
+                ending = Ending::Stopped;
+                return Pop3Dialogue::Step::Abandon;
+            }
+            return Pop3Dialogue::Step::Next;
+        };
+        if (!dialogue.RunBatch(b) && ending == Ending::Normal) ending = Ending::Incomplete;
 
-        std::string listReply, topReply;
-        Exchange result = ListExchange(n, listReply);
-        if (result == Exchange::Ok) result = TopExchange(n, topReply);
-        if (result == Exchange::Refused) {
-            refusal = FirstLine(topReply.empty() ? listReply : topReply);
-            ending = Ending::Refused;
-            break;
+        // The unique ids beside the sizes, for Download and Delete to check against: one UIDL.
+        if ((ending == Ending::Normal || ending == Ending::Refused) && !dialogue.OutOfStep() &&
+            (!dialogue.CapabilitiesAsked() || !dialogue.Capabilities().Answered || dialogue.Capabilities().Uidl)) {
+            std::string block;
+            bool refused = false;
+            if (dialogue.Listing("UIDL", block, refused))
+                for (const ListingLine& line : ParseListing(block))
+                    if (line.Number <= count) ServerMessageUids[{account, line.Number}] = line.Value;
         }
-        if (result == Exchange::Broken) {
-            Pop3Quit();
-            ending = Ending::Incomplete;
-            break;
-        }
-
-        ++ServerHeaderCount;
-        if (static_cast<int>(ServerHeaderRows.size()) <= ServerHeaderCount) ServerHeaderRows.resize(ServerHeaderCount + 1);
-        ServerMessageEntries.push_back(ServerMessageEntry{account, n, 0});
-        ServerHeaderRows[ServerHeaderCount] =
-            BuildServerHeaderRow(HeaderBlockOfTopReply(topReply), account, n, listReply, lists,
-                                 Settings.Save.DisableBlackList, UtcOffsetMinutes);
     }
+    if (ending == Ending::Stopped || ending == Ending::Incomplete) Pop3Quit();
 
     switch (ending) {
     case Ending::Incomplete:

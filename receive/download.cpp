@@ -42,73 +42,9 @@ std::string Thousands(long long n) {
     return (n < 0 ? "-" : "") + out;
 }
 
-bool IsFlagCharacter(char c) { return (c >= '1' && c <= '5') || (c >= 'A' && c <= 'F'); }
-
 }  // namespace
 
 // ---- Pure parts -------------------------------------------------------------------------------
-
-char FileNameFlagFor(const std::string& pictureCode) {
-    return pictureCode.size() == 1 && IsFlagCharacter(pictureCode[0]) ? pictureCode[0] : ' ';
-}
-
-std::vector<MarkedMessage> DownloadList(const std::vector<HeaderRowMarks>& mainRows,
-                                        const std::vector<HeaderRowMarks>& knownRows) {
-    std::vector<MarkedMessage> list;
-    for (const auto* rows : {&mainRows, &knownRows})
-        for (const HeaderRowMarks& r : *rows)
-            if (r.IsMessage() && r.Download == "D/L")
-                list.push_back({r.Account, r.Number, r.Octets, FileNameFlagFor(r.Picture), r.Row, rows == &knownRows});
-    std::stable_sort(list.begin(), list.end(), [](const MarkedMessage& a, const MarkedMessage& b) {
-        return a.Account != b.Account ? a.Account < b.Account : a.Number < b.Number;
-    });
-    list.erase(std::unique(list.begin(), list.end(),
-                           [](const MarkedMessage& a, const MarkedMessage& b) {
-                               return a.Account == b.Account && a.Number == b.Number;
-                           }),
-               list.end());
-    return list;
-}
-
-bool RetrReplyComplete(const std::string& received) {
-    if (received.compare(0, 3, "+OK") != 0) {
-        // A refusal is one line; anything that does not start "+OK" ends with its first line.
-        return received.find('\n') != std::string::npos;
-    }
-    return received.size() >= 5 && received.compare(received.size() - 5, 5, "\r\n.\r\n") == 0;
-}
-
-RetrResult StoredMessageFromRetr(const std::string& reply, std::string& message) {
-    message.clear();
-    if (reply.compare(0, 3, "+OK") != 0) {
-        message = reply.substr(0, reply.find_first_of("\r\n"));
-        return RetrResult::Refused;
-    }
-    if (reply.size() < 5 || reply.compare(reply.size() - 5, 5, "\r\n.\r\n") != 0) return RetrResult::Incomplete;
-    // Everything before the terminating "." line, so the last line keeps its CR LF.
-    const size_t end = reply.size() - 3;
-    message.reserve(end);
-    size_t i = 0;
-    while (i < end) {
-        size_t cut = reply.find("\r\n..", i);
-        if (cut == std::string::npos || cut + 3 >= end) {
-            message.append(reply, i, end - i);
-            break;
-        }
-        message.append(reply, i, cut + 3 - i);  // CR LF and the first dot
-        i = cut + 4;                            // the stuffed dot is dropped
-    }
-    return RetrResult::Stored;
-}
-
-bool ListReplyMatches(const std::string& reply, int number, long long octets) {
-    if (octets < 0 || reply.compare(0, 3, "+OK") != 0) return false;
-    const std::string line = reply.substr(0, reply.find_first_of("\r\n"));
-    long long n = -1, size = -1;
-    char extra = 0;
-    if (std::sscanf(line.c_str() + 3, " %lld %lld %c", &n, &size, &extra) < 2) return false;
-    return n == number && size == octets;
-}
 
 std::string BracketFolderName(const std::string& safeSubject) {
     const size_t open = safeSubject.find('[');
@@ -273,42 +209,6 @@ void EndSession(bool emptyTable) {
     Pop3.SessionAccount = -1;
 }
 
-enum class Fetch { Complete, ReceiveError, Stopped };
-
-// Sends "RETR" and receives the whole reply into `reply`, showing the progress.
-Fetch ReceiveMessage(int number, long long octets, std::string& reply) {
-    std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
-    reply.clear();
-    if (!Pop3Send("RETR " + std::to_string(number))) return Fetch::ReceiveError;
-    const long long step = std::max<long long>(octets / 100, 1);
-    int shown = -1, barShown = 0;
-    while (!RetrReplyComplete(reply)) {
-        std::string block;
-        if (!Pop3ReceiveBlock(block, 65536) || block.empty()) return Fetch::ReceiveError;
-        reply += block;
-        const int percentage = static_cast<int>(std::min<long long>(100, (static_cast<long long>(reply.size()) + step / 2) / step));
-        if (percentage > shown) {
-            shown = percentage;
-            SetMessageProgress(3, NumberText(percentage) + " %");
-            if (percentage - barShown > 9) {
-                barShown = percentage;
-                SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, percentage);
-            }
-        }
-        PumpMessages(1);
-        if (ProgressWindows.MessageStopRequest) return Fetch::Stopped;
-    }
-    return Fetch::Complete;
-}
-
-// "LIST n" still names the message that the check saw. False on a receive error too (`broken`).
-bool SameMessageOnServer(int number, long long octets, bool& broken) {
-    std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
-    std::string reply;
-    broken = !Pop3Send("LIST " + std::to_string(number)) || !Pop3ReceiveLine(reply);
-    return !broken && ListReplyMatches(reply, number, octets);
-}
-
 // The destination folder of a message; "" when the user declined to choose one.
 std::string DestinationFolder(const std::vector<MessageRule>& rules, const std::string& message,
                               const std::string& safeSubject) {
@@ -350,6 +250,73 @@ void MarkStored(const MarkedMessage& item) {
     SendMessageA(grid, GM_REDRAW, 0, 0);
 }
 
+
+// What became of one fetched message.
+enum class Stored { Next, Skipped, Stop, StopEmptied };
+
+// Stores one message whose RETR reply arrived whole: its folder, its file, its row's marks.
+Stored StoreMessage(const MarkedMessage& item, const Pop3Reply& reply, const std::vector<MessageRule>& rules,
+                    std::vector<FolderCount>& report) {
+    if (!reply.Positive()) {
+        ShowMessage("Error: " + reply.status, MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+        return Stored::Stop;
+    }
+    // The server's status line is kept at the head of the file.
+    std::string message;
+    message.reserve(reply.status.size() + 2 + reply.block.size());
+    message += reply.status;
+    message += kCrLf;
+    message += reply.block;
+    Line(3, "100 %", 0);
+    SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, 100);
+    Pop3.SessionAccount = item.Account;
+    if (message.size() < 20) {
+        ShowMessage(ShortMessageText(item.Number, message.size()), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+        return Stored::StopEmptied;
+    }
+
+    std::string subject = GetMessageSubject(message);
+    const std::string safeSubject = MakeSafeSubjectName(subject);
+    const std::string folder = DestinationFolder(rules, message, safeSubject);
+    if (folder.empty()) return Stored::Skipped;  // the user picked no folder: not stored, not counted
+    CountForFolder(report, folder);
+    const std::string destination = IsInsideOutbox(folder, ProgramFolder) ? AppPaths.CurrentMailboxFolder : folder;
+    const std::string prefix = destination.empty() || destination.back() == '\\' ? destination : destination + "\\";
+
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const char readMark = SavedToMailbox(item.Account, item.Number) ? '_' : '-';
+    std::string path;
+    DWORD error = 0;
+    bool stored = false;
+    // A name taken meanwhile (CREATE_NEW refuses it) moves on to the next free second.
+    for (int tries = 0; tries < 5 && !stored; ++tries) {
+        const std::string name = ChooseMessageFileName(readMark, item.Priority, safeSubject, now,
+                                                       [&](const std::string& n) {
+                                                           return GetFileAttributesA((prefix + n).c_str()) != INVALID_FILE_ATTRIBUTES;
+                                                       });
+        if (name.empty()) break;
+        path = prefix + name;
+        stored = WriteNewMessageFile(path, message, error);
+        if (!stored && error != ERROR_FILE_EXISTS) break;
+    }
+    if (!stored) {
+        ShowMessage(NotStoredText(path.empty() ? prefix : path, error ? error : ERROR_FILE_EXISTS), MB_ICONEXCLAMATION,
+                    ProgramTitle, MainWindow);
+        return Stored::Stop;
+    }
+    SetLastSaveFolder(ShortPathName(path));
+    MarkStored(item);
+    if (ProgressWindows.MessageStopRequest) return Stored::StopEmptied;
+    return Stored::Next;
+}
+
+void ShowRetrieving(const MarkedMessage& item) {
+    Line(1, "Retrieving message #" + std::to_string(item.Number), 0);
+    Line(2, Thousands((std::max<long long>(item.Octets, 0) + 512) / 1024) + " KB.", 0);
+    SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, 0);
+}
+
 }  // namespace
 
 int DownloadMarkedMessages() {
@@ -367,138 +334,142 @@ int DownloadMarkedMessages() {
 
     std::vector<FolderCount> report;
     const std::vector<MessageRule> rules = LoadRules(AppPaths.RulesPath);  // read once per download
-    for (const MarkedMessage& item : list) {
-        SelectedServerMessage.Account = item.Account;
-        SelectedServerMessage.Number = item.Number;
-        std::string reply;
-        bool fetched = false;
-        for (int attempt = 1; attempt <= kFetchAttempts && !fetched; ++attempt) {
-            // The session of this message's account, logged in afresh when needed.
-            bool login = Pop3.SessionAccount != item.Account;
-            if (!login) login = !Pop3SessionIsOpen();
-            if (login) {
-                Pop3.SessionAccount = item.Account;
-                ShowPop3Progress();
-                if (!Pop3Login(item.Account)) {
-                    EndSession(false);
-                    Sleep(100);
-                    return 0;
-                }
-                HidePop3Progress();
-            }
-            if (ProgressWindows.StopRequest) {
-                EndSession(true);
-                return 0;
-            }
-            const int expected = ExpectedCount(item.Account);
-            const int count = Pop3StatWithRetries(item.Account, expected);
-            if (count < 0) {
+    // A message whose receive breaks off is fetched again from a new log-in, kFetchAttempts
+    // times in all; the messages before it in the batch stay stored.
+    size_t failing = list.size();
+    int attempt = 0;
+    for (size_t i = 0; i < list.size();) {
+        const MarkedMessage& first = list[i];
+        SelectedServerMessage.Account = first.Account;
+        SelectedServerMessage.Number = first.Number;
+        // The session of this message's account, logged in afresh when needed.
+        bool login = Pop3.SessionAccount != first.Account;
+        if (!login) login = !Pop3SessionIsOpen();
+        if (login) {
+            Pop3.SessionAccount = first.Account;
+            ShowPop3Progress();
+            if (!Pop3Login(first.Account)) {
                 EndSession(false);
                 Sleep(100);
                 return 0;
             }
-            if (count < expected) {
-                ShowMessage(FewerMessagesText(expected, count), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
-                EndSession(false);
-                Sleep(100);
-                return 0;
-            }
-
-            ProgressWindows.OfferMessageStop = 1;
-            ShowMessageProgress();
-            Line(1, "Retrieving message #" + std::to_string(item.Number), 0);
-            bool broken = false;
-            if (!SameMessageOnServer(item.Number, item.Octets, broken) && !broken) {
-                ShowMessage(MessageChangedText(item.Number), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
-                EndSession(false);
-                return 0;
-            }
-            Fetch outcome = Fetch::ReceiveError;
-            if (!broken) {
-                Line(2, Thousands((std::max<long long>(item.Octets, 0) + 512) / 1024) + " KB.", 0);
-                SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, 0);
-                outcome = ReceiveMessage(item.Number, item.Octets, reply);
-            }
-            if (outcome == Fetch::Stopped) {
-                Line(2, "Attempting to stop...");
-                EndSession(true);
-                return 0;
-            }
-            if (outcome == Fetch::Complete) {
-                fetched = true;
-                break;
-            }
-            // The connection broke: log in again and fetch the same message once more.
-            Pop3Quit();
-            Line(2, "Trying to connect...");
-            Line(3, "");
-            HideMessageProgress();
-            ClearCurrentMessage();
-            Pop3.SessionAccount = -1;
-            if (attempt < kFetchAttempts) Sleep(2000);
+            HidePop3Progress();
         }
-        if (!fetched) {
-            ShowMessage("Message #" + std::to_string(item.Number) + " could not be received from the server." +
+        if (ProgressWindows.StopRequest) {
+            EndSession(true);
+            return 0;
+        }
+        const int expected = ExpectedCount(first.Account);
+        const int count = Pop3StatWithRetries(first.Account, expected);
+        if (count < 0) {
+            EndSession(false);
+            Sleep(100);
+            return 0;
+        }
+        if (count < expected) {
+            ShowMessage(FewerMessagesText(expected, count), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+            EndSession(false);
+            Sleep(100);
+            return 0;
+        }
+
+        ProgressWindows.OfferMessageStop = 1;
+        ShowMessageProgress();
+        ShowRetrieving(first);
+
+        // The account's marked messages, checked in one round trip, then fetched in order.
+        size_t end = i;
+        while (end < list.size() && list[end].Account == first.Account) ++end;
+        std::vector<ListedMessage> listed;
+        for (size_t k = i; k < end; ++k)
+            listed.push_back({list[k].Number, list[k].Octets, ServerMessageUid(list[k].Account, list[k].Number)});
+        size_t firstChanged = listed.size();
+        Stored outcome = Stored::Next;
+        size_t next = i;  // the first message not yet stored or skipped
+        bool received;
+        {
+            std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
+            Pop3Dialogue& dialogue = CurrentPop3Dialogue();
+            received = dialogue.Verify(listed, firstChanged);
+            if (received && firstChanged > 0) {
+                Pop3Dialogue::Batch b;
+                b.count = firstChanged;
+                b.window = 8;
+                b.unstuff = true;
+                b.command = [&](size_t k) { return "RETR " + std::to_string(list[i + k].Number); };
+                b.multiLine = [](size_t) { return true; };
+                int shown = -1, barShown = 0;
+                b.progress = [&](size_t k, size_t bytes) {
+                    const long long step = std::max<long long>(list[i + k].Octets / 100, 1);
+                    const int percentage = static_cast<int>(
+                        std::min<long long>(100, (static_cast<long long>(bytes) + step / 2) / step));
+                    if (percentage <= shown) return;
+                    shown = percentage;
+                    SetMessageProgress(3, NumberText(percentage) + " %");
+                    if (percentage - barShown > 9) {
+                        barShown = percentage;
+                        SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, percentage);
+                    }
+                };
+                b.reply = [&](size_t k, Pop3Reply& reply) {
+                    if (!reply.whole) return Pop3Dialogue::Step::Abandon;
+                    SelectedServerMessage.Number = list[i + k].Number;
+                    outcome = StoreMessage(list[i + k], reply, rules, report);
+                    reply.block.clear();
+                    next = i + k + 1;
+                    if (outcome == Stored::Stop || outcome == Stored::StopEmptied) return Pop3Dialogue::Step::Abandon;
+                    // The windows answer between messages.
+                    PumpMessages(1);
+                    if (ProgressWindows.MessageStopRequest) {
+                        outcome = Stored::StopEmptied;
+                        return Pop3Dialogue::Step::Abandon;
+                    }
+                    shown = -1;
+                    barShown = 0;
+                    if (next < i + firstChanged) ShowRetrieving(list[next]);
+                    return Pop3Dialogue::Step::Next;
+                };
+                received = dialogue.RunBatch(b);
+            }
+        }
+        if (outcome == Stored::Stop || outcome == Stored::StopEmptied) {
+            EndSession(outcome == Stored::StopEmptied);
+            return 0;
+        }
+        if (ProgressWindows.MessageStopRequest) {
+            Line(2, "Attempting to stop...");
+            EndSession(true);
+            return 0;
+        }
+        if (received && next == i + firstChanged && firstChanged < listed.size()) {
+            ShowMessage(MessageChangedText(list[next].Number), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+            EndSession(false);
+            return 0;
+        }
+        if (received) {
+            i = end;
+            continue;
+        }
+        // The connection broke: log in again and fetch the same message once more.
+        if (next != failing) {
+            failing = next;
+            attempt = 0;
+        }
+        i = next;
+        Pop3Quit();
+        Line(2, "Trying to connect...");
+        Line(3, "");
+        HideMessageProgress();
+        ClearCurrentMessage();
+        Pop3.SessionAccount = -1;
+        if (++attempt >= kFetchAttempts) {
+            ShowMessage("Message #" + std::to_string(list[next].Number) + " could not be received from the server." +
                             kCrLf + Pop3LastErrorText() + kCrLf + kCrLf + "Try again later, please.",
                         MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
             EndSession(false);
             return 0;
         }
-
-        std::string message;
-        const RetrResult result = StoredMessageFromRetr(reply, message);
-        reply.clear();
-        if (result == RetrResult::Refused) {
-            ShowMessage("Error: " + message, MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
-            EndSession(false);
-            return 0;
-        }
-        Line(3, "100 %", 0);
-        SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, 100);
-        Pop3.SessionAccount = item.Account;
-        if (message.size() < 20) {
-            ShowMessage(ShortMessageText(item.Number, message.size()), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
-            EndSession(true);
-            return 0;
-        }
-
-        std::string subject = GetMessageSubject(message);
-        const std::string safeSubject = MakeSafeSubjectName(subject);
-        const std::string folder = DestinationFolder(rules, message, safeSubject);
-        if (folder.empty()) continue;  // the user picked no folder: not stored, not counted
-        CountForFolder(report, folder);
-        const std::string destination = IsInsideOutbox(folder, ProgramFolder) ? AppPaths.CurrentMailboxFolder : folder;
-        const std::string prefix = destination.empty() || destination.back() == '\\' ? destination : destination + "\\";
-
-        SYSTEMTIME now;
-        GetLocalTime(&now);
-        const char readMark = SavedToMailbox(item.Account, item.Number) ? '_' : '-';
-        std::string path;
-        DWORD error = 0;
-        bool stored = false;
-        // A name taken meanwhile (CREATE_NEW refuses it) moves on to the next free second.
-        for (int tries = 0; tries < 5 && !stored; ++tries) {
-            const std::string name = ChooseMessageFileName(readMark, item.Priority, safeSubject, now,
-                                                           [&](const std::string& n) {
-                                                               return GetFileAttributesA((prefix + n).c_str()) != INVALID_FILE_ATTRIBUTES;
-                                                           });
-            if (name.empty()) break;
-            path = prefix + name;
-            stored = WriteNewMessageFile(path, message, error);
-            if (!stored && error != ERROR_FILE_EXISTS) break;
-        }
-        if (!stored) {
-            ShowMessage(NotStoredText(path.empty() ? prefix : path, error ? error : ERROR_FILE_EXISTS), MB_ICONEXCLAMATION,
-                        ProgramTitle, MainWindow);
-            EndSession(false);
-            return 0;
-        }
-        SetLastSaveFolder(ShortPathName(path));
-        MarkStored(item);
-        if (ProgressWindows.MessageStopRequest) {
-            EndSession(true);
-            return 0;
-        }
+        Pop3Wait(2000);
     }
 
     HideMessageProgress();

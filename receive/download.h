@@ -5,41 +5,9 @@
 #include <string>
 #include <vector>
 #include "receive/header_marks.h"
+#include "receive/transfer_plan.h"
 
 // ---- Pure parts -------------------------------------------------------------------------------
-
-// One message to fetch.
-struct MarkedMessage {
-    int Account = 0;
-    int Number = 0;
-    long long Octets = 0;  // as the check's "LIST" gave it; -1 when the row holds none
-    char Priority = ' ';   // the file name's flag character
-    int Row = 0;           // the grid row it was read from
-    bool KnownGrid = false;  // from the known-senders grid
-};
-// The rows marked "D/L" of both grids, in fetching order: account by account, ascending message
-// numbers; a message in both lists is taken once.
-std::vector<MarkedMessage> DownloadList(const std::vector<HeaderRowMarks>& mainRows,
-                                        const std::vector<HeaderRowMarks>& knownRows);
-// The file name's flag character for the grid's picture code: "1".."5" and "A".."F" stay,
-// anything else is a blank.
-char FileNameFlagFor(const std::string& pictureCode);
-
-// What the reply to "RETR" gave.
-enum class RetrResult {
-    Stored,      // complete: `message` holds what is stored
-    Refused,     // the server did not answer "+OK": `message` holds its reply line
-    Incomplete,  // the connection ended before the terminating line
-};
-// The stored bytes from the whole reply: the "+OK" status line kept, dot-stuffing undone, the
-// terminating "." line removed (the message's own last line break stays).
-RetrResult StoredMessageFromRetr(const std::string& reply, std::string& message);
-// True once `received` holds a complete reply: the terminating line after a "+OK" line, or a
-// whole first line that is not "+OK".
-bool RetrReplyComplete(const std::string& received);
-
-// True when a reply to "LIST n" names message n with exactly the octet count of the check.
-bool ListReplyMatches(const std::string& reply, int number, long long octets);
 
 // The inbox sub-folder named by a subject's first "[...]" (brackets included), made fit to be one
 // folder name: control characters, path separators, ":" and the characters Windows refuses are

@@ -1,12 +1,15 @@
 #pragma once
 // The one POP3 connection of the program and the session kept on it: log-in with retries, STAT,
-// QUIT, the keep-alive NOOP thread and the mail watch's pause timer. Every command and its reply
-// go through Pop3Send / Pop3Receive* while holding Pop3ExchangeLock, so that the keep-alive
-// thread never interleaves with the window thread on the socket.
+// QUIT, the keep-alive NOOP thread and the mail watch's pause timer. The dialogue itself is
+// Pop3Dialogue (receive/pop3_session.h) over a line channel; this side gives it the windows: the
+// progress lines, the "Retry ?" question, the pictures, and waits that keep the windows
+// answering (the Stop buttons end a wait). Every exchange holds Pop3ExchangeLock, so that the
+// keep-alive thread never interleaves with the window thread on the connection.
 #include <windows.h>
 #include <atomic>
 #include <mutex>
 #include <string>
+#include "receive/pop3_session.h"
 
 // The session's state, one for the program (Pop3).
 struct Pop3Session {
@@ -23,17 +26,19 @@ struct Pop3Session {
     // The mail watch's pause: its start and end (seconds since midnight) and the seconds left.
     int PauseStart = 0, PauseEnd = 0;
     std::string PauseSecondsLeft;
-    // Every wait of the session (10 ms after a progress line up to 5 s after a failed log-in, the
+    // Every wait of the session (500 ms between counts up to 5 s after a failed log-in, the
     // keep-alive's seconds) lasts this many per cent of its length. 100 in the program; tests
     // lower it so that retries and the keep-alive cycle run quickly.
     std::atomic<int> WaitPercent{100};
+    // The connect and every wait for the server end after this long: 30 s in the program.
+    std::atomic<int> TimeoutMs{30000};
 };
 extern Pop3Session Pop3;
 
 // Wire: a command is sent with CR LF appended. A line receive returns everything up to the next
 // line feed with carriage returns dropped; a block receive returns what one receive delivers (at
 // most maxBytes). Every receive times out after 30 seconds. False on any socket error or
-// time-out (then Pop3LastErrorText says what happened).
+// time-out (then Pop3LastErrorText says what happened, until the next connection).
 std::recursive_mutex& Pop3ExchangeLock();
 bool Pop3Send(const std::string& command);
 bool Pop3ReceiveLine(std::string& line);
@@ -48,18 +53,28 @@ std::string Pop3LastErrorText();
 bool Pop3ExchangeLine(const std::string& command, std::string& reply);
 bool Pop3ExchangeBlock(const std::string& command, std::string& reply, int maxBytes);
 
-// A wait of Pop3.WaitPercent per cent of ms.
+// A wait of Pop3.WaitPercent per cent of ms; on the window thread it lets window messages
+// through meanwhile.
 void Pop3Wait(int ms);
+// The session's dialogue, for the commands of Check, Download and Delete; hold
+// Pop3ExchangeLock while using it.
+Pop3Dialogue& CurrentPop3Dialogue();
 
 bool Pop3Login(int account);
+// The count; -1 when the connection failed, which is told (on line 3, and in a box outside the
+// watch): a lost connection is not an empty mailbox.
 int Pop3Stat(int account);
 int Pop3StatWithRetries(int account, int expected);
 bool Pop3SessionIsOpen();
 // True while the open POP3 connection runs through the tunnel prepared by a POP3 log-in
 // (receive/ssl_tunnel.h); the sender then leaves the tunnel alone.
 bool Pop3SessionUsesTunnel();
-// Ends the open POP3 session, if any; safe to call when none is open.
-void Pop3Quit();
+// Ends the open POP3 session, if any; safe to call when none is open. Deletions take effect
+// only when the outcome is Confirmed; Pop3LastQuitReply() holds a refusal's words.
+QuitOutcome Pop3Quit();
+const std::string& Pop3LastQuitReply();
+// The box of a count that met a broken connection.
+std::string ConnectionLostText(const std::string& host, const std::string& reason);
 void ShowConnected();
 void ShowNotConnected();
 void LogOffServer();

@@ -40,36 +40,6 @@ std::string Plural(int n, const char* one, const char* many) { return n == 1 ? o
 
 // ---- Pure parts -------------------------------------------------------------------------------
 
-std::string DeleteEntryText(int account, int number) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%5d%5d", account, number);
-    return text;
-}
-
-DeletePlan PlanDeletion(const std::vector<HeaderRowMarks>& mainRows, const std::vector<HeaderRowMarks>& knownRows,
-                        std::vector<DeleteEntry>& entries) {
-    entries.clear();
-    for (const auto* rows : {&mainRows, &knownRows})
-        for (const HeaderRowMarks& r : *rows) {
-            if (!r.IsMessage()) continue;
-            if (r.Download == "D/L") {
-                entries.clear();
-                return DeletePlan::DownloadMarked;
-            }
-            if (r.DeleteMark == "Del") entries.push_back({r.Account, r.Number, r.Octets});
-        }
-    if (entries.empty()) return DeletePlan::NothingMarked;
-    std::sort(entries.begin(), entries.end(), [](const DeleteEntry& a, const DeleteEntry& b) {
-        return a.Account != b.Account ? a.Account > b.Account : a.Number > b.Number;
-    });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](const DeleteEntry& a, const DeleteEntry& b) {
-                                  return a.Account == b.Account && a.Number == b.Number;
-                              }),
-                  entries.end());
-    return DeletePlan::Ready;
-}
-
 BlacklistSelection SelectBlacklistCandidates(const std::vector<HeaderRowMarks>& mainRows) {
     BlacklistSelection s;
     for (const HeaderRowMarks& r : mainRows) {
@@ -170,20 +140,79 @@ int WaitingCount(int account) {
     return account >= 0 && account < static_cast<int>(WaitingCounts.size()) ? WaitingCounts[account] : 0;
 }
 
-enum class Dele { Deleted, Changed, Refused, Broken };
+// Ends the account's session; the deletions it accepted take effect only on "+OK" to QUIT.
+// Then the account's count goes down by them; else the user is told that they stay.
+bool CommitDeletions(int account, int deleted) {
+    const QuitOutcome outcome = Pop3Quit();
+    if (outcome == QuitOutcome::Confirmed) {
+        for (int i = 0; i < deleted; ++i) CountAccountDown(account);
+        return true;
+    }
+    if (deleted == 0) return true;
+    const std::string reason = outcome == QuitOutcome::Refused ? Pop3LastQuitReply() : Pop3LastErrorText();
+    ShowMessage(NotDeletedText(deleted, reason), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+    return false;
+}
 
-// "LIST n" first, so that only the message the check listed is deleted; then "DELE n".
-Dele DeleteOne(const DeleteEntry& e, std::string& reply) {
+// What happened to an account's entries.
+struct AccountDeletion {
+    int deleted = 0;           // DELE answered "+OK"
+    size_t refusedAt = 0;      // index of a refused DELE, or the count when none was
+    std::string reply;         // its reply
+    bool broken = false;       // the connection failed
+};
+
+// "DELE" for entries[from, to), pipelined when the server offers it. A refusal ends the batch;
+// DELEs sent after it are undone with RSET and the ones before it given again, so that exactly
+// the messages before the refusal are marked, as one at a time.
+AccountDeletion DeleteEntries(const std::vector<DeleteEntry>& entries, size_t from, size_t to, int n, int& barShown) {
+    AccountDeletion result;
+    result.refusedAt = to - from;
     std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
-    const std::string n = std::to_string(e.Number);
-    if (!Pop3Send("LIST " + n) || !Pop3ReceiveLine(reply)) return Dele::Broken;
-    if (!ListReplyMatches(reply, e.Number, e.Octets)) return Dele::Changed;
-    reply.clear();
-    if (!Pop3Send("DELE " + n) || !Pop3ReceiveLine(reply)) return Dele::Broken;
-    return Pop3ReplyIsPositive(reply) ? Dele::Deleted : Dele::Refused;
+    Pop3Dialogue& dialogue = CurrentPop3Dialogue();
+    Pop3Dialogue::Batch b;
+    b.count = to - from;
+    b.command = [&](size_t i) { return "DELE " + std::to_string(entries[from + i].Number); };
+    b.reply = [&](size_t i, Pop3Reply& reply) {
+        const DeleteEntry& e = entries[from + i];
+        SetPop3Progress(2, "Deleting message #" + ansi::Trim(DeleteEntryText(e.Account, e.Number)));
+        const int k = static_cast<int>(from + i) + 1;
+        const int percentage = std::min(100, (k * 100 + n / 2) / n);
+        if (percentage - barShown > 9) {
+            barShown = percentage;
+            SetProgressBar(ProgressWindows.Pop3ProgressWindow, 3806, percentage);
+        }
+        if (!reply.whole) return Pop3Dialogue::Step::Abandon;
+        if (reply.Positive()) {
+            ++result.deleted;
+            return Pop3Dialogue::Step::Next;
+        }
+        result.refusedAt = i;
+        result.reply = reply.status;
+        return Pop3Dialogue::Step::Stop;
+    };
+    if (!dialogue.RunBatch(b)) {
+        result.broken = true;
+        return result;
+    }
+    if (result.refusedAt < to - from && dialogue.Pipelining()) {
+        std::string reply;
+        bool again = dialogue.Exchange("RSET", reply) && reply.compare(0, 3, "+OK") == 0;
+        for (size_t i = 0; again && i < result.refusedAt; ++i)
+            again = dialogue.Exchange("DELE " + std::to_string(entries[from + i].Number), reply) &&
+                    reply.compare(0, 3, "+OK") == 0;
+        if (!again) result.broken = true;
+    }
+    return result;
 }
 
 }  // namespace
+
+std::string NotDeletedText(int count, const std::string& reason) {
+    return std::string("The server did not confirm the deletion when the session ended:") + kCrLf + reason + kCrLf +
+           kCrLf + NumberText(count) + (count == 1 ? " message was" : " messages were") +
+           " NOT deleted and stay on the server." + kCrLf + "Try again, please.";
+}
 
 void DeleteMarkedOnServer() {
     Pop3.SessionAccount = -1;
@@ -212,63 +241,69 @@ void DeleteMarkedOnServer() {
     if (!DeleteConfirmed && ShowMessage(DeleteQuestionText(n), kAsk, ProgramTitle, MainWindow) != IDYES) return;
 
     ShowPop3Progress();
-    Sleep(100);
     SetPop3Progress(1, "Deleting " + NumberText(n) + (n > 1 ? " messages..." : " message..."));
-    Sleep(100);
     PumpMessages(5);
 
     int barShown = 0;
-    for (int k = 1; k <= n; ++k) {
-        const DeleteEntry& e = entries[k - 1];
-        SelectedServerMessage.Account = e.Account;
-        if (e.Account != Pop3.SessionAccount) {
-            Pop3Quit();
-            Pop3.SessionAccount = e.Account;
-            if (!Pop3Login(e.Account)) return ServerErrorStop();
-            if (Pop3StatWithRetries(e.Account, WaitingCount(e.Account)) == -1) {
-                Pop3Quit();
-                HidePop3Progress();
-                BlankAccountCount(e.Account);
-                Pop3.SessionAccount = -1;
-                return;
-            }
-        } else if (!Pop3SessionIsOpen() && !Pop3Login(e.Account)) {
-            return ServerErrorStop();
-        }
-        SetPop3Progress(2, "Deleting message #" + ansi::Trim(DeleteEntryText(e.Account, e.Number)));
-        Sleep(100);
-        const int percentage = std::min(100, (k * 100 + n / 2) / n);
-        if (percentage - barShown > 9) {
-            barShown = percentage;
-            PumpMessages(1);
-            SetProgressBar(ProgressWindows.Pop3ProgressWindow, 3806, percentage);
-            PumpMessages(1);
-        }
-        std::string reply;
-        switch (DeleteOne(e, reply)) {
-        case Dele::Deleted:
-            CountAccountDown(e.Account);
-            break;
-        case Dele::Changed:
-            ShowMessage(MessageChangedText(e.Number), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+    // Account by account (the entries come grouped): one log-in, one check that the messages
+    // are still the listed ones, the DELEs, and QUIT, which makes them take effect.
+    for (size_t from = 0; from < entries.size();) {
+        const int account = entries[from].Account;
+        size_t to = from;
+        while (to < entries.size() && entries[to].Account == account) ++to;
+        SelectedServerMessage.Account = account;
+        Pop3Quit();
+        Pop3.SessionAccount = account;
+        if (!Pop3Login(account)) return ServerErrorStop();
+        if (Pop3StatWithRetries(account, WaitingCount(account)) == -1) {
             Pop3Quit();
             HidePop3Progress();
+            BlankAccountCount(account);
             Pop3.SessionAccount = -1;
             return;
-        case Dele::Refused:
-        case Dele::Broken:
-            if (reply.empty()) reply = Pop3LastErrorText();
+        }
+        PumpMessages(1);
+
+        std::vector<ListedMessage> listed;
+        for (size_t i = from; i < to; ++i)
+            listed.push_back({entries[i].Number, entries[i].Octets, ServerMessageUid(account, entries[i].Number)});
+        size_t firstChanged = listed.size();
+        bool verified;
+        {
+            std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
+            verified = CurrentPop3Dialogue().Verify(listed, firstChanged);
+        }
+        AccountDeletion done;
+        if (verified) done = DeleteEntries(entries, from, from + firstChanged, n, barShown);
+        PumpMessages(1);
+        if (!verified || done.broken || done.refusedAt < firstChanged) {
+            const std::string reply = !verified || done.broken ? Pop3LastErrorText() : done.reply;
             ShowMessage("Server error : " + reply + kCrLf + "Try again, please.", MB_ICONEXCLAMATION, ProgramTitle,
                         MainWindow);
-            Pop3Quit();
+            if (!done.broken && verified) CommitDeletions(account, 0);
+            else Pop3Quit();
             HidePop3Progress();
-            BlankAccountCount(e.Account);
+            BlankAccountCount(account);
             Pop3.SessionAccount = -1;
             return;
         }
+        if (firstChanged < listed.size()) {
+            ShowMessage(MessageChangedText(entries[from + firstChanged].Number), MB_ICONEXCLAMATION, ProgramTitle,
+                        MainWindow);
+            CommitDeletions(account, done.deleted);
+            HidePop3Progress();
+            Pop3.SessionAccount = -1;
+            return;
+        }
+        if (!CommitDeletions(account, done.deleted)) {
+            // Nothing was removed: the rows, their marks and the counts stay as they are.
+            HidePop3Progress();
+            Pop3.SessionAccount = -1;
+            return;
+        }
+        from = to;
     }
 
-    Pop3Quit();
     HidePop3Progress();
     ServerHeaderCount = 0;
     if (CheckAgainAnswer != -1) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "receive/header_marks.h"
+#include "receive/transfer_plan.h"
 
 extern int BlacklistConfirmed;  // 1: the caller has already asked; no question of our own
 extern int DeleteConfirmed;     // 1: delete without asking
@@ -24,20 +25,6 @@ INT_PTR WhitelistButtonClick(WPARAM wParam);
 
 // ---- Pure parts -------------------------------------------------------------------------------
 
-// One message to delete.
-struct DeleteEntry {
-    int Account = 0;
-    int Number = 0;
-    long long Octets = 0;  // as the check's "LIST" gave it, -1 when unknown
-};
-enum class DeletePlan { Ready, DownloadMarked, NothingMarked };
-// The rows marked "Del" of both grids, highest account and highest message number first. A row
-// still marked "D/L" refuses the whole deletion.
-DeletePlan PlanDeletion(const std::vector<HeaderRowMarks>& mainRows, const std::vector<HeaderRowMarks>& knownRows,
-                        std::vector<DeleteEntry>& entries);
-// The entry as a 10-character text: account and message number right-aligned in 5 each.
-std::string DeleteEntryText(int account, int number);
-
 // The senders of the main grid's rows marked "BL".
 struct BlacklistSelection {
     std::vector<HeaderRowMarks> Candidates;  // not yet listed, not known
@@ -56,3 +43,5 @@ std::string DeleteQuestionText(int count);
 std::string NothingToDeleteText();
 std::string BlacklistQuestionText(int count);
 std::string BlacklistNoticeText(int alreadyListed, int known);
+// The box after QUIT was refused or lost once DELEs had been accepted.
+std::string NotDeletedText(int count, const std::string& reason);

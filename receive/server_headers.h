@@ -5,6 +5,8 @@
 // count of each account. State only: the check fills it, the grids, the download and the
 // deletion read it.
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,11 @@ struct ServerMessageEntry {
 extern std::vector<std::string> ServerHeaderRows;
 extern int ServerHeaderCount;
 extern std::vector<ServerMessageEntry> ServerMessageEntries;
+// The unique ids from the check's UIDL, by account and message number; emptied with the
+// entries. Download and Delete compare them with the server's UIDL before they act.
+extern std::map<std::pair<int, int>, std::string> ServerMessageUids;
+// The unique id the check saw for a message, "" when none.
+std::string ServerMessageUid(int account, int number);
 // Per account (index 1 to AccountCount): the STAT count of the last check, -1 after a failed one.
 extern std::vector<int> WaitingCounts;
 // 0 until the first header fetch of the run; before it no message can carry a mark.

@@ -30,9 +30,6 @@ bool OutboxBatchSending = false;
 
 namespace {
 
-constexpr size_t MaxReplyLine = 1 << 20;  // a challenge may be long, but not endless
-constexpr size_t SendBufferSize = 64 * 1024;
-
 bool StartWinsock() {
     static const bool started = [] {
         WSADATA data;
@@ -55,145 +52,68 @@ std::string SocketErrorText(int error) {
 }  // namespace
 
 SmtpSocketChannel::SmtpSocketChannel(std::string host, int port, int timeoutMs)
-    : host_(std::move(host)), port_(port), timeoutMs_(timeoutMs), socket_(INVALID_SOCKET) {}
+    : host_(std::move(host)), port_(port), line_(timeoutMs) {}
 
 SmtpSocketChannel::~SmtpSocketChannel() { Close(); }
 
-bool SmtpSocketChannel::IsOpen() const { return socket_ != INVALID_SOCKET; }
+bool SmtpSocketChannel::IsOpen() const { return line_.IsOpen(); }
 
-bool SmtpSocketChannel::Fail(const std::string& what, int error) {
-    failure_ = what + (error ? ": " + SocketErrorText(error) : std::string());
+void SmtpSocketChannel::Close() { line_.Close(); }
+
+bool SmtpSocketChannel::Failed(const char* timedOut, const char* broken) {
+    const int error = line_.LastError();
+    switch (line_.LastFailure()) {
+    case LineChannel::Failure::Closed:
+        failure_ = "The server closed the connection";
+        break;
+    case LineChannel::Failure::LineTooLong:
+        failure_ = "The server sent a line without end";
+        break;
+    case LineChannel::Failure::NotConnected:
+        if (failure_.empty()) failure_ = "The connection is closed";
+        break;
+    case LineChannel::Failure::TimedOut:
+        failure_ = std::string(timedOut) + ": " + SocketErrorText(error);
+        break;
+    default:
+        failure_ = std::string(broken) + (error ? ": " + SocketErrorText(error) : std::string());
+        break;
+    }
     Close();
     return false;
 }
 
-void SmtpSocketChannel::Close() {
-    if (socket_ != INVALID_SOCKET) closesocket(socket_);
-    socket_ = INVALID_SOCKET;
-    in_.clear();
-    inPos_ = 0;
-    out_.clear();
-}
-
 bool SmtpSocketChannel::Open() {
-    Close();
     failure_.clear();
-    if (!StartWinsock()) return Fail("Windows Sockets could not be started", WSAGetLastError());
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(port_);
-    if (int error = getaddrinfo(host_.c_str(), service.c_str(), &hints, &found); error != 0 || !found)
-        return Fail("The server " + host_ + " was not found", error);
-    int lastError = 0;
-    for (addrinfo* a = found; a && socket_ == INVALID_SOCKET; a = a->ai_next) {
-        SOCKET s = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-        if (s == INVALID_SOCKET) {
-            lastError = WSAGetLastError();
-            continue;
-        }
-        // Connect without blocking, so the attempt ends after the time-out.
-        u_long nonBlocking = 1;
-        ioctlsocket(s, FIONBIO, &nonBlocking);
-        bool connected = connect(s, a->ai_addr, static_cast<int>(a->ai_addrlen)) == 0;
-        if (!connected && WSAGetLastError() == WSAEWOULDBLOCK) {
-            fd_set writable, failed;
-            FD_ZERO(&writable);
-            FD_ZERO(&failed);
-            FD_SET(s, &writable);
-            FD_SET(s, &failed);
-            timeval wait{timeoutMs_ / 1000, (timeoutMs_ % 1000) * 1000};
-            int ready = select(0, nullptr, &writable, &failed, &wait);
-            if (ready > 0 && FD_ISSET(s, &writable)) {
-                connected = true;
-            } else {
-                int error = 0;
-                int size = sizeof error;
-                getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
-                lastError = ready == 0 ? WSAETIMEDOUT : error ? error : WSAECONNREFUSED;
-            }
-        } else if (!connected) {
-            lastError = WSAGetLastError();
-        }
-        if (!connected) {
-            closesocket(s);
-            continue;
-        }
-        nonBlocking = 0;
-        ioctlsocket(s, FIONBIO, &nonBlocking);
-        DWORD timeout = static_cast<DWORD>(timeoutMs_);
-        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-        setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-        socket_ = s;
+    if (!StartWinsock()) {
+        failure_ = "Windows Sockets could not be started: " + SocketErrorText(WSAGetLastError());
+        return false;
     }
-    freeaddrinfo(found);
-    if (socket_ == INVALID_SOCKET)
-        return Fail("Cannot connect to " + host_ + " port " + service, lastError ? lastError : WSAECONNREFUSED);
-    return true;
-}
-
-bool SmtpSocketChannel::Flush() {
-    size_t at = 0;
-    while (at < out_.size()) {
-        int chunk = static_cast<int>(std::min<size_t>(out_.size() - at, 1 << 20));
-        int sent = send(socket_, out_.data() + at, chunk, 0);
-        if (sent <= 0) {
-            int error = WSAGetLastError();
-            return Fail(error == WSAETIMEDOUT ? "The server did not take the data in time" : "The connection broke",
-                        error);
-        }
-        at += static_cast<size_t>(sent);
-    }
-    out_.clear();
-    return true;
+    if (line_.Connect(host_, port_)) return true;
+    const int error = line_.LastError();
+    if (error == WSAHOST_NOT_FOUND || error == WSANO_DATA || error == WSATRY_AGAIN)
+        failure_ = "The server " + host_ + " was not found: " + SocketErrorText(error);
+    else
+        failure_ = "Cannot connect to " + host_ + " port " + std::to_string(port_) + ": " + SocketErrorText(error);
+    return false;
 }
 
 bool SmtpSocketChannel::Send(const std::string& line) {
-    if (socket_ == INVALID_SOCKET) {
+    if (!line_.IsOpen()) {
         if (failure_.empty()) failure_ = "The connection is closed";
         return false;
     }
     // Lines are gathered into larger writes; a large attachment is hundreds of thousands of lines.
-    out_ += line;
-    out_ += "\r\n";
-    return out_.size() < SendBufferSize || Flush();
+    return line_.Write(line) || Failed("The server did not take the data in time", "The connection broke");
 }
 
 bool SmtpSocketChannel::ReadLine(std::string& line) {
     line.clear();
-    if (socket_ == INVALID_SOCKET) {
+    if (!line_.IsOpen()) {
         if (failure_.empty()) failure_ = "The connection is closed";
         return false;
     }
-    if (!out_.empty() && !Flush()) return false;
-    for (;;) {
-        size_t lf = in_.find('\n', inPos_);
-        if (lf != std::string::npos) {
-            line.assign(in_, inPos_, lf - inPos_);
-            inPos_ = lf + 1;
-            if (inPos_ == in_.size()) {
-                in_.clear();
-                inPos_ = 0;
-            }
-            line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-            return true;
-        }
-        if (in_.size() - inPos_ > MaxReplyLine) return Fail("The server sent a line without end", 0);
-        char buffer[8192];
-        int got = recv(socket_, buffer, sizeof buffer, 0);
-        if (got == 0) return Fail("The server closed the connection", 0);
-        if (got < 0) {
-            int error = WSAGetLastError();
-            return Fail(error == WSAETIMEDOUT ? "The server did not answer in time" : "The connection broke", error);
-        }
-        if (inPos_ > 0) {
-            in_.erase(0, inPos_);
-            inPos_ = 0;
-        }
-        in_.append(buffer, static_cast<size_t>(got));
-    }
+    return line_.ReadLine(line) || Failed("The server did not answer in time", "The connection broke");
 }
 
 std::string LocalHostName() {

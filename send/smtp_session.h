@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/line_channel.h"
 #include "send/mime_message.h"
 
 // Set by the default-mailer view around its call (no summary box), and by the mailbox window
@@ -33,7 +34,8 @@ struct SmtpChannel : SmtpLineSink {
     bool Line(const std::string& line) override { return Send(line); }
 };
 
-// TCP through Windows Sockets. `timeoutMs` bounds the connect and every read and write.
+// TCP through the shared line channel (base/line_channel.h). `timeoutMs` bounds the connect and
+// every read and write.
 class SmtpSocketChannel : public SmtpChannel {
 public:
     SmtpSocketChannel(std::string host, int port, int timeoutMs = 60000);
@@ -48,15 +50,11 @@ public:
     std::string FailureText() const override { return failure_; }
 
 private:
-    bool Flush();
-    bool Fail(const std::string& what, int error);
+    // Takes the channel's failure into the text for the user and closes.
+    bool Failed(const char* timedOut, const char* broken);
     std::string host_;
     int port_;
-    int timeoutMs_;
-    UINT_PTR socket_;
-    std::string in_;
-    size_t inPos_ = 0;
-    std::string out_;
+    LineChannel line_;
     std::string failure_;
 };
 

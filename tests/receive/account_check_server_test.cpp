@@ -339,3 +339,18 @@ TEST_F(CheckServerTest, RepliesSplitAcrossSegmentsMakeWholeRows) {
     EXPECT_EQ("        1536", HeaderRowField(ServerHeaderRows[1], 17));
     EXPECT_EQ("        2560", HeaderRowField(ServerHeaderRows[2], 17));
 }
+
+TEST_F(CheckServerTest, ConnectionLostRightAfterTheLogInIsToldNotShownAsAnEmptyMailbox) {
+    ScriptedPop3Server server;
+    server.Send("+OK ready\r\n").Reply("USER", "+OK\r\n").Reply("PASS", "+OK logged in\r\n").Expect("STAT").Drop();
+    ASSERT_TRUE(server.Start());
+    Accounts({server.Port()}, "user", "pw");
+    GridSetText(AccountsGrid, 2, 1, " ");
+    BoxAnswers answers({"OK"});
+    CheckAllAccounts();
+    ASSERT_EQ(1u, answers.Texts().size());
+    EXPECT_EQ(ConnectionLostText("127.0.0.1", "The server closed the connection."), answers.Texts()[0]);
+    EXPECT_EQ((std::vector<int>{0, -1}), WaitingCounts);
+    EXPECT_EQ(" ", GridGetText(AccountsGrid, 2, 1)) << "no count of 0";
+    EXPECT_EQ(0, ServerHeaderCount);
+}

@@ -711,3 +711,80 @@ TEST(Pop3LoginDate, EnglishMonthDayYearAndTime) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.text, LoginDateText(c.time));
 }
+
+namespace {
+
+int timerTicks = 0;
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) { ++timerTicks; }
+void CALLBACK PressStop(HWND, UINT, UINT_PTR id, DWORD) {
+    ProgressWindows.StopRequest = 1;
+    KillTimer(nullptr, id);
+}
+
+}  // namespace
+
+TEST_F(Pop3Test, SilentServerCostsOneTimeoutWhileTheWindowsAnswerAndStopEndsIt) {
+    struct Case {
+        const char* name;
+        int timeoutMs;
+        bool pressStop;
+        DWORD atLeastMs, atMostMs;
+        size_t questions;
+    } cases[] = {
+        {"time-out", 3000, false, 2900, 7000, 1},
+        {"Stop during the wait", 30000, true, 250, 4000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPop3Server server;
+        server.Send("+OK ready\r\n").Silent();
+        ASSERT_TRUE(server.Start());
+        WriteAccountOnPort(1, server.Port());
+        Pop3.TimeoutMs = c.timeoutMs;
+        ProgressWindows.StopRequest = 0;
+        QuestionAnswers boxes({"No"});
+        timerTicks = 0;
+        const UINT_PTR ticker = SetTimer(nullptr, 0, 50, CountTick);
+        if (c.pressStop) SetTimer(nullptr, 0, 300, PressStop);
+        const DWORD start = GetTickCount();
+        EXPECT_FALSE(Pop3Login(1));
+        const DWORD took = GetTickCount() - start;
+        KillTimer(nullptr, ticker);
+        Pop3.TimeoutMs = 30000;
+        ProgressWindows.StopRequest = 0;
+        EXPECT_GE(took, c.atLeastMs);
+        EXPECT_LE(took, c.atMostMs) << "one wait, and QUIT on the failed connection without one";
+        EXPECT_GT(timerTicks, static_cast<int>(c.atLeastMs / 100)) << "the window thread's messages ran meanwhile";
+        ASSERT_EQ(c.questions, boxes.Texts().size());
+        if (c.questions)
+            EXPECT_EQ("The mailhost reports:\r\nError: The server did not answer within 30 seconds.\r\n\r\nRetry ?",
+                      boxes.Texts()[0]);
+        EXPECT_EQ(0u, Pop3.Socket.load());
+        server.WaitDone(3000);
+        EXPECT_EQ((std::vector<std::string>{"USER tester", "QUIT"}), server.Commands());
+    }
+}
+
+TEST_F(Pop3Test, ACountThatMeetsALostConnectionIsToldOutsideTheWatch) {
+    for (const int watch : {0, 1}) {
+        SCOPED_TRACE(watch);
+        ScriptedPop3Server server;
+        OneLogIn(server, "+OK\r\n");
+        server.Expect("STAT").Drop();
+        ASSERT_TRUE(server.Start());
+        WriteAccountOnPort(1, server.Port());
+        ASSERT_TRUE(Pop3Login(1));
+        ProgressWindows.WatchRunning = watch;
+        QuestionAnswers boxes({"OK"});
+        EXPECT_EQ(-1, Pop3Stat(1));
+        ProgressWindows.WatchRunning = 0;
+        EXPECT_EQ("Error: The server closed the connection.", Pop3.StatusText);
+        if (watch) {
+            EXPECT_TRUE(boxes.Texts().empty());
+        } else {
+            ASSERT_EQ(1u, boxes.Texts().size());
+            EXPECT_EQ(ConnectionLostText("127.0.0.1", "The server closed the connection."), boxes.Texts()[0]);
+        }
+        Pop3Quit();
+    }
+}

@@ -295,6 +295,8 @@ ScriptedPop3Server& ScriptedPop3Server::Silent() {
 ScriptedPop3Server& ScriptedPop3Server::SetMaildrop(std::vector<std::string> messages) {
     maildrop_ = true;
     messages_ = std::move(messages);
+    uids_.clear();
+    for (size_t i = 0; i < messages_.size(); ++i) uids_.push_back("uid" + std::to_string(nextUid_++));
     return *this;
 }
 
@@ -306,6 +308,13 @@ std::vector<std::string> ScriptedPop3Server::Messages() const {
 void ScriptedPop3Server::RemoveNow(size_t index) {
     std::lock_guard<std::mutex> hold(mutex_);
     messages_.erase(messages_.begin() + index);
+    uids_.erase(uids_.begin() + index);
+}
+
+void ScriptedPop3Server::ReplaceNow(size_t index, const std::string& bytes) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    messages_[index] = bytes;
+    uids_[index] = "uid" + std::to_string(nextUid_++);
 }
 
 void ScriptedPop3Server::SetResponder(std::function<std::string(const std::string&)> responder, int replyDelayMs) {
@@ -429,10 +438,39 @@ std::string DotStuffed(const std::string& message) {
     if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
     return out;
 }
+
+// The header and the first `lines` body lines of a message, as TOP gives them.
+std::string TopOf(const std::string& message, int lines) {
+    size_t end = message.find("\r\n\r\n");
+    if (end == std::string::npos) return message;
+    end += 4;
+    for (int i = 0; i < lines && end < message.size(); ++i) {
+        const size_t lf = message.find('\n', end);
+        end = lf == std::string::npos ? message.size() : lf + 1;
+    }
+    return message.substr(0, end);
+}
+
+std::string WithBareLf(std::string text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
 }  // namespace
 
 void ScriptedPop3Server::ServeMaildrop(SOCKET client, std::string& buffer) {
-    SendAll(client, "+OK mini ready\r\n");
+    auto reply = [&](const std::string& text) {
+        const std::string bytes = BareLf ? WithBareLf(text) : text;
+        if (!SplitReplies) return SendAll(client, bytes);
+        for (size_t at = 0; at < bytes.size(); at += 7) {
+            if (!SendAll(client, bytes.substr(at, 7))) return false;
+            if (at % 70 == 0) Sleep(1);
+        }
+        return true;
+    };
+    reply("+OK mini ready\r\n");
     std::vector<bool> deleted;
     {
         std::lock_guard<std::mutex> hold(mutex_);
@@ -441,46 +479,82 @@ void ScriptedPop3Server::ServeMaildrop(SOCKET client, std::string& buffer) {
     std::string line;
     while (ReadLine(client, buffer, line)) {
         Record(line);
+        // Anything already here was sent before this reply: the client pipelines.
+        if (!buffer.empty() || Readable(client, 0)) ++pipelined_;
         std::lock_guard<std::mutex> hold(mutex_);
         const std::string verb = line.substr(0, 4);
-        const int n = line.size() > 5 ? std::atoi(line.c_str() + 5) : 0;
+        const size_t space = line.find(' ');
+        const bool hasNumber = space != std::string::npos && space + 1 < line.size();
+        const int n = hasNumber ? std::atoi(line.c_str() + space + 1) : 0;
         const bool valid = n >= 1 && n <= static_cast<int>(messages_.size()) && !deleted[n - 1];
         if (verb == "USER" || verb == "PASS" || verb == "NOOP") {
-            SendAll(client, "+OK\r\n");
+            reply("+OK\r\n");
+        } else if (verb == "CAPA") {
+            reply(Capabilities.empty() ? "-ERR unknown\r\n" : "+OK\r\n" + Capabilities + ".\r\n");
         } else if (verb == "STAT") {
             size_t count = 0, size = 0;
             for (size_t i = 0; i < messages_.size(); ++i)
                 if (!deleted[i]) ++count, size += messages_[i].size();
-            SendAll(client, "+OK " + std::to_string(count) + " " + std::to_string(size) + "\r\n");
-        } else if (verb == "LIST") {
-            SendAll(client, valid ? "+OK " + std::to_string(n) + " " + std::to_string(messages_[n - 1].size()) + "\r\n"
-                                  : "-ERR no such message\r\n");
-        } else if (verb == "RETR") {
-            if (!valid || RefuseRetr == n) {
-                SendAll(client, "-ERR no such message\r\n");
+            reply("+OK " + std::to_string(count) + " " + std::to_string(size) + "\r\n");
+        } else if ((verb == "LIST" || verb == "UIDL") && !hasNumber) {
+            if (verb == "UIDL" && !OfferUidl) {
+                reply("-ERR unknown\r\n");
                 continue;
             }
-            const std::string reply = "+OK " + std::to_string(messages_[n - 1].size()) + " octets\r\n" +
+            std::string listing = "+OK\r\n";
+            for (size_t i = 0; i < messages_.size(); ++i)
+                if (!deleted[i])
+                    listing += std::to_string(i + 1) + " " +
+                               (verb == "LIST" ? std::to_string(messages_[i].size()) : uids_[i]) + "\r\n";
+            reply(listing + ".\r\n");
+        } else if (verb == "LIST" || verb == "UIDL") {
+            if (verb == "UIDL" && !OfferUidl) reply("-ERR unknown\r\n");
+            else if (!valid) reply("-ERR no such message\r\n");
+            else
+                reply("+OK " + std::to_string(n) + " " +
+                      (verb == "LIST" ? std::to_string(messages_[n - 1].size()) : uids_[n - 1]) + "\r\n");
+        } else if (verb == "TOP ") {
+            const size_t blank = line.find(' ', space + 1);
+            const int lines = blank == std::string::npos ? 0 : std::atoi(line.c_str() + blank + 1);
+            reply(valid ? "+OK\r\n" + DotStuffed(TopOf(messages_[n - 1], lines)) + ".\r\n" : "-ERR no such message\r\n");
+        } else if (verb == "RETR") {
+            if (SilentRetr == n) continue;
+            if (!valid || RefuseRetr == n) {
+                reply("-ERR no such message\r\n");
+                continue;
+            }
+            const std::string whole = "+OK " + std::to_string(messages_[n - 1].size()) + " octets\r\n" +
                                       DotStuffed(messages_[n - 1]) + ".\r\n";
             if (DropInRetr == n) {
-                SendAll(client, reply.substr(0, reply.size() / 2));
+                reply(whole.substr(0, whole.size() / 2));
                 return;
             }
-            SendAll(client, reply);
+            reply(whole);
         } else if (verb == "DELE") {
             if (!valid || RefuseDele == n) {
-                SendAll(client, "-ERR cannot delete\r\n");
+                reply("-ERR cannot delete\r\n");
                 continue;
             }
             deleted[n - 1] = true;
-            SendAll(client, "+OK deleted\r\n");
+            reply("+OK deleted\r\n");
+        } else if (verb == "RSET") {
+            deleted.assign(deleted.size(), false);
+            reply("+OK\r\n");
         } else if (verb == "QUIT") {
+            if (QuitFaults == QuitFault::Drop) return;
+            if (QuitFaults == QuitFault::Refuse) {
+                reply("-ERR some deleted messages not removed\r\n");
+                return;
+            }
             for (size_t i = messages_.size(); i-- > 0;)
-                if (deleted[i]) messages_.erase(messages_.begin() + i);
-            SendAll(client, "+OK bye\r\n");
+                if (deleted[i]) {
+                    messages_.erase(messages_.begin() + i);
+                    uids_.erase(uids_.begin() + i);
+                }
+            reply("+OK bye\r\n");
             return;
         } else {
-            SendAll(client, "-ERR unknown\r\n");
+            reply("-ERR unknown\r\n");
         }
     }
 }

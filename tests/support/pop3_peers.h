@@ -104,16 +104,33 @@ public:
     void SetResponder(std::function<std::string(const std::string& command)> responder, int replyDelayMs = 0);
 
     // Instead of a responder: every connection after the script is greeted and served from a
-    // maildrop (USER, PASS, NOOP, STAT, LIST n, RETR n, DELE n, QUIT; RETR dot-stuffs). Deletions
-    // take effect at QUIT, as RFC 1939 says.
+    // maildrop (USER, PASS, NOOP, STAT, LIST [n], UIDL [n], TOP n k, RETR n, DELE n, RSET, CAPA,
+    // QUIT; TOP and RETR dot-stuff). Deletions take effect at QUIT, as RFC 1939 says. Each
+    // message has a unique id of its own ("uid1", "uid2", ... in the order they came).
     ScriptedPop3Server& SetMaildrop(std::vector<std::string> messages);
     // Maildrop faults: RETR of this number answers "-ERR"; DELE of this number answers "-ERR";
-    // RETR of this number sends the first half of its reply and hangs up.
-    std::atomic<int> RefuseRetr{0}, RefuseDele{0}, DropInRetr{0};
+    // RETR of this number sends the first half of its reply and hangs up; RETR of this number
+    // is never answered.
+    std::atomic<int> RefuseRetr{0}, RefuseDele{0}, DropInRetr{0}, SilentRetr{0};
+    // QUIT is answered "-ERR" (Refuse) or the line is dropped without an answer (Drop), and the
+    // deletions do not take effect.
+    enum class QuitFault { None, Refuse, Drop };
+    std::atomic<QuitFault> QuitFaults{QuitFault::None};
+    // The lines of the CAPA reply, "" for none (CAPA is then refused); UIDL is refused unless
+    // the maildrop offers it; every line the maildrop sends ends in LF alone; every reply goes
+    // out in pieces of a few bytes.
+    std::string Capabilities;
+    bool OfferUidl = true;
+    bool BareLf = false;
+    bool SplitReplies = false;
     // The messages still in the maildrop.
     std::vector<std::string> Messages() const;
     // Removes a message at once, as another program would; later ones move up.
     void RemoveNow(size_t index);
+    // Puts other bytes under a message's number at once, with a new unique id.
+    void ReplaceNow(size_t index, const std::string& bytes);
+    // Commands that arrived before the reply to the one ahead of them had gone out.
+    int Pipelined() const { return pipelined_; }
 
     // Starts listening and playing. False when no socket could be made.
     bool Start();
@@ -156,6 +173,9 @@ private:
     std::string mismatch_;
     bool maildrop_ = false;
     std::vector<std::string> messages_;
+    std::vector<std::string> uids_;
+    int nextUid_ = 1;
+    std::atomic<int> pipelined_{0};
 };
 
 // A maildrop server that listens from the start.

@@ -1,0 +1,172 @@
+// The line channel against a loopback server that plays bytes: line ends with and without CR,
+// replies in pieces, multi-line blocks, batched writes, the time-out, Stop and the line bound.
+#include <gtest/gtest.h>
+#include <winsock2.h>
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "base/line_channel.h"
+#include "support/pop3_peers.h"
+
+using pop3peers::ScriptedPop3Server;
+
+TEST(LineChannel, LinesEndAtLfWithOrWithoutCrAndMayComeInPieces) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<size_t> cuts;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF", "+OK one\r\n-ERR two\r\n", {}, {"+OK one", "-ERR two"}},
+        {"bare LF", "+OK one\n+OK two\n", {}, {"+OK one", "+OK two"}},
+        {"mixed, a CR inside dropped", "a\r\nb\nc\rd\r\n", {}, {"a", "b", "cd"}},
+        {"split in the line and between CR and LF", "+OK split\r\n+OK next\r\n", {2, 9, 10, 14}, {"+OK split", "+OK next"}},
+        {"empty lines", "\r\n\n+OK\r\n", {1}, {"", "", "+OK"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPop3Server server;
+        server.SendSplit(c.bytes, c.cuts, 20).Silent();
+        ASSERT_TRUE(server.Start());
+        LineChannel channel(5000);
+        ASSERT_TRUE(channel.Connect("127.0.0.1", server.Port()));
+        for (const std::string& want : c.lines) {
+            std::string line = "old";
+            ASSERT_TRUE(channel.ReadLine(line));
+            EXPECT_EQ(want, line);
+        }
+        EXPECT_EQ(0u, channel.Buffered());
+    }
+}
+
+TEST(LineChannel, BlocksEndAtTheDotLineAndComeOutWithCrLf) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool unstuff;
+        std::string block;
+    } cases[] = {
+        {"CR LF", "a\r\nb\r\n.\r\n", true, "a\r\nb\r\n"},
+        {"bare LF lines get CR LF", "Subject: x\n\nbody\n.\n", true, "Subject: x\r\n\r\nbody\r\n"},
+        {"stuffed dots undone", "..one\r\n...\r\n..\r\na..b\r\n.\r\n", true, ".one\r\n..\r\n.\r\na..b\r\n"},
+        {"kept when not unstuffing", "..one\r\n.\r\n", false, "..one\r\n"},
+        {"a dot that starts a longer line ends nothing", ".x\r\n. \r\n.\r\n", true, ".x\r\n. \r\n"},
+        {"empty block", ".\r\n", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPop3Server server;
+        // Every byte in a segment of its own, and then the line after the block.
+        std::vector<size_t> cuts;
+        for (size_t i = 1; i < c.bytes.size(); ++i) cuts.push_back(i);
+        server.SendSplit(c.bytes, cuts, 1).Send("+OK after\r\n").Silent();
+        ASSERT_TRUE(server.Start());
+        LineChannel channel(5000);
+        ASSERT_TRUE(channel.Connect("127.0.0.1", server.Port()));
+        std::string block = "kept:";
+        ASSERT_TRUE(channel.ReadBlock(block, c.unstuff));
+        EXPECT_EQ("kept:" + c.block, block);
+        std::string line;
+        ASSERT_TRUE(channel.ReadLine(line));
+        EXPECT_EQ("+OK after", line);
+    }
+}
+
+TEST(LineChannel, WrittenLinesGoOutTogetherBeforeTheNextRead) {
+    ScriptedPop3Server server;
+    server.Expect("TOP 1 20").Expect("TOP 2 20").Expect("TOP 3 20").Send("+OK\r\n+OK\r\n+OK\r\n").Silent();
+    ASSERT_TRUE(server.Start());
+    LineChannel channel(5000);
+    ASSERT_TRUE(channel.Connect("127.0.0.1", server.Port()));
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(channel.Write("TOP " + std::to_string(n) + " 20"));
+    std::string line;
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(channel.ReadLine(line));
+        EXPECT_EQ("+OK", line);
+    }
+    EXPECT_EQ("", server.Mismatch());
+}
+
+TEST(LineChannel, SilenceEndsAfterTheTimeoutOrAtStopWithTheHookRunning) {
+    struct Case {
+        const char* name;
+        int stopAfterCalls;  // the hook says stop on this call; 0: never
+        LineChannel::Failure failure;
+        DWORD atLeastMs, atMostMs;
+    } cases[] = {
+        {"time-out", 0, LineChannel::Failure::TimedOut, 550, 3000},
+        {"stop", 3, LineChannel::Failure::Stopped, 100, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPop3Server server;
+        server.Send("+OK hello\r\n").Silent();
+        ASSERT_TRUE(server.Start());
+        LineChannel channel(600);
+        int calls = 0, firsts = 0;
+        channel.SetWaitHook([&](bool first) {
+            ++calls;
+            firsts += first;
+            return c.stopAfterCalls == 0 || calls < c.stopAfterCalls;
+        });
+        ASSERT_TRUE(channel.Connect("127.0.0.1", server.Port()));
+        std::string line;
+        ASSERT_TRUE(channel.ReadLine(line));
+        calls = firsts = 0;
+        const DWORD start = GetTickCount();
+        EXPECT_FALSE(channel.ReadLine(line));
+        const DWORD took = GetTickCount() - start;
+        EXPECT_EQ(c.failure, channel.LastFailure());
+        EXPECT_TRUE(channel.Failed());
+        EXPECT_GE(took, c.atLeastMs);
+        EXPECT_LE(took, c.atMostMs);
+        EXPECT_GE(calls, 3) << "the hook runs while the wait goes on";
+        EXPECT_EQ(1, firsts);
+        // A connection that failed stays open for a last word, but is not read again.
+        EXPECT_TRUE(channel.IsOpen());
+        const DWORD again = GetTickCount();
+        EXPECT_FALSE(channel.ReadLine(line));
+        EXPECT_LT(GetTickCount() - again, 200u);
+        channel.WriteWithoutWaiting("QUIT");
+        channel.Close();
+        server.WaitDone(3000);
+        EXPECT_EQ("QUIT", server.Commands().back());
+    }
+}
+
+TEST(LineChannel, HangUpLineLimitAndClosedPort) {
+    {
+        // A last line cut by the hang-up: a line only when asked for.
+        for (bool cutIsLine : {false, true}) {
+            ScriptedPop3Server server;
+            server.Send("+OK whole\r\n+OK cut").Drop();
+            ASSERT_TRUE(server.Start());
+            LineChannel channel(5000);
+            channel.SetCutLineIsLine(cutIsLine);
+            ASSERT_TRUE(channel.Connect("127.0.0.1", server.Port()));
+            std::string line;
+            ASSERT_TRUE(channel.ReadLine(line));
+            EXPECT_EQ(cutIsLine, channel.ReadLine(line));
+            if (cutIsLine) EXPECT_EQ("+OK cut", line);
+            EXPECT_EQ(LineChannel::Failure::Closed, channel.LastFailure());
+            EXPECT_FALSE(channel.ReadLine(line));
+        }
+    }
+    {
+        ScriptedPop3Server server;
+        server.Send(std::string(LineChannel::kMaxLine + 1000, 'x')).Silent();
+        ASSERT_TRUE(server.Start());
+        LineChannel channel(5000);
+        ASSERT_TRUE(channel.Connect("127.0.0.1", server.Port()));
+        std::string line;
+        EXPECT_FALSE(channel.ReadLine(line));
+        EXPECT_EQ(LineChannel::Failure::LineTooLong, channel.LastFailure());
+    }
+    LineChannel channel(2000);
+    EXPECT_FALSE(channel.Connect("127.0.0.1", pop3peers::FreeLoopbackPort()));
+    EXPECT_EQ(LineChannel::Failure::Unreachable, channel.LastFailure());
+    EXPECT_EQ(WSAECONNREFUSED, channel.LastError());
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_FALSE(channel.Write("NOOP"));
+    EXPECT_EQ(LineChannel::Failure::NotConnected, channel.LastFailure());
+}
