@@ -1,5 +1,6 @@
 // Check of 2,000 waiting messages: the header fetch (LIST and TOP for every message) against the
-// host's Dovecot, side by side with the host's fetchmail on the same Maildir from the same server.
+// host's Dovecot, side by side with the host's fetchmail on the same Maildir from the same server,
+// and with Python's poplib sending the same LIST and TOP commands one at a time.
 #include <winsock2.h>
 #include <windows.h>
 #include <chrono>
@@ -45,10 +46,12 @@ int main() {
         rows = ServerHeaderCount;
         if (ms < best) best = ms;
     }
-    std::printf("OML check (LIST and TOP n 20 for every message), %d headers: %.0f ms (%.0f headers/s)\n", rows,
+    std::printf("OML check (LIST and TOP n 20 for every message, pipelined where offered), %d headers: %.0f ms "
+                "(%.0f headers/s)\n", rows,
                 best, rows > 0 ? rows * 1000.0 / best : 0.0);
 
     RunFetchmail(server, best, "OML check", "OML check");
+    RunPoplibPeer(server, "check", best, "OML check");
 
     StopBenchServer(server);
     return 0;

@@ -115,3 +115,31 @@ inline void RunFetchmail(const BenchServer& server, double omlMs, const char* fe
     if (fetchLabel) std::printf("ratio fetchmail whole fetch / %s: %.2f\n", fetchLabel, fetch / omlMs);
     if (checkLabel) std::printf("ratio fetchmail --check / %s: %.2f\n", checkLabel, check / omlMs);
 }
+
+// Python's poplib on the same server doing the same work one command at a time
+// (bench/pop3_peer.py, "check" or "download"); prints its time and the ratio to `omlMs`.
+inline void RunPoplibPeer(const BenchServer& server, const char* mode, double omlMs, const char* omlLabel) {
+    if (GetFileAttributesA("Z:\\usr\\bin\\python3") == INVALID_FILE_ATTRIBUTES) {
+        std::printf("python3: not installed, no comparison\n");
+        return;
+    }
+    const std::string& d = server.hostFolder;
+    const std::string result = d + "/poplib_" + mode + ".txt";
+    const std::string command = std::string("Z:\\usr\\bin\\python3 ") + OML_SOURCE_DIR + "/bench/pop3_peer.py " + mode +
+                                " " + std::to_string(server.port) + " " + server.dovecot.User() + " " +
+                                server.dovecot.Password() + " " + d + "/poplib_" + mode + " " + result;
+    if (!testing_support::StartHostCommand(command)) {
+        std::printf("python poplib: could not be started\n");
+        return;
+    }
+    std::string raw;
+    double ms = 0;
+    int messages = 0;
+    if (!testing_support::WaitForFile("Z:" + result, 300000) || !testing_support::ReadBytes("Z:" + result, raw) ||
+        std::sscanf(raw.c_str(), "%lf %d", &ms, &messages) != 2) {
+        std::printf("python poplib: no result within five minutes\n");
+        return;
+    }
+    std::printf("python poplib %s, one command at a time, %d messages: %.0f ms\n", mode, messages, ms);
+    if (omlMs > 0) std::printf("ratio python poplib / %s: %.2f\n", omlLabel, ms / omlMs);
+}

@@ -1,5 +1,6 @@
 // Download of 1,000 marked messages of about 20 KB from the host's Dovecot into the inbox, side by
-// side with the host's fetchmail fetching the same Maildir from the same server.
+// side with the host's fetchmail fetching the same Maildir from the same server, and with Python's
+// poplib sending the same commands one at a time and writing the same files.
 #include <winsock2.h>
 #include <windows.h>
 #include <chrono>
@@ -104,11 +105,13 @@ int main() {
         } while (FindNextFileA(h, &found));
         FindClose(h);
     }
-    std::printf("OML download (LIST and RETR for every message, one .eml file each), %d of %d messages stored%s: "
+    std::printf("OML download (one UIDL, RETR for every message, pipelined where offered; one .eml file each), "
+                "%d of %d messages stored%s: "
                 "%.0f ms (%.0f messages/s)\n",
                 stored, ServerHeaderCount, finished ? "" : " (stopped early)", best, stored > 0 ? stored * 1000.0 / best : 0.0);
 
     RunFetchmail(server, best, "OML download", nullptr);
+    RunPoplibPeer(server, "download", best, "OML download");
 
     StopBenchServer(server);
     return 0;

@@ -199,8 +199,19 @@ void Line(int level, const std::string& text, DWORD pause = 100) {
     if (pause) Sleep(pause);
 }
 
+// The last file stored; the settings take its short form once, when the download ends (the
+// short form is slow to find in a folder of many files).
+std::string LastStoredPath;
+
+void RememberLastStored() {
+    if (LastStoredPath.empty()) return;
+    SetLastSaveFolder(ShortPathName(LastStoredPath));
+    LastStoredPath.clear();
+}
+
 // Ends the session after a stop; the header table is emptied when asked.
 void EndSession(bool emptyTable) {
+    RememberLastStored();
     Pop3Quit();
     HidePop3Progress();
     HideMessageProgress();
@@ -305,7 +316,7 @@ Stored StoreMessage(const MarkedMessage& item, const Pop3Reply& reply, const std
                     ProgramTitle, MainWindow);
         return Stored::Stop;
     }
-    SetLastSaveFolder(ShortPathName(path));
+    LastStoredPath = path;
     MarkStored(item);
     if (ProgressWindows.MessageStopRequest) return Stored::StopEmptied;
     return Stored::Next;
@@ -472,6 +483,7 @@ int DownloadMarkedMessages() {
         Pop3Wait(2000);
     }
 
+    RememberLastStored();
     HideMessageProgress();
     ClearCurrentMessage();
     ShowMessage(DownloadReportText(report), MB_ICONQUESTION | MB_OK, ProgramTitle, MainWindow);

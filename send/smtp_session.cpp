@@ -145,6 +145,9 @@ bool HasControlCharacters(const std::string& text) {
     return false;
 }
 
+// RCPT TO commands sent ahead of their replies where the server pipelines.
+constexpr size_t RecipientBatch = 100;
+
 class Dialogue {
 public:
     Dialogue(SmtpChannel& channel, const SmtpSessionSettings& settings, SmtpSessionEvents& events)
@@ -215,6 +218,12 @@ private:
     SmtpSessionEvents& events_;
     std::vector<std::string> secrets_;
     SmtpSessionResult result_;
+    bool pipelining_ = false;  // the EHLO reply offers PIPELINING (RFC 2920)
+    // The group's entries, read once; those still to be sent; those taken in this transaction.
+    std::vector<GroupAddressEntry> group_;
+    bool groupRead_ = false;
+    std::vector<size_t> pending_;
+    size_t taken_ = 0;
 };
 
 SmtpSessionResult Dialogue::Run() {
@@ -249,6 +258,7 @@ SmtpSessionResult Dialogue::Run() {
             // Whoever greets with EHLO (also an SSL account without the log-in flag) logs in
             // when the server offers a method.
             result_.method = ChooseAuthMethod(reply);
+            pipelining_ = OffersPipelining(reply);
             Log("Selected # ...." + std::string(" ") + std::to_string(result_.method));
             break;
         }
@@ -269,44 +279,52 @@ SmtpSessionResult Dialogue::Run() {
     Log("Sender is ..... " + sender);
     if (sender.empty() || HasControlCharacters(sender) || sender.find_first_of(" <>") != std::string::npos)
         return Fail("05", "Invalid Email Address: " + sender);
-    if (!Send("MAIL FROM: <" + sender + ">") || !ReadReply("Server reply .. ", reply)) return Broken("05");
-    if (!IsSmtpSuccess(reply.back())) return Fail("05", "MAIL FROM error: " + Joined(reply));
+    // One transaction, or more when the server took only part of the recipients (RFC 5321's
+    // 452): the rest go in a further transaction of the same session.
+    for (;; ++result_.transactions) {
+        if (!Send("MAIL FROM: <" + sender + ">") || !ReadReply("Server reply .. ", reply)) return Broken("05");
+        if (!IsSmtpSuccess(reply.back())) return Fail("05", "MAIL FROM error: " + Joined(reply));
 
-    r = Recipients(ok);
-    if (!ok) return r;
+        r = Recipients(ok);
+        if (!ok) return r;
 
-    Log("Request ....... DATA");
-    if (!Send("DATA") || !ReadReply("Server reply .. ", reply)) return Broken("08");
-    if (!IsSmtpPositive(reply.back())) return Fail("08", "DATA error: " + Joined(reply));
+        Log("Request ....... DATA");
+        if (!Send("DATA") || !ReadReply("Server reply .. ", reply)) return Broken("08");
+        if (!IsSmtpPositive(reply.back())) return Fail("08", "DATA error: " + Joined(reply));
 
-    std::string fileFailure;
-    if (!events_.WriteMessage(channel_, result_.groupRecipients, fileFailure)) {
-        if (!fileFailure.empty()) {
-            result_.failure = fileFailure;
-            return Fail("09", "");
+        std::string fileFailure;
+        if (!events_.WriteMessage(channel_, result_.groupRecipients, fileFailure)) {
+            if (!fileFailure.empty()) {
+                result_.failure = fileFailure;
+                return Fail("09", "");
+            }
+            return Broken("09");
         }
-        return Broken("09");
-    }
 
-    // End of the data. From here the message is out: no error block, but only a 2xx counts.
-    events_.Status(4002, "Sent. Waiting for confirmation...");
-    Log("Sending .......... End of Message.");
-    std::string finalReply;
-    if (channel_.Send(".")) {
-        if (ReadReply("", reply)) {
-            finalReply = Joined(reply);
-            if (ansi::Trim(finalReply).empty() && ReadReply("", reply)) finalReply = Joined(reply);
+        // End of the data. From here the message is out: no error block, but only a 2xx counts.
+        events_.Status(4002, "Sent. Waiting for confirmation...");
+        Log("Sending .......... End of Message.");
+        std::string finalReply;
+        if (channel_.Send(".")) {
+            if (ReadReply("", reply)) {
+                finalReply = Joined(reply);
+                if (ansi::Trim(finalReply).empty() && ReadReply("", reply)) finalReply = Joined(reply);
+            }
         }
-    }
-    finalReply = Redacted(finalReply);
-    result_.finalReply = finalReply;
-    result_.replyCode = SmtpReplyCode(reply.empty() ? "" : reply.back());
-    if (IsSmtpSuccess(reply.empty() ? "" : reply.back()) && !ansi::Trim(finalReply).empty()) {
-        result_.outcome = SmtpOutcome::Sent;
-        Log("Server reply ..... " + finalReply);
-    } else {
-        result_.outcome = SmtpOutcome::Refused;
-        Log("Server reported... " + finalReply);
+        finalReply = Redacted(finalReply);
+        result_.finalReply = finalReply;
+        result_.replyCode = SmtpReplyCode(reply.empty() ? "" : reply.back());
+        if (IsSmtpSuccess(reply.empty() ? "" : reply.back()) && !ansi::Trim(finalReply).empty()) {
+            result_.outcome = SmtpOutcome::Sent;
+            Log("Server reply ..... " + finalReply);
+        } else {
+            result_.outcome = SmtpOutcome::Refused;
+            Log("Server reported... " + finalReply);
+        }
+        if (result_.outcome != SmtpOutcome::Sent || pending_.empty()) break;
+        Log("Recipients .... the server took " + std::to_string(taken_) + "; " + std::to_string(pending_.size()) +
+            " more go in a further transaction.");
+        Log("Sender is ..... " + sender);
     }
 
     Log("Sending .......... QUIT");
@@ -375,20 +393,51 @@ SmtpSessionResult Dialogue::Recipients(bool& ok) {
     std::vector<std::string> reply;
     const std::string& to = settings_.toAddress;
     if (IsGroupAddressPath(to)) {
-        std::vector<GroupAddressEntry> entries;
-        if (GetFileAttributesA(to.c_str()) == INVALID_FILE_ATTRIBUTES)
-            return Fail("07c", "Group file " + to + " not found.");
-        if (!ReadGroupAddressFile(to, entries)) {
-            result_.failure = "The group file " + to + " cannot be read.";
-            return Fail("07c", "");
+        if (!groupRead_) {
+            if (GetFileAttributesA(to.c_str()) == INVALID_FILE_ATTRIBUTES)
+                return Fail("07c", "Group file " + to + " not found.");
+            if (!ReadGroupAddressFile(to, group_)) {
+                result_.failure = "The group file " + to + " cannot be read.";
+                return Fail("07c", "");
+            }
+            groupRead_ = true;
+            for (size_t i = 0; i < group_.size(); ++i) pending_.push_back(i);
         }
-        for (const GroupAddressEntry& entry : entries) {
-            if (entry.address.empty()) return Fail("06", "Invalid Email Address: " + entry.line);
-            Log("Send msg to ... " + entry.address);
-            events_.Status(4002, entry.address);
-            if (!Send("RCPT TO: <" + entry.address + ">") || !ReadReply("", reply)) return Broken("07a");
-            if (!IsSmtpSuccess(reply.back())) return Fail("07a", "RCPT TO error: " + Joined(reply));
-            for (const std::string& l : reply) Log("Server reply .. " + l);
+        const std::vector<size_t> sending = std::move(pending_);
+        pending_.clear();
+        taken_ = 0;
+        bool limited = false;
+        // RCPT TO in batches where the server pipelines, else one at a time; the log shows each
+        // recipient with its reply either way.
+        const size_t batch = pipelining_ ? RecipientBatch : 1;
+        for (size_t i = 0; i < sending.size();) {
+            if (limited) {
+                pending_.push_back(sending[i++]);
+                continue;
+            }
+            size_t end = i;
+            while (end < sending.size() && end - i < batch && !group_[sending[end]].address.empty()) ++end;
+            for (size_t k = i; k < end; ++k)
+                if (!Send("RCPT TO: <" + group_[sending[k]].address + ">")) return Broken("07a");
+            for (size_t k = i; k < end; ++k) {
+                const GroupAddressEntry& entry = group_[sending[k]];
+                Log("Send msg to ... " + entry.address);
+                events_.Status(4002, entry.address);
+                if (!ReadReply("", reply)) return Broken("07a");
+                // 452 once some were taken: the server's limit, not a refusal of this one.
+                const bool overLimit = SmtpReplyCode(reply.back()) == 452 && (taken_ > 0 || limited);
+                if (!overLimit && !IsSmtpSuccess(reply.back())) return Fail("07a", "RCPT TO error: " + Joined(reply));
+                for (const std::string& l : reply) Log("Server reply .. " + l);
+                if (overLimit) {
+                    limited = true;
+                    pending_.push_back(sending[k]);
+                } else {
+                    ++taken_;
+                }
+            }
+            i = end;
+            if (!limited && i < sending.size() && group_[sending[i]].address.empty())
+                return Fail("06", "Invalid Email Address: " + group_[sending[i]].line);
         }
         result_.groupRecipients = true;
     } else {
@@ -421,6 +470,12 @@ int ChooseAuthMethod(const std::vector<std::string>& ehloLines) {
         }
     }
     return cram ? SmtpAuthCramMd5 : login ? SmtpAuthLogin : plain ? SmtpAuthPlain : SmtpAuthNone;
+}
+
+bool OffersPipelining(const std::vector<std::string>& ehloLines) {
+    for (const std::string& line : ehloLines)
+        if (line.size() >= 14 && IsSmtpSuccess(line) && ansi::Upper(ansi::Trim(line.substr(4))) == "PIPELINING") return true;
+    return false;
 }
 
 SmtpSessionResult RunSmtpSession(SmtpChannel& channel, const SmtpSessionSettings& settings, SmtpSessionEvents& events) {
@@ -466,8 +521,11 @@ struct SendEvents : SmtpSessionEvents {
     void Log(const std::string& line) override { SendLogLine(line); }
     void Status(int control, const std::string& text) override { SetSendProgressLine(control, text); }
     bool BeforeConnect(bool retry) override { return !ssl || SetUpSmtpTunnel(*account, owner); }
+    int writes = 0;  // a further transaction writes the message again, but not its copy
+
     bool WriteMessage(SmtpLineSink& connection, bool groupRecipients, std::string& failure) override {
-        if (saveCopy) {
+        const bool first = writes++ == 0;
+        if (saveCopy && first) {
             SYSTEMTIME now;
             GetLocalTime(&now);
             if (!copy.Open(subject, now)) {
@@ -477,7 +535,7 @@ struct SendEvents : SmtpSessionEvents {
         }
         TeeLineSink tee;
         tee.first = &connection;
-        tee.second = copy.IsOpen() ? &copy : nullptr;
+        tee.second = first && copy.IsOpen() ? &copy : nullptr;
         mime->groupRecipients = groupRecipients;
         MimeProgress progress;
         std::string failedFile;
@@ -597,11 +655,11 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner) {
         return errorBlock(nullptr, "", "", "The log file " + SendLogPath() + " cannot be opened.");
 
     // The account whose title the message names.
-    const std::string title = LowerTrimmed(m.YourSMTPServer);
+    const std::string title = Loweransi::Trim(m.YourSMTPServer);
     bool found = false;
     const int count = CountAccountRecords();
     for (int n = 1; n <= count && !found; ++n)
-        found = ReadAccountRecord(n) && LowerTrimmed(AccountFieldText(CurrentAccountRecord.Title)) == title;
+        found = ReadAccountRecord(n) && Loweransi::Trim(AccountFieldText(CurrentAccountRecord.Title)) == title;
     if (!found)
         return errorBlock(nullptr, "00",
                           "Server " + ansi::Lower(m.YourSMTPServer) +

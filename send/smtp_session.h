@@ -102,6 +102,7 @@ struct SmtpSessionResult {
     int replyCode = 0;       // its code; 0 when there was none
     int method = SmtpAuthNone;
     bool groupRecipients = false;
+    int transactions = 1;  // more than one when the server limited the recipients of one
 };
 
 // The whole dialogue from connecting to QUIT. The password and every text derived from it are
@@ -114,6 +115,9 @@ std::string SmtpErrorBoxText(const std::string& checkpoint, const std::string& e
 // The method an EHLO reply offers, read only from its AUTH lines ("250-AUTH ..." or
 // "250 AUTH=..."): CRAM-MD5 before LOGIN before PLAIN; 0 when none is offered.
 int ChooseAuthMethod(const std::vector<std::string>& ehloLines);
+
+// True when an EHLO reply offers PIPELINING (RFC 2920): RCPT TO then goes out in batches.
+bool OffersPipelining(const std::vector<std::string>& ehloLines);
 
 // The local machine's name for EHLO/HELO, or an address literal when it is not a plain host name.
 std::string LocalHostName();

@@ -452,3 +452,147 @@ TEST(SmtpSession, SslAccountGreetsWithEhloAndLogsInWhenOffered) {
     EXPECT_EQ(r.outcome, SmtpOutcome::Sent);
     EXPECT_EQ(r.method, SmtpAuthLogin);
 }
+
+namespace {
+
+// A group file of `count` members: member1@example.org ...
+std::string GroupFile(const std::string& folder, int count) {
+    std::string group = "; the club\r\n";
+    for (int i = 1; i <= count; ++i) group += "member" + std::to_string(i) + "@example.org  Member " + std::to_string(i) + "\r\n";
+    const std::string path = folder + "club" + std::to_string(count) + ".txt";
+    testing_support::WriteBytes(path, group);
+    return path;
+}
+
+std::vector<SmtpStep> Rcpts(int from, int to) {
+    std::vector<SmtpStep> steps;
+    for (int i = from; i <= to; ++i) steps.push_back(Expect("RCPT TO: <member" + std::to_string(i) + "@example.org>"));
+    return steps;
+}
+
+const std::vector<SmtpStep> GreetLoginPipelining = {
+    Accept(), Reply("220 ready\r\n"), Expect("EHLO testhost"), Reply("250-hi\r\n250-PIPELINING\r\n250 AUTH LOGIN\r\n"),
+    Expect("AUTH LOGIN"), Reply("334 VXNlcm5hbWU6\r\n"), Expect("dGVzdGVy"), Reply("334 UGFzc3dvcmQ6\r\n"),
+    Expect(Base64Encode(Password)), Reply("235 ok\r\n")};
+
+const std::vector<SmtpStep> DataAndQuit = {Expect("DATA"), Reply("354 go\r\n"), {SmtpStep::ReadData, ""},
+                                           Reply("250 ok\r\n"), Expect("QUIT"), Reply("221 bye\r\n")};
+
+}  // namespace
+
+TEST(SmtpSession, RecipientsGoInBatchesWhereTheServerPipelinesAndTheLogStaysTheSame) {
+    const std::string folder = testing_support::NewTempFolderPath("smtppipe");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string group = GroupFile(folder, 3);
+    // Pipelined, the server reads all three RCPTs before it answers any: a client that waited
+    // for each reply would time out here.
+    const std::vector<SmtpStep> batched = Join({GreetLoginPipelining, {Expect("MAIL FROM"), Reply("250 ok\r\n")},
+                                                Rcpts(1, 3), {Reply("250 a\r\n250 b\r\n250 c\r\n")}, DataAndQuit});
+    const std::vector<SmtpStep> oneByOne =
+        Join({GreetLogin, {Expect("MAIL FROM"), Reply("250 ok\r\n")}, {Expect("RCPT"), Reply("250 a\r\n")},
+              {Expect("RCPT"), Reply("250 b\r\n")}, {Expect("RCPT"), Reply("250 c\r\n")}, DataAndQuit});
+    std::vector<std::vector<std::string>> logs;
+    for (const auto* script : {&batched, &oneByOne}) {
+        ScriptedSmtpServer server(*script);
+        SmtpSocketChannel channel("127.0.0.1", server.Port(), 3000);
+        RecordingEvents events;
+        SmtpSessionSettings settings = TestSettings(server.Port());
+        settings.toAddress = group;
+        SmtpSessionResult r = RunSmtpSession(channel, settings, events);
+        ASSERT_TRUE(server.Wait(20000));
+        EXPECT_EQ(server.Mismatch(), "");
+        EXPECT_EQ(r.outcome, SmtpOutcome::Sent) << r.checkpoint << " " << r.failure;
+        // The envelope's part of the log: from the sender up to DATA.
+        const auto from = std::find(events.log.begin(), events.log.end(), "Sender is ..... me@example.org");
+        const auto to = std::find(from, events.log.end(), "Request ....... DATA");
+        logs.emplace_back(from + 1, to);
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_EQ(logs[0], (std::vector<std::string>{"Server reply .. 250 ok", "Send msg to ... member1@example.org",
+                                                 "Server reply .. 250 a", "Send msg to ... member2@example.org",
+                                                 "Server reply .. 250 b", "Send msg to ... member3@example.org",
+                                                 "Server reply .. 250 c"}));
+    testing_support::DeleteTree(folder);
+}
+
+TEST(SmtpSession, RecipientLimitSendsTheRestInAFurtherTransaction) {
+    const std::string folder = testing_support::NewTempFolderPath("smtplimit");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string group = GroupFile(folder, 5);
+    struct Case {
+        const char* name;
+        std::vector<SmtpStep> script;
+        SmtpOutcome outcome;
+        const char* checkpoint;
+        std::string errorText;
+        int transactions;
+    } cases[] = {
+        {"two taken, the third over the limit",
+         Join({GreetLogin, {Expect("MAIL FROM"), Reply("250 ok\r\n")}, {Expect("RCPT TO: <member1"), Reply("250 ok\r\n")},
+               {Expect("RCPT TO: <member2"), Reply("250 ok\r\n")},
+               {Expect("RCPT TO: <member3"), Reply("452 4.5.3 Too many recipients\r\n")},
+               {Expect("DATA"), Reply("354 go\r\n"), {SmtpStep::ReadData, ""}, Reply("250 first\r\n")},
+               {Expect("MAIL FROM: <me@example.org>"), Reply("250 ok\r\n")}, Rcpts(3, 3), {Reply("250 ok\r\n")},
+               Rcpts(4, 4), {Reply("250 ok\r\n")}, Rcpts(5, 5), {Reply("250 ok\r\n")}, DataAndQuit}),
+         SmtpOutcome::Sent, "", "", 2},
+        {"pipelined: every reply after the limit is 452",
+         Join({GreetLoginPipelining, {Expect("MAIL FROM"), Reply("250 ok\r\n")}, Rcpts(1, 5),
+               {Reply("250 ok\r\n250 ok\r\n452 too many\r\n452 too many\r\n452 too many\r\n")},
+               {Expect("DATA"), Reply("354 go\r\n"), {SmtpStep::ReadData, ""}, Reply("250 first\r\n")},
+               {Expect("MAIL FROM"), Reply("250 ok\r\n")}, Rcpts(3, 5), {Reply("250 ok\r\n250 ok\r\n250 ok\r\n")},
+               DataAndQuit}),
+         SmtpOutcome::Sent, "", "", 2},
+        {"452 to the first recipient is a failure",
+         Join({GreetLogin, {Expect("MAIL FROM"), Reply("250 ok\r\n")}, {Expect("RCPT"), Reply("452 no room\r\n")}}),
+         SmtpOutcome::Failed, "07a", "RCPT TO error: 452 no room", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedSmtpServer server(c.script);
+        SmtpSocketChannel channel("127.0.0.1", server.Port(), 3000);
+        RecordingEvents events;
+        SmtpSessionSettings settings = TestSettings(server.Port());
+        settings.toAddress = group;
+        SmtpSessionResult r = RunSmtpSession(channel, settings, events);
+        ASSERT_TRUE(server.Wait(20000));
+        EXPECT_EQ(server.Mismatch(), "");
+        EXPECT_EQ(r.outcome, c.outcome) << r.failure;
+        EXPECT_EQ(r.checkpoint, c.checkpoint);
+        EXPECT_EQ(r.errorText, c.errorText);
+        EXPECT_EQ(r.transactions, c.transactions);
+        EXPECT_EQ(c.transactions > 1, events.Logged("Recipients .... the server took 2; 3 more go in a further transaction."));
+    }
+    testing_support::DeleteTree(folder);
+}
+
+TEST(SmtpSession, RealServerWithARecipientLimitGetsTheGroupInTwoTransactions) {
+    const std::string folder = testing_support::NewTempFolderPath("smtplimitreal");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string group = GroupFile(folder, 150);
+    for (const bool pipelining : {false, true}) {
+        SCOPED_TRACE(pipelining);
+        AiosmtpdServer::Options options;
+        options.pipelining = pipelining;
+        options.maxRecipients = 100;
+        AiosmtpdServer server(options);
+        ASSERT_TRUE(server.Start()) << server.Error();
+        SmtpSocketChannel channel("127.0.0.1", server.Port(), 20000);
+        RecordingEvents events;
+        SmtpSessionSettings settings = TestSettings(server.Port());
+        settings.toAddress = group;
+        SmtpSessionResult r = RunSmtpSession(channel, settings, events);
+        EXPECT_EQ(r.outcome, SmtpOutcome::Sent) << r.checkpoint << " " << r.errorText << " " << r.failure;
+        EXPECT_EQ(r.transactions, 2);
+        EXPECT_TRUE(events.Logged("Recipients .... the server took 100; 50 more go in a further transaction."));
+        ASSERT_TRUE(server.WaitForMessage(2));
+        std::vector<std::string> recipients;
+        for (int n : {1, 2})
+            for (const std::string& line : server.Envelope(n))
+                if (line.rfind("RCPT TO:", 0) == 0) recipients.push_back(line);
+        ASSERT_EQ(150u, recipients.size());
+        for (int i = 1; i <= 150; ++i) EXPECT_EQ("RCPT TO:member" + std::to_string(i) + "@example.org", recipients[i - 1]);
+        EXPECT_EQ(server.Message(1), server.Message(2));
+        EXPECT_EQ(2, server.MessageCount());
+    }
+    testing_support::DeleteTree(folder);
+}

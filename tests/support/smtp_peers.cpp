@@ -70,7 +70,9 @@ bool AiosmtpdServer::Start(DWORD timeoutMs) {
                           " --password " + Quoted(options_.password) + " --mechanisms=" + Quoted(options_.mechanisms) +
                           " --challenge-bytes " + std::to_string(options_.challengeBytes) + " --final-reply " +
                           Quoted(options_.finalReply) + " --lifetime " + std::to_string(options_.lifetimeSeconds) +
-                          (options_.fourDigitPort ? " --four-digit-port" : "") + (options_.rawOnly ? " --raw-only" : "");
+                          (options_.fourDigitPort ? " --four-digit-port" : "") + (options_.rawOnly ? " --raw-only" : "") +
+                          (options_.pipelining ? " --pipelining" : "") +
+                          (options_.maxRecipients ? " --max-recipients " + std::to_string(options_.maxRecipients) : "");
     if (!StartHostCommand(command)) {
         error_ = "python3 could not be started, error " + std::to_string(GetLastError());
         return false;

@@ -23,6 +23,8 @@ public:
         bool fourDigitPort = false;  // a port below 10000, as an account record can hold
         bool rawOnly = false;        // keep only the message bytes, without reading its parts back
         int lifetimeSeconds = 600;   // the server ends by itself after this long
+        bool pipelining = false;     // PIPELINING in the EHLO reply
+        int maxRecipients = 0;       // 452 to every RCPT beyond this many in a transaction; 0: no limit
     };
     AiosmtpdServer();
     explicit AiosmtpdServer(Options options);

@@ -76,6 +76,24 @@ class Handler:
         return self.args.final_reply
 
 
+class LimitingHandler(Handler):
+    """Offers PIPELINING in its EHLO reply when asked, and answers 452 to every recipient beyond
+    --max-recipients of one transaction (RFC 5321 lets a server do so)."""
+
+    async def handle_EHLO(self, server, session, envelope, hostname, responses):
+        session.host_name = hostname
+        if self.args.pipelining:
+            responses.insert(len(responses) - 1, '250-PIPELINING')
+        return responses
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if self.args.max_recipients and len(envelope.rcpt_tos) >= self.args.max_recipients:
+            return '452 4.5.3 Too many recipients'
+        envelope.rcpt_tos.append(address)
+        envelope.rcpt_options.extend(rcpt_options)
+        return '250 OK'
+
+
 def authenticator(args):
     def check(server, session, envelope, mechanism, auth_data):
         ok = (isinstance(auth_data, LoginPassword) and auth_data.login == args.user.encode()
@@ -86,7 +104,7 @@ def authenticator(args):
 
 async def main(args):
     loop = asyncio.get_running_loop()
-    handler = Handler(args)
+    handler = LimitingHandler(args) if args.pipelining or args.max_recipients else Handler(args)
     offered = {'LOGIN', 'PLAIN', 'CRAM-MD5'}
     wanted = set(m for m in args.mechanisms.split(',') if m)
     factory = lambda: SMTP(handler, hostname='loopback.test', auth_require_tls=False,
@@ -127,6 +145,8 @@ if __name__ == '__main__':
     parser.add_argument('--lifetime', type=float, default=300)
     parser.add_argument('--four-digit-port', action='store_true')
     parser.add_argument('--raw-only', action='store_true')  # no parts, for timing runs
+    parser.add_argument('--pipelining', action='store_true')
+    parser.add_argument('--max-recipients', type=int, default=0)
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     asyncio.run(main(args))
