@@ -65,9 +65,11 @@ int main() {
 
     size_t count = 0;
     unsigned long opened = MailboxIndexFilesOpened();
+    unsigned long long read = MailboxIndexBytesRead();
     double first = Millis([&] { count = RebuildMailboxIndex(folder); });
-    std::printf("first listing of %d messages: %.1f ms (%lu files opened, %zu records)\n", MessageCount, first,
-                MailboxIndexFilesOpened() - opened, count);
+    std::printf("first listing of %d messages: %.1f ms (%lu files opened, %.0f bytes read per file, %zu records)\n",
+                MessageCount, first, MailboxIndexFilesOpened() - opened,
+                double(MailboxIndexBytesRead() - read) / MessageCount, count);
 
     opened = MailboxIndexFilesOpened();
     double again = Millis([&] { count = RebuildMailboxIndex(folder); });

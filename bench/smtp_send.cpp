@@ -1,10 +1,12 @@
 // Sending large mail to a loopback aiosmtpd: a 10 MB and a 50 MB attachment and a group mail to
-// 1,000 recipients, side by side with Debian's msmtp sending the same message bytes.
+// 1,000 recipients, side by side with Debian's msmtp sending the same message bytes. Each send runs
+// in a child process of this program, so its peak memory is the send's own, beside its idle figure.
 #include <windows.h>
 #include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "bench/host_peer.h"
@@ -18,14 +20,14 @@ const std::string Base = "/tmp/oml_bench_smtp_" + std::to_string(GetCurrentProce
 const char* const User = "tester";
 const char* const Password = "s3cret pass";
 
+using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
-struct StringSink : SmtpLineSink {
-    std::string text;
+// The message bytes for msmtp, written as they come.
+struct FileSink : SmtpLineSink {
+    FILE* file = nullptr;
     bool Line(const std::string& line) override {
-        text += line;
-        text += "\r\n";
-        return true;
+        return std::fwrite(line.data(), 1, line.size(), file) == line.size() && std::fwrite("\r\n", 1, 2, file) == 2;
     }
 };
 
@@ -39,15 +41,15 @@ struct BenchEvents : SmtpSessionEvents {
     }
 };
 
-double PeakMb() {
+PROCESS_MEMORY_COUNTERS Memory() {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     // From kernel32 by name: the benchmarks link no psapi.
     using Info = BOOL(WINAPI*)(HANDLE, PROCESS_MEMORY_COUNTERS*, DWORD);
     auto info = reinterpret_cast<Info>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "K32GetProcessMemoryInfo")));
-    if (!info || !info(GetCurrentProcess(), &counters, sizeof counters)) return 0;
-    return counters.PeakWorkingSetSize / 1048576.0;
+    if (!info || !info(GetCurrentProcess(), &counters, sizeof counters)) return PROCESS_MEMORY_COUNTERS{};
+    return counters;
 }
 
 MimeMessageInput Message(const std::string& attachment) {
@@ -62,8 +64,11 @@ MimeMessageInput Message(const std::string& attachment) {
     return m;
 }
 
-void Run(const char* label, int port, const MimeMessageInput& mime, const std::string& to,
-         const std::string& msmtpRecipients) {
+std::string GroupAddressPath() { return "Z:" + Base + "_group.txt"; }
+
+// The child: one send, then its time, idle working set (before the send) and peak, in a result file.
+int SendInChild(int port, const std::string& attachment, const std::string& to, const std::string& resultPath) {
+    const MimeMessageInput mime = Message(attachment);
     SmtpSocketChannel channel("127.0.0.1", port, 120000);
     SmtpSessionSettings settings;
     settings.localHost = "benchhost";
@@ -75,22 +80,58 @@ void Run(const char* label, int port, const MimeMessageInput& mime, const std::s
     settings.greetingPauseMs = 0;
     BenchEvents events;
     events.mime = &mime;
+    const double idle = Memory().WorkingSetSize / 1048576.0;
     auto start = std::chrono::steady_clock::now();
     SmtpSessionResult r = RunSmtpSession(channel, settings, events);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s: OML %.0f ms (%s), peak working set of the process so far %.1f MB\n", label, ms,
-                r.outcome == SmtpOutcome::Sent ? "sent" : ("FAILED " + r.checkpoint + " " + r.errorText + r.failure).c_str(),
-                PeakMb());
+    const double peak = Memory().PeakWorkingSetSize / 1048576.0;
+    char line[512];
+    std::snprintf(line, sizeof line, "%.1f %.1f %.1f %s", ms, idle, peak,
+                  r.outcome == SmtpOutcome::Sent ? "sent" : ("FAILED " + r.checkpoint + " " + r.errorText + r.failure).c_str());
+    return WriteBytes(resultPath, line) ? 0 : 1;
+}
+
+void Run(const char* label, int port, const std::string& attachment, const std::string& to,
+         const std::string& msmtpRecipients) {
+    const std::string childResult = "Z:" + Base + "_child.txt";
+    DeleteFileA(childResult.c_str());
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string commandLine = "\"" + std::string(self) + "\" --send " + std::to_string(port) + " \"" + attachment +
+                              "\" \"" + to + "\" \"" + childResult + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    double ms = 0, idle = 0, peak = 0;
+    std::string outcome = "FAILED: the child did not start";
+    if (CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        WaitForSingleObject(process.hProcess, 300000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        std::string text;
+        char word[256] = "";
+        if (ReadBytes(childResult, text) && std::sscanf(text.c_str(), "%lf %lf %lf %255s", &ms, &idle, &peak, word) == 4)
+            outcome = text.substr(text.find(word));
+        else
+            outcome = "FAILED: no result from the child";
+    }
+    DeleteFileA(childResult.c_str());
+    std::printf("%s: OML %.0f ms (%s), peak working set %.1f MB, idle %.1f MB, peak - idle %.1f MB\n", label, ms,
+                outcome.c_str(), peak, idle, peak - idle);
+    const MimeMessageInput mime = Message(attachment);
 
     // The same bytes through msmtp, timed by a small host script that also reports its peak memory.
-    StringSink whole;
+    const std::string messagePath = Base + "_msg.eml", scriptPath = Base + "_peer.py", resultPath = Base + "_result.txt";
+    DeleteFileA(("Z:" + resultPath).c_str());
     MimeMessageInput copy = mime;
     copy.groupRecipients = !msmtpRecipients.empty() && msmtpRecipients.find(' ') != std::string::npos;
     MimeWriteEvents quiet;
-    WriteMimeMessage(copy, whole, quiet);
-    const std::string messagePath = Base + "_msg.eml", scriptPath = Base + "_peer.py", resultPath = Base + "_result.txt";
-    DeleteFileA(("Z:" + resultPath).c_str());
-    WriteBytes("Z:" + messagePath, whole.text);
+    FileSink whole;
+    whole.file = std::fopen(("Z:" + messagePath).c_str(), "wb");
+    if (whole.file) {
+        WriteMimeMessage(copy, whole, quiet);
+        std::fclose(whole.file);
+    }
     std::string script =
         "import subprocess, sys, time, resource, os\n"
         "rc = open(sys.argv[4], 'w'); rc.write('account b\\nhost 127.0.0.1\\nport ' + sys.argv[3] + '\\nauth cram-md5\\nuser " +
@@ -101,22 +142,23 @@ void Run(const char* label, int port, const MimeMessageInput& mime, const std::s
         "stdin=open(sys.argv[1], 'rb'))\n"
         "ms = (time.perf_counter() - t0) * 1000\n"
         "peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024\n"
-        "line = '%s: msmtp %.0f ms (exit %d), peak %.1f MB, OML/msmtp time ratio %.2f\\n' % (sys.argv[6], ms, "
-        "p.returncode, peak, float(sys.argv[7]) / ms)\n"
+        "line = '%s: msmtp %.0f ms (exit %d), peak %.1f MB, OML/msmtp time ratio %.2f, peak ratio %.2f\\n' % ("
+        "sys.argv[6], ms, p.returncode, peak, float(sys.argv[7]) / ms, float(sys.argv[8]) / peak)\n"
         "open(sys.argv[2] + '.part', 'w').write(line); os.replace(sys.argv[2] + '.part', sys.argv[2])\n";
     WriteBytes("Z:" + scriptPath, script);
     char oml[32];
     std::snprintf(oml, sizeof oml, "%.1f", ms);
     std::string command = "Z:\\usr\\bin\\python3 " + scriptPath + " " + messagePath + " " + resultPath + " " +
                           std::to_string(port) + " " + Base + "_msmtprc \"" + msmtpRecipients + "\" \"" + label +
-                          "\" " + oml;
+                          "\" " + oml + " " + std::to_string(peak);
     RunHostPeer(command, resultPath, "msmtp");
     for (const std::string& f : {messagePath, scriptPath, resultPath, Base + "_msmtprc"}) DeleteFileA(("Z:" + f).c_str());
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "--send") return SendInChild(std::atoi(argv[2]), argv[3], argv[4], argv[5]);
     if (GetFileAttributesA("Z:\\usr\\bin\\msmtp") == INVALID_FILE_ATTRIBUTES) std::printf("msmtp is not installed\n");
     testing_support::AiosmtpdServer::Options options;
     options.mechanisms = "CRAM-MD5";
@@ -130,14 +172,19 @@ int main() {
         return 1;
     }
     const int port = server.Port();
-    std::string bytes;
     for (int size : {10, 50}) {
-        bytes.resize(static_cast<size_t>(size) << 20);
-        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+        // The attachment written a megabyte at a time.
         const std::string path = "Z:" + Base + "_att.bin";
-        WriteBytes(path, bytes);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) return 1;
+        std::string bytes(1 << 20, '\0');
+        for (size_t at = 0; at < (static_cast<size_t>(size) << 20); at += bytes.size()) {
+            for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(((at + i) * 2654435761u) >> 13);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+        }
+        std::fclose(f);
         const std::string label = std::to_string(size) + " MB attachment";
-        Run(label.c_str(), port, Message(path), "reader@example.org", "reader@example.org");
+        Run(label.c_str(), port, path, "reader@example.org", "reader@example.org");
         DeleteFileA(path.c_str());
     }
     std::string group, recipients;
@@ -146,9 +193,8 @@ int main() {
         group += address + "  Member " + std::to_string(i) + "\r\n";
         recipients += (i > 1 ? " " : "") + address;
     }
-    const std::string groupPath = "Z:" + Base + "_group.txt";
-    WriteBytes(groupPath, group);
-    Run("1,000-recipient group mail", port, Message(""), groupPath, recipients);
-    DeleteFileA(groupPath.c_str());
+    WriteBytes(GroupAddressPath(), group);
+    Run("1,000-recipient group mail", port, "", GroupAddressPath(), recipients);
+    DeleteFileA(GroupAddressPath().c_str());
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <new>
+#include <algorithm>
 
 #include "base/paths.h"
 #include "base/text_util.h"
@@ -14,45 +14,38 @@ std::string LastIndexedFolder;
 namespace {
 
 unsigned long filesOpened = 0;
+unsigned long long bytesRead = 0;
 
 HANDLE OpenForReading(const std::string& path) {
     return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
-// Reads up to `limit` bytes from the start of an open file.
-bool ReadUpTo(HANDLE file, uint64_t limit, std::string& bytes) {
-    try {
-        bytes.resize(static_cast<size_t>(limit));
-    } catch (const std::exception&) {
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24)), got = 0;
-        if (!ReadFile(file, &bytes[done], want, &got, nullptr)) return false;
-        if (got == 0) break;
-        done += got;
-    }
-    bytes.resize(done);
-    return true;
-}
-
-// Opens a message file for the index: its length and the head of its first 8192 bytes.
+// Opens a message file for the index: its length and its head, from one buffered read of the
+// first MessageHeadLimit bytes at most (read on only when the system gives fewer than asked).
 MessageHeadRead ReadMessageHead(const std::string& path) {
     MessageHeadRead result;
     HANDLE file = OpenForReading(path);
     if (file == INVALID_HANDLE_VALUE) return result;
     ++filesOpened;
     LARGE_INTEGER size{};
-    std::string first;
-    if (GetFileSizeEx(file, &size) &&
-        ReadUpTo(file, std::min<uint64_t>(static_cast<uint64_t>(size.QuadPart), MessageHeadLimit), first)) {
-        result.Opened = true;
-        result.Size = static_cast<uint64_t>(size.QuadPart);
-        result.Head = MessageHeadOf(first);
+    char buffer[MessageHeadLimit];
+    size_t done = 0;
+    bool ok = GetFileSizeEx(file, &size) != 0;
+    const size_t want = ok ? static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(size.QuadPart), sizeof buffer)) : 0;
+    while (ok && done < want) {
+        DWORD got = 0;
+        ok = ReadFile(file, buffer + done, static_cast<DWORD>(want - done), &got, nullptr) != 0;
+        if (got == 0) break;
+        done += got;
     }
     CloseHandle(file);
+    bytesRead += done;
+    if (ok) {
+        result.Opened = true;
+        result.Size = static_cast<uint64_t>(size.QuadPart);
+        result.Head = MessageHeadOf(std::string_view(buffer, done));
+    }
     return result;
 }
 
@@ -72,6 +65,7 @@ void MarkSentCopies(const std::string& folder, std::vector<MailboxFolderEntry>& 
 }  // namespace
 
 unsigned long MailboxIndexFilesOpened() { return filesOpened; }
+unsigned long long MailboxIndexBytesRead() { return bytesRead; }
 
 bool ListMailboxFolder(const std::string& folder, std::vector<MailboxFolderEntry>& entries) {
     entries.clear();

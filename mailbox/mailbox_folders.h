@@ -13,13 +13,16 @@ extern std::string LastIndexedFolder;
 
 // Brings the folder's omail.idx up to date with the folder's message files, loads it into
 // MailboxIndexTable and returns the record count. Opens only the files the index does not know
-// yet (or whose size changed), reading their first 8192 bytes; deletes empty message files and
-// omail.idb; gives sent copies without a read mark a marked, unique name.
+// yet (or whose size changed), reading no more than their first 8192 bytes (the head, never the
+// whole file); deletes empty message files and omail.idb; gives sent copies without a read mark a
+// marked, unique name.
 size_t RebuildMailboxIndex(const std::string& folder);
 // Frees the records and the order; the count stays as the list's row count.
 void ReleaseMailboxIndexTable();
-// How many message files the index code has opened since the program started.
+// How many message files the index code has opened, and how many of their bytes it has read,
+// since the program started.
 unsigned long MailboxIndexFilesOpened();
+unsigned long long MailboxIndexBytesRead();
 
 // Every file of a folder (read-only, hidden and system ones too), folders marked as such.
 // False when the folder cannot be listed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "decode/body_cleanup.h"
 #include "decode/codecs.h"
@@ -112,14 +113,14 @@ std::vector<std::string_view> CrLfLines(std::string_view text) {
 
 std::string CleanHeaderValue(std::string_view value) { return ansi::ControlsToBlanks(value); }
 
-bool ReadWhole(const std::string& path, std::string& bytes) {
-    bytes.clear();
+bool ReadInBlocks(const std::string& path, const std::function<bool(std::string_view)>& block) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    char buffer[65536];
+    std::vector<char> buffer(MimeFileBlockSize);
+    bool ok = true;
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    bool ok = !std::ferror(f);
+    while (ok && (n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) ok = block(std::string_view(buffer.data(), n));
+    ok = ok && !std::ferror(f);
     std::fclose(f);
     return ok;
 }
@@ -156,12 +157,42 @@ private:
     bool failed_ = false;
 };
 
-std::vector<std::string> Base64Lines(std::string_view bytes) {
-    std::string encoded = Base64Encode(bytes);
-    std::vector<std::string> lines;
-    for (size_t pos = 0; pos < encoded.size(); pos += 76) lines.push_back(encoded.substr(pos, 76));
-    return lines;
-}
+// Base64 lines of a byte stream that comes in blocks of any size: every 57 bytes make one line of
+// 76 characters, the last line takes the rest, so the lines are those of the whole file encoded.
+class Base64LineStream {
+public:
+    using LineOut = std::function<bool(const std::string& line)>;
+    explicit Base64LineStream(LineOut out) : out_(std::move(out)) {}
+    bool Add(std::string_view bytes) {
+        if (!pending_.empty()) {
+            size_t take = std::min(BytesPerLine - pending_.size(), bytes.size());
+            pending_.append(bytes.data(), take);
+            bytes.remove_prefix(take);
+            if (pending_.size() < BytesPerLine) return true;
+            if (!Emit(pending_)) return false;
+            pending_.clear();
+        }
+        size_t whole = bytes.size() / BytesPerLine * BytesPerLine;
+        if (whole && !Emit(bytes.substr(0, whole))) return false;
+        pending_.assign(bytes.substr(whole));
+        return true;
+    }
+    // The last, shorter line.
+    bool Finish() { return pending_.empty() || Emit(pending_); }
+
+private:
+    static constexpr size_t BytesPerLine = 57;
+    bool Emit(std::string_view bytes) {
+        const std::string encoded = Base64Encode(bytes);
+        for (size_t pos = 0; pos < encoded.size(); pos += 76) {
+            line_.assign(encoded, pos, 76);
+            if (!out_(line_)) return false;
+        }
+        return true;
+    }
+    LineOut out_;
+    std::string pending_, line_;
+};
 
 }  // namespace
 
@@ -219,8 +250,8 @@ std::string HtmlWithContentIds(const std::string& body, const std::vector<std::s
 MimeWriteResult WriteMimeMessage(const MimeMessageInput& in, SmtpLineSink& sink, MimeWriteEvents& events,
                                  std::string* failedFile) {
     Writer w(sink, events);
-    auto read = [&](const std::string& path, std::string& bytes) {
-        return in.readFile ? in.readFile(path, bytes) : ReadWhole(path, bytes);
+    auto read = [&](const std::string& path, const std::function<bool(std::string_view)>& block) {
+        return in.readFile ? in.readFile(path, block) : ReadInBlocks(path, block);
     };
 
     // Which files go into the message: media files only; others keep their number, no part.
@@ -372,18 +403,17 @@ MimeWriteResult WriteMimeMessage(const MimeMessageInput& in, SmtpLineSink& sink,
     events.Log("Theme used ....... " + in.themeName);
     if (w.Failed()) return MimeWriteResult::SinkFailed;
 
-    // Sends one file's base64 lines, each counted and followed by a progress step.
+    // Sends one file's base64 lines as the file is read, each counted and followed by a progress
+    // step. A file that cannot be read, from the start or midway, ends the message.
     auto sendFile = [&](const std::string& path) {
-        std::string bytes;
-        if (!read(path, bytes)) {
-            if (failedFile) *failedFile = path;
-            return false;
-        }
-        for (const std::string& line : Base64Lines(bytes)) {
+        Base64LineStream lines([&](const std::string& line) {
             if (!w.SendCounted(line)) return false;
             events.ProgressStep();
-        }
-        return true;
+            return true;
+        });
+        if (read(path, [&](std::string_view block) { return lines.Add(block); }) && lines.Finish()) return true;
+        if (!w.Failed() && failedFile) *failedFile = path;
+        return false;
     };
 
     if (level2) {

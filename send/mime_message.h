@@ -68,14 +68,20 @@ struct MimeMessageInput {
     bool businessCard = false;
     std::string themeName;  // for the log
     std::string programTitle = "Ostra Mail VOVU";
-    // Reads a whole file; empty: a plain binary read.
-    std::function<bool(const std::string& path, std::string& bytes)> readFile;
+    // Reads a file in blocks, handing each to `block` in file order; false when the file cannot
+    // be opened or read to its end, or when `block` returns false (which stops the read).
+    // Empty: a plain binary read in blocks of MimeFileBlockSize.
+    std::function<bool(const std::string& path, const std::function<bool(std::string_view block)>& block)> readFile;
 };
+
+// The block in which files are read and base64-encoded: whole 76-character lines (57 bytes each).
+constexpr size_t MimeFileBlockSize = 57 * 1024;
 
 enum class MimeWriteResult { Written, SinkFailed, FileUnreadable };
 
 // Writes the whole message through SmtpSendLine into `sink`. Stops at the first line the sink
-// refuses, or before the part of a file that cannot be read (`failedFile` names it).
+// refuses, or at a file that cannot be read, from its start or midway (`failedFile` names it).
+// Files go through the base64 encoder block by block, so memory does not grow with their size.
 MimeWriteResult WriteMimeMessage(const MimeMessageInput& input, SmtpLineSink& sink, MimeWriteEvents& events,
                                  std::string* failedFile = nullptr);
 

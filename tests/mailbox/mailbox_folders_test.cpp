@@ -7,7 +7,9 @@
 #include "support/program_folder.h"
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,49 @@ TEST_F(MailboxFolderTest, ListsNewestFirstAndRelistingOpensNothing) {
     ReleaseMailboxIndexTable();
     EXPECT_TRUE(MailboxIndexTable.Records.empty());
     EXPECT_EQ(4u, MailboxIndexTable.Count);
+}
+
+// The records from the heads read on disk are those of the whole files cut by MessageHeadOf.
+TEST_F(MailboxFolderTest, HeadsReadFromDiskGiveTheRecordsOfTheWholeFiles) {
+    const std::string date = "Date: Mon, 5 Jan 2009 10:00:00 +0000";
+    const std::string longField = "X-Long: " + std::string(MessageHeadLimit, 'h') + "\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"crlf.eml", "From: a@example.com\r\nSubject: One\r\n" + date + "\r\n\r\nSubject: body\r\n" + std::string(20000, 'b')},
+        {"bare-lf.eml", "From: b@example.com\nSubject: Two\n" + date + "\n\nFrom: body@example.com\n" + std::string(9000, 'b')},
+        {"no-blank.eml", "From: c@example.com\r\n" + date + "\r\nSubject: " + std::string(12000, 's')},
+        {"long-head.eml", "From: d@example.com\r\n" + longField + "Subject: Beyond the head\r\n" + date + "\r\n\r\nbody"},
+        {"blank-at-edge.eml", "From: e@example.com\r\nX: " + std::string(MessageHeadLimit - 26, 'x') + "\r\n\r\nSubject: Late\r\n"},
+        {"short.eml", "Subject: Short"},
+        {"big.eml", "From: f@example.com\r\nSubject: Big\r\n" + date + "\r\n\r\n" + std::string(3 << 20, 'b')},
+    };
+    for (const auto& c : cases) Write(inbox + c.name, c.bytes);
+    std::vector<MailboxFolderEntry> listing;
+    ASSERT_TRUE(ListMailboxFolder(inbox, listing));
+    unsigned long long read = MailboxIndexBytesRead();
+    EXPECT_EQ(std::size(cases), RebuildMailboxIndex(inbox));
+    // No file is read beyond its head.
+    size_t heads = 0;
+    for (const auto& c : cases) heads += std::min(c.bytes.size(), MessageHeadLimit);
+    EXPECT_EQ(heads, MailboxIndexBytesRead() - read);
+
+    MessageHeadReader whole = [&](const std::string& path) {
+        MessageHeadRead r;
+        for (const auto& c : cases)
+            if (path == inbox + c.name) {
+                r.Opened = true;
+                r.Size = c.bytes.size();
+                r.Head = MessageHeadOf(c.bytes);
+            }
+        return r;
+    };
+    MailboxIndexUpdate expected = UpdateMailboxIndex(inbox, nullptr, listing, whole, UtcOffsetMinutes);
+    EXPECT_EQ(expected.IndexText, testing_support::FileOrMissing(inbox + "omail.idx"));
+    // A field after the first MessageHeadLimit bytes stays unseen, as the head is cut there.
+    EXPECT_EQ(expected.IndexText.find("Beyond the head"), std::string::npos);
+    EXPECT_NE(expected.IndexText.find("\"Big\""), std::string::npos);
 }
 
 TEST_F(MailboxFolderTest, DeletedAddedAndEmptyFiles) {

@@ -2,8 +2,12 @@
 // content ids, quoted-printable, dot-stuffing and boundary collisions. Pure: builds natively too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 
+#include "decode/codecs.h"
 #include "send/mime_message.h"
 
 namespace {
@@ -44,11 +48,9 @@ MimeMessageInput BaseInput() {
     in.subject = "Hello";
     in.body = "<html><body><p>Hi Bob</p></body></html>";
     in.themeName = "Plain";
-    in.readFile = [](const std::string& path, std::string& bytes) {
+    in.readFile = [](const std::string& path, const std::function<bool(std::string_view)>& block) {
         auto it = Files.find(path);
-        if (it == Files.end()) return false;
-        bytes = it->second;
-        return true;
+        return it != Files.end() && block(it->second);
     };
     return in;
 }
@@ -365,6 +367,88 @@ TEST(MimeMessage, FailuresStopTheMessage) {
     refusing.failAfter = 5;
     EXPECT_EQ(WriteMimeMessage(BaseInput(), refusing, events), MimeWriteResult::SinkFailed);
     EXPECT_EQ(refusing.lines.size(), 5u);
+}
+
+// An attachment's base64 lines as the whole file encoded at once gives them.
+std::vector<std::string> WholeFileLines(const std::string& bytes) {
+    std::string encoded = Base64Encode(bytes);
+    std::vector<std::string> lines;
+    for (size_t pos = 0; pos < encoded.size(); pos += 76) lines.push_back(encoded.substr(pos, 76));
+    return lines;
+}
+
+// The lines between the attachment's blank line and the blank line after it.
+std::vector<std::string> AttachmentBody(const std::vector<std::string>& lines) {
+    size_t start = IndexOf(lines, " name=\"data.bin\"") + 2, end = start;
+    while (end < lines.size() && !lines[end].empty()) ++end;
+    return std::vector<std::string>(lines.begin() + start, lines.begin() + end);
+}
+
+TEST(MimeMessage, FilesStreamedInBlocksGiveTheLinesOfTheWholeFile) {
+    const size_t B = MimeFileBlockSize;
+    static_assert(MimeFileBlockSize % 57 == 0);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "oml_mime_blocks";
+    std::filesystem::create_directories(dir);
+    for (size_t size : {size_t(0), size_t(1), size_t(56), size_t(57), size_t(58), B - 1, B, B + 1, 2 * B + 57 + 2}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 11);
+        const std::vector<std::string> expected = WholeFileLines(bytes);
+        const std::string path = (dir / "data.bin").string();
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+
+        // From disk through the writer's own reader, and from memory in pieces that cut the lines anywhere.
+        for (size_t piece : {size_t(0), size_t(1), size_t(56), size_t(1000), B + 5}) {
+            MimeMessageInput in = BaseInput();
+            in.attachments = path;
+            if (piece == 0)
+                in.readFile = nullptr;
+            else
+                in.readFile = [&](const std::string&, const std::function<bool(std::string_view)>& block) {
+                    for (size_t pos = 0; pos < bytes.size(); pos += piece)
+                        if (!block(std::string_view(bytes).substr(pos, piece))) return false;
+                    return true;
+                };
+            RecordingEvents events;
+            std::vector<std::string> lines = Write(in, &events);
+            std::vector<std::string> body = AttachmentBody(lines);
+            EXPECT_TRUE(body == expected) << size << " bytes in pieces of " << piece << ": " << body.size()
+                                          << " lines against " << expected.size();
+            EXPECT_EQ(events.steps, static_cast<int>(expected.size()));
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MimeMessage, AFileThatFailsMidwayStopsTheMessage) {
+    const std::string bytes(MimeFileBlockSize * 2, 'x');
+    MimeMessageInput in = BaseInput();
+    in.attachments = "C:\\big.bin; C:\\docs\\report.pdf";
+    in.readFile = [&](const std::string&, const std::function<bool(std::string_view)>& block) {
+        return block(std::string_view(bytes).substr(0, MimeFileBlockSize)) && false;  // then a read error
+    };
+    CaptureSink sink;
+    RecordingEvents events;
+    std::string failed;
+    EXPECT_EQ(WriteMimeMessage(in, sink, events, &failed), MimeWriteResult::FileUnreadable);
+    EXPECT_EQ(failed, "C:\\big.bin");
+    // The first block went out, nothing after it: no closing boundary, no second attachment.
+    EXPECT_EQ(sink.lines.back(), Base64Encode(std::string(57, 'x')));
+    EXPECT_EQ(IndexOf(sink.lines, " name=\"report.pdf\""), static_cast<size_t>(-1));
+    EXPECT_EQ(std::find(events.log.begin(), events.log.end(), "Attached File..... C:\\big.bin"), events.log.end());
+
+    // A sink that fails inside a file is a sink failure, not the file's.
+    in.readFile = BaseInput().readFile;
+    in.attachments = "C:\\docs\\report.pdf";
+    CaptureSink all;
+    Write(in).swap(all.lines);
+    CaptureSink refusing;
+    refusing.failAfter = IndexOf(all.lines, " name=\"report.pdf\"") + 3;
+    failed.clear();
+    EXPECT_EQ(WriteMimeMessage(in, refusing, events, &failed), MimeWriteResult::SinkFailed);
+    EXPECT_EQ(failed, "");
 }
 
 TEST(MimeMessage, PlainTextAlternative) {

@@ -148,6 +148,21 @@ TEST_F(MimeRoundTrip, PythonReadsBackEveryPartByteForByte) {
                          {"html " + File("attachment.html", Doctype + "<p>only files</p>\r\n"), "attach paper.pdf " + pdfPath});
     }
 
+    // Attachments read in blocks, at the sizes around the block edges.
+    {
+        const size_t B = MimeFileBlockSize;
+        MimeMessageInput in = Input("<p>edges</p>");
+        std::vector<std::string> e = {"html " + File("edges.html", Doctype + "<p>edges</p>\r\n")};
+        unsigned seed = 10;
+        for (size_t size : {size_t(0), size_t(1), size_t(56), size_t(57), size_t(58), B - 1, B, B + 1, 3 * B + 100}) {
+            std::string name = "edge" + std::to_string(size) + ".bin";
+            std::string path = File(name, RandomBytes(size, seed++));
+            in.attachments += path + ";";
+            e.push_back("attach " + name + " " + path);
+        }
+        arguments += Add("edges", in, e);
+    }
+
     std::string command = "/usr/bin/python3 " OML_SOURCE_DIR "/tests/send/mime_roundtrip.py " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -158,7 +173,7 @@ TEST_F(MimeRoundTrip, PythonReadsBackEveryPartByteForByte) {
     ASSERT_FALSE(report.empty()) << "python3 gave no answer";
     int ok = 0;
     for (size_t pos = 0; (pos = report.find("ok ", pos)) != std::string::npos; ++pos) ++ok;
-    EXPECT_EQ(ok, 4) << report;
+    EXPECT_EQ(ok, 5) << report;
     EXPECT_EQ(report.find("bad "), std::string::npos) << report;
 }
 #endif
