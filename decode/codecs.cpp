@@ -430,7 +430,13 @@ size_t DecodeBase64Part(std::string_view text, std::string& out) {
 }
 
 std::string Base64Decode(std::string_view text) {
-    std::string out(text.size() / 4 * 3 + 3, '\0');
+    std::string out;
+    Base64Decode(text, out);
+    return out;
+}
+
+void Base64Decode(std::string_view text, std::string& out) {
+    out.resize(text.size() / 4 * 3 + 3);
     char* to = out.data();
     const char* s = text.data();
     const size_t n = text.size();
@@ -460,7 +466,6 @@ std::string Base64Decode(std::string_view text) {
     if (filled >= 2) *to++ = static_cast<char>((group[0] << 2) | (group[1] >> 4));
     if (filled == 3) *to++ = static_cast<char>(((group[1] & 0x0F) << 4) | (group[2] >> 2));
     out.resize(static_cast<size_t>(to - out.data()));
-    return out;
 }
 
 std::string Base64Encode(std::string_view bytes) {

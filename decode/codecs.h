@@ -38,6 +38,8 @@ size_t DecodeBase64Part(std::string_view text, std::string& out);
 // Base64 of any length: characters outside the alphabet are skipped wherever they stand,
 // leftover bits (fewer than eight) are dropped.
 std::string Base64Decode(std::string_view text);
+// The same into `out`, replacing what it held and reusing its memory.
+void Base64Decode(std::string_view text, std::string& out);
 // Standard base64 with "=" padding and no line breaks.
 std::string Base64Encode(std::string_view bytes);
 
