@@ -535,6 +535,12 @@ std::string DecodeQuotedPrintable(std::string_view text) {
 
 std::string DecodeQpText(std::string_view text) {
     std::string out;
+    DecodeQpText(text, out);
+    return out;
+}
+
+void DecodeQpText(std::string_view text, std::string& out) {
+    out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -565,7 +571,6 @@ std::string DecodeQpText(std::string_view text) {
             }
         }
     }
-    return out;
 }
 
 namespace {

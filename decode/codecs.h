@@ -53,6 +53,8 @@ std::string DecodeQuotedPrintable(std::string_view text);
 // "=09" gives a tab and "=XX" with upper-case digits for 0x20 to 0xFE gives its byte; anything
 // else stays, and a byte that a code gives is never read again as part of another code.
 std::string DecodeQpText(std::string_view text);
+// The same into `out`, replacing what it held and reusing its memory.
+void DecodeQpText(std::string_view text, std::string& out);
 
 // The two fixed decoding tables of the HTML view page: the soft line breaks over the whole text
 // first, then every other row in one pass.
