@@ -147,14 +147,52 @@ private:
     std::vector<size_t> fail_;
 };
 
+// ---------------------------------------------------------------------------------------------
+// Memory. A step that builds a new text writes it into a spare buffer and keeps the buffer of
+// the text it replaced for the next step, so a clean-up allocates a few buffers of the text's
+// size once instead of one at every step (a fresh megabyte costs more than a pass over it).
+// The spares go when the outermost public call returns.
+
+thread_local std::vector<std::string> spares;
+thread_local int spareUsers = 0;
+
+struct SpareScope {
+    SpareScope() { ++spareUsers; }
+    ~SpareScope() {
+        if (--spareUsers == 0) std::vector<std::string>().swap(spares);
+    }
+    SpareScope(const SpareScope&) = delete;
+    SpareScope& operator=(const SpareScope&) = delete;
+};
+
+// An empty text with room for `capacity` bytes, from the spares when there is one.
+std::string TakeSpare(size_t capacity) {
+    std::string s;
+    if (!spares.empty()) {
+        s.swap(spares.back());
+        spares.pop_back();
+        s.clear();
+    }
+    s.reserve(capacity);
+    return s;
+}
+
+// `text` becomes `next`; the buffer it held is kept as a spare.
+void Become(std::string& text, std::string&& next) {
+    text.swap(next);
+    if (spareUsers > 0 && spares.size() < 4 && next.capacity() >= 4096) {
+        next.clear();
+        spares.push_back(std::move(next));
+    }
+}
+
 // Every occurrence replaced, exactly and left to right, inserted text never rescanned.
 void ReplaceIn(std::string& text, sv from, sv to) {
     if (from.empty()) return;
     ExactSearcher searcher(from);
     size_t hit = searcher.Find(text);
     if (hit == npos) return;
-    std::string out;
-    out.reserve(text.size());
+    std::string out = TakeSpare(text.size());
     size_t pos = 0;
     for (; hit != npos; hit = searcher.Find(text, pos)) {
         out.append(text, pos, hit - pos);
@@ -162,7 +200,7 @@ void ReplaceIn(std::string& text, sv from, sv to) {
         pos = hit + from.size();
     }
     out.append(text, pos);
-    text = std::move(out);
+    Become(text, std::move(out));
 }
 
 void ReplaceEach(std::string& text, std::initializer_list<sv> patterns, sv to) {
@@ -175,6 +213,13 @@ void RemoveChar(std::string& text, char c) {
 }
 
 void RemoveMarks(std::string& text) { RemoveChar(text, MarkChar); }
+
+// The quoted-printable undoing of a text shown as plain text, in place.
+void DecodeQpTextIn(std::string& text) {
+    std::string out = TakeSpare(text.size());
+    DecodeQpText(text, out);
+    Become(text, std::move(out));
+}
 
 std::string Mark(sv s) { return std::string(s) + MarkChar; }
 
@@ -193,7 +238,7 @@ public:
     Cutter& operator=(const Cutter&) = delete;
     // Drops [from, to) and puts `with` in its place.
     void Cut(size_t from, size_t to, sv with = {}) {
-        if (!cut_) out_.reserve(text_.size());
+        if (!cut_) out_ = TakeSpare(text_.size());
         out_.append(text_, pos_, from - pos_);
         out_.append(with);
         pos_ = to;
@@ -202,7 +247,7 @@ public:
     void Finish() {
         if (!cut_) return;
         out_.append(text_, pos_);
-        text_ = std::move(out_);
+        Become(text_, std::move(out_));
         cut_ = false;
     }
 
@@ -298,8 +343,7 @@ void ProgramQuoteMarkers(std::string& t) {
 // A pair of dots that SMTP stuffed at the start of a line (after blanks only, and not part of
 // a longer row of dots or followed by a blank) loses its second dot.
 std::string UnstuffDots(sv text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out = TakeSpare(text.size());
     bool onlyBlanks = true;  // since the last line feed
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -427,7 +471,7 @@ void CleanPlainMessage(std::string& t) {
             }
         }
     }
-    t = DecodeQpText(t);
+    DecodeQpTextIn(t);
 }
 
 // The text part of a multipart message: the first part after a "boundary=" whose type is
@@ -467,7 +511,8 @@ bool SelectTextPart(std::string& w, int mode) {
         size_t r = FindCi(w, "content-type: message/rfc822", body);
         if (r == npos) {
             size_t n = delimiter.Find(w, body);
-            w = n == npos ? w.substr(body) : w.substr(body, n >= body + 4 ? n - body - 4 : 0);
+            w.resize(n == npos ? w.size() : std::min(w.size(), body + (n >= body + 4 ? n - body - 4 : 0)));
+            w.erase(0, body);
         } else {
             Erase(w, 0, body);
             size_t r2 = FindCi(w, "content-type: message/rfc822");
@@ -503,7 +548,7 @@ std::string CleanRemainingText(std::string w, std::string* tickerNote) {
     for (const char* header : {"\r\nmailing-list:", "\r\ndelivered-precedence:", "\r\nlist-unsubscribe:",
                                "\r\nmessage-id:"}) {
         std::string pattern = header;
-        w = RemoveLinesContaining(w, pattern);
+        Become(w, RemoveLinesContaining(w, pattern));
     }
     ReplaceIn(w, "\t", " ");
     ReplaceIn(w, "<PRE>", "");
@@ -550,7 +595,7 @@ std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks, 
 
     size_t b = Find(w, kBlankLine);
     if (b != npos) Erase(w, 0, b + 4);
-    w = UnstuffDots(w);
+    Become(w, UnstuffDots(w));
 
     size_t r = FindCi(w, "content-type: message/delivery-status");
     if (r != npos) {
@@ -604,7 +649,8 @@ std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks, 
     if (b != npos) {
         size_t s = b + 4;
         size_t n = FindCi(w, "CONTENT-TYPE:", s);
-        w = n == npos ? w.substr(s) : w.substr(s, n >= s + 1 ? n - 1 - s : 0);
+        w.resize(n == npos ? w.size() : std::min(w.size(), s + (n >= s + 1 ? n - 1 - s : 0)));
+        w.erase(0, s);
     }
     return StripAndFinish(std::move(w), tickerNote);
 }
@@ -712,8 +758,7 @@ const Entity* EntityAt(sv text, size_t pos, int afterRank) {
 // table order: an ampersand that an entity gives may begin an entity that is resolved later
 // ("&amp;eacute;" gives the e with acute accent). "&lt;" and "&gt;" are left for later.
 std::string ResolveEntities(sv text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out = TakeSpare(text.size());
     size_t pos = 0;
     for (size_t a; (a = Find(text, '&', pos)) != npos;) {
         out.append(text, pos, a - pos);
@@ -749,8 +794,7 @@ std::string ResolveNumericReferences(sv text) {
         {"&#8240;", "&#0137;"}, {"&#8249;", "&#0139;"}, {"&#8250;", "&#0155;"}, {"&#8260;", "&#0047;"},
         {"&#8364;", "&#0128;"},
     };
-    std::string rewritten;
-    rewritten.reserve(text.size());
+    std::string rewritten = TakeSpare(text.size());
     size_t pos = 0;
     for (size_t a; (a = Find(text, "&#", pos)) != npos;) {
         rewritten.append(text, pos, a - pos);
@@ -768,8 +812,7 @@ std::string ResolveNumericReferences(sv text) {
     rewritten.append(text, pos);
 
     sv t = rewritten;
-    std::string out;
-    out.reserve(t.size());
+    std::string out = TakeSpare(t.size());
     pos = 0;
     for (size_t a; (a = Find(t, "&#", pos)) != npos;) {
         out.append(t, pos, a - pos);
@@ -786,14 +829,14 @@ std::string ResolveNumericReferences(sv text) {
         }
     }
     out.append(t, pos);
+    Become(rewritten, std::string());
     return out;
 }
 
 // Each run of blanks shrinks as replacing runs of 20, 19, ... 2 blanks by one blank, one
 // length after the other, would leave it (in practice one blank, now and then two).
 std::string CollapseBlankRuns(sv text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out = TakeSpare(text.size());
     for (size_t i = 0; i < text.size();) {
         if (text[i] != ' ') { out += text[i++]; continue; }
         size_t run = 0;
@@ -807,8 +850,7 @@ std::string CollapseBlankRuns(sv text) {
 // Runs of bare line feeds (not the LF of a CR LF) that removing runs of 10, 9, ... 3 of them
 // would remove; what that leaves (up to two) stays.
 std::string DropBareLineFeedRuns(sv text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out = TakeSpare(text.size());
     for (size_t i = 0; i < text.size();) {
         bool bare = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
         if (!bare) { out += text[i++]; continue; }
@@ -834,7 +876,9 @@ std::string TrimEnds(sv text) {
         if (lineStart == b || line.find_first_not_of(". ") != npos) break;
         e = lineStart;
     }
-    return std::string(text.substr(b, e - b));
+    std::string out = TakeSpare(e - b);
+    out.assign(text.substr(b, e - b));
+    return out;
 }
 
 std::string RemoteImageNote(int count, std::string address) {
@@ -859,11 +903,12 @@ std::string CleanBody(std::string& text, int mode, const BodyCleanHooks& hooks, 
         size_t h2 = FindCi(w, "</html>");
         if (h2 == npos) h2 = FindCi(w, "</html");
         if (h2 != npos && h1 < h2) {
-            w = w.substr(h1, h2 - h1 + 7);
+            w.resize(std::min(w.size(), h2 + 7));
+            w.erase(0, h1);
             ReplaceIn(w, "<!-- *** START Ostra Mail QUOTE *** -->", DashLine());
             ReplaceIn(w, "<!-- *** END Ostra Mail QUOTE *** -->", DashLine());
             ReplaceIn(w, "&#0218", "");
-            w = DecodeQpText(w);
+            DecodeQpTextIn(w);
             return StripAndFinish(std::move(w), tickerNote);
         }
     }
@@ -879,6 +924,7 @@ std::string TrackingScriptQuestion() {
 }
 
 CleanedBody CleanMessageBody(std::string& text, int mode, const BodyCleanHooks& hooks) {
+    SpareScope scope;
     scanSteps = 0;
     CleanedBody result;
     result.text = CleanBody(text, mode, hooks, &result.TickerNote);
@@ -888,8 +934,7 @@ CleanedBody CleanMessageBody(std::string& text, int mode, const BodyCleanHooks& 
 
 std::string RemoveLinesContaining(std::string_view text, std::string& pattern) {
     pattern = ansi::Lower(pattern);
-    std::string out;
-    out.reserve(text.size());
+    std::string out = TakeSpare(text.size());
     size_t pos = 0;
     for (size_t a; (a = FindCi(text, pattern, pos)) != npos;) {
         size_t e = Find(text, kCrLf, a + 2);
@@ -902,6 +947,7 @@ std::string RemoveLinesContaining(std::string_view text, std::string& pattern) {
 }
 
 std::string StripMarkupBlocks(std::string t, std::string* tickerNote) {
+    SpareScope scope;
     size_t h = FindCi(t, "<HEAD");
     if (h != npos) {
         size_t e = FindCi(t, "</HEAD>", h);
@@ -987,6 +1033,7 @@ std::string StripMarkupBlocks(std::string t, std::string* tickerNote) {
 }
 
 std::string FinishPlainText(std::string t) {
+    SpareScope scope;
     ReplaceEach(t, {"<BR>\r\n", "<br>\r\n", "<BR>", "<br>", "<BR />\r\n", "<br />\r\n", "<BR />", "<br />"}, kCrLf);
     CutComments(t);
     CutTags(t, "<", {"BODY"});
@@ -1005,7 +1052,7 @@ std::string FinishPlainText(std::string t) {
     CutTags(t, "<", {OML_KNOWN_TAGS});
     CutTags(t, "</", {OML_KNOWN_TAGS});
 
-    if (Find(t, '&') != npos) t = ResolveEntities(t);
+    if (Find(t, '&') != npos) Become(t, ResolveEntities(t));
     RemoveChar(t, '\0');
     t.erase(t.find_last_not_of(' ') + 1);  // npos + 1 == 0: a text of blanks becomes empty
     ReplaceIn(t, "id=", Mark("id="));
@@ -1014,7 +1061,7 @@ std::string FinishPlainText(std::string t) {
         {"\t", " "}, {"=20\r\n", " "}, {"=0D", "\r\n"}, {"=09", " "}, {"&#9;", " "}, {"=20", " "}, {"=3D", "=\xFF"},
     };
     for (const auto& [from, to] : kEscapes) ReplaceIn(t, from, to);
-    t = CollapseBlankRuns(t);
+    Become(t, CollapseBlankRuns(t));
     DecodeHexEscapes(t);
 
     for (int i = 0; i < 2; ++i) ReplaceIn(t, "\r\n \r\n", kBlankLine);
@@ -1024,7 +1071,7 @@ std::string FinishPlainText(std::string t) {
         ReplaceIn(t, run, kBlankLine);
     }
     ReplaceIn(t, "\r\n {image} \r\n", "{image}\r\n");
-    if (Find(t, "&#") != npos) t = ResolveNumericReferences(t);
+    if (Find(t, "&#") != npos) Become(t, ResolveNumericReferences(t));
     RemoveMarks(t);
     for (sv footer : {"--[ Created using Ostra Mail -", "--[ Created using FREEWARE Ostra Mail VOVU -", "CLICK HERE ]--"})
         ReplaceIn(t, footer, "");
@@ -1036,7 +1083,7 @@ std::string FinishPlainText(std::string t) {
     };
     for (const auto& [from, to] : kAngles) ReplaceIn(t, from, to);
 
-    t = TrimEnds(t);
+    Become(t, TrimEnds(t));
     if (remoteCount >= 1) t = RemoteImageNote(remoteCount, remoteAddress) + t;
     return DropBareLineFeedRuns(t);
 }

@@ -179,8 +179,31 @@ std::string Utf7ToAnsi(std::string_view bytes) {
 
 // ---- Base64 -------------------------------------------------------------------------------
 
-int Base64Value(unsigned char c) {
-    return ModifiedBase64Value(c);
+// The value of each byte: 0-63 for the alphabet, Pad for "=", Break for CR and LF, else Other.
+enum : unsigned char { Pad = 64, Break = 65, Other = 0xFF };
+
+struct Base64Table {
+    unsigned char value[256];
+    constexpr Base64Table() : value() {
+        for (int c = 0; c < 256; ++c) value[c] = Other;
+        for (int c = 0; c < 64; ++c)
+            value[static_cast<unsigned char>(
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[c])] = static_cast<unsigned char>(c);
+        value[static_cast<unsigned char>('=')] = Pad;
+        value[static_cast<unsigned char>('\r')] = Break;
+        value[static_cast<unsigned char>('\n')] = Break;
+    }
+};
+constexpr Base64Table Base64Values;
+
+inline unsigned Base64Of(char c) { return Base64Values.value[static_cast<unsigned char>(c)]; }
+
+// Four values of the alphabet as three bytes at `to`.
+inline void PutGroup(char* to, unsigned a, unsigned b, unsigned c, unsigned d) {
+    const unsigned v = (a << 18) | (b << 12) | (c << 6) | d;
+    to[0] = static_cast<char>(v >> 16);
+    to[1] = static_cast<char>(v >> 8);
+    to[2] = static_cast<char>(v);
 }
 
 const char Base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -359,46 +382,90 @@ std::string DecodeEncodedWords(const std::string& text) {
 
 size_t DecodeBase64Part(std::string_view text, std::string& out) {
     out.clear();
-    out.reserve(text.size() / 4 * 3);
-    int group[4];
+    out.resize(text.size() / 4 * 3 + 3);
+    char* to = out.data();
+    const char* s = text.data();
+    const size_t n = text.size();
+    unsigned group[4];
     int filled = 0;
     size_t groupStart = 0;  // where the group's fourth character stands once it is read
     size_t i = 0;
-    for (; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\r' || c == '\n') continue;
-        int v = c == '=' ? 64 : Base64Value(c);
-        if (v < 0) break;
-        if (v == 64 && filled < 2) break;  // padding cannot stand in a group's first two places
+    size_t result = n;
+    while (i < n) {
+        // Whole groups of four alphabet characters, the bulk of any body.
+        if (filled == 0) {
+            while (i + 4 <= n) {
+                const unsigned a = Base64Of(s[i]), b = Base64Of(s[i + 1]), c = Base64Of(s[i + 2]),
+                               d = Base64Of(s[i + 3]);
+                if ((a | b | c | d) >= 64) break;
+                PutGroup(to, a, b, c, d);
+                to += 3;
+                i += 4;
+            }
+            if (i == n) break;
+        }
+        const unsigned v = Base64Of(s[i]);
+        if (v == Break) { ++i; continue; }
+        if (v == Other || (v == Pad && filled < 2)) { result = i; break; }  // padding never opens a group
         group[filled++] = v;
-        groupStart = i;
+        groupStart = i++;
         if (filled < 4) continue;
         filled = 0;
-        out += static_cast<char>((group[0] << 2) | (group[1] >> 4));
-        if (group[2] == 64) return groupStart;
-        out += static_cast<char>(((group[1] & 0x0F) << 4) | (group[2] >> 2));
-        if (group[3] == 64) return groupStart;
-        out += static_cast<char>(((group[2] & 0x03) << 6) | group[3]);
+        if (group[2] == Pad) {
+            *to++ = static_cast<char>((group[0] << 2) | (group[1] >> 4));
+            result = groupStart;
+            break;
+        }
+        if (group[3] == Pad) {
+            *to++ = static_cast<char>((group[0] << 2) | (group[1] >> 4));
+            *to++ = static_cast<char>(((group[1] & 0x0F) << 4) | (group[2] >> 2));
+            result = groupStart;
+            break;
+        }
+        PutGroup(to, group[0], group[1], group[2], group[3]);
+        to += 3;
     }
-    return i;
+    out.resize(static_cast<size_t>(to - out.data()));
+    return result;
 }
 
 std::string Base64Decode(std::string_view text) {
     std::string out;
-    out.reserve(text.size() / 4 * 3 + 3);
-    uint32_t bits = 0;
-    int nbits = 0;
-    for (char ch : text) {
-        int v = Base64Value(static_cast<unsigned char>(ch));
-        if (v < 0) continue;
-        bits = (bits << 6) | static_cast<uint32_t>(v);
-        nbits += 6;
-        if (nbits >= 8) {
-            nbits -= 8;
-            out += static_cast<char>((bits >> nbits) & 0xFF);
-        }
-    }
+    Base64Decode(text, out);
     return out;
+}
+
+void Base64Decode(std::string_view text, std::string& out) {
+    out.resize(text.size() / 4 * 3 + 3);
+    char* to = out.data();
+    const char* s = text.data();
+    const size_t n = text.size();
+    unsigned group[4];
+    int filled = 0;
+    for (size_t i = 0; i < n;) {
+        if (filled == 0) {
+            while (i + 4 <= n) {
+                const unsigned a = Base64Of(s[i]), b = Base64Of(s[i + 1]), c = Base64Of(s[i + 2]),
+                               d = Base64Of(s[i + 3]);
+                if ((a | b | c | d) >= 64) break;
+                PutGroup(to, a, b, c, d);
+                to += 3;
+                i += 4;
+            }
+            if (i == n) break;
+        }
+        const unsigned v = Base64Of(s[i++]);
+        if (v >= 64) continue;  // everything outside the alphabet is skipped
+        group[filled++] = v;
+        if (filled < 4) continue;
+        filled = 0;
+        PutGroup(to, group[0], group[1], group[2], group[3]);
+        to += 3;
+    }
+    // Leftover bits short of a byte are dropped.
+    if (filled >= 2) *to++ = static_cast<char>((group[0] << 2) | (group[1] >> 4));
+    if (filled == 3) *to++ = static_cast<char>(((group[1] & 0x0F) << 4) | (group[2] >> 2));
+    out.resize(static_cast<size_t>(to - out.data()));
 }
 
 std::string Base64Encode(std::string_view bytes) {
@@ -468,6 +535,12 @@ std::string DecodeQuotedPrintable(std::string_view text) {
 
 std::string DecodeQpText(std::string_view text) {
     std::string out;
+    DecodeQpText(text, out);
+    return out;
+}
+
+void DecodeQpText(std::string_view text, std::string& out) {
+    out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -498,7 +571,6 @@ std::string DecodeQpText(std::string_view text) {
             }
         }
     }
-    return out;
 }
 
 namespace {

@@ -38,6 +38,8 @@ size_t DecodeBase64Part(std::string_view text, std::string& out);
 // Base64 of any length: characters outside the alphabet are skipped wherever they stand,
 // leftover bits (fewer than eight) are dropped.
 std::string Base64Decode(std::string_view text);
+// The same into `out`, replacing what it held and reusing its memory.
+void Base64Decode(std::string_view text, std::string& out);
 // Standard base64 with "=" padding and no line breaks.
 std::string Base64Encode(std::string_view bytes);
 
@@ -51,6 +53,8 @@ std::string DecodeQuotedPrintable(std::string_view text);
 // "=09" gives a tab and "=XX" with upper-case digits for 0x20 to 0xFE gives its byte; anything
 // else stays, and a byte that a code gives is never read again as part of another code.
 std::string DecodeQpText(std::string_view text);
+// The same into `out`, replacing what it held and reusing its memory.
+void DecodeQpText(std::string_view text, std::string& out);
 
 // The two fixed decoding tables of the HTML view page: the soft line breaks over the whole text
 // first, then every other row in one pass.

@@ -70,9 +70,15 @@ void MendClosingTags(std::string& text) {
 }
 
 // A text with "</html" but no "<html" gets "<html>" between the two line breaks of its first
-// blank line.
+// blank line. One walk over the "<"s of the text looks for both tags.
 void InsertMissingHtmlTag(std::string& text) {
-    if (ansi::FindNoCase(text, "<html") != npos || ansi::FindNoCase(text, "</html") == npos) return;
+    bool closing = false;
+    for (size_t a = text.find('<'); a != npos; a = text.find('<', a + 1)) {
+        std::string_view rest = std::string_view(text).substr(a + 1);
+        if (ansi::StartsWithNoCase(rest, "html")) return;
+        if (!closing && ansi::StartsWithNoCase(rest, "/html")) closing = true;
+    }
+    if (!closing) return;
     size_t p = text.find("\r\n\r\n");
     if (p != npos) text.insert(p + 2, "<html>");
 }
@@ -86,8 +92,10 @@ bool IsBlankBody(std::string_view bytes) {
 bool DecodedBodyIsBlank(std::string_view text, const MimePart& p, std::string* decoded) {
     if (p.encoding == "base64" && p.hasBody && !decoded) {
         std::string_view body = text.substr(p.bodyBegin, p.bodyEnd - p.bodyBegin);
+        std::string prefix;
         for (size_t n = 1024;; n *= 4) {
-            if (!IsBlankBody(Base64Decode(body.substr(0, n)))) return false;
+            Base64Decode(body.substr(0, n), prefix);
+            if (!IsBlankBody(prefix)) return false;
             if (n >= body.size()) return true;
         }
     }
@@ -246,10 +254,9 @@ bool FindHtmlDocument(std::string_view text, const MimeTree& tree, std::string& 
         if (!htmlType || p.disposition == "attachment") continue;
         std::string unused;
         if (HeaderFileName(p, unused)) continue;
-        std::string body = DecodePartBody(text, p);
-        if (ansi::FindNoCase(body, "<html") == npos && ansi::FindNoCase(body, "</html") == npos) continue;
-        html = TakeHtmlDocument(body);
-        return true;
+        // Empty exactly when the body holds neither tag.
+        html = TakeHtmlDocument(DecodePartBody(text, p));
+        if (!html.empty()) return true;
     }
     return false;
 }
@@ -329,10 +336,11 @@ UnpackResult UnpackMessage(std::string& text, const UnpackOptions& options) {
     };
 
     if (HasContainer(tree)) {
+        std::string bytes;  // one buffer for the parts, however many and large
         for (const PlannedPart& plan : PlanParts(tree, Walker::Unpack, nameCap)) {
             const MimePart& p = tree.parts[plan.part];
             if (!plan.textInPlace && !plan.file) continue;
-            std::string bytes = DecodePartBody(text, p);
+            DecodePartBody(text, p, bytes);
             if (plan.textInPlace && p.hasBody) {
                 edits.push_back({p.bodyBegin, p.bodyEnd,
                                  "\r\n\r\n" + (plan.html ? EscapeEquals(bytes) : bytes) + "\r\n\r\n"});

@@ -389,15 +389,30 @@ std::string ParamText(const MimeParam& param, bool dropBlanks) {
 }
 
 std::string DecodePartBody(std::string_view text, const MimePart& part) {
-    if (!part.hasBody || part.bodyEnd <= part.bodyBegin) return std::string();
+    std::string out;
+    DecodePartBody(text, part, out);
+    return out;
+}
+
+void DecodePartBody(std::string_view text, const MimePart& part, std::string& out) {
+    if (!part.hasBody || part.bodyEnd <= part.bodyBegin) {
+        out.clear();
+        return;
+    }
     std::string_view body = text.substr(part.bodyBegin, part.bodyEnd - part.bodyBegin);
     const std::string& e = part.encoding;
-    if (e == "base64") return Base64Decode(body);
-    if (e == "quoted-printable") return DecodeQuotedPrintable(body);
+    if (e == "base64") return Base64Decode(body, out);
+    if (e == "quoted-printable") {
+        out = DecodeQuotedPrintable(body);
+        return;
+    }
     if (e == "x-uuencode" || e == "uuencode" || e == "x-uue") {
         std::string copy(body), name, unused;
         std::string bytes = UuDecode(copy, name, unused);
-        if (!bytes.empty() || !name.empty()) return bytes;
+        if (!bytes.empty() || !name.empty()) {
+            out.swap(bytes);
+            return;
+        }
     }
-    return std::string(body);
+    out.assign(body);
 }

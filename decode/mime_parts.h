@@ -75,3 +75,6 @@ std::string ParamText(const MimeParam& param, bool dropBlanks = false);
 // The part's body decoded by its Content-Transfer-Encoding: base64, quoted-printable and
 // x-uuencode are decoded, 7bit, 8bit, binary and anything unknown are taken as they stand.
 std::string DecodePartBody(std::string_view text, const MimePart& part);
+// The same into `out`, replacing what it held and reusing its memory (one buffer serves every
+// part of a large message).
+void DecodePartBody(std::string_view text, const MimePart& part, std::string& out);

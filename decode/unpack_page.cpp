@@ -113,14 +113,25 @@ void CutLastPair(std::string& h, std::string_view start, std::string_view end) {
 }  // namespace
 
 std::string TakeHtmlDocument(std::string_view html) {
+    // One walk over the "<"s: the first "<html", and the first "</html" after it (or anywhere
+    // when there is no "<html").
+    size_t x = npos, y = npos;
+    for (size_t a = html.find('<'); a != npos; a = html.find('<', a + 1)) {
+        std::string_view rest = html.substr(a + 1);
+        if (x == npos && ansi::StartsWithNoCase(rest, "html")) {
+            x = a;
+            if (y != npos && y < x) y = npos;  // only a closing tag after the opening one counts
+        } else if (y == npos && ansi::StartsWithNoCase(rest, "/html")) {
+            y = a;
+        }
+        if (x != npos && y != npos) break;
+    }
     std::string prefix;
-    size_t x = FindNoCase(html, "<html");
     if (x == npos) {
-        if (FindNoCase(html, "</html") == npos) return std::string();
+        if (y == npos) return std::string();
         prefix = "<html>";
         x = 0;
     }
-    size_t y = FindNoCase(html, "</html", x);
     size_t end = html.size();
     if (y != npos) {
         size_t lf = html.find('\n', y);

@@ -220,6 +220,34 @@ TEST(Base64, EncodesAndDecodesAnyLength) {
     EXPECT_EQ(out, big);
 }
 
+TEST(Base64, StrayCharactersAtEveryOffset) {
+    // Whole groups are decoded four characters at a time; a character that breaks a group may
+    // stand at any offset and must give the same bytes as the slow character-by-character path.
+    std::mt19937 rng(11);
+    std::string plain(61, '\0');
+    for (char& c : plain) c = static_cast<char>(rng());
+    const std::string coded = Base64Encode(plain);  // 84 characters, "=" at the end
+    const std::string body = coded.substr(0, coded.size() - 4);
+    const std::string bodyBytes = plain.substr(0, plain.size() - 1);
+    for (size_t at = 0; at <= coded.size(); ++at) {
+        for (const char* stray : {"\r\n", "\n", " ", "!", "\xFF"}) {
+            std::string text = coded.substr(0, at) + stray + coded.substr(at);
+            EXPECT_EQ(Base64Decode(text), plain) << at << " " << Hex(stray);
+        }
+        std::string out;
+        if (at < coded.size()) {
+            std::string broken = coded.substr(0, at) + "\r\n" + coded.substr(at);
+            EXPECT_EQ(DecodeBase64Part(broken, out), broken.size() - 1) << at;
+            EXPECT_EQ(out, plain) << at;
+        }
+        if (at > body.size()) continue;
+        // A stop character after `at` characters of whole groups: the groups before it only.
+        std::string stopped = body.substr(0, at) + "-" + body.substr(at);
+        EXPECT_EQ(DecodeBase64Part(stopped, out), at) << at;
+        EXPECT_EQ(out, bodyBytes.substr(0, at / 4 * 3)) << at;
+    }
+}
+
 TEST(QuotedPrintable, PartsDecodeEveryCode) {
     struct { std::string in; std::string out; } cases[] = {
         {"caf=E9 =e9", "caf\xE9 \xE9"},

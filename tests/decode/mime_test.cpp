@@ -478,6 +478,13 @@ TEST(UnpackMessage, PageOfAMessageWithoutItsOpeningTag) {
     Unpack(text, "out", nullptr, &files);
     EXPECT_EQ(text, Crlf("Subject: Bare\nContent-Type: text/html\n<html>\n<body>x</body></html>\ntrailer\n"));
     EXPECT_EQ(files.files["Bare.htm"], Crlf("<html>\n<body>x</body></html>\n"));
+
+    // An opening tag anywhere, even after the closing ones, leaves the text as it is.
+    ResetFlags();
+    const std::string late = Crlf("Subject: Late\n\nsee </html>\nand <</HtMl>\nthen <<HtMl>\n");
+    text = late;
+    Unpack(text, "out", nullptr, &files);
+    EXPECT_EQ(text, late);
 }
 
 TEST(UnpackMessage, SkipUnpackLeavesEverythingAsItWas) {
@@ -703,6 +710,9 @@ TEST(UnpackPage, CutsTheDocumentOutOfItsPart) {
         {"<html>cut short", "<html>cut short"},
         {"x</html>\ny", "<html>x</html>\n"},
         {"<p>fragment</p>", ""},
+        {"</html>\r\n<Html>b</HTML>\r\nc", "<Html>b</HTML>\r\n"},  // a closing tag before the opening one
+        {"</html>x<html>to the end", "<html>to the end"},
+        {"<</html>\r\nafter", "<html><</html>\r\n"},
     };
     for (const Row& row : rows) EXPECT_EQ(TakeHtmlDocument(row.body), row.page) << row.body;
 }
