@@ -655,11 +655,11 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner) {
         return errorBlock(nullptr, "", "", "The log file " + SendLogPath() + " cannot be opened.");
 
     // The account whose title the message names.
-    const std::string title = Loweransi::Trim(m.YourSMTPServer);
+    const std::string title = LowerTrimmed(m.YourSMTPServer);
     bool found = false;
     const int count = CountAccountRecords();
     for (int n = 1; n <= count && !found; ++n)
-        found = ReadAccountRecord(n) && Loweransi::Trim(AccountFieldText(CurrentAccountRecord.Title)) == title;
+        found = ReadAccountRecord(n) && LowerTrimmed(AccountFieldText(CurrentAccountRecord.Title)) == title;
     if (!found)
         return errorBlock(nullptr, "00",
                           "Server " + ansi::Lower(m.YourSMTPServer) +
