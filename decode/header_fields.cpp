@@ -239,9 +239,22 @@ long FloorDiv(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b <
 
 }  // namespace
 
+std::string_view WithoutStatusLine(std::string_view message) {
+    // "+OK" and a blank or the line's end: a field name holds no blank and ends in a colon.
+    if (message.compare(0, 3, "+OK") != 0) return message;
+    if (message.size() > 3 && message[3] != ' ' && message[3] != '\r' && message[3] != '\n') return message;
+    size_t next;
+    LineEnd(message, 0, &next);
+    return message.substr(next);
+}
+
 std::string_view MessageHeaderBlock(std::string_view message) {
-    size_t pos = 0;
-    while (size_t br = BreakAt(message, pos)) pos += br;  // line breaks ahead of the header
+    std::string_view rest = WithoutStatusLine(message);
+    size_t pos = message.size() - rest.size();
+    // Line breaks ahead of a header without a status line are skipped; after one, an empty
+    // line is an empty header.
+    if (pos == 0)
+        while (size_t br = BreakAt(message, pos)) pos += br;
     size_t start = pos;
     while (pos < message.size()) {
         if (BreakAt(message, pos)) return message.substr(start, pos - start);

@@ -9,9 +9,13 @@
 // Set by GetMessageSubject: 1 when it returned "No subject...", else 0.
 extern int NoSubjectFound;
 
+// The message without the server's "+OK" status line that message files of earlier versions
+// (and "TOP" replies) begin with; any other text as it is.
+std::string_view WithoutStatusLine(std::string_view message);
 // The message's header block: the text up to and including the line break that ends its last
 // header line (the whole text when it has no empty line). CR LF and bare LF both end lines, and
-// so does a lone CR as the text's last byte (a head read up to the CR of its last line).
+// so does a lone CR as the text's last byte (a head read up to the CR of its last line). A
+// leading status line is no part of it: the header starts on the line after it.
 std::string_view MessageHeaderBlock(std::string_view message);
 // The value of the first header field `name` (without its colon, any case) in the header block
 // of `message`, its folded lines joined (the line breaks removed), not trimmed, not decoded.

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "decode/codecs.h"
+#include "decode/header_fields.h"
 #include "base/text_util.h"
 
 namespace {
@@ -191,6 +192,8 @@ private:
             p.fields.push_back(std::move(f));
         } else if (tree_.parts.size() == 1 && p.fields.empty() && view.substr(0, 5) == "From ") {
             // An mbox separator line ahead of the message's header.
+        } else if (line.begin == 0 && WithoutStatusLine(text_).size() < text_.size()) {
+            // The server's status line that message files of earlier versions begin with.
         } else {
             // Not a header line: the body starts here without a blank line.
             p.headerEnd = line.begin;

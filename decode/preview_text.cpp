@@ -6,6 +6,7 @@
 #include "decode/attachment_risk.h"
 #include "decode/body_cleanup.h"
 #include "decode/codecs.h"
+#include "decode/header_fields.h"
 #include "base/text_util.h"
 
 int PreviewBusy = 0;
@@ -94,9 +95,12 @@ PlainTextPreview BuildPlainTextPreview(std::string& rawText, std::string& workin
     RiskWarningShown = 0;
     PlainTextPreview result;
     try {
-        workingCopy = rawText;
+        // A file stored by an earlier version begins with the server's status line: the MIME
+        // parts and the clean-up read the message after it.
+        const std::string_view message = WithoutStatusLine(rawText);
+        workingCopy = message;
         std::string names;
-        if (!ListAttachments(names, workingCopy, listing).Base64PartFlag) workingCopy = rawText;
+        if (!ListAttachments(names, workingCopy, listing).Base64PartFlag) workingCopy = message;
         BodyCleanHooks hooks;
         hooks.rawMessage = &rawText;
         hooks.askDisableTracking = askDisableTracking;

@@ -37,8 +37,9 @@ constexpr unsigned PreviewErrorFlags = 64;
 // pass CurrentMessage's) into AttachmentList, warning through `listing.ui`, cleans a fresh
 // working copy of it as a WholeMessage, asking `askDisableTracking` about a tracking script (a
 // Yes takes the script out of the raw text too), and finishes the text with the clean-up's
-// TickerNote. On success PlainMessageText becomes the text. Clears RiskWarningShown first;
-// PreviewBusy is 1 during the run and 0 on every way out. Never throws.
+// TickerNote. Both work on the message after the status line that message files of earlier
+// versions begin with. On success PlainMessageText becomes the text. Clears RiskWarningShown
+// first; PreviewBusy is 1 during the run and 0 on every way out. Never throws.
 PlainTextPreview BuildPlainTextPreview(std::string& rawText, std::string& workingCopy, const ListOptions& listing,
                                        const std::function<bool(const std::string& question)>& askDisableTracking);
 

@@ -266,25 +266,24 @@ void MarkStored(const MarkedMessage& item) {
 enum class Stored { Next, Skipped, Stop, StopEmptied };
 
 // Stores one message whose RETR reply arrived whole: its folder, its file, its row's marks.
-Stored StoreMessage(const MarkedMessage& item, const Pop3Reply& reply, const std::vector<MessageRule>& rules,
+// The reply's message moves into the file.
+Stored StoreMessage(const MarkedMessage& item, Pop3Reply& reply, const std::vector<MessageRule>& rules,
                     std::vector<FolderCount>& report) {
     if (!reply.Positive()) {
         ShowMessage("Error: " + reply.status, MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
         return Stored::Stop;
     }
-    // The server's status line is kept at the head of the file.
-    std::string message;
-    message.reserve(reply.status.size() + 2 + reply.block.size());
-    message += reply.status;
-    message += kCrLf;
-    message += reply.block;
     Line(3, "100 %", 0);
     SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, 100);
     Pop3.SessionAccount = item.Account;
-    if (message.size() < 20) {
-        ShowMessage(ShortMessageText(item.Number, message.size()), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+    // A reply of fewer than 20 bytes, its status line counted, holds no message worth keeping.
+    const size_t replyBytes = reply.status.size() + 2 + reply.block.size();
+    if (replyBytes < 20) {
+        ShowMessage(ShortMessageText(item.Number, replyBytes), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
         return Stored::StopEmptied;
     }
+    // The file holds the message as the server sent it: no status line, no "." line.
+    const std::string message = std::move(reply.block);
 
     std::string subject = GetMessageSubject(message);
     const std::string safeSubject = MakeSafeSubjectName(subject);

@@ -101,18 +101,17 @@ RetrResult StoredMessageFromRetr(const std::string& reply, std::string& message)
         return RetrResult::Refused;
     }
     if (reply.size() < 5 || reply.compare(reply.size() - 5, 5, "\r\n.\r\n") != 0) return RetrResult::Incomplete;
-    // Everything before the terminating "." line, so the last line keeps its CR LF.
+    // The lines after the status line up to the terminating "." line, so the last one keeps
+    // its CR LF; a line that starts with ".." loses its first dot.
     const size_t end = reply.size() - 3;
-    message.reserve(end);
-    size_t i = 0;
+    size_t i = reply.find("\r\n") + 2;
+    message.reserve(end - i);
     while (i < end) {
-        size_t cut = reply.find("\r\n..", i);
-        if (cut == std::string::npos || cut + 3 >= end) {
-            message.append(reply, i, end - i);
-            break;
-        }
-        message.append(reply, i, cut + 3 - i);  // CR LF and the first dot
-        i = cut + 4;                            // the stuffed dot is dropped
+        if (reply.compare(i, 2, "..") == 0) ++i;
+        const size_t cut = reply.find("\r\n..", i);
+        const size_t stop = cut == std::string::npos || cut + 2 >= end ? end : cut + 2;
+        message.append(reply, i, stop - i);
+        i = stop;
     }
     return RetrResult::Stored;
 }

@@ -56,8 +56,8 @@ enum class RetrResult {
     Refused,     // the server did not answer "+OK": `message` holds its reply line
     Incomplete,  // the connection ended before the terminating line
 };
-// The stored bytes from the whole reply: the "+OK" status line kept, dot-stuffing undone, the
-// terminating "." line removed (the message's own last line break stays).
+// The stored bytes from the whole reply: the message the server sent, without the "+OK" status
+// line and the terminating "." line, dot-stuffing undone (its own last line break stays).
 RetrResult StoredMessageFromRetr(const std::string& reply, std::string& message);
 // True once `received` holds a complete reply: the terminating line after a "+OK" line, or a
 // whole first line that is not "+OK".

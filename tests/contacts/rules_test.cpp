@@ -98,7 +98,11 @@ TEST(RulesFile, MessageGoesToTheRuleFolderWhichIsCreated) {
         {"From: anna@lists.net\r\nReply-To: <bob@elsewhere.org>\r\nSubject: digest\r\n\r\n", ""},
         {"From: anna@lists.net\r\nSubject: hello\r\n\r\ndigest in the body only", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.folder, RuleFolderFor(c.message)) << c.message;
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.folder, RuleFolderFor(c.message)) << c.message;
+        // A file of an earlier version begins with the server's status line.
+        EXPECT_EQ(c.folder, RuleFolderFor("+OK 310 octets\r\n" + c.message)) << c.message;
+    }
     const DWORD attributes = GetFileAttributesA(target.c_str());
     EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
 

@@ -309,6 +309,16 @@ TEST(HeaderBlock, EndsAtTheFirstEmptyLine) {
         {"A: 1\rB: 2\r\n\r\n", "A: 1\rB: 2\r\n"},   // elsewhere it is part of the line
     };
     for (const auto& c : cases) EXPECT_EQ(MessageHeaderBlock(c.message), c.block);
+    // Message files of earlier versions begin with the server's status line.
+    struct { std::string message; std::string block; } stored[] = {
+        {"+OK 310 octets\r\nA: 1\r\n\r\nbody", "A: 1\r\n"},
+        {"+OK\nA: 1\n\nbody", "A: 1\n"},
+        {"+OK\r\n\r\nA: 1\r\n\r\n", ""},  // an empty header stays empty
+        {"+OK 310 octets\r", ""},               // a head cut after the status line
+        {"+OK: 1\r\nB: 2\r\n\r\n", "+OK: 1\r\nB: 2\r\n"},  // a field, not a status line
+        {"+OKAY 1\r\n\r\n", "+OKAY 1\r\n"},
+    };
+    for (const auto& c : stored) EXPECT_EQ(MessageHeaderBlock(c.message), c.block) << c.message;
     bool found = false;
     EXPECT_EQ(FindHeaderField("X-Empty:\r\nY: 1\r\n", "x-empty", &found), "");
     EXPECT_TRUE(found);
@@ -353,4 +363,46 @@ TEST(HeaderBlock, FuzzFindings) {
     std::string text = found;
     std::string safe = MakeSafeFileName(text);
     EXPECT_EQ(safe, "! TO-NAME\xFF\xFF\xFF\xFF\xFF\xFF\xFF" + std::string(24, '\x7F'));
+}
+
+TEST(HeaderFields, AFileWithTheServersStatusLineReadsLikeTheMessage) {
+    struct Case {
+        const char* name;
+        std::string message;
+        const char* subject;
+        const char* reply;   // GetReplyAddress
+        const char* sender;  // GetSenderAddress
+        const char* date;
+    } cases[] = {
+        {"subject on the first line",
+         "Subject: =?iso-8859-1?Q?F=FCr?= you\r\nFrom: =?UTF-8?Q?J=C3=B6rg?= <j@x.org>\r\n"
+         "Date: Tue, 6 Mar 2007 09:14:37 +0100\r\n\r\nbody\r\n",
+         "F\xFCr you", "J\xF6rg", "j@x.org", "06 Mar 2007 09:14"},
+        {"reply address folded on the first line",
+         "Reply-To:\r\n <r@x.org>\r\nFrom: Ann <a@x.org>\r\nSubject: s\r\n\r\n", "s", "Ann", "r@x.org",
+         "                 "},
+        {"Received first",
+         "Received: from a by b; Tue, 6 Mar 2007 09:14:37 +0000\r\nReturn-Path: <bounce@x.org>\r\n"
+         "Subject: [club] news\r\n\r\nFrom: not@this.org\r\n",
+         "[club] news", "bounce@x.org", "bounce@x.org", "06 Mar 2007 09:14:37"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetMessageSubject(c.message), c.subject) << c.name;
+        EXPECT_EQ(GetReplyAddress(c.message).text, c.reply) << c.name;
+        EXPECT_EQ(GetSenderAddress(c.message), c.sender) << c.name;
+        EXPECT_EQ(GetMessageDate(c.message).text, c.date) << c.name;
+        for (const char* status : {"+OK 310 octets\r\n", "+OK message follows\r\n", "+OK\r\n"}) {
+            const std::string old = status + c.message;
+            SCOPED_TRACE(std::string(c.name) + " after " + status);
+            EXPECT_EQ(GetMessageSubject(old), c.subject);
+            EXPECT_EQ(GetReplyAddress(old).text, c.reply);
+            EXPECT_EQ(GetSenderAddress(old), c.sender);
+            EXPECT_EQ(GetMessageDate(old).text, c.date);
+            EXPECT_EQ(GetMessageDate(old).MessageTimeZone, GetMessageDate(c.message).MessageTimeZone);
+            EXPECT_EQ(GetListPostAddress(old), GetListPostAddress(c.message));
+            EXPECT_EQ(GetFromField(old), GetFromField(c.message));
+            EXPECT_EQ(GetAddresseeName(old), GetAddresseeName(c.message));
+            EXPECT_EQ(GetMessagePriority(old), GetMessagePriority(c.message));
+        }
+    }
 }

@@ -123,6 +123,13 @@ TEST(MimeParse, FindsNestedPartsAndWhereTheirBodiesEnd) {
          Crlf("Content-Type: multipart/mixed;\n\tboundary=\"fold\"\n\n--fold\nContent-Type:\n text/html\n\nx\n--fold--\n"),
          "text/html=x"},
         {"not MIME at all", Crlf("Subject: hi\n\nJust text.\n"), "none=Just text.\r\n"},
+        {"a message file that begins with the server's status line",
+         Crlf("+OK 120 octets\nContent-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\n"
+              "words\n--b\nContent-Type: image/gif\n\nGIF\n--b--\n"),
+         "text/plain=words | image/gif=GIF"},
+        {"a status line further down is body text",
+         Crlf("Content-Type: text/plain\n+OK 120 octets\nSubject: x\n"),
+         "text/plain=+OK 120 octets\r\nSubject: x\r\n"},
     };
     for (const Row& row : rows) EXPECT_EQ(Leaves(row.text), row.leaves) << row.what;
 }

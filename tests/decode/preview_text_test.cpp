@@ -216,3 +216,37 @@ TEST(PlainTextPreview, FailureGivesItsDescriptionAndClearsBusy) {
     EXPECT_STREQ("ERROR", PreviewErrorCaption);
     EXPECT_EQ(64u, PreviewErrorFlags);
 }
+
+TEST(PlainTextPreview, AFileWithTheServersStatusLineShowsTheSameText) {
+    // Message files of earlier versions begin with the server's status line; the first field of
+    // a message file stands on its very first line.
+    struct Case {
+        const char* name;
+        std::string message;
+        const char* shown;        // the preview begins with it
+        size_t attachments;       // AttachmentList entries after its heading
+    } cases[] = {
+        {"plain", "Message-ID: <1@x>\nFrom: a@example.com\nSubject: s\n\nHello there.\n", "Hello there.", 0},
+        {"text and a base64 attachment",
+         "Content-Type: multipart/mixed; boundary=\"XX\"\n" + kHeader + "MIME-Version: 1.0\n\n--XX\n"
+         "Content-Type: text/plain\n\nSee attached.\n--XX\nContent-Type: application/pdf; name=\"a.pdf\"\n"
+         "Content-Transfer-Encoding: base64\n\nJVBERi0xLjQK\n--XX--\n",
+         "See attached.", 1},
+        {"html", "Content-Type: text/html\n" + kHeader + "\n<html><body><p>Hi <b>you</b></p></body></html>\n", "Hi you", 0},
+    };
+    for (const Case& c : cases) {
+        std::string texts[2];
+        for (int old = 0; old < 2; ++old) {
+            SCOPED_TRACE(std::string(c.name) + (old ? ", stored with the status line" : ""));
+            AttachmentListing = AttachmentListState{};
+            PlainTextPreview r = Preview((old ? "+OK 310 octets\n" : "") + c.message);
+            ASSERT_TRUE(r.ok);
+            EXPECT_EQ(r.text.substr(0, std::string(c.shown).size()), c.shown) << r.text;
+            EXPECT_EQ(r.text.find("+OK"), std::string::npos);
+            const auto& list = AttachmentListing.AttachmentList;
+            EXPECT_EQ(list.size() - (list.empty() ? 0 : 1), c.attachments);
+            texts[old] = r.text;
+        }
+        EXPECT_EQ(texts[0], texts[1]) << c.name;
+    }
+}

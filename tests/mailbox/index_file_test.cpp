@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -247,6 +248,39 @@ TEST(FillIndexRecord, ReceivedDatesInLocalTimeSentDatesAsWritten) {
     EXPECT_EQ("Late", copy.Subject);
     EXPECT_EQ("Mar 05, 2007. 21:14", copy.DateText);
     EXPECT_EQ("2007030521:14", copy.SortKey);
+}
+
+TEST(UpdateMailboxIndex, AFileWithTheServersStatusLineGivesTheSameLine) {
+    // Message files of earlier versions begin with the server's status line; newer ones with
+    // the message's first field.
+    const std::string messages[] = {
+        "Subject: =?iso-8859-1?Q?F=FCr?= you\r\nFrom: \"Ann\" <a@example.com>\r\nTo: Bob <b@example.com>\r\n"
+        "Date: Tue, 6 Mar 2007 09:14:37 +0100\r\n\r\nbody\r\n",
+        "Received: from a by b; Wed, 7 Mar 2007 10:00:00 +0000\r\nReply-To: r@example.com\r\n"
+        "From: c@example.com\r\nSubject: second\r\n\r\nFrom: not@the.header\r\n",
+        "From: d@example.com\r\nSubject: no date\r\n\r\n",
+    };
+    for (const std::string folder : {Inbox, std::string("C:\\OML\\OM_Data\\MAILBOX\\Sent\\")}) {
+        FakeFolder f;
+        f.Path = folder;
+        for (size_t i = 0; i < std::size(messages); ++i) {
+            f.Add("new" + std::to_string(i) + ".eml", messages[i]);
+            f.Add("old" + std::to_string(i) + ".eml", "+OK " + std::to_string(messages[i].size()) + " octets\r\n" + messages[i]);
+        }
+        const MailboxIndexUpdate u = f.List();
+        ASSERT_EQ(2 * std::size(messages), u.Table.Records.size());
+        for (size_t i = 0; i < u.Table.Records.size(); i += 2) {
+            MailboxIndexRecord fresh = u.Table.Records[i], old = u.Table.Records[i + 1];
+            ASSERT_EQ(f.Path + "old" + std::to_string(i / 2) + ".eml", old.Path);
+            old.Path = fresh.Path;
+            EXPECT_EQ(MailboxIndexLine(fresh), MailboxIndexLine(old));
+            EXPECT_EQ(i == 0 ? "F\xFCr you" : i == 2 ? "second" : "no date", fresh.Subject);
+            if (folder == Inbox && i == 0) {
+                EXPECT_EQ("Ann", fresh.Correspondent);
+                EXPECT_EQ("Mar 06, 2007. 08:14", fresh.DateText);
+            }
+        }
+    }
 }
 
 TEST(UpdateMailboxIndex, GeneratedFoldersExactBytesAndNoRereads) {

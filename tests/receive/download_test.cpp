@@ -75,11 +75,14 @@ TEST(StoredMessage, ReplyBecomesTheStoredBytes) {
         std::string stored;
     } cases[] = {
         {"plain", "+OK 30 octets\r\nSubject: a\r\n\r\nbody\r\n.\r\n", RetrResult::Stored,
-         "+OK 30 octets\r\nSubject: a\r\n\r\nbody\r\n"},
+         "Subject: a\r\n\r\nbody\r\n"},
         {"stuffed lines", "+OK\r\n..first\r\nx\r\n...\r\n..\r\nend\r\n.\r\n", RetrResult::Stored,
-         "+OK\r\n.first\r\nx\r\n..\r\n.\r\nend\r\n"},
-        {"a dot inside a line stays", "+OK\r\na..b\r\n.\r\n", RetrResult::Stored, "+OK\r\na..b\r\n"},
-        {"empty message", "+OK\r\n.\r\n", RetrResult::Stored, "+OK\r\n"},
+         ".first\r\nx\r\n..\r\n.\r\nend\r\n"},
+        {"stuffed lines one after another", "+OK x\r\n..\r\n..\r\n...a\r\n.\r\n", RetrResult::Stored,
+         ".\r\n.\r\n..a\r\n"},
+        {"a dot inside a line stays", "+OK\r\na..b\r\n.\r\n", RetrResult::Stored, "a..b\r\n"},
+        {"empty lines stay", "+OK\r\n\r\n\r\nx\r\n\r\n.\r\n", RetrResult::Stored, "\r\n\r\nx\r\n\r\n"},
+        {"empty message", "+OK\r\n.\r\n", RetrResult::Stored, ""},
         {"refused", "-ERR no such message\r\n", RetrResult::Refused, "-ERR no such message"},
         {"refused lower case ok", "+ok\r\nx\r\n.\r\n", RetrResult::Refused, "+ok"},
         {"cut off", "+OK\r\nSubject: a\r\n\r\nbo", RetrResult::Incomplete, ""},
@@ -262,7 +265,7 @@ TEST_F(DownloadCommand, MarkedMessagesAreStoredByteForByteInNumberOrder) {
     EXPECT_EQ(messages.size(), 4u);
     std::set<std::string> expected;
     for (int n : {1, 3, 4})
-        expected.insert("+OK " + std::to_string(messages[n - 1].size()) + " octets\r\n" + messages[n - 1]);
+        expected.insert(messages[n - 1]);
     std::set<std::string> stored;
     for (const std::string& name : names) {
         stored.insert(Stored(name));
@@ -432,11 +435,7 @@ TEST_F(DownloadCommand, DovecotMessagesAreStoredAsTheMaildirHoldsThem) {
     SetRows(KnownHeaderGrid, {row(4, "D/L")});
     EXPECT_EQ(DownloadMarkedMessages(), 1);
     std::set<std::string> stored;
-    for (const std::string& name : FilesIn(inbox)) {
-        std::string bytes = Stored(name);
-        ASSERT_EQ(bytes.compare(0, 3, "+OK"), 0) << name;
-        stored.insert(bytes.substr(bytes.find("\r\n") + 2));  // the server's status line is kept
-    }
+    for (const std::string& name : FilesIn(inbox)) stored.insert(Stored(name));
     EXPECT_EQ(stored, (std::set<std::string>{files[1], files[2], files[3]}));
     EXPECT_EQ(dovecot.RemainingMessages(), (std::vector<int>{1, 2, 3, 4}));
 }

@@ -90,13 +90,6 @@ protected:
     }
 };
 
-// Drops the server's status line ("+OK ... octets") at the head of each stored file.
-std::multiset<std::string> WithoutStatusLines(const std::multiset<std::string>& files) {
-    std::multiset<std::string> out;
-    for (const std::string& f : files) out.insert(f.substr(f.find("\r\n") + 2));
-    return out;
-}
-
 }  // namespace
 
 TEST_F(ServerTransfer, PipelinedAndOneAtATimeSessionsGiveTheSameRowsAndFiles) {
@@ -154,12 +147,10 @@ TEST_F(ServerTransfer, PipelinedAndOneAtATimeSessionsGiveTheSameRowsAndFiles) {
             files = stored;
             std::multiset<std::string> messages;
             for (const std::string& m : Mailbox()) messages.insert(m);
-            EXPECT_EQ(messages, WithoutStatusLines(stored));
+            EXPECT_EQ(messages, stored);
         } else {
             EXPECT_EQ(rows, Rows());
-            // A server's status line is its own words; the rest is the message.
-            if (c.dovecot) EXPECT_EQ(WithoutStatusLines(files), WithoutStatusLines(stored));
-            else EXPECT_EQ(files, stored);
+            EXPECT_EQ(files, stored);
         }
         if (maildrop) {
             EXPECT_EQ(c.pipelined, maildrop->Pipelined() > 0) << maildrop->Pipelined();
@@ -213,7 +204,7 @@ TEST_F(ServerTransfer, BatchCutInTheMiddleStoresTheWholeRepliesAndDeletesNothing
         std::set<int> storedNumbers;
         for (const std::string& bytes : TakeStored())
             for (int n = 1; n <= 5; ++n)
-                if (bytes.substr(bytes.find("\r\n") + 2) == messages[n - 1]) storedNumbers.insert(n);
+                if (bytes == messages[n - 1]) storedNumbers.insert(n);
         EXPECT_EQ(c.stored, storedNumbers);
         for (int n = 1; n <= 5; ++n) {
             const bool stored = c.stored.count(n) != 0;
@@ -268,7 +259,7 @@ TEST_F(ServerTransfer, MessageChangedSinceTheCheckIsNeitherFetchedNorDeleted) {
                 EXPECT_EQ((std::vector<std::string>{messages[0], c.replacement}), server.Messages());
             } else {
                 EXPECT_EQ(0, DownloadMarkedMessages());
-                const std::multiset<std::string> stored = WithoutStatusLines(TakeStored());
+                const std::multiset<std::string> stored = TakeStored();
                 EXPECT_EQ((std::multiset<std::string>{messages[0]}), stored);
                 EXPECT_TRUE(Verbs(server.Commands(), "RETR 2").empty());
                 EXPECT_TRUE(Verbs(server.Commands(), "RETR 3").empty());
