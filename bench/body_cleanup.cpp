@@ -1,13 +1,16 @@
 // Cleaning HTML message bodies: a 1 MB body with 20,000 tags, and the time per megabyte for
 // bodies from 1/4 MB to 4 MB (flat when every scan is linear). When Python 3 is at hand (this
-// program runs under Wine on the build machine), its html.parser strips the same page as a peer.
+// program runs under Wine on the build machine), its html.parser strips the same pages as a peer
+// and each size prints both figures and their ratio.
 #include "host_peer.h"
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "decode/body_cleanup.h"
 
@@ -52,19 +55,27 @@ double CleanMs(const std::string& message, int mode, size_t* outSize = nullptr) 
 
 using testing_support::WriteBytes;
 
-// Python's html.parser keeping only the text of the same page, best of five, in its own process.
-void RunPythonPeer(const std::string& page) {
+// Runs `command` on the host and returns the text of the result file it writes last (a host
+// path), or false after two minutes.
+bool RunHostForResult(const std::string& command, const std::string& hostResultPath, std::string& text) {
+    const std::string resultFile = "Z:" + hostResultPath;
+    if (!testing_support::StartHostCommand(command)) return false;
+    bool ok = testing_support::WaitForFile(resultFile, 120000) && testing_support::ReadBytes(resultFile, text);
+    DeleteFileA(resultFile.c_str());
+    return ok;
+}
+
+// Python's html.parser keeping only the text of each page, best of five, in its own process:
+// the milliseconds per page in the order given, or an empty list when it cannot run.
+std::vector<double> PythonPeerMs(const std::vector<std::string>& pages) {
     const char* python = "Z:\\usr\\bin\\python3";
     if (GetFileAttributesA(python) == INVALID_FILE_ATTRIBUTES) {
         std::printf("peer: python3 not found, no comparison\n");
-        return;
+        return {};
     }
     // Python is a host program: it gets host paths. Under Wine, Z: is the host's root.
     const std::string base = "/tmp/oml_bench_" + std::to_string(GetCurrentProcessId());
-    const std::string pagePath = base + "_page.htm";
-    const std::string scriptPath = base + "_peer.py";
-    const std::string pageFile = "Z:" + pagePath;
-    const std::string scriptFile = "Z:" + scriptPath;
+    const std::string scriptPath = base + "_peer.py", resultPath = base + "_result.txt";
     const std::string script =
         "import sys, time\n"
         "from html.parser import HTMLParser\n"
@@ -74,26 +85,43 @@ void RunPythonPeer(const std::string& page) {
         "        self.parts = []\n"
         "    def handle_data(self, data):\n"
         "        self.parts.append(data)\n"
-        "page = open(sys.argv[1], encoding='latin-1').read()\n"
-        "best = 1e9\n"
-        "for _ in range(5):\n"
-        "    t0 = time.perf_counter()\n"
-        "    p = Text(); p.feed(page); p.close(); text = ''.join(p.parts)\n"
-        "    best = min(best, time.perf_counter() - t0)\n"
-        "line = 'peer: python3 html.parser, same page: %.1f ms (%d -> %d bytes)' % (best * 1000, len(page), len(text))\n"
-        "open(sys.argv[2] + '.part', 'w').write(line + '\\n')\n"
-        "import os; os.replace(sys.argv[2] + '.part', sys.argv[2])\n";
-    if (!WriteBytes(pageFile, page) || !WriteBytes(scriptFile, script)) {
-        std::printf("peer: cannot write the temporary files\n");
-        return;
+        "lines = []\n"
+        "for path in sys.argv[2:]:\n"
+        "    page = open(path, encoding='latin-1').read()\n"
+        "    best = 1e9\n"
+        "    for _ in range(5):\n"
+        "        t0 = time.perf_counter()\n"
+        "        p = Text(); p.feed(page); p.close(); text = ''.join(p.parts)\n"
+        "        best = min(best, time.perf_counter() - t0)\n"
+        "    lines.append('%.3f' % (best * 1000))\n"
+        "open(sys.argv[1] + '.part', 'w').write('\\n'.join(lines) + '\\n')\n"
+        "import os; os.replace(sys.argv[1] + '.part', sys.argv[1])\n";
+    std::vector<std::string> pagePaths;
+    bool written = WriteBytes("Z:" + scriptPath, script);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        pagePaths.push_back(base + "_page" + std::to_string(i) + ".htm");
+        written = written && WriteBytes("Z:" + pagePaths.back(), pages[i]);
     }
-    const std::string resultPath = base + "_result.txt";
-    std::string command =
-        std::string(python) + " \"" + scriptPath + "\" \"" + pagePath + "\" \"" + resultPath + "\"";
-    RunHostPeer(command, resultPath, "peer: python3");
-    DeleteFileA(pageFile.c_str());
-    DeleteFileA(scriptFile.c_str());
-    DeleteFileA(("Z:" + resultPath).c_str());
+    std::vector<double> ms;
+    std::string command = std::string(python) + " \"" + scriptPath + "\" \"" + resultPath + "\"";
+    for (const std::string& path : pagePaths) command += " \"" + path + "\"";
+    std::string text;
+    if (!written) {
+        std::printf("peer: cannot write the temporary files\n");
+    } else if (!RunHostForResult(command, resultPath, text)) {
+        std::printf("peer: python3 gave no result within two minutes\n");
+    } else {
+        for (size_t pos = 0; pos < text.size();) {
+            size_t end = text.find('\n', pos);
+            if (end == std::string::npos) end = text.size();
+            ms.push_back(std::atof(text.substr(pos, end - pos).c_str()));
+            pos = end + 1;
+        }
+        if (ms.size() != pages.size()) ms.clear();
+    }
+    DeleteFileA(("Z:" + scriptPath).c_str());
+    for (const std::string& path : pagePaths) DeleteFileA(("Z:" + path).c_str());
+    return ms;
 }
 
 }  // namespace
@@ -109,13 +137,27 @@ int main() {
     std::printf("clean the same page as a document, BodyOnly: %.1f ms, %.1f MB/s (%zu bytes of text)\n", doc,
                 page.size() / 1048576.0 / (doc / 1000), outSize);
 
-    std::printf("time per MB by body size (flat when the scans are linear):\n");
+    // Each size: this program on the whole message, Python's html.parser on its page.
+    std::vector<std::string> messages, pages;
+    std::vector<double> ours;
     for (int paragraphs : {1250, 2500, 5000, 10000, 20000}) {
-        const std::string m = HtmlMessage(paragraphs, nullptr);
-        double ms = CleanMs(m, WholeMessage);
-        std::printf("  %6.2f MB, %6d tags: %8.1f ms, %6.1f ms/MB\n", m.size() / 1048576.0, CountTags(m), ms,
-                    ms / (m.size() / 1048576.0));
+        messages.push_back(HtmlMessage(paragraphs, &page));
+        pages.push_back(page);
+        ours.push_back(CleanMs(messages.back(), WholeMessage));
     }
-    RunPythonPeer(page);
+    const std::vector<double> peer = PythonPeerMs(pages);
+    std::printf("time per MB by body size (flat when the scans are linear), beside python3 html.parser on the "
+                "same page:\n");
+    for (size_t i = 0; i < messages.size(); ++i) {
+        const double mb = messages[i].size() / 1048576.0, ms = ours[i];
+        std::printf("  %5.2f MB, %6d tags: this program %7.1f ms, %6.1f ms/MB", mb, CountTags(messages[i]), ms, ms / mb);
+        if (!peer.empty()) {
+            const double pageMb = pages[i].size() / 1048576.0;
+            std::printf(" | html.parser %7.1f ms, %6.1f ms/MB | ratio %.2f", peer[i], peer[i] / pageMb,
+                        (ms / mb) / (peer[i] / pageMb));
+        }
+        std::printf("\n");
+    }
+    if (!peer.empty()) std::printf("ratio: this program's ms/MB over html.parser's (below 1: faster)\n");
     return 0;
 }

@@ -1,6 +1,7 @@
 // Unpacking a 20 MB message with ten binary parts, the time per megabyte for messages from 5 to
 // 40 MB (flat when the walk is one pass), and Debian's ripmime on the same file when it is
-// installed (this program runs under Wine on the build machine; ripmime is a host program).
+// installed, with the ratio of the two times (this program runs under Wine on the build machine;
+// ripmime is a host program).
 #include "host_peer.h"
 #include <windows.h>
 
@@ -74,13 +75,14 @@ double UnpackMs(const std::string& message, const std::string& folder, int runs,
 
 using testing_support::WriteBytes;
 
-// ripmime on the same file, best of three, timed by the host shell that starts it.
-void RunRipmime(const std::string& message) {
+// ripmime on the same file, best of three, timed by the host shell that starts it: its
+// milliseconds, or a negative figure when it could not run.
+double RipmimeMs(const std::string& message, int& files) {
     const char* shell = "Z:\\bin\\sh";
     if (GetFileAttributesA("Z:\\usr\\bin\\ripmime") == INVALID_FILE_ATTRIBUTES ||
         GetFileAttributesA(shell) == INVALID_FILE_ATTRIBUTES) {
         std::printf("ripmime: not installed, no comparison (apt-get install ripmime)\n");
-        return;
+        return -1;
     }
     // Host paths for the host programs; under Wine, Z: is the host's root.
     const std::string base = "/tmp/oml_bench_mime_" + std::to_string(GetCurrentProcessId());
@@ -95,19 +97,28 @@ void RunRipmime(const std::string& message) {
         "  if [ -z \"$best\" ] || [ $t -lt $best ]; then best=$t; fi\n"
         "done\n"
         "n=$(ls '" + outFolder + "' | wc -l)\n"
-        "printf 'ripmime 1.4 (native), same file: %d.%03d ms, %d files\\n' $((best / 1000)) $((best % 1000)) $n > '" +
-        resultPath + ".part'\n"
+        "printf '%d %d\\n' $best $n > '" + resultPath + ".part'\n"
         "mv '" + resultPath + ".part' '" + resultPath + "'\n"
         "rm -rf '" + outFolder + "'\n";
     if (!WriteBytes("Z:" + messagePath, message) || !WriteBytes("Z:" + scriptPath, script)) {
         std::printf("ripmime: cannot write the temporary files\n");
-        return;
+        return -1;
     }
-    std::string command = std::string(shell) + " " + scriptPath;
-    RunHostPeer(command, resultPath, "ripmime");
+    double ms = -1;
+    std::string text;
+    if (!testing_support::StartHostCommand(std::string(shell) + " " + scriptPath)) {
+        std::printf("ripmime: could not be started (error %lu)\n", GetLastError());
+    } else if (!testing_support::WaitForFile("Z:" + resultPath, 120000) ||
+               !testing_support::ReadBytes("Z:" + resultPath, text)) {
+        std::printf("ripmime: no result within two minutes\n");
+    } else {
+        long long us = 0;
+        if (std::sscanf(text.c_str(), "%lld %d", &us, &files) == 2) ms = us / 1000.0;
+    }
     DeleteFileA(("Z:" + messagePath).c_str());
     DeleteFileA(("Z:" + scriptPath).c_str());
     DeleteFileA(("Z:" + resultPath).c_str());
+    return ms;
 }
 
 }  // namespace
@@ -130,6 +141,11 @@ int main() {
     }
     EmptyFolder(folder);
     RemoveDirectoryA(folder.c_str());
-    RunRipmime(message);
+    int ripFiles = 0;
+    const double rip = RipmimeMs(message, ripFiles);
+    if (rip > 0)
+        std::printf("same %.1f MB file: this program %.1f ms (%d files) | ripmime 1.4 (native) %.1f ms (%d files) | "
+                    "ratio %.2f (below 1: faster)\n",
+                    message.size() / 1048576.0, ms, r.saved, rip, ripFiles, ms / rip);
     return 0;
 }

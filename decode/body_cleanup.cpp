@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -66,15 +67,57 @@ size_t RFind(sv text, sv pattern, size_t before = npos) {
 struct FoldTable {
     std::array<unsigned char, 256> lower{};
     std::array<unsigned char, 256> cases{};  // how many bytes fold to the same lower case
+    std::array<unsigned char, 256> upper{};  // a byte other than itself that folds to it, if any
     FoldTable() {
         for (int c = 0; c < 256; ++c)
             lower[c] = static_cast<unsigned char>(ansi::ToLower(static_cast<char>(c)));
-        for (int c = 0; c < 256; ++c) ++cases[lower[c]];
+        for (int c = 0; c < 256; ++c) upper[c] = static_cast<unsigned char>(c);
+        for (int c = 0; c < 256; ++c) {
+            ++cases[lower[c]];
+            if (c != lower[c]) upper[lower[c]] = static_cast<unsigned char>(c);
+        }
     }
 };
 const FoldTable kFold;
 
 inline unsigned char Fold(char c) { return kFold.lower[static_cast<unsigned char>(c)]; }
+
+// Whether one of the eight bytes of `w` is `a` or `b` (both repeated in every byte of `wa`, `wb`).
+inline bool WordHolds(uint64_t w, uint64_t wa, uint64_t wb) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const uint64_t xa = w ^ wa, xb = w ^ wb;
+    return (((xa - ones) & ~xa) | ((xb - ones) & ~xb)) & highs;
+}
+
+// The first position in [from, end) that holds `a` or `b`, else npos; eight bytes at a time.
+size_t FindEither(sv text, size_t from, size_t end, unsigned char a, unsigned char b) {
+    const char* s = text.data();
+    const uint64_t wa = 0x0101010101010101ull * a, wb = 0x0101010101010101ull * b;
+    size_t i = from;
+    for (uint64_t w; i + 8 <= end; i += 8) {
+        std::memcpy(&w, s + i, 8);
+        if (WordHolds(w, wa, wb)) break;
+    }
+    for (; i < end; ++i)
+        if (static_cast<unsigned char>(s[i]) == a || static_cast<unsigned char>(s[i]) == b) return i;
+    return npos;
+}
+
+// The last position in [0, end) that holds `a` or `b`, else npos.
+size_t RFindEither(sv text, size_t end, unsigned char a, unsigned char b) {
+    const char* s = text.data();
+    const uint64_t wa = 0x0101010101010101ull * a, wb = 0x0101010101010101ull * b;
+    size_t i = end;
+    for (uint64_t w; i >= 8; i -= 8) {
+        std::memcpy(&w, s + i - 8, 8);
+        if (WordHolds(w, wa, wb)) break;
+    }
+    while (i > 0) {
+        --i;
+        if (static_cast<unsigned char>(s[i]) == a || static_cast<unsigned char>(s[i]) == b) return i;
+    }
+    return npos;
+}
 
 bool MatchCi(sv text, size_t pos, sv pattern) {
     if (pos > text.size() || text.size() - pos < pattern.size()) return false;
@@ -99,6 +142,12 @@ size_t FindCi(sv text, sv pattern, size_t from = 0) {
         }
         return Scanned(from, npos, text.size());
     }
+    if (kFold.cases[first] == 2) {  // a letter: look for both its cases
+        const unsigned char other = kFold.upper[first];
+        for (size_t i = from; (i = FindEither(text, i, last + 1, first, other)) != npos; ++i)
+            if (MatchCi(text, i + 1, rest)) return Scanned(from, i, text.size());
+        return Scanned(from, npos, text.size());
+    }
     for (size_t i = from; i <= last; ++i)
         if (Fold(text[i]) == first && MatchCi(text, i + 1, rest)) return Scanned(from, i, text.size());
     return Scanned(from, npos, text.size());
@@ -109,6 +158,12 @@ size_t RFindCi(sv text, sv pattern, size_t before = npos) {
     if (pattern.empty() || text.size() < pattern.size()) return npos;
     const unsigned char first = Fold(pattern[0]);
     const size_t start = std::min(before, text.size() - pattern.size());
+    if (kFold.cases[first] <= 2) {  // the one or two bytes that fold to the first character
+        const unsigned char other = kFold.upper[first];
+        for (size_t end = start + 1, i; (i = RFindEither(text, end, first, other)) != npos; end = i)
+            if (MatchCi(text, i, pattern)) return ScannedBack(start, i, text.size());
+        return ScannedBack(start, npos, text.size());
+    }
     for (size_t i = start;; --i) {
         if (Fold(text[i]) == first && MatchCi(text, i, pattern)) return ScannedBack(start, i, text.size());
         if (i == 0) return ScannedBack(start, npos, text.size());
@@ -132,7 +187,7 @@ public:
     }
     size_t Find(sv text, size_t from = 0) const {
         if (pattern_.empty() || from > text.size()) return npos;
-        if (pattern_.size() <= kShort) return ::Find(text, pattern_, from);
+        if (pattern_.size() <= kShort) return Scanned(from, FindShort(text, from), text.size());
         for (size_t i = from, k = 0; i < text.size(); ++i) {
             while (k > 0 && text[i] != pattern_[k]) k = fail_[k - 1];
             if (text[i] == pattern_[k] && ++k == pattern_.size()) return Scanned(from, i + 1 - k, text.size());
@@ -143,6 +198,22 @@ public:
 
 private:
     static constexpr size_t kShort = 48;
+    // memchr to the first character, then the second compared before the rest: most tags share
+    // the "<" of a tag pattern and differ in the next character.
+    size_t FindShort(sv text, size_t from) const {
+        const size_t m = pattern_.size();
+        if (text.size() < m) return npos;
+        const char* s = text.data();
+        const size_t last = text.size() - m;
+        for (size_t i = from; i <= last; ++i) {
+            const void* hit = std::memchr(s + i, pattern_[0], last + 1 - i);
+            if (!hit) return npos;
+            i = static_cast<size_t>(static_cast<const char*>(hit) - s);
+            if (m == 1 || (s[i + 1] == pattern_[1] && std::memcmp(s + i + 2, pattern_.data() + 2, m - 2) == 0))
+                return i;
+        }
+        return npos;
+    }
     std::string pattern_;
     std::vector<size_t> fail_;
 };

@@ -545,7 +545,11 @@ void DecodeQpText(std::string_view text, std::string& out) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c != '=') {
-            out += c;
+            // The run up to the next "=" as it stands.
+            size_t eq = text.find('=', i);
+            if (eq == std::string_view::npos) eq = text.size();
+            out.append(text.data() + i, eq - i);
+            i = eq - 1;
             continue;
         }
         std::string_view rest = text.substr(i);

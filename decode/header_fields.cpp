@@ -584,6 +584,14 @@ std::string DecodeHexEscapes(std::string& text) {
     const size_t n = text.size();
     for (size_t i = 0; i < n; ++i) {
         char c = text[i];
+        if (c != '=' && c != '&') {
+            // The run up to the next "=" or "&" as it stands.
+            size_t k = i + 1;
+            while (k < n && text[k] != '=' && text[k] != '&') ++k;
+            out.append(text, i, k - i);
+            i = k - 1;
+            continue;
+        }
         if (c == '=' && i + 2 < n) {
             // "=XX", and "=&XX" for the bytes 128 to 255.
             size_t at = text[i + 1] == '&' ? i + 2 : i + 1;
