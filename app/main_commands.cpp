@@ -102,17 +102,19 @@ void ToggleDeleteMarks() {
     }
 }
 
+// The list is built again for the accounts as they now are, at its new height; the numbers of
+// the last count stay with their accounts.
 void ShowAccountsCommand() {
     ResetSenderPhoto();
     HWND grid = MainWindow ? GetDlgItem(MainWindow, MainId::AccountsGrid) : nullptr;
-    const LRESULT before = grid ? SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0) : 0;
+    const ShownAccountCounts shown = TakeShownAccountCounts();
     OpenAccountsDialog(MainWindow);
     if (!grid) return;
     const LRESULT now = SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0);
     SendMessageA(grid, GM_DELETE_ROWS, static_cast<WPARAM>(now - 1), 0);
-    SendMessageA(grid, GM_REDRAW, 0, 0);
+    FitAccountsList();
     BuildAccountsGrid(MainWindow, MainId::AccountsGrid);
-    if (SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0) > before) SendMessageA(grid, GM_SHOW_VSCROLL, 1, 0);
+    RestoreShownAccountCounts(shown);
 }
 
 void NewMessage() {

@@ -76,7 +76,8 @@ MainMeasures ComputeMainMeasures(int width, int height, int captionHeight) {
 }
 
 int AccountsGridHeight(int accountCount, int third) {
-    const int rows = 25 * accountCount + 20;
+    // The title row and every account's row, 25 pixels each, inside the sunken edge.
+    const int rows = 25 * (std::max(accountCount, 1) + 1) + 4;
     return rows >= third - 50 ? third - 3 : rows;
 }
 

@@ -47,8 +47,9 @@ struct MainMeasures {
 };
 MainMeasures ComputeMainMeasures(int width, int height, int captionHeight);
 
-// Height of the accounts list: a row of 25 per account and 20 more, but the whole upper third
-// less 3 once that would come within 50 pixels of it.
+// Height of the accounts list: its title row and a row per account (at least one), 25 pixels
+// each, and its sunken edge; but the whole upper third less 3 once that would come within 50
+// pixels of it (the list then scrolls).
 int AccountsGridHeight(int accountCount, int third);
 // The picture under the accounts list: "OMBG_BMP", or "OMBG2_BMP" from 6 accounts on.
 const char* BackgroundPictureName(int accountCount);

@@ -586,6 +586,49 @@ void LayoutMainWindow(int redraw) {
     ShowWindow(GetDlgItem(dlg, MainId::DogPicture), noPhoto ? SW_SHOW : SW_HIDE);
 }
 
+void FitAccountsList() {
+    HWND dlg = MainWindow;
+    if (!dlg) return;
+    const MainMeasures m = ComputeMainMeasures(MainGeometry.Size.cx, MainGeometry.Size.cy, GetSystemMetrics(SM_CYCAPTION));
+    const std::vector<ControlPlace> places = MainControlPlaces(m, AccountCount);
+    auto placeOf = [&](int id) -> const ControlPlace* {
+        for (const ControlPlace& p : places)
+            if (p.id == id) return &p;
+        return nullptr;
+    };
+    auto leftOf = [&](HWND control) {
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+        return static_cast<int>(r.left);
+    };
+    HWND grid = GetDlgItem(dlg, MainId::AccountsGrid);
+    const ControlPlace* list = placeOf(MainId::AccountsGrid);
+    if (!grid || !list) return;
+    const int left = leftOf(grid);
+    SetWindowPos(grid, nullptr, left, list->y, list->w, list->h, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    HWND background = GetDlgItem(dlg, MainId::Background);
+    const ControlPlace* picture = placeOf(MainId::Background);
+    if (!picture) {
+        if (background) ShowWindow(background, SW_HIDE);
+        return;
+    }
+    if (!background) {
+        ControlPlace p = *picture;
+        p.x = left;
+        background = AddPicture(dlg, MainId::Background, BackgroundPictureName(AccountCount), SS_SUNKEN, p);
+    } else if (!FileExists(AppPaths.BackgroundPicturePath)) {
+        HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), BackgroundPictureName(AccountCount), IMAGE_BITMAP, 0, 0, 0);
+        HANDLE old = reinterpret_cast<HANDLE>(
+            SendMessageA(background, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+        if (old && old != bitmap) DeleteObject(old);
+    }
+    SetWindowPos(background, nullptr, left, picture->y, picture->w, picture->h, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(background, SW_SHOW);
+    InvalidateRect(dlg, nullptr, TRUE);
+}
+
 DWORD WINAPI ClockThread(void* mainWindow) {
     HWND dlg = static_cast<HWND>(mainWindow);
     CoInitialize(nullptr);

@@ -28,6 +28,9 @@ void OpenMainWindow(HWND parent, std::function<void()> releaseStartMarker);
 // when the side has to change: each call swaps. With redraw 0 the controls are shown afterwards,
 // otherwise the window is repainted.
 void LayoutMainWindow(int redraw);
+// Gives the accounts list the height for AccountCount accounts and the background picture below
+// it what is left, after the accounts have changed. The list keeps its side of the window.
+void FitAccountsList();
 // Keeps the clock (control 2001) and the calendar button's day up to date, once a second, until
 // ClockStop is set. The parameter is the main window.
 DWORD WINAPI ClockThread(void* mainWindow);

@@ -48,10 +48,10 @@ void FillAccountRows(HWND grid) {
 
 }  // namespace
 
-bool AccountsGridNeedsScrollBar(int third, int accountCount) { return (third - 25) / 25 < accountCount; }
+bool AccountsGridNeedsScrollBar(int listHeight, int accountCount) { return (listHeight - 25) / 25 < accountCount; }
 
-int AccountsTitleColumnWidth(int menuColumnWidth, int third, int accountCount, int scrollBarWidth) {
-    return menuColumnWidth - 60 - (AccountsGridNeedsScrollBar(third, accountCount) ? scrollBarWidth : 0);
+int AccountsTitleColumnWidth(int menuColumnWidth, int listHeight, int accountCount, int scrollBarWidth) {
+    return menuColumnWidth - 60 - (AccountsGridNeedsScrollBar(listHeight, accountCount) ? scrollBarWidth : 0);
 }
 
 bool TidyAccountTitle(std::string& title, int recordNumber) {
@@ -90,9 +90,13 @@ int BuildAccountsGrid(HWND dialog, int controlId) {
     Send(grid, GM_SET_COLUMN_WIDTH, 0, 0);
     Send(grid, GM_SET_COLUMN_WIDTH, 1, 15);
     Send(grid, GM_SET_COLUMN_WIDTH, 2, 35);
+    // The list's own height decides: the main window gives it room for every account it can.
+    RECT inside{};
+    GetClientRect(grid, &inside);
+    const int listHeight = inside.bottom - inside.top;
     Send(grid, GM_SET_COLUMN_WIDTH, 3,
-         AccountsTitleColumnWidth(MainGeometry.MenuColumnWidth, MainGeometry.Third, AccountCount, GetSystemMetrics(SM_CYVSCROLL)));
-    Send(grid, GM_SHOW_VSCROLL, AccountsGridNeedsScrollBar(MainGeometry.Third, AccountCount) ? 1 : 0);
+         AccountsTitleColumnWidth(MainGeometry.MenuColumnWidth, listHeight, AccountCount, GetSystemMetrics(SM_CYVSCROLL)));
+    Send(grid, GM_SHOW_VSCROLL, AccountsGridNeedsScrollBar(listHeight, AccountCount) ? 1 : 0);
 
     Send(grid, GM_GRID_STYLE_1330, 15);
     Send(grid, GM_COLUMN_STYLE_1295, 2, 5);
@@ -174,5 +178,35 @@ void ShowCheckTime() {
     const std::string text = clock;
     SendMessageA(AccountsGrid, GM_SELECT_CELL, 3, 0);
     SendMessageA(AccountsGrid, GM_PUT_CELL_TEXT, text.size(), reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
+}
+
+ShownAccountCounts TakeShownAccountCounts() {
+    ShownAccountCounts shown;
+    if (!AccountsGrid) return shown;
+    const int rows = GridRowCount(AccountsGrid);
+    for (int n = 1; n <= rows && n <= CountAccountRecords() && ReadAccountRecord(n); ++n) {
+        const std::string number = ansi::Trim(GridGetText(AccountsGrid, 2, n));
+        if (number.empty()) continue;
+        shown.counts.push_back({AccountFieldText(CurrentAccountRecord.Pop3Server),
+                                AccountFieldText(CurrentAccountRecord.LogInName), number});
+    }
+    const std::string title = GridGetText(AccountsGrid, 3, 0);
+    if (title != "Servers") shown.checkTime = title;
+    return shown;
+}
+
+void RestoreShownAccountCounts(const ShownAccountCounts& shown) {
+    if (!AccountsGrid) return;
+    for (int n = 1; n <= CountAccountRecords() && ReadAccountRecord(n); ++n) {
+        const std::string server = AccountFieldText(CurrentAccountRecord.Pop3Server);
+        const std::string logIn = AccountFieldText(CurrentAccountRecord.LogInName);
+        for (const ShownAccountCounts::Count& c : shown.counts)
+            if (c.pop3Server == server && c.logInName == logIn) GridSetText(AccountsGrid, 2, n, c.number);
+    }
+    if (!shown.checkTime.empty()) {
+        SendMessageA(AccountsGrid, GM_SELECT_CELL, 3, 0);
+        SendMessageA(AccountsGrid, GM_PUT_CELL_TEXT, shown.checkTime.size(), reinterpret_cast<LPARAM>(shown.checkTime.c_str()));
+    }
     SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
 }

@@ -3,6 +3,7 @@
 // for its Active flag, the number of messages waiting at the last count, and its title.
 #include <windows.h>
 #include <string>
+#include <vector>
 #include "egrid32pro.h"
 
 extern HWND AccountsGrid;
@@ -11,10 +12,11 @@ extern int ChosenAccount;
 // Set while a click on a row is being dealt with; a click meanwhile does nothing.
 extern int AccountsGridBusy;
 
-// The title column's width: narrower by the scroll bar when the accounts do not fit in the upper
-// third of the menu column, where the list then shows its vertical scroll bar.
-bool AccountsGridNeedsScrollBar(int third, int accountCount);
-int AccountsTitleColumnWidth(int menuColumnWidth, int third, int accountCount, int scrollBarWidth);
+// The title column's width: narrower by the scroll bar when the accounts do not fit in the list's
+// height (its inside, in pixels: the title row and 25 per account), where the list then shows its
+// vertical scroll bar.
+bool AccountsGridNeedsScrollBar(int listHeight, int accountCount);
+int AccountsTitleColumnWidth(int menuColumnWidth, int listHeight, int accountCount, int scrollBarWidth);
 // Removes what earlier versions put into a title (at most 30 characters): the mark "nocheck" in
 // any case, and a leading record number ended by "-". True when the title changed (it is then
 // trimmed).
@@ -31,4 +33,19 @@ void ShowAccountCount(int account, int count);
 // The main window's clock (control MainId::Clock) as the title of the title column: the time of
 // the last check.
 void ShowCheckTime();
+
+// What the list shows of the last count or check, kept across a rebuild of the list: each
+// number with the POP3 server and log-in name of its account, and the title column's title.
+struct ShownAccountCounts {
+    struct Count {
+        std::string pop3Server, logInName, number;
+    };
+    std::vector<Count> counts;
+    std::string checkTime;  // empty while the title reads "Servers"
+};
+// Reads the list as it stands; the account file must still be the one the list was built from.
+ShownAccountCounts TakeShownAccountCounts();
+// Writes the numbers back into the rows of the accounts that are still there (wherever they
+// have moved) and the time of the last check into the title.
+void RestoreShownAccountCounts(const ShownAccountCounts& shown);
 // The notifications of the grid are handled by AccountsGridClick (receive/check_commands.h).

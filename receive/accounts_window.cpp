@@ -195,9 +195,10 @@ void BuildAccountsWindow(HWND dlg) {
     AddEdit(dlg, IdLogIn, "", ES_AUTOHSCROLL | WS_TABSTOP, 78, 71, 81, 12);
     AddLabel(dlg, IdPasswordLabel, "Password", 6, 87, 70, 12, label);
     AddEdit(dlg, IdPassword, "", ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, 78, 85, 81, 12);
-    AddLabel(dlg, IdPortLabel, "Port", 170, 31, 19, 12, SS_CENTER);
-    AddEdit(dlg, IdPop3Port, "110", ES_AUTOHSCROLL | ES_RIGHT | WS_TABSTOP, 170, 43, 19, 12);
-    AddEdit(dlg, IdSmtpPort, "25", ES_AUTOHSCROLL | ES_RIGHT | WS_TABSTOP, 170, 57, 19, 12);
+    // Wide enough for four digits; a fifth is kept (no text limit) so that Save names the port.
+    AddLabel(dlg, IdPortLabel, "Port", 170, 31, 26, 12, SS_CENTER);
+    AddEdit(dlg, IdPop3Port, "110", ES_AUTOHSCROLL | ES_RIGHT | WS_TABSTOP, 170, 43, 26, 12);
+    AddEdit(dlg, IdSmtpPort, "25", ES_AUTOHSCROLL | ES_RIGHT | WS_TABSTOP, 170, 57, 26, 12);
     AddLabel(dlg, IdActiveLabel, "Active", 6, 102, 24, 10);
     AddCheckBox(dlg, IdActive, "", 31, 101, 10, 10);
     AddLabel(dlg, IdAuthenticationLabel, "Authentication", 52, 102, 54, 10);

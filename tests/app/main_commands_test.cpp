@@ -11,6 +11,10 @@
 #include "support/program_folder.h"
 #include "support/window_helpers.h"
 #include "support/account_bytes.h"
+#include "support/stand_in_main_window.h"
+#include "receive/accounts.h"
+#include "receive/accounts_grid.h"
+#include <thread>
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
@@ -102,4 +106,63 @@ TEST_F(MainKeysTest, F8OpensTheAccountsAndTheListFollowsTheFileWhenItCloses) {
     EXPECT_TRUE(WaitUntil([&] { return SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0) == 2; }));
     PressKey(grid, VK_ESCAPE);
     EXPECT_TRUE(folder.WaitForExit(kTimeout));
+}
+
+// The numbers of the last count and the time of the last check stay with their accounts when
+// the accounts window has changed the list: moved, added and removed accounts alike.
+TEST(AccountsCommand, TheListKeepsItsCountsAndGrowsWithTheAccounts) {
+    ASSERT_NE(0, stand_in::RegisterControls());
+    std::string folder;
+    ASSERT_TRUE(stand_in::MakeTempFolder(folder));
+    AccountFilePath = folder + "om-srv50.dat";
+    auto record = [](const std::string& title, const std::string& login) {
+        return testing_support::AccountRecordBytes({.title = title, .login = login});
+    };
+    ASSERT_TRUE(WriteBytes(AccountFilePath, record("Home", "home") + record("Work", "work") + record("Old", "old")));
+    stand_in::SetMainMeasures();
+    HWND dlg = stand_in::OpenDialog("main");
+    ASSERT_NE(dlg, nullptr);
+    MainWindow = dlg;
+    stand_in::AddClock(dlg, "9:07 PM");
+    HWND grid = stand_in::AddAccountsGrid(dlg, 40);
+    CountAccountRecords();
+    BuildAccountsGrid(dlg, MainId::AccountsGrid);
+    ShowAccountCount(1, 5);
+    ShowAccountCount(2, 0);
+    ShowAccountCount(3, 7);
+    ShowCheckTime();
+
+    // While the window is open: Work moves up, Old goes, two new ones come.
+    std::thread user([&] {
+        HWND accounts = nullptr;
+        WaitUntil([&] {
+            accounts = FindWindowA(nullptr, "Accounts");
+            return accounts && IsWindowVisible(accounts) && GetDlgItem(accounts, 2615);
+        });
+        ASSERT_NE(accounts, nullptr);
+        ASSERT_TRUE(WriteBytes(AccountFilePath, record("Work", "work") + record("Home", "home") +
+                                                    record("New", "new") + record("Newer", "newer")));
+        PressKey(GetDlgItem(accounts, 2615), VK_ESCAPE);
+    });
+    ShowAccountsCommand();
+    user.join();
+
+    ASSERT_EQ(GridRowCount(grid), 4);
+    const char* expected[][2] = {{"0", "Work"}, {"5", "Home"}, {"", "New"}, {"", "Newer"}};
+    for (int row = 1; row <= 4; ++row) {
+        std::string number = GridGetText(grid, 2, row);
+        number.erase(0, number.find_first_not_of(' ') == std::string::npos ? number.size() : number.find_first_not_of(' '));
+        EXPECT_EQ(number, expected[row - 1][0]) << row;
+        EXPECT_EQ(GridGetText(grid, 3, row), expected[row - 1][1]) << row;
+    }
+    EXPECT_EQ(GridGetText(grid, 3, 0), "9:07 PM");
+    RECT inside;
+    GetClientRect(grid, &inside);
+    EXPECT_GE(inside.bottom, 25 * 5) << "every account in view";
+    EXPECT_EQ(GetWindowLongA(grid, GWL_STYLE) & WS_VSCROLL, 0);
+
+    MainWindow = nullptr;
+    AccountsGrid = nullptr;
+    DestroyWindow(dlg);
+    testing_support::DeleteTree(folder);
 }

@@ -105,12 +105,14 @@ TEST(MainWindowControls, AccountsListHeightAndItsBackgroundPicture) {
         bool picture;
         const char* pictureName;
     } cases[] = {
-        {1, 334, 45, true, "OMBG_BMP"},
-        {5, 334, 145, true, "OMBG_BMP"},
-        {6, 334, 170, true, "OMBG2_BMP"},
-        {7, 334, 195, true, "OMBG2_BMP"},
-        {10, 334, 270, true, "OMBG2_BMP"},   // 270 is just below 284
-        {11, 334, 331, false, "OMBG2_BMP"},  // 295 reaches third - 50: the whole third
+        // The title row and each account's row of 25, and 4 of the sunken edge.
+        {0, 334, 54, true, "OMBG_BMP"},  // an empty list keeps room for one row
+        {1, 334, 54, true, "OMBG_BMP"},
+        {5, 334, 154, true, "OMBG_BMP"},
+        {6, 334, 179, true, "OMBG2_BMP"},
+        {7, 334, 204, true, "OMBG2_BMP"},
+        {10, 334, 279, true, "OMBG2_BMP"},   // 279 is just below 284
+        {11, 334, 331, false, "OMBG2_BMP"},  // 304 reaches third - 50: the whole third
         {12, 334, 331, false, "OMBG2_BMP"},
     };
     for (const Case& c : cases) {
@@ -137,7 +139,7 @@ TEST(MainWindowControls, PlacesFollowTheWindowsMeasures) {
         int id, x, y, w, h;
     } cases[] = {
         {2048, 0, 0, 10, 10},      {2049, 1260, 0, 10, 10},    {2012, 10, 0, 1260, 10},
-        {2050, 10, 0, 1250, 10},   {2005, 10, 13, 241, 70},    {2006, 10, 88, 246, 254},
+        {2050, 10, 0, 1250, 10},   {2005, 10, 13, 241, 79},    {2006, 10, 97, 246, 245},
         {2056, 78, 354, 90, 90},   {2057, 78, 354, 90, 90},
         {2030, 10, 454, 116, 39},  {2031, 126, 454, 116, 39},  {2032, 10, 493, 116, 39},
         {2033, 126, 493, 116, 39}, {2027, 10, 537, 231, 39},   {2035, 10, 581, 231, 39},

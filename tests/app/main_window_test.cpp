@@ -144,6 +144,44 @@ TEST_F(MainWindowTest, ShowsEveryControlInItsPlaceWithEmptyHeaderLists) {
     EXPECT_EQ(accounts.substr(266, 30), "Work" + std::string(26, ' '));
 }
 
+// Every account has its row in view under the list's title, with room to spare for no scroll
+// bar; with more accounts than fit, the list scrolls.
+TEST_F(MainWindowTest, TheAccountsListShowsEveryAccountAndScrollsPastItsHeight) {
+    struct Case {
+        int accounts;
+        bool scrolls;
+        const char* picture;
+    } cases[] = {{3, false, "main_window_three_accounts.bmp"}, {14, true, nullptr}};
+    const char* titles[] = {"Home", "Work at the office", "Family and friends"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accounts);
+        TempProgramFolder run;
+        ASSERT_TRUE(run.Ready());
+        std::string accounts;
+        for (int n = 0; n < c.accounts; ++n)
+            accounts += Record(n < 3 ? titles[n] : "Account " + std::to_string(n + 1), '1');
+        ASSERT_TRUE(WriteBytes(run.File("om-srv50.dat"), accounts));
+        ASSERT_TRUE(run.Start());
+        HWND main = run.WaitForWindow("Ostra Mail VOVU", kTimeout);
+        ASSERT_NE(main, nullptr) << run.AllTexts();
+        HWND grid = GetDlgItem(main, MainId::AccountsGrid);
+        EXPECT_EQ(SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0), c.accounts);
+        RECT inside;
+        GetClientRect(grid, &inside);
+        const bool scrollBar = (GetWindowLongA(grid, GWL_STYLE) & WS_VSCROLL) != 0;
+        EXPECT_EQ(scrollBar, c.scrolls);
+        // The title row and the accounts' rows are 25 pixels each.
+        if (c.scrolls) {
+            EXPECT_LT(inside.bottom, 25 * (c.accounts + 1));
+        } else {
+            EXPECT_GE(inside.bottom, 25 * (c.accounts + 1));
+        }
+        if (c.picture) ASSERT_TRUE(SaveWindowPicture(main, TestProgramFolder() + c.picture));
+        ASSERT_TRUE(run.PressButton("Exit", kTimeout));
+        ASSERT_TRUE(run.WaitForExit(kTimeout));
+    }
+}
+
 TEST_F(MainWindowTest, EndsByExitEscTheCaptionsCloseAndTheTrayMenu) {
     struct Way {
         const char* name;

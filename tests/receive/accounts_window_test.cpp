@@ -288,6 +288,31 @@ TEST_F(AccountsWindowTest, APortThatDoesNotFitIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(StoredPassword(), "");
 }
 
+// Both port boxes show four digits whole, and a fifth typed digit stays in the box (nothing
+// limits the text), so that Save names the port instead of storing a shorter one.
+TEST_F(AccountsWindowTest, PortBoxesShowFourDigitsAndKeepAFifth) {
+    Run([&](HWND dlg) {
+        for (int id : {IdPop3Port, IdSmtpPort}) {
+            HWND box = GetDlgItem(dlg, id);
+            Type(dlg, id, "");
+            for (char digit : std::string("99501")) PostMessageA(box, WM_CHAR, digit, 1);
+            EXPECT_TRUE(WaitUntil([&] { return Field(dlg, id) == "99501"; })) << Field(dlg, id);
+            RECT inside{};
+            SendMessageA(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&inside));
+            HDC dc = GetDC(box);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(box, WM_GETFONT, 0, 0)));
+            SIZE four{};
+            GetTextExtentPoint32A(dc, "9999", 4, &four);
+            SelectObject(dc, old);
+            ReleaseDC(box, dc);
+            EXPECT_LE(four.cx, inside.right - inside.left) << id;
+        }
+        Type(dlg, IdPop3Port, "9995");
+        Type(dlg, IdSmtpPort, "1587");
+        EXPECT_TRUE(testing_support::SaveWindowPicture(dlg, testing_support::TestProgramFolder() + "accounts_window_ports.bmp"));
+    });
+}
+
 TEST_F(AccountsWindowTest, AMovedAccountIsSavedAtItsNewPlaceWithoutItsOldMark) {
     StorePassword("pw");
     const std::string one = Record("One"), work = Record("Work nocheck", '1');
