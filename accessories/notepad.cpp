@@ -26,6 +26,7 @@ struct PadState {
     std::string folder;
     uint32_t reference = 0;
     bool readOnly = false;  // the file could not be shown whole: it is never saved from here
+    bool hasFile = false;   // the text was opened from or saved to CurrentPath()
     std::string lastWord;
     bool fresh = true;
     size_t lastFound = std::string::npos;
@@ -109,6 +110,7 @@ void OpenFile(const std::string& path) {
     SplitPath(path);
     bool loaded = LoadNotePadFile(pad.text, path, &why);
     pad.readOnly = loaded && !why.empty();
+    pad.hasFile = loaded;
     PumpMessages(5);
     SetCaption(path, why);
     TakeReference();
@@ -130,6 +132,7 @@ bool SaveWithDialog() {
         return false;
     }
     SplitPath(path);
+    pad.hasFile = true;
     SetCaption(path, "");
     TakeReference();
     return true;
@@ -145,12 +148,22 @@ void OpenWithDialog() {
     OpenFile(path);
 }
 
-// Done, Esc and the close box: a changed text is offered for saving first. A save that failed
-// keeps the window open so the text is not lost; a cancelled dialog closes without saving.
+// Done, Esc and the close box: a changed text is offered for saving first. The text of a file the
+// pad opened or saved goes back to that file on Yes (No closes without saving, Cancel stays); a
+// text without a file of its own gets the save dialog, and cancelling that closes without saving.
+// A save that failed keeps the window open so the text is not lost.
 void Finish(HWND dlg) {
     if (TextChecksum(NotePadText(pad.text)) != pad.reference && !pad.readOnly) {
         std::string path = CurrentPath();
-        if (ChooseNotePadFile(dlg, true, SaveFilter(), path)) {
+        bool save = false;
+        if (pad.hasFile) {
+            const int answer = ShowMessage("Save the changes to " + path + " ?", MB_YESNOCANCEL, ProgramTitle, dlg);
+            if (answer == IDCANCEL) return;
+            save = answer == IDYES;
+        } else {
+            save = ChooseNotePadFile(dlg, true, SaveFilter(), path);
+        }
+        if (save) {
             if (!SaveNotePadFile(pad.text, path)) {
                 ShowMessage("Could not save " + path + ". The text is not saved.", MB_OK, ProgramTitle, dlg);
                 return;
@@ -194,10 +207,12 @@ void BuildPad(HWND dlg) {
     GetClientRect(dlg, &client);
     RECT top = Units(dlg, 5, 20, 10, 30);  // left and top margins; 10 and 30 units of width and height lost
     int w = client.right - (top.right - top.left) , h = client.bottom - (top.bottom - top.top);
+    // The selection bar is an option, not a style: ES_SELECTIONBAR is the bit of WS_MAXIMIZE, and
+    // a child made with it fills the whole window, over the buttons.
     pad.text = AddControl(dlg, "RICHEDIT", "",
-                          ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_WANTRETURN | ES_SELECTIONBAR |
-                              WS_TABSTOP,
+                          ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_WANTRETURN | WS_TABSTOP,
                           top.left, top.top, w > 10 ? w : 10, h > 10 ? h : 10, NotePadId::Text, WS_EX_CLIENTEDGE);
+    SendMessageA(pad.text, EM_SETOPTIONS, ECOOP_OR, ECO_SELECTIONBAR);
     SendMessageA(pad.text, EM_EXLIMITTEXT, 0, TextLimit);
 
     HDC screen = GetDC(nullptr);

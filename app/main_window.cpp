@@ -382,9 +382,9 @@ void OnTrayMessage(HWND dlg, LPARAM lParam) {
 }
 
 // Every ending passes here: the clock stops and the window's place is kept for the next run.
+// The clock thread is not waited for: its last write to a window that is gone does nothing.
 void CloseMainWindow(HWND dlg) {
     ClockStop = 1;
-    Sleep(150);
     RECT r;
     if (GetWindowRect(dlg, &r)) {
         SetMainWindowPlace(std::to_string(r.top), std::to_string(r.left));

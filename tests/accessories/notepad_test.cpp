@@ -7,6 +7,10 @@
 #include "toolkit/dialog.h"
 #include "support/temp_folder.h"
 #include "support/window_watch.h"
+#include "support/box_answers.h"
+#include "support/mouse_click.h"
+#include "support/window_picture.h"
+#include "toolkit/xpbutton.h"
 
 namespace {
 
@@ -26,6 +30,7 @@ struct PadFixture : ::testing::Test {
     TempFolder folder;
     NotePadRequest request;
     void SetUp() override {
+        RegisterXPButtonClass();  // the pad's buttons and its questions' buttons
         ChooseNotePadFile = TestChooser;
         chooserAnswer.clear();
         chooserCalls = 0;
@@ -145,9 +150,58 @@ TEST_F(PadFixture, SavesTheEditedTextAndClosesWithoutAsking) {
     EXPECT_EQ(1, chooserCalls.load()) << "Done after the save does not ask again";
 }
 
-TEST_F(PadFixture, AChangedTextIsOfferedForSavingAtDone) {
-    std::string file = folder.Write("note.txt", "old");
-    request.FilePath = file;
+// The changed text of a file the pad opened goes back to that file when the user says so: a
+// question, never the save dialog. Cancel keeps the pad open with the text.
+TEST_F(PadFixture, AChangedFileIsOfferedForSavingBackToItselfAtClosing) {
+    struct Row {
+        const char* how;
+        const char* answer;
+        const char* file;  // afterwards
+    } rows[] = {
+        {"Esc", "Yes", "new text\r\n"},
+        {"close box", "Yes", "new text\r\n"},
+        {"Done", "No", "old"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.how) + " " + row.answer);
+        std::string file = folder.Write("note.txt", "old");
+        request.FilePath = file;
+        chooserAnswer = folder.Path() + "elsewhere.txt";
+        chooserCalls = 0;
+        std::string question, firstQuestion;
+        bool openAfterCancel = false;
+        {
+            WindowWatch watch("OM Pad", [&](HWND pad) {
+                SetWindowTextA(GetDlgItem(pad, Text), "new text");
+                auto close = [&] {
+                    if (std::string(row.how) == "Esc") testing_support::PressKey(GetDlgItem(pad, Text), VK_ESCAPE);
+                    else if (std::string(row.how) == "Done") PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Done, BN_CLICKED), 0);
+                    else PostMessageA(pad, WM_SYSCOMMAND, SC_CLOSE, 0);
+                };
+                close();
+                firstQuestion = CloseMessageBox(pad);  // Cancel
+                Sleep(100);
+                openAfterCancel = IsWindowVisible(pad) != 0;
+                close();
+                BoxAnswers answers({row.answer});
+                for (DWORD start = GetTickCount(); IsWindow(pad) && GetTickCount() - start < 10000;) Sleep(10);
+                if (!answers.Texts().empty()) question = answers.Texts()[0];
+            });
+            ShowNotePad(nullptr, request);
+            EXPECT_TRUE(watch.Seen());
+        }
+        EXPECT_NE(std::string::npos, firstQuestion.find("Save the changes to " + file + " ?")) << firstQuestion;
+        EXPECT_TRUE(openAfterCancel);
+        EXPECT_EQ("Save the changes to " + file + " ?", question);
+        EXPECT_EQ(0, chooserCalls.load());
+        EXPECT_EQ(row.file, testing_support::FileOrMissing(file));
+        EXPECT_EQ("<missing>", testing_support::FileOrMissing(chooserAnswer));
+    }
+}
+
+// A text that has no file of its own yet is offered through the save dialog.
+TEST_F(PadFixture, AChangedNewTextIsOfferedThroughTheSaveDialogAtDone) {
+    std::string file = folder.Path() + "chosen.txt";
     chooserAnswer = file;
     WindowWatch watch("OM Pad", [&](HWND pad) {
         SetWindowTextA(GetDlgItem(pad, Text), "new text");
@@ -160,9 +214,7 @@ TEST_F(PadFixture, AChangedTextIsOfferedForSavingAtDone) {
 }
 
 TEST_F(PadFixture, AFailedSaveIsReportedAndTheTextStaysUnsaved) {
-    std::string file = folder.Write("note.txt", "old");
     std::string bad = folder.Path() + "no such folder\\out.txt";
-    request.FilePath = file;
     chooserAnswer = bad;
     std::string box, caption, doneBox;
     {
@@ -182,9 +234,8 @@ TEST_F(PadFixture, AFailedSaveIsReportedAndTheTextStaysUnsaved) {
     }
     EXPECT_NE(std::string::npos, box.find(bad)) << box;
     EXPECT_NE(std::string::npos, doneBox.find(bad)) << doneBox;
-    EXPECT_EQ("OM Pad - " + file, caption);
+    EXPECT_EQ("OM Pad", caption);
     EXPECT_EQ(3, chooserCalls.load());
-    EXPECT_EQ("old", testing_support::FileOrMissing(file));
     EXPECT_EQ("<missing>", testing_support::FileOrMissing(bad));
 }
 
@@ -305,4 +356,68 @@ TEST(PlainTextForSave, DropsTrailingBlanksAndEndsWithOneLineBreak) {
         {"a\r\nb", "a\r\nb\r\n"},
     };
     for (const Row& r : rows) EXPECT_EQ(r.saved, PlainTextForSave(r.text)) << r.text;
+}
+
+namespace {
+// Clicks with the real mouse; the suite runs alone.
+struct PadClickTest : PadFixture {};
+
+RECT RectIn(HWND pad, HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, pad, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+}  // namespace
+
+// The text area lies below the row of buttons and inside the window, and a click on Done after
+// typing reaches Done (the changed text is asked about), not the text.
+TEST_F(PadClickTest, TheTextAreaStaysBelowTheButtonsAndDoneTakesItsClick) {
+    std::string file = folder.Write("note.txt", "first line\r\nsecond line\r\n");
+    request.FilePath = file;
+    std::vector<std::string> overlaps;
+    RECT text{}, client{};
+    std::string question;
+    double ms = -2;
+    {
+        WindowWatch watch("OM Pad", [&](HWND pad) {
+            HWND area = GetDlgItem(pad, Text);
+            text = RectIn(pad, area);
+            GetClientRect(pad, &client);
+            for (HWND c = GetWindow(pad, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                RECT r = RectIn(pad, c), both;
+                if (c != area && IsWindowVisible(c) && IntersectRect(&both, &r, &text))
+                    overlaps.push_back(WindowWatch::TextOf(c));
+            }
+            testing_support::SaveWindowPicture(pad, testing_support::TestProgramFolder() + "note_pad.bmp");
+            PostMessageA(area, WM_CHAR, 'x', 1);
+            Sleep(100);
+            BoxAnswers answers({"No"});
+            ms = testing_support::ClickAndTimeUntil(GetDlgItem(pad, Done), [pad] { return testing_support::WindowGone(pad); });
+            if (!answers.Texts().empty()) question = answers.Texts()[0];
+        });
+        ShowNotePad(nullptr, request);
+        EXPECT_TRUE(watch.Seen());
+    }
+    EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " controls under the text area, the first: " << overlaps[0];
+    EXPECT_GE(text.left, client.left);
+    EXPECT_LE(text.right, client.right);
+    EXPECT_LE(text.bottom, client.bottom);
+    EXPECT_EQ("Save the changes to " + file + " ?", question);
+    EXPECT_GE(ms, 0) << "the pad stayed after No";
+    EXPECT_EQ("first line\r\nsecond line\r\n", testing_support::FileOrMissing(file));
+}
+
+// An untouched pad goes at one click on Done.
+TEST_F(PadClickTest, ARealClickOnDoneClosesAnUntouchedPad) {
+    request.FilePath = folder.Write("note.txt", "text\r\n");
+    double ms = -2;
+    WindowWatch watch("OM Pad", [&](HWND pad) {
+        Sleep(100);
+        ms = testing_support::ClickAndTimeUntil(GetDlgItem(pad, Done), [pad] { return testing_support::WindowGone(pad); });
+    });
+    ShowNotePad(nullptr, request);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_GE(ms, 0);
+    EXPECT_EQ(0, chooserCalls.load());
 }

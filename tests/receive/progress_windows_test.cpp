@@ -11,6 +11,9 @@
 #include "toolkit/xpbutton.h"
 #include "support/dialog_fixture.h"
 #include "support/window_helpers.h"
+#include "support/mouse_click.h"
+#include <atomic>
+#include <thread>
 
 using testing_support::TextOf;
 
@@ -175,4 +178,34 @@ TEST_F(ProgressWindowsTest, WhileTheWatchRunsThePop3AndMessageWindowsStayAway) {
     ProgressWindows.WatchRunning = 0;
     HidePop3Progress();
     EXPECT_FALSE(IsWindow(window));
+}
+
+namespace {
+// Clicks with the real mouse; the suite runs alone.
+class ProgressWindowClickTest : public ProgressWindowsTest {};
+}  // namespace
+
+// A user's click on Stop takes the POP3 window away while the long loop lets messages through
+// between its items; the loop then finds the stop request.
+TEST_F(ProgressWindowClickTest, ARealClickOnStopClosesThePop3Window) {
+    ShowPop3Progress();
+    HWND window = ProgressWindows.Pop3ProgressWindow;
+    ASSERT_NE(window, nullptr);
+    Pump();
+    HWND stop = GetDlgItem(window, 3807);
+    std::atomic<double> ms{-2};
+    std::atomic<bool> finished{false};
+    std::thread clicker([&] {
+        ms = testing_support::ClickAndTimeUntil(stop, [window] { return testing_support::WindowGone(window); });
+        finished = true;
+    });
+    while (!finished) {
+        PumpMessages(5);
+        Sleep(1);
+    }
+    clicker.join();
+    EXPECT_GE(ms.load(), 0) << "the window stayed after Stop";
+    EXPECT_EQ(ProgressWindows.StopRequest, 1);
+    EXPECT_EQ(ProgressWindows.Pop3ProgressOpen, 0);
+    EXPECT_EQ(ProgressWindows.Pop3ProgressWindow, nullptr);
 }

@@ -4,6 +4,7 @@
 #include "support/dialog_fixture.h"
 #include "support/temp_folder.h"
 #include "toolkit/message_box.h"
+#include "support/mouse_click.h"
 
 using namespace testdlg;
 
@@ -455,4 +456,26 @@ TEST_F(MessageBoxTest, OrdinaryBoxLeavesTheSendOptionsAlone) {
     EXPECT_EQ("\r\n\r\nSize is 3 KB~", ChildById(g_view, kText)->text) << "only ShowSendOptions drops the marker";
     EXPECT_EQ("kept", options.replyTo);
     EXPECT_EQ(5, options.priority);
+}
+
+// A user's click on No (the real mouse, through the input queue) ends the question at once: the
+// box is gone when ShowMessage returns No. How long it took is the window-close benchmark's.
+TEST_F(MessageBoxTest, ARealClickOnNoClosesTheQuestion) {
+    for (UINT flags : {UINT(MB_YESNO), UINT(MB_YESNO | MB_DEFBUTTON2), UINT(MB_YESNOCANCEL)}) {
+        SCOPED_TRACE(flags);
+        HWND box = nullptr;
+        double ms = -2;
+        std::thread clicker;
+        const int result = RunBox("Remove Server : Home ?", flags, nullptr, [&](HWND shown) {
+            box = shown;
+            HWND no = ButtonOf(shown, "No");
+            clicker = std::thread([&ms, shown, no] {
+                ms = testing_support::ClickAndTimeUntil(no, [shown] { return testing_support::WindowGone(shown); });
+            });
+        });
+        if (clicker.joinable()) clicker.join();
+        EXPECT_EQ(result, IDNO);
+        EXPECT_FALSE(IsWindow(box));
+        EXPECT_GE(ms, 0) << "the box stayed after the click";
+    }
 }
