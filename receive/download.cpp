@@ -1,6 +1,11 @@
 #include "receive/download.h"
 #include <algorithm>
 #include <cstdio>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
 #include "base/paths.h"
 #include "base/settings.h"
 #include "base/text_util.h"
@@ -151,12 +156,12 @@ std::string NotStoredText(const std::string& path, DWORD error) {
            "The download stopped; the message stays on the server.";
 }
 
-bool WriteNewMessageFile(const std::string& path, const std::string& bytes, DWORD& error) {
+HANDLE WriteMessageFileUnflushed(const std::string& path, const std::string& bytes, DWORD& error) {
     error = 0;
     HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) {
         error = GetLastError();
-        return false;
+        return f;
     }
     bool ok = true;
     size_t done = 0;
@@ -165,9 +170,19 @@ bool WriteNewMessageFile(const std::string& path, const std::string& bytes, DWOR
         ok = WriteFile(f, bytes.data() + done, chunk, &wrote, nullptr) && wrote == chunk;
         done += wrote;
     }
-    if (ok) ok = FlushFileBuffers(f) != 0;
+    if (ok) return f;
+    error = GetLastError();
+    CloseHandle(f);
+    DeleteFileA(path.c_str());
+    if (!error) error = ERROR_WRITE_FAULT;
+    return INVALID_HANDLE_VALUE;
+}
+
+bool FlushAndCloseMessageFile(HANDLE file, const std::string& path, DWORD& error) {
+    error = 0;
+    bool ok = FlushFileBuffers(file) != 0;
     if (!ok) error = GetLastError();
-    if (!CloseHandle(f) && ok) {
+    if (!CloseHandle(file) && ok) {
         ok = false;
         error = GetLastError();
     }
@@ -176,6 +191,11 @@ bool WriteNewMessageFile(const std::string& path, const std::string& bytes, DWOR
         if (!error) error = ERROR_WRITE_FAULT;
     }
     return ok;
+}
+
+bool WriteNewMessageFile(const std::string& path, const std::string& bytes, DWORD& error) {
+    HANDLE f = WriteMessageFileUnflushed(path, bytes, error);
+    return f != INVALID_HANDLE_VALUE && FlushAndCloseMessageFile(f, path, error);
 }
 
 // ---- The command --------------------------------------------------------------------------------
@@ -199,6 +219,61 @@ void Line(int level, const std::string& text, DWORD pause = 100) {
     if (pause) Sleep(pause);
 }
 
+// Files written whose flush to the disk runs beside the next messages' receive, on a few threads
+// that live as long as the program; a message counts as stored, and its row is marked, once its
+// flush succeeded.
+constexpr size_t kFlushesInFlight = 8;
+constexpr int kFlushThreads = 4;
+
+class Flusher {
+public:
+    std::future<DWORD> Add(HANDLE file, const std::string& path) {
+        std::call_once(started_, [this] {
+            for (int i = 0; i < kFlushThreads; ++i) std::thread([this] { Work(); }).detach();
+        });
+        std::promise<DWORD> done;
+        std::future<DWORD> result = done.get_future();
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            queue_.push_back({file, path, std::move(done)});
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+private:
+    struct Job {
+        HANDLE file;
+        std::string path;
+        std::promise<DWORD> done;
+    };
+    void Work() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                wake_.wait(hold, [this] { return !queue_.empty(); });
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            DWORD error = 0;
+            job.done.set_value(FlushAndCloseMessageFile(job.file, job.path, error) ? 0 : error);
+        }
+    }
+    std::once_flag started_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+};
+Flusher Flushes;
+
+struct PendingFile {
+    std::future<DWORD> flushed;  // 0, or the error
+    std::string path;
+    MarkedMessage item;
+};
+std::deque<PendingFile> PendingFiles;
+
 // The last file stored; the settings take its short form once, when the download ends (the
 // short form is slow to find in a folder of many files).
 std::string LastStoredPath;
@@ -209,8 +284,31 @@ void RememberLastStored() {
     LastStoredPath.clear();
 }
 
+void MarkStored(const MarkedMessage& item);
+
+// Waits for the flushes until at most `leave` are pending, marking each message whose file was
+// flushed. False after a file that could not be flushed (it is removed and told, once).
+bool SettleFlushes(size_t leave) {
+    bool ok = true;
+    while (PendingFiles.size() > leave) {
+        PendingFile file = std::move(PendingFiles.front());
+        PendingFiles.pop_front();
+        const DWORD error = file.flushed.get();
+        if (error == 0) {
+            LastStoredPath = file.path;
+            MarkStored(file.item);
+        } else if (ok) {
+            ShowMessage(NotStoredText(file.path, error), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+            ok = false;
+            leave = 0;  // the download stops: every other pending file is settled now
+        }
+    }
+    return ok;
+}
+
 // Ends the session after a stop; the header table is emptied when asked.
 void EndSession(bool emptyTable) {
+    SettleFlushes(0);
     RememberLastStored();
     Pop3Quit();
     HidePop3Progress();
@@ -300,6 +398,7 @@ Stored StoreMessage(const MarkedMessage& item, const Pop3Reply& reply, const std
     std::string path;
     DWORD error = 0;
     bool stored = false;
+    HANDLE file = INVALID_HANDLE_VALUE;
     // A name taken meanwhile (CREATE_NEW refuses it) moves on to the next free second.
     for (int tries = 0; tries < 5 && !stored; ++tries) {
         const std::string name = ChooseMessageFileName(readMark, item.Priority, safeSubject, now,
@@ -308,7 +407,8 @@ Stored StoreMessage(const MarkedMessage& item, const Pop3Reply& reply, const std
                                                        });
         if (name.empty()) break;
         path = prefix + name;
-        stored = WriteNewMessageFile(path, message, error);
+        file = WriteMessageFileUnflushed(path, message, error);
+        stored = file != INVALID_HANDLE_VALUE;
         if (!stored && error != ERROR_FILE_EXISTS) break;
     }
     if (!stored) {
@@ -316,8 +416,8 @@ Stored StoreMessage(const MarkedMessage& item, const Pop3Reply& reply, const std
                     ProgramTitle, MainWindow);
         return Stored::Stop;
     }
-    LastStoredPath = path;
-    MarkStored(item);
+    PendingFiles.push_back({Flushes.Add(file, path), path, item});
+    if (!SettleFlushes(kFlushesInFlight)) return Stored::Stop;
     if (ProgressWindows.MessageStopRequest) return Stored::StopEmptied;
     return Stored::Next;
 }
@@ -357,6 +457,11 @@ int DownloadMarkedMessages() {
         bool login = Pop3.SessionAccount != first.Account;
         if (!login) login = !Pop3SessionIsOpen();
         if (login) {
+            // The rows of the account before are marked while its record is still the current one.
+            if (!SettleFlushes(0)) {
+                EndSession(false);
+                return 0;
+            }
             Pop3.SessionAccount = first.Account;
             ShowPop3Progress();
             if (!Pop3Login(first.Account)) {
@@ -483,6 +588,10 @@ int DownloadMarkedMessages() {
         Pop3Wait(2000);
     }
 
+    if (!SettleFlushes(0)) {
+        EndSession(false);
+        return 0;
+    }
     RememberLastStored();
     HideMessageProgress();
     ClearCurrentMessage();
