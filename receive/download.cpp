@@ -601,6 +601,6 @@ int DownloadMarkedMessages() {
 }
 
 INT_PTR DownloadButtonClick(WPARAM wParam) {
-    if (HIWORD(wParam) == 0) DownloadMarkedMessages();
+    if (HIWORD(wParam) == 0 && !Pop3WaitInProgress()) DownloadMarkedMessages();
     return 1;
 }
