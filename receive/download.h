@@ -50,8 +50,3 @@ INT_PTR DownloadButtonClick(WPARAM wParam);
 // written and the file closed without error; on failure the partial file is removed and `error`
 // holds the reason (ERROR_FILE_EXISTS when the name was taken).
 bool WriteNewMessageFile(const std::string& path, const std::string& bytes, DWORD& error);
-// The same in two steps, so that the flush can run beside other work: the written file still
-// open (INVALID_HANDLE_VALUE on failure, the file removed), then its flush and close (false on
-// failure, the file removed).
-HANDLE WriteMessageFileUnflushed(const std::string& path, const std::string& bytes, DWORD& error);
-bool FlushAndCloseMessageFile(HANDLE file, const std::string& path, DWORD& error);
