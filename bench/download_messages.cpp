@@ -105,7 +105,8 @@ int main() {
         } while (FindNextFileA(h, &found));
         FindClose(h);
     }
-    std::printf("OML download (one UIDL, RETR for every message, pipelined where offered; one .eml file each), "
+    std::printf("OML download (one UIDL, RETR for every message, pipelined where offered; one .eml file each, "
+                "flushed to the disk), "
                 "%d of %d messages stored%s: "
                 "%.0f ms (%.0f messages/s)\n",
                 stored, ServerHeaderCount, finished ? "" : " (stopped early)", best, stored > 0 ? stored * 1000.0 / best : 0.0);

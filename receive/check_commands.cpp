@@ -17,6 +17,7 @@
 #include "toolkit/process.h"
 
 void RunCheckCommand() {
+    if (Pop3WaitInProgress()) return;
     ResetSenderPhoto();
     CountAccountRecords();
     if (AccountCount < 1) {
@@ -78,10 +79,10 @@ int AccountsGridClick(GridNotifyRecord* record) {
         StoreAccountActiveFlag(record);
         return 1;
     case GN_CLICK:
-        CheckClickedAccount(grid, record);
+        if (!Pop3WaitInProgress()) CheckClickedAccount(grid, record);
         return 1;
     case GN_HEADER_CLICK:
-        if (record->column == 2) CountAllAccounts();
+        if (record->column == 2 && !Pop3WaitInProgress()) CountAllAccounts();
         return 0;
     case GN_PAINT_DONE:
         FillAroundCells(record, Settings.Colors.MainBkgColor);

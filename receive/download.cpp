@@ -1,6 +1,13 @@
 #include "receive/download.h"
 #include <algorithm>
 #include <cstdio>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 #include "base/paths.h"
 #include "base/settings.h"
 #include "base/text_util.h"
@@ -199,6 +206,72 @@ void Line(int level, const std::string& text, DWORD pause = 100) {
     if (pause) Sleep(pause);
 }
 
+// The message files are made, written, flushed and closed on a few threads that live as long as
+// the program, beside the next messages' receive; a message counts as stored, and its row is
+// marked, once its file was flushed.
+constexpr size_t kFilesInFlight = 8;
+constexpr int kFileThreads = 4;
+
+class FileWriters {
+public:
+    // 0 once the file is written whole and flushed, else the error (the file is then removed).
+    std::future<DWORD> Add(const std::string& path, std::shared_ptr<const std::string> bytes) {
+        std::call_once(started_, [this] {
+            for (int i = 0; i < kFileThreads; ++i) std::thread([this] { Work(); }).detach();
+        });
+        std::promise<DWORD> done;
+        std::future<DWORD> result = done.get_future();
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            queue_.push_back({path, std::move(bytes), std::move(done)});
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+private:
+    struct Job {
+        std::string path;
+        std::shared_ptr<const std::string> bytes;
+        std::promise<DWORD> done;
+    };
+    void Work() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                wake_.wait(hold, [this] { return !queue_.empty(); });
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            DWORD error = 0;
+            job.done.set_value(WriteNewMessageFile(job.path, *job.bytes, error) ? 0 : error);
+        }
+    }
+    std::once_flag started_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+};
+FileWriters Writers;
+
+// A message handed to the writers, with what it takes to name it again.
+struct PendingFile {
+    std::future<DWORD> written;
+    std::string path;
+    MarkedMessage item;
+    std::shared_ptr<const std::string> bytes;
+    std::string prefix, safeSubject;
+    char readMark = '-';
+    SYSTEMTIME time{};
+};
+std::deque<PendingFile> PendingFiles;
+// The files made by the download in progress.
+std::set<std::string> NamesMade;
+// The grids whose rows were marked since they were last redrawn, and when that was.
+std::set<HWND> GridsToRedraw;
+DWORD LastRedraw = 0;
+
 // The last file stored; the settings take its short form once, when the download ends (the
 // short form is slow to find in a folder of many files).
 std::string LastStoredPath;
@@ -209,8 +282,54 @@ void RememberLastStored() {
     LastStoredPath.clear();
 }
 
+void MarkStored(const MarkedMessage& item);
+
+// The file name for a message at its time: the next second whose name is free among the files
+// this download made, and, with askDisk, in the folder too.
+std::string FreeName(const PendingFile& f, bool askDisk) {
+    return ChooseMessageFileName(f.readMark, f.item.Priority, f.safeSubject, f.time, [&](const std::string& n) {
+        return NamesMade.count(f.prefix + n) != 0 ||
+               (askDisk && GetFileAttributesA((f.prefix + n).c_str()) != INVALID_FILE_ATTRIBUTES);
+    });
+}
+
+// Waits for the writers until at most `leave` files are pending, marking each message whose
+// file was stored. A name taken by a file from elsewhere is chosen again here, looking at the
+// folder. False after a file that could not be stored (it is told, once).
+bool SettleFiles(size_t leave) {
+    bool ok = true;
+    while (PendingFiles.size() > leave) {
+        PendingFile f = std::move(PendingFiles.front());
+        PendingFiles.pop_front();
+        DWORD error = f.written.get();
+        for (int tries = 0; tries < 4 && error == ERROR_FILE_EXISTS; ++tries) {
+            const std::string name = FreeName(f, true);
+            if (name.empty()) break;
+            f.path = f.prefix + name;
+            NamesMade.insert(f.path);
+            if (WriteNewMessageFile(f.path, *f.bytes, error)) error = 0;
+        }
+        if (error == 0) {
+            LastStoredPath = f.path;
+            MarkStored(f.item);
+        } else if (ok) {
+            ShowMessage(NotStoredText(f.path, error), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+            ok = false;
+            leave = 0;  // the download stops: every other pending file is settled now
+        }
+    }
+    // The grids are redrawn a few times a second, not once per message.
+    if (!GridsToRedraw.empty() && (leave == 0 || GetTickCount() - LastRedraw > 100)) {
+        for (HWND grid : GridsToRedraw) SendMessageA(grid, GM_REDRAW, 0, 0);
+        GridsToRedraw.clear();
+        LastRedraw = GetTickCount();
+    }
+    return ok;
+}
+
 // Ends the session after a stop; the header table is emptied when asked.
 void EndSession(bool emptyTable) {
+    SettleFiles(0);
     RememberLastStored();
     Pop3Quit();
     HidePop3Progress();
@@ -258,7 +377,7 @@ void MarkStored(const MarkedMessage& item) {
     if (ansi::Lower(AccountFieldText(CurrentAccountRecord.Pop3Server)).find(kGoogleMailPop3Domain) == std::string::npos)
         GridSetText(grid, 4, row, "Del");
     GridSetText(grid, 10, row, "OK");
-    SendMessageA(grid, GM_REDRAW, 0, 0);
+    GridsToRedraw.insert(grid);
 }
 
 
@@ -296,27 +415,23 @@ Stored StoreMessage(const MarkedMessage& item, Pop3Reply& reply, const std::vect
     SYSTEMTIME now;
     GetLocalTime(&now);
     const char readMark = SavedToMailbox(item.Account, item.Number) ? '_' : '-';
-    std::string path;
-    DWORD error = 0;
-    bool stored = false;
-    // A name taken meanwhile (CREATE_NEW refuses it) moves on to the next free second.
-    for (int tries = 0; tries < 5 && !stored; ++tries) {
-        const std::string name = ChooseMessageFileName(readMark, item.Priority, safeSubject, now,
-                                                       [&](const std::string& n) {
-                                                           return GetFileAttributesA((prefix + n).c_str()) != INVALID_FILE_ATTRIBUTES;
-                                                       });
-        if (name.empty()) break;
-        path = prefix + name;
-        stored = WriteNewMessageFile(path, message, error);
-        if (!stored && error != ERROR_FILE_EXISTS) break;
-    }
-    if (!stored) {
-        ShowMessage(NotStoredText(path.empty() ? prefix : path, error ? error : ERROR_FILE_EXISTS), MB_ICONEXCLAMATION,
-                    ProgramTitle, MainWindow);
+    PendingFile f;
+    f.item = item;
+    f.prefix = prefix;
+    f.safeSubject = safeSubject;
+    f.readMark = readMark;
+    f.time = now;
+    const std::string name = FreeName(f, false);
+    if (name.empty()) {
+        ShowMessage(NotStoredText(prefix, ERROR_FILE_EXISTS), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
         return Stored::Stop;
     }
-    LastStoredPath = path;
-    MarkStored(item);
+    f.path = prefix + name;
+    NamesMade.insert(f.path);
+    f.bytes = std::make_shared<const std::string>(std::move(message));
+    f.written = Writers.Add(f.path, f.bytes);
+    PendingFiles.push_back(std::move(f));
+    if (!SettleFiles(kFilesInFlight)) return Stored::Stop;
     if (ProgressWindows.MessageStopRequest) return Stored::StopEmptied;
     return Stored::Next;
 }
@@ -344,6 +459,7 @@ int DownloadMarkedMessages() {
 
     std::vector<FolderCount> report;
     const std::vector<MessageRule> rules = LoadRules(AppPaths.RulesPath);  // read once per download
+    NamesMade.clear();
     // A message whose receive breaks off is fetched again from a new log-in, kFetchAttempts
     // times in all; the messages before it in the batch stay stored.
     size_t failing = list.size();
@@ -356,10 +472,16 @@ int DownloadMarkedMessages() {
         bool login = Pop3.SessionAccount != first.Account;
         if (!login) login = !Pop3SessionIsOpen();
         if (login) {
+            // The rows of the account before are marked while its record is still the current one.
+            if (!SettleFiles(0)) {
+                EndSession(false);
+                return 0;
+            }
             Pop3.SessionAccount = first.Account;
             ShowPop3Progress();
             if (!Pop3Login(first.Account)) {
-                EndSession(false);
+                // Stop pressed while the log-in waited for the server ends the download as a Stop.
+                EndSession(ProgressWindows.StopRequest != 0);
                 Sleep(100);
                 return 0;
             }
@@ -482,6 +604,10 @@ int DownloadMarkedMessages() {
         Pop3Wait(2000);
     }
 
+    if (!SettleFiles(0)) {
+        EndSession(false);
+        return 0;
+    }
     RememberLastStored();
     HideMessageProgress();
     ClearCurrentMessage();
@@ -491,6 +617,6 @@ int DownloadMarkedMessages() {
 }
 
 INT_PTR DownloadButtonClick(WPARAM wParam) {
-    if (HIWORD(wParam) == 0) DownloadMarkedMessages();
+    if (HIWORD(wParam) == 0 && !Pop3WaitInProgress()) DownloadMarkedMessages();
     return 1;
 }

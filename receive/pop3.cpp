@@ -47,6 +47,8 @@ struct Pop3Private {
     std::string SessionPassword;
     // The thread whose windows the waits keep answering (the one that logs in).
     DWORD WindowThread = 0;
+    // Window messages are being let through inside a wait for the server.
+    bool InWait = false;
     // The Stop flags as a wait found them: only a Stop pressed during the wait ends it.
     int StopAtWaitStart = 0;
     int MessageStopAtWaitStart = 0;
@@ -87,7 +89,9 @@ bool KeepWaiting(bool first) {
         Own.StopAtWaitStart = ProgressWindows.StopRequest;
         Own.MessageStopAtWaitStart = ProgressWindows.MessageStopRequest;
     }
+    Own.InWait = true;
     PumpMessages(10);
+    Own.InWait = false;
     return !(ProgressWindows.StopRequest && !Own.StopAtWaitStart) &&
            !(ProgressWindows.MessageStopRequest && !Own.MessageStopAtWaitStart);
 }
@@ -122,6 +126,8 @@ std::recursive_mutex& Pop3ExchangeLock() {
     return lock;
 }
 
+bool Pop3WaitInProgress() { return Own.InWait; }
+
 Pop3Dialogue& CurrentPop3Dialogue() {
     Channel();
     return Own.Dialogue;
@@ -136,7 +142,9 @@ void Pop3Wait(int ms) {
     }
     const DWORD start = GetTickCount();
     for (DWORD passed = 0; passed < static_cast<DWORD>(scaled); passed = GetTickCount() - start) {
+        Own.InWait = true;
         PumpMessages(10);
+        Own.InWait = false;
         const DWORD left = static_cast<DWORD>(scaled) - passed;
         Sleep(left < 10 ? left : 10);
     }

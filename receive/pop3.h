@@ -56,6 +56,10 @@ bool Pop3ExchangeBlock(const std::string& command, std::string& reply, int maxBy
 // A wait of Pop3.WaitPercent per cent of ms; on the window thread it lets window messages
 // through meanwhile.
 void Pop3Wait(int ms);
+// True while window messages run inside a wait for the server: the commands that start server
+// work (Check, D/L, Del, the accounts list) are not taken then, so that the connection is never
+// used from inside its own wait.
+bool Pop3WaitInProgress();
 // The session's dialogue, for the commands of Check, Download and Delete; hold
 // Pop3ExchangeLock while using it.
 Pop3Dialogue& CurrentPop3Dialogue();

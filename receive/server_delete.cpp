@@ -449,7 +449,7 @@ void WhiteListSelectedSender() {
 }
 
 INT_PTR DeleteButtonClick(WPARAM wParam) {
-    if (HIWORD(wParam) == 0) DeleteCommand();
+    if (HIWORD(wParam) == 0 && !Pop3WaitInProgress()) DeleteCommand();
     return 1;
 }
 

@@ -340,3 +340,34 @@ TEST_F(ServerTransfer, TheReasonOfAFailedReceiveReachesTheBox) {
         EXPECT_EQ(3u, Verbs(server.Commands(), "RETR 1").size());
     }
 }
+
+TEST_F(ServerTransfer, AFileNameTakenByAnotherFileMovesToTheNextFreeSecond) {
+    MaildropPop3Server server({Mail(1, "one\r\n")});
+    NewAccount(server.Port());
+    WaitingCounts[1] = 1;
+    HeaderRow row = RowFor(server, 1);
+    row.download = "D/L";
+    row.picture = " ";
+    SetRows(MainHeaderGrid, {row});
+    // The names of the next seconds are taken by files of another program.
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    std::set<std::string> taken;
+    for (int second = 0; second < 10; ++second) {
+        const std::string name = ChooseMessageFileName('-', ' ', "Message 1", now, [&](const std::string& n) {
+            return taken.count(n) != 0;
+        });
+        taken.insert(name);
+        ASSERT_TRUE(testing_support::WriteBytes(inbox + name, "another program's file"));
+    }
+    EXPECT_EQ(1, DownloadMarkedMessages());
+    const std::vector<std::string> names = FilesIn(inbox);
+    ASSERT_EQ(11u, names.size());
+    for (const std::string& name : names) {
+        std::string bytes;
+        testing_support::ReadBytes(inbox + name, bytes);
+        if (taken.count(name)) EXPECT_EQ("another program's file", bytes) << name;
+        else EXPECT_EQ(Mail(1, "one\r\n"), bytes.substr(bytes.find("\r\n") + 2)) << name;
+    }
+    EXPECT_EQ("OK", Cell(MainHeaderGrid, 10, 1));
+}
