@@ -206,6 +206,19 @@ inline void PutGroup(char* to, unsigned a, unsigned b, unsigned c, unsigned d) {
     to[2] = static_cast<char>(v);
 }
 
+// Decodes whole groups of four alphabet characters from i on, stopping before the first group
+// that holds anything else; true when that used up the text.
+inline bool DecodeWholeGroups(const char* s, size_t n, size_t& i, char*& to) {
+    while (i + 4 <= n) {
+        const unsigned a = Base64Of(s[i]), b = Base64Of(s[i + 1]), c = Base64Of(s[i + 2]), d = Base64Of(s[i + 3]);
+        if ((a | b | c | d) >= 64) break;
+        PutGroup(to, a, b, c, d);
+        to += 3;
+        i += 4;
+    }
+    return i == n;
+}
+
 const char Base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 }  // namespace
@@ -393,17 +406,7 @@ size_t DecodeBase64Part(std::string_view text, std::string& out) {
     size_t result = n;
     while (i < n) {
         // Whole groups of four alphabet characters, the bulk of any body.
-        if (filled == 0) {
-            while (i + 4 <= n) {
-                const unsigned a = Base64Of(s[i]), b = Base64Of(s[i + 1]), c = Base64Of(s[i + 2]),
-                               d = Base64Of(s[i + 3]);
-                if ((a | b | c | d) >= 64) break;
-                PutGroup(to, a, b, c, d);
-                to += 3;
-                i += 4;
-            }
-            if (i == n) break;
-        }
+        if (filled == 0 && DecodeWholeGroups(s, n, i, to)) break;
         const unsigned v = Base64Of(s[i]);
         if (v == Break) { ++i; continue; }
         if (v == Other || (v == Pad && filled < 2)) { result = i; break; }  // padding never opens a group
@@ -443,17 +446,7 @@ void Base64Decode(std::string_view text, std::string& out) {
     unsigned group[4];
     int filled = 0;
     for (size_t i = 0; i < n;) {
-        if (filled == 0) {
-            while (i + 4 <= n) {
-                const unsigned a = Base64Of(s[i]), b = Base64Of(s[i + 1]), c = Base64Of(s[i + 2]),
-                               d = Base64Of(s[i + 3]);
-                if ((a | b | c | d) >= 64) break;
-                PutGroup(to, a, b, c, d);
-                to += 3;
-                i += 4;
-            }
-            if (i == n) break;
-        }
+        if (filled == 0 && DecodeWholeGroups(s, n, i, to)) break;
         const unsigned v = Base64Of(s[i++]);
         if (v >= 64) continue;  // everything outside the alphabet is skipped
         group[filled++] = v;

@@ -260,7 +260,7 @@ TEST(UpdateMailboxIndex, AFileWithTheServersStatusLineGivesTheSameLine) {
         "From: c@example.com\r\nSubject: second\r\n\r\nFrom: not@the.header\r\n",
         "From: d@example.com\r\nSubject: no date\r\n\r\n",
     };
-    for (const std::string folder : {Inbox, std::string("C:\\OML\\OM_Data\\MAILBOX\\Sent\\")}) {
+    for (const std::string& folder : {Inbox, std::string("C:\\OML\\OM_Data\\MAILBOX\\Sent\\")}) {
         FakeFolder f;
         f.Path = folder;
         for (size_t i = 0; i < std::size(messages); ++i) {

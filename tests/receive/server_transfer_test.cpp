@@ -367,7 +367,7 @@ TEST_F(ServerTransfer, AFileNameTakenByAnotherFileMovesToTheNextFreeSecond) {
         std::string bytes;
         testing_support::ReadBytes(inbox + name, bytes);
         if (taken.count(name)) EXPECT_EQ("another program's file", bytes) << name;
-        else EXPECT_EQ(Mail(1, "one\r\n"), bytes.substr(bytes.find("\r\n") + 2)) << name;
+        else EXPECT_EQ(Mail(1, "one\r\n"), bytes) << name;
     }
     EXPECT_EQ("OK", Cell(MainHeaderGrid, 10, 1));
 }
