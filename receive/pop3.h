@@ -11,10 +11,9 @@
 #include <string>
 #include "receive/pop3_session.h"
 
-// The session's state, one for the program (Pop3): the names of the specification's globals
-// (Pop3Socket is Socket, Pop3WaitPercent is WaitPercent).
+// The session's state, one for the program (Pop3).
 struct Pop3Session {
-    // The open connection (a SOCKET), 0 when there is none.
+    // The open connection's socket, 0 when there is none (it follows the dialogue's channel).
     std::atomic<UINT_PTR> Socket{0};
     std::string SessionHost;
     std::string SessionLogInName;
