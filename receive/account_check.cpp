@@ -23,6 +23,8 @@ constexpr int Pop3BarPicture = 3806;
 constexpr int Pop3StopButton = 3807;
 // Commands of the header fetch in flight when the server pipelines.
 constexpr size_t FetchWindow = 64;
+// Window messages are let through between messages at most this often.
+constexpr DWORD PumpEveryMs = 20;
 
 // A number as the program puts it into a message: one leading blank when not negative.
 std::string NumberText(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
@@ -183,6 +185,7 @@ bool Pop3FetchHeaders(int account, int& count) {
 
     enum class Ending { Normal, Stopped, Incomplete, Refused } ending = Ending::Normal;
     std::string refusal, listReply;
+    DWORD lastPump = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
         Pop3Dialogue& dialogue = CurrentPop3Dialogue();
@@ -241,8 +244,12 @@ bool Pop3FetchHeaders(int account, int& count) {
             ServerHeaderRows[ServerHeaderCount] = BuildServerHeaderRow(
                 HeaderBlockOfTopReply(topReply), account, n, listReply, lists, Settings.Save.DisableBlackList,
                 UtcOffsetMinutes);
-            // The windows answer between messages; Stop ends the fetch after this one.
-            PumpMessages(2);
+            // The windows answer between messages (a few times a second is enough); Stop ends the
+            // fetch after this one.
+            if (GetTickCount() - lastPump >= PumpEveryMs) {
+                PumpMessages(2);
+                lastPump = GetTickCount();
+            }
             if (ProgressWindows.StopRequest == 1 && n < count) {
                 ending = Ending::Stopped;
                 return Pop3Dialogue::Step::Abandon;

@@ -531,6 +531,7 @@ int DownloadMarkedMessages() {
                 b.command = [&](size_t k) { return "RETR " + std::to_string(list[i + k].Number); };
                 b.multiLine = [](size_t) { return true; };
                 int shown = -1, barShown = 0;
+                DWORD lastPump = 0;
                 b.progress = [&](size_t k, size_t bytes) {
                     const long long step = std::max<long long>(list[i + k].Octets / 100, 1);
                     const int percentage = static_cast<int>(
@@ -550,8 +551,11 @@ int DownloadMarkedMessages() {
                     reply.block.clear();
                     next = i + k + 1;
                     if (outcome == Stored::Stop || outcome == Stored::StopEmptied) return Pop3Dialogue::Step::Abandon;
-                    // The windows answer between messages.
-                    PumpMessages(1);
+                    // The windows answer between messages (a few times a second is enough).
+                    if (GetTickCount() - lastPump >= 20) {
+                        PumpMessages(1);
+                        lastPump = GetTickCount();
+                    }
                     if (ProgressWindows.MessageStopRequest) {
                         outcome = Stored::StopEmptied;
                         return Pop3Dialogue::Step::Abandon;

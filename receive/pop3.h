@@ -13,7 +13,7 @@
 
 // The session's state, one for the program (Pop3).
 struct Pop3Session {
-    // The open connection (a SOCKET), 0 when there is none.
+    // The open connection's socket, 0 when there is none (it follows the dialogue's channel).
     std::atomic<UINT_PTR> Socket{0};
     std::string SessionHost;
     std::string SessionLogInName;
