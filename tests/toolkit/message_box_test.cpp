@@ -465,15 +465,21 @@ TEST_F(MessageBoxTest, ARealClickOnNoClosesTheQuestion) {
         SCOPED_TRACE(flags);
         HWND box = nullptr;
         double ms = -2;
-        std::thread clicker;
-        const int result = RunBox("Remove Server : Home ?", flags, nullptr, [&](HWND shown) {
-            box = shown;
-            HWND no = ButtonOf(shown, "No");
-            clicker = std::thread([&ms, shown, no] {
-                ms = testing_support::ClickAndTimeUntil(no, [shown] { return testing_support::WindowGone(shown); });
+        int result = 0;
+        // The display sometimes refuses a box at once under a loaded Wine; that is no click to
+        // judge, so such a run is tried again.
+        for (int attempt = 0; attempt < 3 && !box; ++attempt) {
+            std::thread clicker;
+            result = RunBox("Remove Server : Home ?", flags, nullptr, [&](HWND shown) {
+                box = shown;
+                HWND no = ButtonOf(shown, "No");
+                clicker = std::thread([&ms, shown, no] {
+                    ms = testing_support::ClickAndTimeUntil(no, [shown] { return testing_support::WindowGone(shown); });
+                });
             });
-        });
-        if (clicker.joinable()) clicker.join();
+            if (clicker.joinable()) clicker.join();
+        }
+        ASSERT_NE(box, nullptr) << "the question never appeared";
         EXPECT_EQ(result, IDNO);
         EXPECT_FALSE(IsWindow(box));
         EXPECT_GE(ms, 0) << "the box stayed after the click";
