@@ -17,7 +17,7 @@ LAYERS = [
     ("toolkit",),
     ("base",),
     ("decode", "mailbox"),
-    ("contacts", "send", "receive", "compose", "themes", "cards", "accessories"),
+    ("contacts", "send", "receive", "viewing", "compose", "themes", "cards", "accessories"),
     ("app",),
 ]
 LAYER_OF = {folder: n for n, folders in enumerate(LAYERS, 1) for folder in folders}

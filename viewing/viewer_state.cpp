@@ -1,0 +1,7 @@
+#include "viewing/viewer_state.h"
+
+ViewerRequestFlags ViewerRequest;
+PreviewOpenFlags PreviewOpenRequest;
+ViewingState Viewing;
+
+void ClearViewerRequest() { ViewerRequest = ViewerRequestFlags{}; }

@@ -1,0 +1,41 @@
+#pragma once
+// What the message viewers share with the lists that open them. Plain data, no window code.
+#include <windows.h>
+#include <string>
+
+// Left by a viewer for the list that opened it; the list acts on it after the viewer returns:
+// Delete first (mark the row), then an Up (previous row) or else a Down (next row).
+struct ViewerRequestFlags {
+    int Delete = 0;
+    int Reply = 0;
+    int PreviewUp = 0;
+    int PreviewDown = 0;
+    int BrowserUp = 0;    // the next opening shows the browser view at once
+    int BrowserDown = 0;
+};
+extern ViewerRequestFlags ViewerRequest;
+
+// Asks the preview window to act as soon as it is shown.
+struct PreviewOpenFlags {
+    int ReplyOnOpen = 0;
+    int ForwardRequest = 0;
+    int ForwardOnOpen = 0;
+};
+extern PreviewOpenFlags PreviewOpenRequest;
+
+// Set by the opener before each opening of the preview window, and the window's own state.
+struct ViewingState {
+    std::string ViewedPriorityText;  // "PRIORITY:HIGH - ", "PRIORITY:LOW - " or empty
+    int ViewingSentMail = 0;         // 1: the header line says "To: " for "From: "
+    int ViewingServerMessage = 0;    // 1: read from a POP3 server, not stored
+    char ViewedFlagLetter = ' ';     // the server row's flag letter, blank when none
+    HWND PreviewWindow = nullptr;
+    int PreviewBusy = 0;
+    int PreviewShown = 0;
+    std::string ReplyQuoteText;
+    int ReplySent = 0;
+};
+extern ViewingState Viewing;
+
+// Clears the four navigation flags and Delete (each opener does so before its first opening).
+void ClearViewerRequest();
