@@ -37,3 +37,6 @@ std::string ChooseFolder(HWND owner, const std::string& title, const std::string
     if (SUCCEEDED(com)) CoUninitialize();
     return chosen;
 }
+
+// Until the chooser is built nothing is chosen.
+std::string ChooseMostUsedFolder(HWND owner) { return ""; }

@@ -7,6 +7,9 @@
 // start folder selected when it exists. The chosen folder's path, or "" when cancelled.
 std::string ChooseFolder(HWND owner, const std::string& title, const std::string& startFolder);
 
+// The most-used folders (om_pfolders.dat) over the owner: the chosen folder, "" when cancelled.
+std::string ChooseMostUsedFolder(HWND owner);
+
 // Tests replace the browser with a function of their own; null puts the browser back.
 using FolderChooser = std::string (*)(HWND owner, const std::string& title, const std::string& startFolder);
 void SetFolderChooser(FolderChooser chooser);

@@ -1,0 +1,14 @@
+#pragma once
+// The searchable list of a window's own commands (Ctrl+L).
+#include <windows.h>
+#include <string>
+#include <vector>
+
+struct CommandSearchRequest {
+    std::vector<std::string> CommandNames;  // "01 - Accounts": two digits, " - ", the caption
+    std::vector<std::string> CommandKeys;   // the key beside each name, "" where there is none
+    int CommandSearchChoice = 0;            // out: the chosen command's number, 0 when none
+};
+
+// Shows the "Search." popup over the owner, modal; returns CommandSearchChoice.
+int ShowCommandSearch(HWND owner, CommandSearchRequest& request);
