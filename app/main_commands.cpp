@@ -17,6 +17,7 @@
 #include "receive/pop3.h"
 #include "receive/sender_photo.h"
 #include "receive/server_delete.h"
+#include "receive/server_reading.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/process.h"
@@ -157,6 +158,10 @@ bool RunMainCommand(HWND dlg, WORD id, WORD code) {
     case CmdKeyAccounts: ShowAccountsCommand(); return true;
     case CmdKeyDelete: ToggleDeleteMarks(); return true;
     case CmdKeyClick: ClickAtCursor(); return true;
+    case CmdKeyView:
+    case CmdKeyEnter: ViewServerMessage(); return true;
+    case CmdKeyReply: ReplyToServerMessage(); return true;
+    case CmdKeyForward: ForwardServerMessage(); return true;
     case CmdClose:
     case IDCANCEL: ExitProgram(dlg); return true;
     // Buttons and pictures.
@@ -182,6 +187,9 @@ bool RunMainCommand(HWND dlg, WORD id, WORD code) {
     case MainId::Delete: DeleteButtonClick(wParam); return true;
     case MainId::WhiteList: WhitelistButtonClick(wParam); return true;
     case MainId::Download: DownloadButtonClick(wParam); return true;
+    case MainId::View: ViewButtonClick(wParam); return true;
+    case MainId::Reply: ReplyButtonClick(wParam); return true;
+    case MainId::Forward: ForwardButtonClick(wParam); return true;
     case MainId::SplitView: if (click) ShowSplitView(); return true;
     case MainId::UnknownView: if (click) ShowUnknownOnlyView(); return true;
     case MainId::KnownView: if (click) ShowKnownOnlyView(); return true;

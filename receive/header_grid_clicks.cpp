@@ -9,6 +9,7 @@
 #include "contacts/sender_lists.h"
 #include "receive/sender_photo.h"
 #include "receive/server_headers.h"
+#include "receive/server_reading.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/mark_all_chooser.h"
@@ -298,7 +299,7 @@ int OpenRequest(HeaderGridSide& side, const GridNotifyRecord* record) {
     Send(grid, GM_SET_FOCUS_CELL, 9, row);
     SelectedServerMessage.Number = GridGetNumber(grid, 2, row);
     WriteDetails(grid, row);
-    // Reading the chosen message on the server (OpenServerMessage) is not connected yet.
+    OpenServerMessage();
     return 0;
 }
 

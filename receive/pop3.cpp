@@ -379,9 +379,10 @@ DWORD WINAPI KeepAliveThread(void*) {
     const UINT_PTR session = Pop3.Socket;
     while (session && Pop3.Socket == session) {
         bool stop = false;
-        for (int second = 0; second < 10 && !stop; ++second) {
+        // Ten seconds between NOOPs, the stop looked at every tenth of a second.
+        for (int slice = 0; slice < 100 && !stop; ++slice) {
             stop = Pop3.KeepAliveStop != 0;
-            if (!stop) Pop3Wait(1000);
+            if (!stop) Pop3Wait(100);
         }
         if (stop || Pop3.KeepAliveStop) break;
         std::string reply;

@@ -254,6 +254,23 @@ bool Pop3Dialogue::Verify(const std::vector<ListedMessage>& messages, size_t& fi
     return true;
 }
 
+bool Pop3Dialogue::VerifyOne(const ListedMessage& m, bool& same) {
+    same = false;
+    const std::string number = std::to_string(m.Number);
+    std::string reply;
+    if (!m.Uid.empty()) {
+        if (!Exchange("UIDL " + number, reply)) return false;
+        std::string uid;
+        if (ParseListingReply(reply, m.Number, uid)) {
+            same = uid == m.Uid;
+            return true;
+        }
+    }
+    if (!Exchange("LIST " + number, reply)) return false;
+    same = ListReplyMatches(reply, m.Number, m.Octets);
+    return true;
+}
+
 QuitOutcome Pop3Dialogue::Quit(std::string* refusal) {
     if (!channel_.IsOpen()) return QuitOutcome::NoSession;
     if (OutOfStep()) {

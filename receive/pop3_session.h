@@ -103,6 +103,10 @@ public:
     // each). `firstChanged` is the index of the first that is not the same, messages.size() when
     // all are. False when the connection failed.
     bool Verify(const std::vector<ListedMessage>& messages, size_t& firstChanged);
+    // The same for one message, without a listing of the whole mailbox: "UIDL n" when the check
+    // kept its unique id (a refusal falls back), else "LIST n" with the size the check saw.
+    // False when the connection failed.
+    bool VerifyOne(const ListedMessage& message, bool& same);
 
     // QUIT: answered, unless the connection already failed or is out of step; then QUIT is sent
     // without waiting. The connection is closed in every case.
