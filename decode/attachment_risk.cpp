@@ -18,13 +18,6 @@ void Call(const std::function<void()>& hook) {
 AttachmentRisk FindAttachmentRisk(std::string_view name) {
     while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
     std::string lower = ansi::Lower(name);
-    // Row 15 is the web-mail domain written as an ending (".hotmail.com").
-    std::string_view domain = DangerousPattern[15];
-    if (!domain.empty() && domain[0] == '.') domain.remove_prefix(1);
-    if (!domain.empty() && lower.find('@') != std::string::npos && lower.size() > domain.size()) {
-        char before = lower[lower.size() - domain.size() - 1];
-        if ((before == '@' || before == '.') && lower.ends_with(domain)) return {};
-    }
     for (int row = 1; row <= DangerousAttachmentCount; ++row) {
         std::string_view pattern = DangerousPattern[row];
         if (pattern.empty() || pattern.size() > lower.size()) continue;

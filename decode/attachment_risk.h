@@ -18,8 +18,8 @@ struct AttachmentRisk {
 
 // The first row of DangerousPattern (rows 1 to 70) whose ending the name has, compared in lower
 // case after trailing dots and blanks are stripped (Windows drops them, so "x.exe." runs as
-// "x.exe"). A name holding "@" that ends with the web-mail domain of row 15 ("user@hotmail.com")
-// matches nothing; no other name is exempt.
+// "x.exe"). No name is exempt: Windows runs "setup.exe@hotmail.com" as a program like any other
+// name ending ".com".
 AttachmentRisk FindAttachmentRisk(std::string_view name);
 
 // Rows 23 to 25 and 50 (web pages and documents) only get a notice; rows 1 to 16 are the

@@ -1,6 +1,7 @@
 #include "decode/header_fields.h"
 #include "decode/codecs.h"
 #include "base/text_util.h"
+#include <algorithm>
 #include <cstdio>
 
 int NoSubjectFound = 0;
@@ -89,15 +90,89 @@ std::string DisplayName(const std::string& value) {
     return ansi::Strip(lt == std::string::npos ? std::string_view(value) : std::string_view(value).substr(0, lt), " \"");
 }
 
-// The text between the last "<" and the last ">", when the "<" stands first; else npos.
-bool Bracketed(const std::string& value, std::string& inner) {
-    size_t lt = value.rfind('<'), gt = value.rfind('>');
-    if (lt == std::string::npos || gt == std::string::npos || lt > gt) return false;
-    inner = value.substr(lt + 1, gt - lt - 1);
-    return true;
+bool HasAt(std::string_view text) { return text.find('@') != std::string_view::npos; }
+
+// An address field value read as RFC 5322 reads it: quoted strings and comments are text, never
+// brackets. `angle`: an angle address "<...>" stands outside them (`inner` its contents); `open`:
+// a "<" outside them has no ">" after it. `plain`: the value without its comments and without
+// quoted words that stand apart (a display name without brackets), for a value without an angle
+// address; a quoted local part ("a b"@x) stays.
+struct AddressScan {
+    bool angle = false;
+    bool open = false;
+    std::string inner;
+    std::string plain;
+};
+
+// A bare address trimmed, and out of the quotes when the whole of it is quoted ("a@x").
+std::string Unquoted(const std::string& value) {
+    std::string s = ansi::Trim(value);
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = ansi::Trim(s.substr(1, s.size() - 2));
+    return s;
 }
 
-bool HasAt(std::string_view text) { return text.find('@') != std::string_view::npos; }
+AddressScan ScanAddress(std::string_view value) {
+    AddressScan scan;
+    const size_t n = value.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = value[i];
+        if (c == '(') {
+            // A comment, nested comments and escapes included, is dropped.
+            int depth = 1;
+            for (++i; i < n && depth > 0; ++i) {
+                if (value[i] == '\\') ++i;
+                else if (value[i] == '(') ++depth;
+                else if (value[i] == ')') --depth;
+            }
+            --i;
+            scan.plain += ' ';
+            continue;
+        }
+        if (c == '"') {
+            size_t end = i + 1;
+            for (; end < n && value[end] != '"'; ++end)
+                if (value[end] == '\\') ++end;
+            end = std::min(end, n - 1);
+            // Kept only when it is a local part, right before "@".
+            if (end + 1 < n && value[end + 1] == '@') scan.plain.append(value.substr(i, end - i + 1));
+            else scan.plain += ' ';
+            i = end;
+            continue;
+        }
+        if (c == '<') {
+            const size_t gt = value.find('>', i + 1);
+            if (gt == std::string_view::npos) {
+                scan.open = true;
+                scan.plain.append(value.substr(i));
+                return scan;
+            }
+            scan.angle = true;
+            scan.inner = std::string(value.substr(i + 1, gt - i - 1));
+            return scan;
+        }
+        scan.plain += c;
+    }
+    // Nothing but a quoted name: the value as it stands is all there is.
+    if (!HasAt(scan.plain) && !value.empty()) {
+        std::string kept;
+        for (size_t i = 0; i < n; ++i) {
+            if (value[i] == '(') {
+                int depth = 1;
+                for (++i; i < n && depth > 0; ++i) {
+                    if (value[i] == '\\') ++i;
+                    else if (value[i] == '(') ++depth;
+                    else if (value[i] == ')') --depth;
+                }
+                --i;
+                kept += ' ';
+            } else {
+                kept += value[i];
+            }
+        }
+        scan.plain = kept;
+    }
+    return scan;
+}
 
 // A value shown in a list or written into an index line: no control bytes, no outer blanks.
 std::string ForDisplay(std::string_view text) {
@@ -334,29 +409,28 @@ ReplyAddress GetReplyAddress(const std::string& message) {
 std::string GetListPostAddress(const std::string& message) {
     std::string_view block = MessageHeaderBlock(message);
     bool found;
-    std::string inner;
-    std::string listPost = Field(block, "list-post", &found);
-    if (found && Bracketed(listPost, inner)) {
-        inner = ansi::Trim(inner);
+    const AddressScan listPost = ScanAddress(Field(block, "list-post", &found));
+    if (found && listPost.angle) {
+        const std::string inner = ansi::Trim(listPost.inner);
         size_t m = ansi::FindNoCase(inner, "mailto:");
         if (m != ansi::npos && HasAt(std::string_view(inner).substr(m + 7))) return ForDisplay(inner.substr(m + 7));
     }
-    std::string replyTo = Byte255ToBlank(DecodedField(block, "reply-to", &found));
+    const AddressScan replyTo = ScanAddress(Byte255ToBlank(Field(block, "reply-to", &found)));
     if (found) {
-        if (replyTo.find('<') == std::string::npos) {
-            std::string s = ansi::Strip(replyTo, " \"");
+        if (replyTo.angle) {
+            if (HasAt(replyTo.inner)) return ForDisplay(Byte255ToBlank(DecodeEncodedWords(replyTo.inner)));
+        } else if (!replyTo.open) {
+            std::string s = Unquoted(Byte255ToBlank(DecodeEncodedWords(replyTo.plain)));
             if (HasAt(s)) return ForDisplay(s);
-        } else if (Bracketed(replyTo, inner) && HasAt(inner)) {
-            return ForDisplay(inner);
         }
     }
-    std::string from = DecodedField(block, "from", &found);
+    const AddressScan from = ScanAddress(Field(block, "from", &found));
     if (!found) return std::string();
     std::string reduced;
-    if (from.find('<') == std::string::npos)
-        reduced = ansi::Strip(from, " \"");
-    else if (Bracketed(from, inner))
-        reduced = ansi::Trim(inner);
+    if (from.angle)
+        reduced = ansi::Trim(DecodeEncodedWords(from.inner));
+    else if (!from.open)
+        reduced = Unquoted(DecodeEncodedWords(from.plain));
     return HasAt(reduced) ? ForDisplay(reduced) : "?";
 }
 
@@ -377,20 +451,15 @@ std::string GetSenderAddress(const std::string& message) {
         }
     }
     if (!found) value = "?";
-    size_t lt = value.find('<');
-    if (lt != std::string::npos) {
-        size_t gt = value.find('>', lt + 1);
-        if (gt != std::string::npos && gt > lt + 1) value = value.substr(lt + 1, gt - lt - 1);
-        return ansi::ControlsToBlanks(value);
-    }
-    return ForDisplay(value);
+    const AddressScan scan = ScanAddress(value);
+    if (scan.angle && !scan.inner.empty()) return ansi::ControlsToBlanks(scan.inner);
+    if (scan.angle || scan.open) return ansi::ControlsToBlanks(value);
+    return ForDisplay(scan.plain);
 }
 
 std::string GetFromField(const std::string& message) {
-    std::string value = DecodedField(MessageHeaderBlock(message), "from");
-    std::string inner;
-    if (Bracketed(value, inner)) value = inner;
-    return ForDisplay(value);
+    const AddressScan scan = ScanAddress(Field(MessageHeaderBlock(message), "from"));
+    return ForDisplay(DecodeEncodedWords(scan.angle ? scan.inner : scan.plain));
 }
 
 // ---- Subject ------------------------------------------------------------------------------

@@ -31,10 +31,14 @@ TEST(AttachmentRisk, FindsTheFirstRowWhoseEndingTheNameHas) {
         {"photo.jpg", 0},
         {"js", 0},
         {"", 0},
-        // Only a name holding "@" that ends with the web-mail domain is exempt.
-        {"john@hotmail.com", 0},
-        {"JOHN@MAIL.HOTMAIL.COM", 0},
-        {"john@hotmail.com.", 0},
+        // A name that looks like an address still ends ".com", and Windows runs it as a program.
+        {"john@hotmail.com", 22},
+        {"JOHN@MAIL.HOTMAIL.COM", 15},
+        {"john@hotmail.com.", 22},
+        {"setup.exe@hotmail.com", 22},
+        {"setup.exe@mail.hotmail.com", 15},
+        {"photo.jpg@example.com", 22},
+        {"x@y.com ", 22},
         {"john@hotmail.com.exe", 20},
         {"x@y.hotmail.com.scr", 18},
         {"john@nothotmail.com", 22},

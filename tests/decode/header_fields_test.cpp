@@ -84,6 +84,40 @@ TEST(AddressFields, ListPostAddressAnswersTheList) {
     });
 }
 
+TEST(AddressFields, AddressesAreReadOutsideQuotedNamesAndComments) {
+    // A display name or a comment can hold anything, brackets and addresses included; the
+    // address that counts is the one outside them.
+    struct Case {
+        const char* what;
+        std::string field;  // the From value
+        const char* address;
+    } cases[] = {
+        {"bracketed address inside the quoted name", "\"Eve <x@y.test>\" <eve@example.com>", "eve@example.com"},
+        {"escaped quote in the name", "\"Eve \\\" <x@y.test>\" <eve@example.com>", "eve@example.com"},
+        {"comment after a bare address", "carol@example.com (Carol)", "carol@example.com"},
+        {"comment holding brackets", "carol@example.com (Carol <c@evil.test>)", "carol@example.com"},
+        {"nested comment", "(a (b <x@y.test>) c) carol@example.com", "carol@example.com"},
+        {"comment before the angle address", "Carol (work <x@y.test>) <carol@example.com>", "carol@example.com"},
+        {"quoted local part", "\"carol smith\"@example.com", "\"carol smith\"@example.com"},
+        {"quoted name before a bare address", "\"Carol\" carol@example.com", "carol@example.com"},
+        {"encoded name", "=?utf-8?Q?Eve_=3Cx=40y=2Etest=3E?= <eve@example.com>", "eve@example.com"},
+        {"plain name and address", "Carol <carol@example.com>", "carol@example.com"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string from = "From: " + c.field + "\r\nSubject: s\r\n\r\n";
+        EXPECT_EQ(c.address, GetFromField(from));
+        EXPECT_EQ(c.address, GetSenderAddress(from));
+        EXPECT_EQ(c.address, GetListPostAddress(from));
+        const std::string replyTo = "Reply-To: " + c.field + "\r\nFrom: other@example.net\r\n\r\n";
+        EXPECT_EQ(c.address, GetSenderAddress(replyTo));
+        EXPECT_EQ(c.address, GetListPostAddress(replyTo));
+        const std::string listPost =
+            "List-Post: (posting <mailto:x@y.test>) <mailto:list@example.org>\r\nFrom: " + c.field + "\r\n\r\n";
+        EXPECT_EQ("list@example.org", GetListPostAddress(listPost));
+    }
+}
+
 TEST(AddressFields, IdsAndBareAddresses) {
     RunCases({
         {"id in brackets", GetMessageId, "Message-ID: <abc@x>\r\n\r\n", "abc@x"},
