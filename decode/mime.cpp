@@ -176,10 +176,11 @@ PlannedPart PlanPart(const MimeTree& tree, int index, Walker w, size_t maxName) 
                 name = FixedAttachmentName;
             }
         }
+    } else if (named) {
+        // A named part is an attachment whatever its type (text/csv, image/png in 8bit...).
+        plan.file = true;
     } else if (AcceptsUnencoded(type, w)) {
-        if (named) {
-            plan.file = true;
-        } else if (hasId) {
+        if (hasId) {
             plan.file = true;
             name = id;
         } else if (const MimeField* d = FindField(p, "content-disposition")) {
@@ -275,6 +276,48 @@ bool MayHoldUuBlock(std::string_view text) {
 
 void Warn(const std::string& name, const AttachmentUi& ui) { WarnRiskyAttachment(name, ui.risk); }
 
+// A message holds at most this many uuencoded blocks that are looked for.
+constexpr size_t kMaxUuBlocks = 1000;
+
+// Every complete uuencoded block of `text`, in order: its name and bytes. `text` gets each block
+// replaced by its name, as UuDecode does.
+struct UuFile {
+    std::string name, bytes;
+};
+bool IsUuEncoding(const std::string& e) { return e == "x-uuencode" || e == "uuencode" || e == "x-uue"; }
+
+std::vector<UuFile> TakeUuBlocks(std::string& text) {
+    std::vector<UuFile> found;
+    if (!MayHoldUuBlock(text)) return found;
+    // The body of a part sent as x-uuencode is the MIME road's: its block is left alone there.
+    std::vector<std::pair<size_t, size_t>> mimeBodies;
+    const MimeTree tree = ParseMime(text);
+    for (const MimePart& p : tree.parts)
+        if (p.hasBody && !p.isContainer && IsUuEncoding(p.encoding)) mimeBodies.push_back({p.bodyBegin, p.bodyEnd});
+    std::sort(mimeBodies.begin(), mimeBodies.end());
+    std::string out;
+    auto take = [&](std::string segment) {
+        while (found.size() < kMaxUuBlocks) {
+            std::string encoded = segment, replaced = segment, name;
+            std::string bytes = UuDecode(encoded, name, replaced);
+            if (bytes.empty()) break;
+            segment.swap(replaced);
+            found.push_back({std::move(name), std::move(bytes)});
+        }
+        out += segment;
+    };
+    size_t at = 0;
+    for (const auto& [begin, end] : mimeBodies) {
+        if (begin < at) continue;
+        take(text.substr(at, begin - at));
+        out.append(text, begin, end - begin);
+        at = end;
+    }
+    take(text.substr(at));
+    if (!found.empty()) text.swap(out);
+    return found;
+}
+
 // Saves one file: numbered when the name is taken (the notice says so). False when it failed.
 bool SaveEntry(FileCreator& files, const std::string& folder, const std::string& entry, std::string_view bytes,
                const AttachmentUi& ui, UnpackResult& result, std::string& saved, bool tell) {
@@ -334,6 +377,21 @@ UnpackResult UnpackMessage(std::string& text, const UnpackOptions& options) {
         Warn(saved, options.ui);
         if (!plan.cidKey.empty()) cidPaths[plan.cidKey] = JoinPath(folder, saved);
     };
+
+    {
+        // Files uuencoded in the text, listed first as the preview lists them; saved here unless
+        // the listing saved them already.
+        if (!AttachmentListing.UuFilesSaved.empty()) {
+            for (const std::string& name : AttachmentListing.UuFilesSaved) list.push_back(requested.Add(name));
+        } else {
+            std::string rest = text;
+            for (const UuFile& uu : TakeUuBlocks(rest)) {
+                PlannedPart plan;
+                plan.name = MakeAttachmentFileName(uu.name, nameCap);
+                saveFile(plan, uu.bytes, true);
+            }
+        }
+    }
 
     if (HasContainer(tree)) {
         std::string bytes;  // one buffer for the parts, however many and large
@@ -443,29 +501,36 @@ ListResult ListAttachments(std::string& names, std::string& workingCopy, const L
     ListResult result;
     std::vector<std::string>& list = AttachmentListing.AttachmentList;
     AttachmentListing.SkipUnpack = 0;
-    std::string data, fileName, replaced;
-    if (MayHoldUuBlock(workingCopy)) {
-        std::string copy = workingCopy;
-        replaced = workingCopy;
-        data = UuDecode(copy, fileName, replaced);
-    }
-    if (!data.empty()) {
-        workingCopy.swap(replaced);
-        FileCreator& files = options.files ? *options.files : DiskFileCreator();
-        size_t maxName = MaxNameLengthIn(options.AttachedFolder);
-        std::string name = MakeAttachmentFileName(fileName, maxName ? maxName : 120), saved;
-        if (maxName && SaveWithoutReplacing(files, options.AttachedFolder, name, data, saved) == CreateResult::Created) {
-            result.saved = 1;
-            list = {" 1 file attached.", saved};
-            Warn(saved, options.ui);
-        } else {
-            result.failed = 1;
-            list.assign(1, AttachmentSummaryLine(0));
-        }
-        AttachmentListing.SkipUnpack = 1;
+    AttachmentListing.UuFilesSaved.clear();
+    const std::vector<UuFile> uuFiles = TakeUuBlocks(workingCopy);
+    if (uuFiles.empty()) {
+        result.Base64PartFlag = ListParts(names, workingCopy, options, Walker::Preview, list);
         return result;
     }
-    result.Base64PartFlag = ListParts(names, workingCopy, options, Walker::Preview, list);
+    // Each uuencoded file is saved in the Attached folder now; the MIME parts beside them are
+    // listed and left to unpacking.
+    FileCreator& files = options.files ? *options.files : DiskFileCreator();
+    const size_t maxName = MaxNameLengthIn(options.AttachedFolder);
+    std::vector<std::string> saved;
+    for (const UuFile& uu : uuFiles) {
+        std::string name = MakeAttachmentFileName(uu.name, maxName ? maxName : 120), as;
+        if (maxName && SaveWithoutReplacing(files, options.AttachedFolder, name, uu.bytes, as) == CreateResult::Created) {
+            ++result.saved;
+            saved.push_back(as);
+            Warn(as, options.ui);
+        } else {
+            ++result.failed;
+        }
+    }
+    std::vector<std::string> parts;
+    result.Base64PartFlag = ListParts(names, workingCopy, options, Walker::Preview, parts);
+    list.assign(1, std::string());
+    list.insert(list.end(), saved.begin(), saved.end());
+    list.insert(list.end(), parts.begin() + 1, parts.end());
+    list[0] = list.size() == 2 && parts.size() == 1 ? " 1 file attached." : AttachmentSummaryLine(list.size() - 1);
+    AttachmentListing.UuFilesSaved = saved;
+    // With nothing but uuencoded files there is nothing left to unpack.
+    AttachmentListing.SkipUnpack = parts.size() == 1 ? 1 : 0;
     return result;
 }
 

@@ -18,8 +18,12 @@ struct AttachmentListState {
     // and then a summary that begins with a blank; lines [1] and up are file names.
     std::vector<std::string> AttachmentList;
     std::vector<std::string> AttachedMessageAttachmentList;
-    // 1 after ListAttachments saved a uuencoded attachment itself: UnpackMessage then does nothing.
+    // 1 after ListAttachments saved the uuencoded attachments of a message that has nothing else
+    // to unpack: UnpackMessage then does nothing.
     int SkipUnpack = 0;
+    // The uuencoded files the last ListAttachments saved itself (names as saved); UnpackMessage
+    // lists them first and does not save them again.
+    std::vector<std::string> UuFilesSaved;
 };
 
 extern AttachmentListState AttachmentListing;
@@ -48,7 +52,8 @@ struct UnpackResult {
     std::string pagePath;                  // the page written, empty when none
 };
 
-// Saves every named part of `text` with a non-blank body in UnpackTargetFolder, lists each saved
+// Saves every uuencoded file (unless ListAttachments saved them already) and every named part
+// of `text` with a non-blank body in UnpackTargetFolder, lists each saved
 // name in AttachmentList (after "Attached files...") and warns about risky names; writes the
 // message's HTML page as subject name + ".htm" (numbered like any file when the name is taken).
 // `text` is changed in place: broken closing HTML tags are mended, a missing "<html>" is put
@@ -73,9 +78,10 @@ struct ListResult {
 };
 
 // Lists the attachments of the preview's working copy in AttachmentList, ending with the
-// summary line, and appends them to `names` separated by " - ". A complete uuencoded block is
-// decoded and saved in the Attached folder instead (the list then holds " 1 file attached." and
-// its name, and SkipUnpack is set). Base64 text parts are decoded in place in `workingCopy`.
+// summary line, and appends the MIME parts' names to `names` separated by " - ". Every complete
+// uuencoded block is decoded and saved in the Attached folder and listed first (a single one
+// alone gives " 1 file attached."); SkipUnpack is set when nothing else is left to unpack.
+// Base64 text parts are decoded in place in `workingCopy`.
 ListResult ListAttachments(std::string& names, std::string& workingCopy, const ListOptions& options);
 
 // The same for the window that shows an attached message, into AttachedMessageAttachmentList:

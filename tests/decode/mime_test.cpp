@@ -346,7 +346,10 @@ TEST(UnpackMessage, NamesPartsTheWayTheListsShowThem) {
         {"quoted-printable attachment is decoded", {"Content-Type: text/plain; name=\"q.txt\"\nContent-Transfer-Encoding: quoted-printable\n", "a=3Db =\nc"}, {"q.txt=a=b c"}},
         {"7bit application part", {"Content-Type: application/x-sh; name=run.sh\n", "echo hi"}, {"run.sh=echo hi"}},
         {"attached message", {"Content-Type: message/rfc822; name=\"fwd.eml\"\n", "Subject: x\n\nbody"}, {"fwd.eml=Subject: x\r\n\r\nbody"}},
-        {"unencoded picture is not saved", {"Content-Type: image/gif; name=\"raw.gif\"\n", "GIF89a"}, {}},
+        // A named part is an attachment whatever its type.
+        {"unencoded picture is saved", {"Content-Type: image/gif; name=\"raw.gif\"\n", "GIF89a"}, {"raw.gif=GIF89a"}},
+        {"quoted-printable csv is saved", {"Content-Type: text/csv; name=\"sums.csv\"\nContent-Transfer-Encoding: quoted-printable\n", "a;b=3Dc\n1;=\n2"}, {"sums.csv=a;b=c\r\n1;2"}},
+        {"8bit csv without a name or id is no file", {"Content-Type: text/csv\n", "a;b"}, {}},
         {"text part without a name", {"Content-Type: text/plain\n", "body text"}, {}},
         {"blank body is not saved", {"Content-Type: application/pdf; name=\"empty.pdf\"\nContent-Transfer-Encoding: base64\n", Base64Encode(" \r\n ")}, {}},
         {"named base64 text file is saved too", {"Content-Type: text/plain; name=\"notes.txt\"\nContent-Transfer-Encoding: base64\n", Base64Encode("n=1")}, {"notes.txt=n=1"}},
@@ -677,7 +680,9 @@ TEST(ListAttachedMessageParts, KeepsItsOwnRulesForTypesAndSingleParts) {
                                                Attachment("coded.pdf", "b64", "application/pdf")}));
     std::string names;
     EXPECT_EQ(ListAttachedMessageParts(names, working, ListOptions{}).Base64PartFlag, 1);
-    EXPECT_EQ(AttachmentListing.AttachedMessageAttachmentList, (std::vector<std::string>{" 2 files attached", "raw.bin", "coded.pdf"}));
+    // Every named part is listed, as unpacking saves every one.
+    EXPECT_EQ(AttachmentListing.AttachedMessageAttachmentList,
+              (std::vector<std::string>{" 3 files attached", "plain.pdf", "raw.bin", "coded.pdf"}));
     EXPECT_TRUE(AttachmentListing.AttachmentList.empty()) << "the preview's list is not touched";
 
     working = Crlf("Subject: s\nContent-Type: text/html; name=\"x.htm\"\nContent-Transfer-Encoding: base64\n\n") +
@@ -739,5 +744,91 @@ TEST(ListAttachments, ListsWhatUnpackingSavesEvenWhenTheFirstBytesAreBlank) {
         ListAttachments(names, message, ListOptions{});
         EXPECT_EQ(ListedNames(AttachmentListing.AttachmentList), unpacked);
         EXPECT_EQ(unpacked.size(), bytes == lateByte ? 1u : 0u);
+    }
+}
+
+namespace {
+
+// A file uuencoded by hand: 45 bytes a line.
+std::string UuBlock(const std::string& name, const std::string& data) {
+    std::string uu = "begin 644 " + name + "\n";
+    for (size_t i = 0; i < data.size(); i += 45) {
+        std::string chunk = data.substr(i, 45);
+        uu += static_cast<char>(0x20 + chunk.size());
+        for (size_t k = 0; k < chunk.size(); k += 3) {
+            unsigned char b[3] = {0, 0, 0};
+            for (size_t j = 0; j < 3 && k + j < chunk.size(); ++j) b[j] = static_cast<unsigned char>(chunk[k + j]);
+            int v[4] = {b[0] >> 2, ((b[0] & 3) << 4) | (b[1] >> 4), ((b[1] & 15) << 2) | (b[2] >> 6), b[2] & 63};
+            for (int x : v) uu += static_cast<char>(x ? 0x20 + x : '`');
+        }
+        uu += "\n";
+    }
+    return uu + "`\nend\n";
+}
+
+}  // namespace
+
+TEST(ListAttachments, EveryAttachmentIsListedAndReachableWhicheverRoadFindsIt) {
+    const std::string a = "PK\x03\x04 first archive", b = "second file, a text", c = "third one";
+    struct Row {
+        const char* what;
+        std::string message;
+        std::map<std::string, std::string> files;  // every listed name and its bytes
+    } rows[] = {
+        {"three uuencoded blocks in a plain message",
+         Crlf("Subject: uu\n\nHere:\n" + UuBlock("a.zip", a) + "and\n" + UuBlock("b.txt", b) + UuBlock("c.bin", c) + "bye\n"),
+         {{"a.zip", a}, {"b.txt", b}, {"c.bin", c}}},
+        {"two uuencoded blocks in the text part and a base64 attachment",
+         Crlf(Header("mixed", "multipart/mixed; boundary=m") +
+              Multipart("m", {{"Content-Type: text/plain\n", "Files:\n" + UuBlock("a.zip", a) + UuBlock("b.txt", b)},
+                              Attachment("report.pdf", "%PDF report", "application/pdf")})),
+         {{"a.zip", a}, {"b.txt", b}, {"report.pdf", "%PDF report"}}},
+        {"a uuencoded block and a csv in quoted-printable",
+         Crlf(Header("csv", "multipart/mixed; boundary=m") +
+              Multipart("m", {{"Content-Type: text/plain\n", "See:\n" + UuBlock("a.zip", a)},
+                              {"Content-Type: text/csv; name=\"sums.csv\"\nContent-Transfer-Encoding: quoted-printable\n",
+                               "x;y=3D1\n2;3"}})),
+         {{"a.zip", a}, {"sums.csv", "x;y=1\r\n2;3"}}},
+        {"a csv in quoted-printable alone",
+         Crlf(Header("csv", "multipart/mixed; boundary=m") +
+              Multipart("m", {{"Content-Type: text/plain\n", "numbers"},
+                              {"Content-Type: text/csv; name=\"sums.csv\"\nContent-Transfer-Encoding: quoted-printable\n",
+                               "x;y"}})),
+         {{"sums.csv", "x;y"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ResetFlags();
+        // The viewers' order: the list first, then unpacking when a file is chosen.
+        MemoryFiles files;
+        ListOptions options;
+        options.AttachedFolder = "out";
+        options.files = &files;
+        std::string names, working = row.message;
+        ListAttachments(names, working, options);
+        const std::vector<std::string> listed = ListedNames(AttachmentListing.AttachmentList);
+        EXPECT_EQ(AttachmentListing.AttachmentList[0], AttachmentSummaryLine(row.files.size()));
+        std::string text = row.message;
+        Unpack(text, "out", nullptr, &files);
+        std::vector<std::string> expected;
+        for (const auto& [name, bytes] : row.files) expected.push_back(name);
+        EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()),
+                  std::set<std::string>(expected.begin(), expected.end()));
+        for (const auto& [name, bytes] : row.files) {
+            ASSERT_TRUE(files.files.count(name)) << name;
+            EXPECT_EQ(bytes, files.files[name]) << name;
+        }
+        for (const auto& [name, bytes] : files.files)
+            EXPECT_TRUE(row.files.count(name) || name.ends_with(".htm")) << "saved twice or unlisted: " << name;
+
+        // Unpacking alone finds the same files and lists them.
+        ResetFlags();
+        MemoryFiles alone;
+        std::string again = row.message;
+        Unpack(again, "out", nullptr, &alone);
+        const std::vector<std::string> unpacked = ListedNames(AttachmentListing.AttachmentList);
+        EXPECT_EQ(std::set<std::string>(unpacked.begin(), unpacked.end()),
+                  std::set<std::string>(expected.begin(), expected.end()));
+        for (const auto& [name, bytes] : row.files) EXPECT_EQ(bytes, alone.files[name]) << name;
     }
 }
