@@ -6,8 +6,9 @@
 #include <windows.h>
 #include <string>
 
-// The message last read from a server, kept as received, so that reading it again in the same
-// session costs no traffic. Valid while CurrentMessage.ServerMessageLoaded is 1.
+// The message last read from a server, kept as received (the viewers change CurrentMessage), so
+// that reading it again while that account's session is the current one costs no traffic. Any
+// failure, and every command that ends the account's session for good, lets it go.
 struct LoadedServerMessageInfo {
     int Account = 0;
     int Number = 0;  // 0 when none
