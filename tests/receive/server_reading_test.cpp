@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "app/main_commands.h"
 #include "base/text_util.h"
 #include "mailbox/current_message.h"
 #include "receive/download.h"
@@ -197,7 +198,7 @@ TEST_F(ServerReading, ViewerStepsThroughRowsWithTheSessionKeptAliveAndTheCopyReu
     EXPECT_EQ(std::vector<std::string>(20, "STAT"), after);
 }
 
-TEST_F(ServerReading, ReplyAndForwardAskThePreviewAndAReplySentMarksTheDownload) {
+TEST_F(ServerReading, EveryRoadOfTheCommandsAsksThePreviewAndAReplySentMarksTheDownload) {
     const std::vector<std::string> messages = {Mail(1, "one\r\n"), Mail(2, "two\r\n")};
     MaildropPop3Server server(messages);
     NewAccount(server.Port());
@@ -205,21 +206,42 @@ TEST_F(ServerReading, ReplyAndForwardAskThePreviewAndAReplySentMarksTheDownload)
     Open(2);  // chooses row 2 and views it
     ASSERT_EQ(1u, g_shown.size());
 
-    g_actions.assign(1, nullptr);
+    struct Road {
+        const char* what;
+        WORD id, code;
+        bool opens;
+        int reply, forward;
+    } roads[] = {
+        {"F2 - View button", MainId::View, BN_CLICKED, true, 0, 0},
+        {"F2 key", CmdKeyView, 1, true, 0, 0},
+        {"Enter key", CmdKeyEnter, 1, true, 0, 0},
+        {"F3 - Reply button", MainId::Reply, BN_CLICKED, true, 1, 0},
+        {"F3 key", CmdKeyReply, 1, true, 1, 0},
+        {"F4 - Forward button", MainId::Forward, BN_CLICKED, true, 0, 1},
+        {"F4 key", CmdKeyForward, 1, true, 0, 1},
+        {"another notification of the View button", MainId::View, BN_SETFOCUS, false, 0, 0},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.what);
+        const size_t before = g_shown.size();
+        EXPECT_TRUE(RunMainCommand(dlg, r.id, r.code));
+        ASSERT_EQ(before + (r.opens ? 1 : 0), g_shown.size());
+        if (r.opens) {
+            EXPECT_EQ(messages[1], g_shown.back().raw);
+            EXPECT_EQ(r.reply, g_shown.back().replyOnOpen);
+            EXPECT_EQ(r.forward, g_shown.back().forwardRequest);
+        }
+        EXPECT_EQ(0, PreviewOpenRequest.ReplyOnOpen);
+        EXPECT_EQ(0, PreviewOpenRequest.ForwardRequest);
+    }
+    // One RETR for all of them: the kept copy served the others.
+    EXPECT_EQ(1, Count(server.Commands(), "RETR"));
+
+    // A quick reply sent from the viewer: the message is stored with the replied mark, the other
+    // one without.
+    g_actions.assign(g_shown.size(), nullptr);
     g_actions.push_back([] { Viewing.ReplySent = 1; });
     ReplyToServerMessage();
-    ASSERT_EQ(2u, g_shown.size());
-    EXPECT_EQ(1, g_shown[1].replyOnOpen);
-    EXPECT_EQ(0, g_shown[1].forwardRequest);
-    EXPECT_EQ(0, PreviewOpenRequest.ReplyOnOpen);
-    ForwardServerMessage();
-    ASSERT_EQ(3u, g_shown.size());
-    EXPECT_EQ(0, g_shown[2].replyOnOpen);
-    EXPECT_EQ(1, g_shown[2].forwardRequest);
-    EXPECT_EQ(0, PreviewOpenRequest.ForwardRequest);
-    EXPECT_EQ(1, Count(server.Commands(), "RETR 2"));
-
-    // The replied message is stored with the replied mark, the other one without.
     GridSetText(MainHeaderGrid, 10, 1, "D/L");
     GridSetText(MainHeaderGrid, 10, 2, "D/L");
     ASSERT_EQ(1, DownloadMarkedMessages());
