@@ -1,5 +1,5 @@
 #pragma once
-// The socket-free pieces of reading a waiting message on its server: the texts told, the
+// What reading a waiting message on its server decides without a socket: the texts told, the
 // percentage of the progress window, and the row a viewer's Up or Down leads to.
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-// The socket-free pieces of reading on the server: the texts, the percentage, the next row.
+// Reading on the server without a socket: the texts, the percentage, the next row.
 // Built natively too.
 #include <gtest/gtest.h>
 #include <string>
