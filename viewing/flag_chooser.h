@@ -16,6 +16,10 @@ namespace FlagChooserId {
 enum : int {
     NoFlag = 7901,
     Red = 7902,
+    Green = 7903,
+    Blue = 7904,
+    Yellow = 7905,
+    Pink = 7906,
     Black = 7907,
     More = 7908,
     Ok = 7909,

@@ -417,3 +417,5 @@ unsigned long MailboxGridFilesOpened() { return g_filesOpened; }
 int MailboxPictureLoads() { return g_state.pictures.Loads(); }
 
 void ReleaseMailboxPictures() { g_state.pictures.Clear(); }
+
+HBITMAP MailboxPicture(const std::string& name) { return g_state.pictures.Get(name); }

@@ -32,6 +32,8 @@ void DecorateMailboxRow(int row);
 
 // Message files the list opened to look up "?" senders since the program started.
 unsigned long MailboxGridFilesOpened();
+// The open window's picture of that name (loaded at its first use).
+HBITMAP MailboxPicture(const std::string& name);
 // Frees the pictures of the window that closed.
 void ReleaseMailboxPictures();
 // How many pictures the open window has loaded from the resources.
