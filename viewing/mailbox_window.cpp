@@ -27,6 +27,7 @@
 #include "viewing/mailbox_grid.h"
 #include "viewing/mailbox_rows.h"
 #include "viewing/outbox_sending.h"
+#include "viewing/pictures.h"
 #include "viewing/preview_window.h"
 #include "viewing/viewer_state.h"
 
@@ -215,7 +216,8 @@ std::string TooltipText(int id) {
 }
 
 HICON SmallIcon(int id) {
-    return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_SHARED));
+    HMODULE module = ViewingPictureModule ? ViewingPictureModule : GetModuleHandleA(nullptr);
+    return static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_SHARED));
 }
 
 void Build(HWND dlg) {
