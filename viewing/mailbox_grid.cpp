@@ -176,13 +176,14 @@ void ToggleRead(int row) {
     if (ChangeNameChar(row, ReadMarkPosition, mark == '-' ? '_' : '-')) DecorateMailboxRow(row);
 }
 
-// Runs a chooser with the mouse put back where it was afterwards.
+// Runs a chooser with the mouse put back where it was afterwards (the chooser moves it).
 template <class F>
 void KeepingMouse(F&& run) {
-    POINT mouse{};
-    GetCursorPos(&mouse);
+    POINT before{}, after{};
+    GetCursorPos(&before);
     run();
-    SetCursorPos(mouse.x, mouse.y);
+    GetCursorPos(&after);
+    if (after.x != before.x || after.y != before.y) SetCursorPos(before.x, before.y);
 }
 
 void ChooseRowFlag(int row) {

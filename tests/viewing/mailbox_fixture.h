@@ -87,6 +87,8 @@ protected:
     void SetUp() override {
         ASSERT_NE(0, stand_in::RegisterControls());
         CoInitialize(nullptr);
+        // Other tests share the display: the boxes and choosers leave the mouse alone.
+        SetAutoCursorEnabled(false);
         ctlpack = LoadLibraryA((std::string(OML_DIST_DIR) + "/ctlpack.dll").c_str());
         pictures = LoadLibraryExA((std::string(OML_DIST_DIR) + "/OML.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(pictures, nullptr);
@@ -121,6 +123,7 @@ protected:
         MailboxGrid = nullptr;
         ReleaseMailboxPictures();
         ViewingPictureModule = nullptr;
+        SetAutoCursorEnabled(true);
         testing_support::DeleteTree(folder);
     }
 

@@ -293,6 +293,7 @@ TEST_F(MailboxGridTest, FlagDescriptionShowsWhileTheMouseRestsOnAFlag) {
 
 TEST_F(MailboxGridTest, FlagChooserKeepsEditedDescriptionsWhicheverWayItCloses) {
     HWND owner = stand_in::OpenDialog("owner");
+    ShowToolTips = 1;
     int captured = 0;
     static int* capturedCount = nullptr;
     capturedCount = &captured;
@@ -314,6 +315,16 @@ TEST_F(MailboxGridTest, FlagChooserKeepsEditedDescriptionsWhicheverWayItCloses) 
             SendMessageA(w, WM_COMMAND, CmdScreenCapture, 0);
             EXPECT_TRUE(IsWindow(w));
             SetDlgItemTextA(w, FlagChooserId::FirstDescription + 3, text.c_str());
+            SetDlgItemTextA(w, FlagChooserId::FirstDescription + 4, "   ");
+            // A colour's tooltip is its description, and there is none for an empty one.
+            for (const auto& [id, tip] : {std::pair<int, std::string>{FlagChooserId::Yellow, text},
+                                          {FlagChooserId::Red, ""}, {FlagChooserId::Pink, ""}}) {
+                NMTTDISPINFOA info{};
+                info.hdr.code = TTN_NEEDTEXTA;
+                info.hdr.idFrom = static_cast<UINT_PTR>(id);
+                SendMessageA(w, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+                EXPECT_EQ(std::string(info.szText), tip) << id;
+            }
             if (c.button) WindowWatch::Press(w, c.button);
             else PostMessageA(w, WM_COMMAND, CmdClose, 0);
         });

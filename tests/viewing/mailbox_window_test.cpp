@@ -60,6 +60,16 @@ TEST_F(MailboxWindowTest, FolderKindsQuitCheckAndClosing) {
         EXPECT_EQ(ShownButtons(w), (std::vector<int>{Id::Reply, Id::Rules, Id::Forward, Id::Refresh, Id::Extract}));
         testing_support::SaveWindowPicture(w, testing_support::TestProgramFolder() + "mailbox_window.bmp");
 
+        // A file changed behind the index's back (same size): a new listing keeps the indexed
+        // subject, Refresh rebuilds the index and shows the file's own.
+        const std::string first = Cell(Col::Path, 1);
+        Write(inbox, NameOf(first), MessageText("a@x.test", "Up", "Thu, 03 Jan 2009 10:00:00 +0000"));
+        FillMailboxGrid();
+        EXPECT_EQ(Cell(Col::Subject, 1), "In");
+        SendMessageA(w, WM_COMMAND, MAKEWPARAM(Id::Refresh, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(w, Id::Refresh)));
+        EXPECT_EQ(Cell(Col::Subject, 1), "Up");
+        EXPECT_EQ(Cell(Col::Path, 1), first);
+
         // The tree reports every change of folder, and the list follows.
         struct Move {
             std::string to;
