@@ -21,6 +21,8 @@
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/process.h"
+#include "viewing/mailbox_window.h"
+#include "viewing/viewer_state.h"
 
 namespace {
 
@@ -36,6 +38,19 @@ void ForceDefaultPhoto() {
     PhotoResetRequest = 1;
     ResetSenderPhoto();
     PhotoBoxSender.clear();
+}
+
+// Inbox, Outbox and Sent: the mailbox window on that folder, the POP3 session ended first.
+void ShowMailbox(const char* folder, bool sent) {
+    AppPaths.CurrentMailboxFolder = ProgramFolder + "om_data\\mailbox\\" + folder + "\\";
+    Pop3Quit();
+    if (sent) Viewing.ViewingSentMail = 1;
+    OpenMailboxWindow(MainWindow);
+    if (sent) Viewing.ViewingSentMail = 0;
+    if (MainWindow) {
+        SetWindowPos(MainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetWindowPos(MainWindow, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
 }
 
 HWND HeaderGrids(int k) { return k == 0 ? MainHeaderGrid : KnownHeaderGrid; }
@@ -198,6 +213,9 @@ bool RunMainCommand(HWND dlg, WORD id, WORD code) {
     case MainId::ZoomOut: if (click) ZoomOut(); return true;
     case MainId::Exit: if (click) ExitProgram(dlg); return true;
     case MainId::Connected: if (click) LogOffServer(); return true;
+    case MainId::Inbox: if (click) ShowMailbox("inbox", false); return true;
+    case MainId::Outbox: if (click) ShowMailbox("outbox", false); return true;
+    case MainId::Sent: if (click) ShowMailbox("sent", true); return true;
     }
     return false;
 }

@@ -24,6 +24,8 @@
 #include "toolkit/process.h"
 #include "base/safe_write.h"
 #include "toolkit/xpbutton.h"
+#include "receive/header_grids.h"
+#include "viewing/flag_chooser.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
@@ -250,6 +252,7 @@ void ProgramMain() {
         ResetSenderPhoto();
         Pop3Quit();
     });
+    ChooseHeaderFlag = ChooseMessageFlag;
     OpenMainWindow(nullptr, DeleteStartMarker);
     ShutDown();
 }

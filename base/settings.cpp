@@ -610,3 +610,11 @@ void SetZoom(int percent) { Settings.Font.Zoom = percent; }
 void SetSaveToSentFolder(int on) { Settings.Font.SaveToSentFolder = on; }
 
 void SetLastSaveFolder(const std::string& folder) { Settings.Save.LastSaveDir = Settings.Save.ExploreFolder = folder; }
+
+void SetFlagDescriptions(const FlagsKeys& flags) { Settings.Flags = flags; }
+
+void SetLastCopyFolder(const std::string& folder) { Settings.Save.LastCopyToFolder = folder; }
+
+void SetExtractFolder(const std::string& folder) {
+    Settings.Name.ExtractFolder = Settings.Save.UnpackFolder = Settings.Save.ExploreFolder = folder;
+}

@@ -213,6 +213,12 @@ void SetZoom(int percent);
 void SetSaveToSentFolder(int on);
 // The folder a message was last stored in: the next save and the explorer start there.
 void SetLastSaveFolder(const std::string& folder);
+// The six flag descriptions the flag chooser keeps.
+void SetFlagDescriptions(const FlagsKeys& flags);
+// The last destination of the mailbox list's Copy and Move.
+void SetLastCopyFolder(const std::string& folder);
+// The folder Extract stored parts in: the next Extract, unpacking and the explorer start there.
+void SetExtractFolder(const std::string& folder);
 
 // What reading settings text depends on besides the text.
 struct SettingsEnvironment {

@@ -428,6 +428,22 @@ def draw_move_down(c):
     c.polygon([(4, 11), (28, 11), (16, 25)], NAVY)
 
 
+def draw_jump(c):
+    """A folder with an arrow into it: jump to a much-used folder."""
+    c.rect(3, 10, 28, 27, YELLOW)
+    c.rect(3, 7, 13, 10, YELLOW)
+    c.frame(3, 10, 28, 27, DARK)
+    c.polygon([(8, 18), (18, 18), (18, 13), (26, 20), (18, 27), (18, 22), (8, 22)], NAVY)
+
+
+def draw_extract(c):
+    """A page with a picture leaving it: extract the parts of a message."""
+    page(c, 3, 2, 20, 27)
+    c.rect(14, 14, 29, 29, SKY)
+    c.frame(14, 14, 29, 29, NAVY)
+    c.polygon([(15, 28), (20, 20), (24, 25), (26, 22), (28, 28)], GREEN)
+
+
 ICONS = {
     1024: draw_program,
     103: draw_colors,
@@ -457,6 +473,8 @@ ICONS = {
     122: draw_help,
     129: draw_move_up,
     130: draw_move_down,
+    128: draw_jump,
+    109: draw_extract,
 }
 
 
@@ -560,6 +578,44 @@ def priority_bitmap(high, strong):
 
 PINK = (235, 120, 190)
 
+
+def no_flag_bitmap():
+    """A bare pole with a cross: take the flag away."""
+    c = Canvas(13, 13, WHITE)
+    c.rect(2, 1, 2, 12, DARK)
+    c.line(5, 2, 11, 8, RED, 2)
+    c.line(11, 2, 5, 8, RED, 2)
+    return c
+
+
+def tick_bitmap():
+    """The replied mark."""
+    c = Canvas(13, 13, WHITE)
+    c.line(2, 7, 5, 10, GREEN, 2)
+    c.line(5, 10, 11, 2, GREEN, 2)
+    return c
+
+
+def open_bitmap(new):
+    """The open button of a list row: a closed envelope for a new message, an open one after."""
+    c = Canvas(16, 13, WHITE)
+    if new:
+        envelope(c, 1, 2, 14, 11, YELLOW, NAVY)
+    else:
+        c.polygon([(1, 5), (7.5, 0), (14, 5)], PALE)
+        envelope(c, 1, 5, 14, 12, WHITE, GREY)
+    return c
+
+
+def small_button_bitmap():
+    """The open button of the outbox and sent lists."""
+    c = Canvas(16, 13, WHITE)
+    c.rect(2, 2, 13, 10, LIGHT)
+    c.frame(2, 2, 13, 10, DARK)
+    c.polygon([(6, 4), (10, 6), (6, 8)], NAVY)
+    return c
+
+
 def progress_bar_bitmap(tenths):
     """The progress bar: a sunken trough filled from the left, one step per ten per cent."""
     c = Canvas(150, 16, WHITE)
@@ -588,6 +644,11 @@ BITMAPS = {
     "flagyellow.bmp": lambda: flag_bitmap(YELLOW),
     "flagpink.bmp": lambda: flag_bitmap(PINK),
     "flagblack.bmp": lambda: flag_bitmap(BLACK),
+    "flagnone.bmp": no_flag_bitmap,
+    "tick.bmp": tick_bitmap,
+    "open.bmp": lambda: open_bitmap(False),
+    "opennow.bmp": lambda: open_bitmap(True),
+    "buttons.bmp": small_button_bitmap,
     "green.bmp": lambda: lamp_bitmap(GREEN),
     "red.bmp": lambda: lamp_bitmap(RED),
     "ombg.bmp": lambda: background_bitmap(240, 160, "OSTRA MAIL"),

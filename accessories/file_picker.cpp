@@ -1,0 +1,6 @@
+#include "accessories/file_picker.h"
+
+FilePickerRequestValues FilePickerRequest;
+
+// The picker window is not built yet: nothing is listed.
+void ShowFilePicker(HWND) {}

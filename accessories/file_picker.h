@@ -1,0 +1,16 @@
+#pragma once
+// The file picker and manager: lists the files of a folder for opening or managing them.
+#include <windows.h>
+#include <string>
+
+// What the next ShowFilePicker shows.
+struct FilePickerRequestValues {
+    std::string Path;          // the start folder, or the file to open the picker on
+    std::string Filter;        // extensions run together; ".***" for all files
+    int ManageMode = 0;        // 1: manage with a Done button
+    int ListedFileCount = -1;  // set by the picker: the files it listed
+};
+extern FilePickerRequestValues FilePickerRequest;
+
+// Runs the picker modally over the owner for FilePickerRequest. Shows nothing yet.
+void ShowFilePicker(HWND owner);

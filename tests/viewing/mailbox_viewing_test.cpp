@@ -1,0 +1,153 @@
+// Viewing from the mailbox list with a viewer that stands for the preview window: what each
+// closing leaves on the viewed file (read, replied, "Del"), stepping up and down, the 6-second
+// rule on a clock the test moves, the outbox untouched, and the viewed-folders file.
+#include "mailbox_fixture.h"
+
+#include "viewing/viewer_state.h"
+
+using namespace mailbox_test;
+namespace Col = MailboxColumn;
+
+namespace {
+
+// What the stand-in viewer does at each opening: how long the user looks, what is asked for.
+struct Closing {
+    double seconds = 1;
+    int del = 0, up = 0, down = 0, browserUp = 0, browserDown = 0, reply = 0;
+};
+
+double g_now = 1000;
+std::vector<Closing> g_script;
+std::vector<std::string> g_opened;  // CurrentFilePath at each opening
+std::vector<std::string> g_texts;   // the loaded raw text
+
+double TestClock() { return g_now; }
+
+void ScriptedViewer(HWND) {
+    g_opened.push_back(CurrentFilePath);
+    g_texts.push_back(CurrentMessage.RawText);
+    if (g_script.empty()) return;
+    const Closing c = g_script.front();
+    g_script.erase(g_script.begin());
+    g_now += c.seconds;
+    ViewerRequest.Delete = c.del;
+    ViewerRequest.PreviewUp = c.up;
+    ViewerRequest.PreviewDown = c.down;
+    ViewerRequest.BrowserUp = c.browserUp;
+    ViewerRequest.BrowserDown = c.browserDown;
+    Viewing.ReplySent = c.reply;
+}
+
+class MailboxViewing : public MailboxFixture {
+protected:
+    void SetUp() override {
+        MailboxFixture::SetUp();
+        SetMailboxViewer(ScriptedViewer);
+        SetMailboxViewingClock(TestClock);
+    }
+    void TearDown() override {
+        SetMailboxViewer(nullptr);
+        SetMailboxViewingClock(nullptr);
+        MailboxFixture::TearDown();
+    }
+    // Five new messages, the newest (row 1) "M5".
+    void FiveMessages(const std::string& in, const char* extension = ".eml") {
+        for (int day = 1; day <= 5; ++day) {
+            std::string name = StoredName("--", day, 10, '3', "M" + std::to_string(day));
+            name = name.substr(0, name.size() - 4) + extension;
+            Write(in, name, MessageText("a@x.test", "M" + std::to_string(day),
+                                        "Thu, 0" + std::to_string(day) + " Jan 2009 10:00:00 +0000"));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(MailboxViewing, EachClosingLeavesItsMarksOnTheFileTheRowAndTheIndex) {
+    struct Case {
+        const char* what;
+        int row;
+        std::vector<Closing> script;
+        std::vector<int> openedRows;
+        // Marks of rows 1 to 5 afterwards ("--" new, "_-" read, "__" replied) and Del marks.
+        std::vector<std::string> marks;
+        std::vector<std::string> dels;
+    } cases[] = {
+        {"closed within 6 seconds", 2, {{6.0}}, {2}, {"--", "--", "--", "--", "--"}, {"", "", "", "", ""}},
+        {"closed after 7 seconds", 2, {{7.0}}, {2}, {"--", "_-", "--", "--", "--"}, {"", "", "", "", ""}},
+        {"a reply went out", 1, {{Closing{1, 0, 0, 0, 0, 0, 1}}}, {1}, {"__", "--", "--", "--", "--"}, {"", "", "", "", ""}},
+        {"mark and go down on row 3", 3, {{Closing{1, 1, 0, 1}}, {1}}, {3, 4},
+         {"--", "--", "_-", "--", "--"}, {"", "", "Del", "", ""}},
+        {"down on the last row", 5, {{Closing{1, 1, 0, 1}}}, {5}, {"--", "--", "--", "--", "_-"}, {"", "", "", "", "Del"}},
+        {"up on the first row", 1, {{Closing{1, 0, 1}}}, {1}, {"_-", "--", "--", "--", "--"}, {"", "", "", "", ""}},
+        {"browser up, then down twice", 3, {{Closing{1, 0, 0, 0, 1}}, {Closing{1, 0, 0, 0, 0, 1}}, {Closing{8, 0, 0, 0, 0, 1}}, {1}},
+         {3, 2, 3, 4}, {"--", "_-", "_-", "--", "--"}, {"", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::DeleteTree(inbox);
+        CreateDirectoryA(inbox.c_str(), nullptr);
+        FiveMessages(inbox);
+        OpenList(inbox);
+        g_script = c.script;
+        g_opened.clear();
+        g_texts.clear();
+        std::vector<std::string> before;
+        for (int row = 1; row <= 5; ++row) before.push_back(Cell(Col::Path, row));
+        ViewSelectedMessages(c.row);
+        // The files opened, by their names after the marks (a viewed file may have been renamed).
+        std::vector<std::string> opened, expectedOpened;
+        for (int row : c.openedRows) expectedOpened.push_back(NameOf(before[static_cast<size_t>(row - 1)]).substr(2));
+        for (const std::string& path : g_opened) opened.push_back(NameOf(path).substr(2));
+        EXPECT_EQ(opened, expectedOpened);
+        ASSERT_FALSE(g_texts.empty());
+        EXPECT_NE(g_texts[0].find("Subject: M"), std::string::npos);
+        EXPECT_TRUE(CurrentMessage.RawText.empty());
+        const std::string index = Index(inbox);
+        for (int row = 1; row <= 5; ++row) {
+            SCOPED_TRACE(row);
+            const std::string path = Cell(Col::Path, row);
+            const std::string name = NameOf(path);
+            EXPECT_EQ(name.substr(0, 2), c.marks[static_cast<size_t>(row - 1)]);
+            EXPECT_EQ(name.substr(2), NameOf(before[static_cast<size_t>(row - 1)]).substr(2));
+            EXPECT_TRUE(Exists(path));
+            EXPECT_NE(index.find("\"" + path + "\""), std::string::npos);
+            EXPECT_EQ(PictureAt(Col::Open, row), MailboxPicture(name[0] == '_' ? "OPEN_BMP" : "OPENNOW_BMP"));
+            EXPECT_EQ(PictureAt(Col::Replied, row), name[1] == '_' ? MailboxPicture("TICK_BMP") : nullptr);
+            const std::string del = Cell(Col::Del, row);
+            EXPECT_EQ(del == " " ? "" : del, c.dels[static_cast<size_t>(row - 1)]);
+        }
+    }
+}
+
+TEST_F(MailboxViewing, OutboxFilesKeepTheirNamesAndViewedFoldersAreCounted) {
+    FiveMessages(outbox, ".htm");
+    OpenList(outbox);
+    std::vector<std::string> before = Column(Col::Path);
+    g_script = {Closing{9, 1, 0, 1}, Closing{1, 0, 0, 0, 0, 0, 1}};
+    g_opened.clear();
+    ViewSelectedMessages(1);
+    EXPECT_EQ(g_opened.size(), 2u);
+    EXPECT_EQ(Column(Col::Path), before);
+    for (const std::string& path : before) EXPECT_TRUE(Exists(path));
+    EXPECT_EQ(Cell(Col::Del, 1), "Del");
+
+    FiveMessages(inbox);
+    OpenList(inbox);
+    g_script = {{1}};
+    ViewSelectedMessages(2);
+    std::string outboxFolder = outbox.substr(0, outbox.size() - 1), inboxFolder = inbox.substr(0, inbox.size() - 1);
+    for (char& ch : outboxFolder) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : inboxFolder) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(testing_support::FileOrMissing(AppPaths.MostUsedMailboxesPath),
+              "\"" + outboxFolder + "\",\"2\"\r\n\"" + inboxFolder + "\",\"1\"\r\n");
+
+    // A row whose file has gone: the message names the file, nothing is viewed.
+    DeleteFileA(Cell(Col::Path, 3).c_str());
+    g_opened.clear();
+    BoxAnswers answers({"OK"});
+    ViewSelectedMessages(3);
+    EXPECT_TRUE(g_opened.empty());
+    ASSERT_EQ(answers.Texts().size(), 1u);
+    EXPECT_EQ(answers.Texts()[0], "Can't find file:\r\n\r\n\\" + NameOf(Cell(Col::Path, 3)));
+}

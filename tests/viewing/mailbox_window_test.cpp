@@ -1,0 +1,120 @@
+// The mailbox window itself, opened as the main window's Inbox opens it and driven by messages:
+// the buttons of each folder kind, changing folder in the tree, the quit check that keeps the
+// window on a folder with marks, and closing.
+#include "mailbox_fixture.h"
+
+#include <memory>
+
+#include "base/text_util.h"
+#include "ctlpack.h"
+#include "toolkit/ctlpack_calls.h"
+#include "support/window_picture.h"
+#include "viewing/viewer_state.h"
+
+using namespace mailbox_test;
+namespace Col = MailboxColumn;
+namespace Id = MailboxWindowId;
+
+namespace {
+
+class MailboxWindowTest : public MailboxFixture {
+protected:
+    // Visible buttons among those that depend on the folder kind.
+    static std::vector<int> ShownButtons(HWND window) {
+        std::vector<int> shown;
+        for (int id : {Id::Reply, Id::Rules, Id::Forward, Id::Edit, Id::Send, Id::Refresh, Id::Extract})
+            if (IsWindowVisible(GetDlgItem(window, id))) shown.push_back(id);
+        return shown;
+    }
+    static std::string TreePath(HWND window) {
+        char path[MAX_PATH] = {};
+        SendMessageA(GetDlgItem(window, Id::FolderTree), CPM_GETTEXT, sizeof path, reinterpret_cast<LPARAM>(path));
+        return path;
+    }
+    static std::string Label(HWND window) { return testing_support::TextOf(GetDlgItem(window, Id::FolderLabel)); }
+};
+
+}  // namespace
+
+TEST_F(MailboxWindowTest, FolderKindsQuitCheckAndClosing) {
+    ASSERT_NE(ctlpack, nullptr);
+    for (int day = 1; day <= 3; ++day)
+        Write(inbox, StoredName("--", day, 10, '3', "In" + std::to_string(day)),
+              MessageText("a@x.test", "In", "Thu, 0" + std::to_string(day) + " Jan 2009 10:00:00 +0000"));
+    Write(sent, StoredName("--", 1, 10, ' ', "Out"), MessageText("me@here.test", "Out", "01 Jan 2009 10:00:00 +0000"));
+    Write(outbox, "--09-01-01 1000003 Unsent.htm", "<! SUBJECT: Unsent >\r\n<html></html>");
+    HWND owner = stand_in::OpenDialog("main");
+    MainWindow = owner;
+    const std::string inboxFolder = inbox.substr(0, inbox.size() - 1);
+    bool ran = false;
+    std::unique_ptr<BoxAnswers> deleteQuestion;
+
+    WindowWatch::When(Id::Done, [&](HWND w) {
+        ran = true;
+        EXPECT_EQ(w, MailboxWindow);
+        EXPECT_EQ(MailboxWindowOpen, 1);
+        EXPECT_EQ(testing_support::TextOf(w), "Ostra Mail VOVU - MAILBOX");
+        EXPECT_EQ(Label(w), "\\inbox");
+        EXPECT_TRUE(ansi::EqualsNoCase(TreePath(w), inboxFolder)) << TreePath(w);
+        EXPECT_EQ(GridRowCount(MailboxGrid), 3);
+        EXPECT_EQ(ShownButtons(w), (std::vector<int>{Id::Reply, Id::Rules, Id::Forward, Id::Refresh, Id::Extract}));
+        testing_support::SaveWindowPicture(w, testing_support::TestProgramFolder() + "mailbox_window.bmp");
+
+        // A file changed behind the index's back (same size): a new listing keeps the indexed
+        // subject, Refresh rebuilds the index and shows the file's own.
+        const std::string first = Cell(Col::Path, 1);
+        Write(inbox, NameOf(first), MessageText("a@x.test", "Up", "Thu, 03 Jan 2009 10:00:00 +0000"));
+        FillMailboxGrid();
+        EXPECT_EQ(Cell(Col::Subject, 1), "In");
+        SendMessageA(w, WM_COMMAND, MAKEWPARAM(Id::Refresh, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(w, Id::Refresh)));
+        EXPECT_EQ(Cell(Col::Subject, 1), "Up");
+        EXPECT_EQ(Cell(Col::Path, 1), first);
+
+        // The tree reports every change of folder, and the list follows.
+        struct Move {
+            std::string to;
+            const char* label;
+            std::vector<int> shown;
+            int rows;
+        } moves[] = {
+            {sent, "\\sent", {Id::Rules, Id::Forward, Id::Refresh}, 1},
+            {outbox, "\\outbox", {Id::Edit, Id::Send}, 1},
+            {inbox, "\\inbox", {Id::Reply, Id::Rules, Id::Forward, Id::Refresh, Id::Extract}, 3},
+        };
+        for (const Move& m : moves) {
+            SetFolderBrowserPath(GetDlgItem(w, Id::FolderTree), m.to.substr(0, m.to.size() - 1));
+            EXPECT_EQ(Label(w), m.label);
+            EXPECT_TRUE(ansi::EqualsNoCase(AppPaths.CurrentMailboxFolder, m.to)) << AppPaths.CurrentMailboxFolder;
+            EXPECT_EQ(ShownButtons(w), m.shown) << m.label;
+            EXPECT_EQ(GridRowCount(MailboxGrid), m.rows) << m.label;
+        }
+
+        // Two rows to copy: leaving the folder asks, and No keeps the window on it.
+        GridSetText(MailboxGrid, Col::Copy, 1, "Copy");
+        GridSetText(MailboxGrid, Col::Move, 3, "Move");
+        {
+            BoxAnswers answers({"No", "No"});
+            SetFolderBrowserPath(GetDlgItem(w, Id::FolderTree), sent.substr(0, sent.size() - 1));
+            EXPECT_EQ(Label(w), "\\inbox");
+            EXPECT_TRUE(ansi::EqualsNoCase(TreePath(w), inboxFolder)) << TreePath(w);
+            EXPECT_EQ(Cell(Col::Copy, 1), "Copy");
+            SendMessageA(w, WM_COMMAND, MAKEWPARAM(Id::Done, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(w, Id::Done)));
+            EXPECT_TRUE(IsWindow(w));
+            EXPECT_EQ(answers.Texts(), std::vector<std::string>(2, QuitAnywayQuestion(2)));
+        }
+        // Only "Del" marks: closing runs Delete's question, and No still closes without deleting.
+        GridSetText(MailboxGrid, Col::Copy, 1, "");
+        GridSetText(MailboxGrid, Col::Move, 3, "");
+        GridSetText(MailboxGrid, Col::Del, 2, "Del");
+        deleteQuestion = std::make_unique<BoxAnswers>(std::vector<std::string>{"No"});
+        PostMessageA(w, WM_COMMAND, CmdClose, 0);
+    });
+    OpenMailboxWindow(owner);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(MailboxWindowOpen, 0);
+    ASSERT_TRUE(deleteQuestion);
+    EXPECT_EQ(deleteQuestion->Texts(), std::vector<std::string>{DeleteQuestion(1)});
+    for (int day = 1; day <= 3; ++day) EXPECT_TRUE(Exists(inbox + StoredName("--", day, 10, '3', "In" + std::to_string(day))));
+    MainWindow = nullptr;
+    DestroyWindow(owner);
+}
