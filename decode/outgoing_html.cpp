@@ -117,7 +117,7 @@ bool ReadAll(const std::string& path, std::string& bytes) {
 }
 
 std::string NameOf(const std::string& value) {
-    size_t slash = value.find_last_of('\\');
+    size_t slash = value.find_last_of("\\/");
     return slash == std::string::npos ? value : value.substr(slash + 1);
 }
 
@@ -170,7 +170,7 @@ std::string CheckReferencedFiles(const std::string& path, std::vector<std::strin
         for (size_t k = s; k < e; ++k) search[k] = ' ';
         s = e + 1;
     }
-    const size_t slash = path.find_last_of('\\');
+    const size_t slash = path.find_last_of("\\/");
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
 
     const char* const attributes[4] = {"src=", "src =", "background=", "background ="};
