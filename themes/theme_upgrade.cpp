@@ -69,8 +69,12 @@ bool AddBuiltInThemes() {
     return WriteFileReplacing(AppPaths.ThemeFilePath, text);
 }
 
+// The folder of a file about to be written, made when an earlier version lacked it.
+void MakeFolderOf(const std::string& path) { MakeFolder(path.substr(0, path.find_last_of('\\'))); }
+
 bool WriteThemeScrollbarFile() {
     if (FileExists(AppPaths.ThemeScrollbarPath)) return true;
+    MakeFolderOf(AppPaths.ThemeScrollbarPath);
     std::string themes;
     if (!ReadWholeFile(AppPaths.ThemeFilePath, themes)) return false;
     SetDefaultScrollbarParts(ThemeScrollbarColors);
@@ -87,6 +91,7 @@ bool WriteThemeScrollbarFile() {
 
 bool WritePageScrollbarFile() {
     if (FileExists(AppPaths.PageScrollbarPath)) return true;
+    MakeFolderOf(AppPaths.PageScrollbarPath);
     SetDefaultScrollbarParts(ThemeScrollbarColors);
     ThemeScrollbarColors.QuickBase = 12632256;
     ThemeScrollbarColors.QuickFace = 12632256;
