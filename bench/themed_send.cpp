@@ -104,7 +104,9 @@ int BuildAndSendInChild(int port, const std::string& folder, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == "--send") return BuildAndSendInChild(std::atoi(argv[2]), argv[3], argv[4]);
+    if (argc == 5 && std::string(argv[1]) == "--send")
+        return BuildAndSendInChild(std::atoi(argv[2]), std::string(argv[3]) + "\\", argv[4]);
+    if (argc != 1) return 1;
     testing_support::AiosmtpdServer::Options options;
     options.rawOnly = true;
     options.fourDigitPort = true;
@@ -128,8 +130,8 @@ int main(int argc, char** argv) {
     const std::string childResult = folder + "child.txt";
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string commandLine = "\"" + std::string(self) + "\" --send " + std::to_string(server.Port()) + " \"" + folder +
-                              "\" \"" + childResult + "\"";
+    std::string commandLine = "\"" + std::string(self) + "\" --send " + std::to_string(server.Port()) + " \"" +
+                              folder.substr(0, folder.size() - 1) + "\" \"" + childResult + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
