@@ -257,10 +257,11 @@ TEST_F(ThemedHtmlTest, APageBuiltToSendNowGoesOutWithEveryFileWhole) {
     AppPaths.LogFilePath = folder + "om-log.txt";
     AccountFilePath = folder + "om-srv50.dat";
     Settings.Font.SendDontAsk = 1;
-    Settings.Font.SaveToSentFolder = 0;
+    Settings.Font.SaveToSentFolder = 1;
     Settings.Font.YourVCard = 0;
     OutboxBatchSending = true;
     MailerExportActive = false;
+    OutgoingMessage.LogReplies = 1;
     std::memset(&CurrentAccountRecord, ' ', sizeof CurrentAccountRecord);
     SetAccountField(CurrentAccountRecord.Title, "Test Account");
     SetAccountField(CurrentAccountRecord.Authentication, "1");
@@ -298,7 +299,9 @@ TEST_F(ThemedHtmlTest, APageBuiltToSendNowGoesOutWithEveryFileWhole) {
     const std::string page = Build(BuildSendNow, "Look:\r\n<img src=\"" + photo + "\">");
     ASSERT_NE(page.find("background=\"" + stationery + "\""), std::string::npos) << page;
     OutgoingMessage.Body = page;
+    BoxCloser boxes;
     ASSERT_EQ(SmtpSendMessage(4, "", nullptr), 1);
+    EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
 
     ASSERT_TRUE(server.WaitForMessage(1));
     const std::vector<testing_support::AiosmtpdServer::Part> parts = server.Parts(1);
