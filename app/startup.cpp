@@ -242,7 +242,7 @@ void ProgramMain() {
     SetHelpPaths(AppPaths, ProgramFolder);
     if (AnySslAccount && FileExists(AppPaths.StunnelExePath)) TunnelServiceCleanup(10);
 
-    DefaultScrollBarColors = ScrollBarColorSet{};
+    ThemeScrollbarColors = ScrollbarColorSet{};
     UtcOffsetMinutes = LocalUtcOffsetMinutes();
     UtcOffsetText = TimeZoneOffsetText();
     DefaultDialogFont = DialogFontSpec{};

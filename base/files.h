@@ -16,3 +16,7 @@ std::string LocateFile(const std::string& path, const std::string& fallbackFolde
 // not exist is kept as given. The result has no trailing backslash.
 std::string ShortPathName(const std::string& path);
 std::string LongPathName(const std::string& path);
+
+// A stored file or folder path made usable here: the path itself when it exists; a path into
+// another installation's om_data folder moved to this program's; else "".
+std::string RelocateDataPath(const std::string& path);

@@ -2,6 +2,10 @@
 """Draws the program's icons and bitmaps and writes them as .ico and .bmp files.
 
 Usage: make_resources.py OUTPUT_FOLDER
+       make_resources.py --themes PROGRAM_FOLDER
+
+The second form lays out the program's own themes in a program folder: om-theme.dat, their
+stationery pictures, a short sound and the thumbnails.
 
 Everything is drawn here from a few shapes and a tiny pixel font, so the pictures need no
 outside tools or fonts. Icons carry a 16 x 16 and a 32 x 32 image (32-bit with alpha);
@@ -658,8 +662,118 @@ BITMAPS = {
 for _tenths in range(11):
     BITMAPS["bar%03d.bmp" % (10 * _tenths)] = (lambda t: lambda: progress_bar_bitmap(t))(_tenths)
 
+# ---------------------------------------------------------------- the program's own themes
+
+# Where the shipped theme file says its files lie; the program moves every path under
+# "\om_data\" onto its own folder when it loads a theme.
+SHIPPED_FOLDER = "C:\\Program Files\\Ostra Mail VOVU\\"
+
+
+def colorref(rgb):
+    r, g, b = rgb
+    return r | (g << 8) | (b << 16)
+
+
+import math
+
+
+def sea_tile():
+    """Waves: light bands with darker crests, tiling both ways."""
+    c = Canvas(96, 96, (214, 236, 250))
+    for band in range(4):
+        y0 = band * 24
+        for x in range(96):
+            crest = y0 + 12 + round(4 * math.sin(2 * math.pi * x / 48))
+            c.rect(x, crest, x, crest + 1, (120, 180, 225))
+            c.set(x, crest + 3, (170, 210, 240))
+    return c
+
+
+def autumn_tile():
+    """Paper with scattered leaves."""
+    c = Canvas(120, 120, PAPER)
+    for (x, y, colour) in [(18, 20, ORANGE), (80, 34, BROWN), (44, 76, RED), (100, 96, ORANGE), (12, 104, YELLOW)]:
+        c.disc(x, y, 7, colour)
+        c.line(x - 6, y + 6, x + 6, y - 6, BROWN)
+    return c
+
+
+def night_tile():
+    """A dark sky with stars."""
+    c = Canvas(80, 80, (16, 24, 56))
+    for (x, y, r) in [(10, 12, 1), (50, 8, 2), (70, 40, 1), (28, 52, 2), (60, 70, 1), (6, 70, 1)]:
+        c.disc(x, y, r, (250, 240, 180))
+    return c
+
+
+SHIPPED_THEMES = [
+    # name, category, stationery file, tile, text colour, background, border width, font, style, sound
+    ("Sea Breeze", "Nature", "sea breeze.bmp", sea_tile, NAVY, (214, 236, 250), "6", "Verdana", 0, True),
+    ("Autumn Paper", "Seasons", "autumn paper.bmp", autumn_tile, BROWN, PAPER, "0", "Georgia", 2, False),
+    ("Night Sky", "Nature", "night sky.bmp", night_tile, (250, 240, 180), (16, 24, 56), "3", "Arial", 1, False),
+]
+
+
+def theme_line(name, category, stationery, text, background, border, face, style, sound):
+    q = lambda t: '"%s"' % t
+    data = SHIPPED_FOLDER + "om_Data\\"
+    fields = [
+        q(name), q(category), q(data + "OM_Stationery\\" + stationery), q("3"), q("0"), q("0"),
+        q("60"), q("60"), q("20"), q("0"), q(face), str(colorref(text)), str(colorref(background)),
+        q(face), str(colorref(text)), str(colorref(background)), q(""), q("2"), q(""), q("1"),
+        q(data + "OM_Sounds\\chime.wav" if sound else ""), q("1"), q(data + "OM_MailMe"), q(""), q(""),
+        "0", "0", q("1"), "0", "0", "0", str(colorref(text)), str(colorref(background)),
+        str(colorref(text)), "12", str(style), "11", "2", q(border), q("L"), q("0"), "0", q(""),
+    ]
+    assert len(fields) == 43
+    return ",".join(fields)
+
+
+def chime_wav():
+    """Half a second of a fading two-note chime, 8 kHz 8-bit mono."""
+    rate, samples = 8000, 4000
+    data = bytes(int(128 + 90 * math.exp(-4 * i / samples) *
+                     math.sin(2 * math.pi * (880 if i < samples // 2 else 660) * i / rate)) for i in range(samples))
+    return (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate, 1, 8) + b"data" + struct.pack("<I", len(data)) + data)
+
+
+def thumbnail(tile, text_colour, label):
+    """A small page of the theme: its stationery, a few text lines and the name's initials."""
+    c = Canvas(64, 48, WHITE)
+    for y in range(48):
+        for x in range(64):
+            c.set(x, y, tile.pixels[y % tile.height][x % tile.width][:3])
+    for y in (30, 36, 42):
+        c.rect(8, y, 50, y + 1, text_colour)
+    c.text(8, 8, label, text_colour, 2)
+    return c
+
+
+def write_themes(folder):
+    def put(relative, data):
+        path = os.path.join(folder, *relative.split("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'wb') as f:
+            f.write(data)
+
+    lines = []
+    for name, category, stationery, draw, text, background, border, face, style, sound in SHIPPED_THEMES:
+        tile = draw()
+        put("OM_Data/OM_Stationery/" + stationery, bmp_bytes(tile))
+        put("OM_Data/OM_System/ThemePics/%s.bmp" % name, bmp_bytes(thumbnail(tile, text, {"Night Sky": "M"}.get(name, name[0]))))
+        lines.append(theme_line(name, category, stationery, text, background, border, face, style, sound))
+    blank = Canvas(8, 8, WHITE)
+    put("OM_Data/OM_System/ThemePics/Default.bmp", bmp_bytes(thumbnail(blank, NAVY, "O")))
+    put("OM_Data/OM_System/ThemePics/Plain Text.bmp", bmp_bytes(thumbnail(blank, BLACK, "T")))
+    put("OM_Data/OM_Sounds/chime.wav", chime_wav())
+    put("om-theme.dat", "".join(line + "\r\n" for line in lines).encode("latin-1"))
+
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--themes":
+        write_themes(sys.argv[2])
+        return
     if len(sys.argv) != 2:
         sys.exit("usage: make_resources.py OUTPUT_FOLDER")
     out = sys.argv[1]

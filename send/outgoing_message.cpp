@@ -97,19 +97,6 @@ std::string PickRandomAlternative(const std::string& list) {
     return ansi::Trim(pieces[pick(generator)]);
 }
 
-std::string RelocateDataPath(const std::string& path) {
-    std::string trimmed = ansi::Trim(path);
-    if (trimmed.empty()) return "";
-    if (trimmed.find('.') == std::string::npos) return FolderExists(trimmed) ? trimmed : "";
-    if (FileExists(trimmed)) return trimmed;
-    size_t at = ansi::FindNoCase(trimmed, "\\om_data\\");
-    if (at == ansi::npos) return "";
-    std::string rest = trimmed.substr(at);
-    if (!ProgramFolder.empty() && ProgramFolder.back() == '\\') rest.erase(0, 1);
-    std::string moved = ProgramFolder + rest;
-    return FileExists(moved) ? moved : "";
-}
-
 LRESULT SetRichEditTextColor(HWND richEdit, COLORREF color) {
     CHARFORMATA format{};
     format.cbSize = sizeof format;

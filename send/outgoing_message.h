@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/files.h"  // RelocateDataPath
 #include "base/settings.h"
 
 // The fields of the message being sent. The sender fields are the [Name] settings themselves,
@@ -57,10 +58,6 @@ std::string& NormalizePlaceholders(std::string& text);
 // One alternative of a ";"-separated list, trimmed; the whole trimmed list when it holds no ";";
 // empty for an empty or blank list. Trailing ";" are ignored.
 std::string PickRandomAlternative(const std::string& list);
-
-// A stored file or folder path made usable here: the path itself when it exists; a path into
-// another installation's om_data folder moved to this program's; else "".
-std::string RelocateDataPath(const std::string& path);
 
 // Sets the default text colour of a rich edit control; returns the control's reply.
 LRESULT SetRichEditTextColor(HWND richEdit, COLORREF color);

@@ -2,4 +2,6 @@
 
 std::string CurrentThemeName = "Default";
 int ThemePicturesComplete = 1;
-ScrollBarColorSet DefaultScrollBarColors;
+int ThemeEditorUsed = 0;
+ScrollbarColorSet ThemeScrollbarColors;
+CurrentThemeFields CurrentTheme;

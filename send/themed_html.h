@@ -1,0 +1,24 @@
+#pragma once
+// The themed HTML builder: the composed text (the editor's markup, or a complete page) and the
+// theme in use become one self-contained page written to a file.
+#include <windows.h>
+#include <string>
+
+// What the page is built for.
+enum HtmlBuildModeValue {
+    BuildPreview = 1,       // the browser preview; CurrentFilePath follows the file
+    BuildThemeSample = 2,   // a theme's sample page; the working theme is not saved
+    BuildOutboxFile = 3,    // an outbox message: the envelope lines come first
+    BuildSendNow = 4,       // the HTML part of a message sent now
+    BuildDefaultMailer = 6  // the page handed to the default mail program
+};
+
+// Set while a forward edits the received message's own page: the text counts as a complete page.
+extern bool ForwardAsPage;
+// The tag line of the message being composed, already wrapped in "+++ " and " +++".
+extern std::string MessageTagLine;
+
+// Builds the page of `text` in CurrentTheme and writes it to `outputPath`, replacing the file
+// only when the page is whole. 1 when written; 0 when a file the theme names is missing (told
+// in a box owned by `owner`, nothing written) or the file cannot be written.
+int BuildThemedHtml(int& mode, const std::string& outputPath, const std::string& text, HWND owner);
