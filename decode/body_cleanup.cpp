@@ -367,8 +367,9 @@ uint64_t PresentPatterns(sv text, const Swap* swaps, size_t n) {
     auto check = [&](size_t at) {
         for (unsigned j = head[static_cast<unsigned char>(s[at])]; j; j = next[j - 1]) {
             const sv from = swaps[j - 1].from;
-            if (!(found >> (j - 1) & 1) && size - at >= from.size() && std::memcmp(s + at, from.data(), from.size()) == 0)
-                found |= uint64_t{1} << (j - 1);
+            if (found >> (j - 1) & 1 || size - at < from.size()) continue;
+            if (from.size() > 1 && s[at + 1] != from[1]) continue;
+            if (std::memcmp(s + at + 1, from.data() + 1, from.size() - 1) == 0) found |= uint64_t{1} << (j - 1);
         }
         return found == wanted;
     };
@@ -505,14 +506,23 @@ void CutBlocks(std::string& text, const Block& b) {
 // any longer tag name that begins with it) is cut through the first ">" after it. A "<" inside
 // a tag belongs to that tag. Stops at the first such tag without a ">" after it.
 void CutTags(std::string& text, sv prefix, std::initializer_list<sv> names) {
+    // The names by their folded first character, shortest first: [start[c], start[c + 1]).
+    std::vector<sv> sorted(names);
+    std::stable_sort(sorted.begin(), sorted.end(), [](sv x, sv y) {
+        return Fold(x[0]) != Fold(y[0]) ? Fold(x[0]) < Fold(y[0]) : x.size() < y.size();
+    });
+    std::array<unsigned short, 257> start{};
+    for (sv name : sorted) ++start[Fold(name[0]) + 1];
+    for (size_t c = 1; c < start.size(); ++c) start[c] = static_cast<unsigned short>(start[c] + start[c - 1]);
+
     Cutter cutter(text);
     for (size_t a = 0; (a = Find(text, '<', a)) != npos;) {
         bool hit = false;
         const size_t at = a + prefix.size();
         if (at < text.size() && MatchCi(text, a, prefix)) {
             const unsigned char first = Fold(text[at]);
-            for (sv name : names)
-                if (Fold(name[0]) == first && MatchCi(text, at, name)) { hit = true; break; }
+            for (size_t i = start[first]; i < start[first + 1u]; ++i)
+                if (MatchCi(text, at, sorted[i])) { hit = true; break; }
         }
         if (!hit) { ++a; continue; }
         size_t g = Find(text, '>', a);
@@ -552,23 +562,18 @@ void ProgramQuoteMarkers(std::string& t) {
 
 // A pair of dots that SMTP stuffed at the start of a line (after blanks only, and not part of
 // a longer row of dots or followed by a blank) loses its second dot.
-std::string UnstuffDots(sv text) {
-    std::string out = TakeSpare(text.size());
-    bool onlyBlanks = true;  // since the last line feed
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '.' && i + 1 < text.size() && text[i + 1] == '.' && onlyBlanks) {
-            bool stuffed = i + 2 >= text.size() || (text[i + 2] != '.' && text[i + 2] != ' ');
-            out += '.';
-            onlyBlanks = false;
-            if (stuffed) ++i;
-            continue;
-        }
-        out += c;
-        if (c == '\n') onlyBlanks = true;
-        else if (c != ' ') onlyBlanks = false;
+void UnstuffDots(std::string& text) {
+    Cutter cutter(text);
+    for (size_t p = 0; (p = FindExact(text, "..", p)) != npos;) {
+        // Only the first character of a line after its blanks counts.
+        size_t q = p;
+        while (q > 0 && text[q - 1] == ' ') --q;
+        if (q > 0 && text[q - 1] != '\n') { ++p; continue; }
+        const bool stuffed = p + 2 >= text.size() || (text[p + 2] != '.' && text[p + 2] != ' ');
+        if (stuffed) cutter.Cut(p + 1, p + 2);
+        p += stuffed ? 2 : 1;
     }
-    return out;
+    cutter.Finish();
 }
 
 // "=20" becomes a blank except inside scripts, where the escape stays.
@@ -798,7 +803,7 @@ std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks, 
 
     size_t b = Find(w, kBlankLine);
     if (b != npos) Erase(w, 0, b + 4);
-    Become(w, UnstuffDots(w));
+    UnstuffDots(w);
 
     size_t r = FindCi(w, "content-type: message/delivery-status");
     if (r != npos) {
@@ -949,10 +954,21 @@ const std::vector<Entity>& EntityTable() {
     return table;
 }
 
+// The entities of the table by the byte after their "&", each list in table order.
+const std::array<std::vector<const Entity*>, 256>& EntitiesBySecondByte() {
+    static const std::array<std::vector<const Entity*>, 256> lists = [] {
+        std::array<std::vector<const Entity*>, 256> l;
+        for (const Entity& e : EntityTable()) l[static_cast<unsigned char>(e.text[1])].push_back(&e);
+        return l;
+    }();
+    return lists;
+}
+
 // The entity that `text` spells from `pos` (an "&"), among those resolved after `afterRank`.
 const Entity* EntityAt(sv text, size_t pos, int afterRank) {
-    for (const Entity& e : EntityTable())
-        if (e.rank > afterRank && text.compare(pos, e.text.size(), e.text) == 0) return &e;
+    if (pos + 1 >= text.size()) return nullptr;
+    for (const Entity* e : EntitiesBySecondByte()[static_cast<unsigned char>(text[pos + 1])])
+        if (e->rank > afterRank && text.compare(pos, e->text.size(), e->text) == 0) return e;
     return nullptr;
 }
 
@@ -1037,31 +1053,38 @@ std::string ResolveNumericReferences(sv text) {
 
 // Each run of blanks shrinks as replacing runs of 20, 19, ... 2 blanks by one blank, one
 // length after the other, would leave it (in practice one blank, now and then two).
-std::string CollapseBlankRuns(sv text) {
-    std::string out = TakeSpare(text.size());
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] != ' ') { out += text[i++]; continue; }
-        size_t run = 0;
-        while (i < text.size() && text[i] == ' ') ++run, ++i;
+void CollapseBlankRuns(std::string& text) {
+    static const std::string kBlanks(64, ' ');
+    Cutter cutter(text);
+    for (size_t p = 0; (p = FindExact(text, "  ", p)) != npos;) {
+        size_t e = p + 2;
+        while (e < text.size() && text[e] == ' ') ++e;
+        size_t run = e - p;
         for (size_t n = 20; n >= 2; --n) run = run / n + run % n;
-        out.append(run, ' ');
+        if (run <= kBlanks.size()) {
+            cutter.Cut(p, e, sv(kBlanks).substr(0, run));
+        } else {
+            cutter.Cut(p, e, std::string(run, ' '));
+        }
+        p = e;
     }
-    return out;
+    cutter.Finish();
 }
 
 // Runs of bare line feeds (not the LF of a CR LF) that removing runs of 10, 9, ... 3 of them
 // would remove; what that leaves (up to two) stays.
-std::string DropBareLineFeedRuns(sv text) {
-    std::string out = TakeSpare(text.size());
-    for (size_t i = 0; i < text.size();) {
-        bool bare = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
-        if (!bare) { out += text[i++]; continue; }
-        size_t run = 0;
-        while (i < text.size() && text[i] == '\n') ++run, ++i;
+void DropBareLineFeedRuns(std::string& text) {
+    Cutter cutter(text);
+    for (size_t p = 0; (p = FindExact(text, "\n\n\n", p)) != npos;) {
+        size_t e = p + 3;
+        while (e < text.size() && text[e] == '\n') ++e;
+        const size_t start = p > 0 && text[p - 1] == '\r' ? p + 1 : p;  // the LF of a CR LF is not bare
+        size_t run = e - start;
         for (size_t n = 10; n >= 3; --n) run %= n;
-        out.append(run, '\n');
+        if (run != e - start) cutter.Cut(start, e, sv("\n\n").substr(0, run));
+        p = e;
     }
-    return out;
+    cutter.Finish();
 }
 
 // Blanks, dots and line breaks off the start; blanks and line breaks off the end, and a last
@@ -1262,7 +1285,7 @@ std::string FinishPlainText(std::string t) {
         {"=09", " "},        {"&#9;", " "},       {"=20", " "}, {"=3D", "=\xFF"},
     };
     ReplaceSeq(t, kEscapes, std::size(kEscapes));
-    Become(t, CollapseBlankRuns(t));
+    CollapseBlankRuns(t);
     DecodeHexEscapes(t);
 
     {
@@ -1288,5 +1311,6 @@ std::string FinishPlainText(std::string t) {
 
     Become(t, TrimEnds(t));
     if (remoteCount >= 1) t = RemoteImageNote(remoteCount, remoteAddress) + t;
-    return DropBareLineFeedRuns(t);
+    DropBareLineFeedRuns(t);
+    return t;
 }
