@@ -300,8 +300,12 @@ struct SpareScope {
 std::string TakeSpare(size_t capacity) {
     std::string s;
     if (!spares.empty()) {
-        s.swap(spares.back());
-        spares.pop_back();
+        // The largest, so that a text growing from step to step does not need a new one.
+        auto largest = std::max_element(spares.begin(), spares.end(), [](const std::string& a, const std::string& b) {
+            return a.capacity() < b.capacity();
+        });
+        s.swap(*largest);
+        spares.erase(largest);
         s.clear();
     }
     s.reserve(capacity);
@@ -317,21 +321,71 @@ void Become(std::string& text, std::string&& next) {
     }
 }
 
+
+// Builds the text that stays while a scan from left to right cuts pieces out of it; a scan
+// reads only at or after the end of the last cut. As long as what stays fits in front of where
+// the scan is, the text is rewritten where it is; when a replacement would run past it, the rest
+// is built in a spare buffer. The text changes only when something was cut.
+class Cutter {
+public:
+    explicit Cutter(std::string& text) : text_(text) {}
+    Cutter(const Cutter&) = delete;
+    Cutter& operator=(const Cutter&) = delete;
+    // Drops [from, to) and puts `with` in its place.
+    void Cut(size_t from, size_t to, sv with = {}) {
+        if (!copying_) {
+            const size_t keep = from - pos_;
+            const bool aliased = with.data() >= text_.data() && with.data() < text_.data() + text_.size();
+            if (!aliased && write_ + keep + with.size() <= to) {
+                char* s = text_.data();
+                if (keep && write_ != pos_) std::memmove(s + write_, s + pos_, keep);
+                write_ += keep;
+                if (!with.empty()) std::memcpy(s + write_, with.data(), with.size());
+                write_ += with.size();
+                pos_ = to;
+                cut_ = true;
+                return;
+            }
+            out_ = TakeSpare(text_.size() + with.size());
+            out_.append(text_, 0, write_);
+            copying_ = true;
+        }
+        out_.append(text_, pos_, from - pos_);
+        out_.append(with);
+        pos_ = to;
+        cut_ = true;
+    }
+    void Finish() {
+        if (!cut_) return;
+        if (copying_) {
+            out_.append(text_, pos_);
+            Become(text_, std::move(out_));
+        } else {
+            const size_t rest = text_.size() - pos_;
+            if (rest && write_ != pos_) std::memmove(text_.data() + write_, text_.data() + pos_, rest);
+            text_.resize(write_ + rest);
+        }
+        cut_ = copying_ = false;
+        pos_ = write_ = 0;
+    }
+
+private:
+    std::string& text_;
+    std::string out_;
+    size_t pos_ = 0;    // where the text not yet looked at starts
+    size_t write_ = 0;  // the end of what stays, when rewriting in place
+    bool cut_ = false;
+    bool copying_ = false;
+};
+
 // Every occurrence replaced, exactly and left to right, inserted text never rescanned.
 void ReplaceIn(std::string& text, sv from, sv to) {
     if (from.empty()) return;
     ExactSearcher searcher(from);
-    size_t hit = searcher.Find(text);
-    if (hit == npos) return;
-    std::string out = TakeSpare(text.size());
-    size_t pos = 0;
-    for (; hit != npos; hit = searcher.Find(text, pos)) {
-        out.append(text, pos, hit - pos);
-        out.append(to);
-        pos = hit + from.size();
-    }
-    out.append(text, pos);
-    Become(text, std::move(out));
+    Cutter cutter(text);
+    for (size_t pos = 0, hit; (hit = searcher.Find(text, pos)) != npos; pos = hit + from.size())
+        cutter.Cut(hit, hit + from.size(), to);
+    cutter.Finish();
 }
 
 // One replacement of a list that runs in order.
@@ -443,34 +497,6 @@ std::string DashLine() { return kCrLf + DashRule; }
 // Cuts. Each runs once over the text from left to right, copying what stays; a search never
 // goes back before the end of the last cut.
 
-// Builds the text that stays while a scan over the (unchanged) original cuts pieces out of it;
-// the original is replaced only when something was cut.
-class Cutter {
-public:
-    explicit Cutter(std::string& text) : text_(text) {}
-    Cutter(const Cutter&) = delete;
-    Cutter& operator=(const Cutter&) = delete;
-    // Drops [from, to) and puts `with` in its place.
-    void Cut(size_t from, size_t to, sv with = {}) {
-        if (!cut_) out_ = TakeSpare(text_.size());
-        out_.append(text_, pos_, from - pos_);
-        out_.append(with);
-        pos_ = to;
-        cut_ = true;
-    }
-    void Finish() {
-        if (!cut_) return;
-        out_.append(text_, pos_);
-        Become(text_, std::move(out_));
-        cut_ = false;
-    }
-
-private:
-    std::string& text_;
-    std::string out_;
-    size_t pos_ = 0;
-    bool cut_ = false;
-};
 
 // Block cut: find `open` (any case) and `close` after it, cut from the opening through the
 // character `extra` places after the start of the closing text, or through the first ">"
@@ -1122,14 +1148,13 @@ std::string CleanBody(std::string& text, int mode, const BodyCleanHooks& hooks, 
         CleanPlainMessage(text);
         return text;
     }
-    std::string w = text;
-    size_t h1 = FindCi(w, "<html");
+    size_t h1 = FindCi(text, "<html");
     if (h1 != npos) {
-        size_t h2 = FindCi(w, "</html>");
-        if (h2 == npos) h2 = FindCi(w, "</html");
+        size_t h2 = FindCi(text, "</html>");
+        if (h2 == npos) h2 = FindCi(text, "</html");
         if (h2 != npos && h1 < h2) {
-            w.resize(std::min(w.size(), h2 + 7));
-            w.erase(0, h1);
+            std::string w = TakeSpare(text.size());
+            w.assign(text, h1, std::min(text.size(), h2 + 7) - h1);
             const std::string dashes = DashLine();
             ReplaceSeq(w, {{"<!-- *** START Ostra Mail QUOTE *** -->", dashes},
                            {"<!-- *** END Ostra Mail QUOTE *** -->", dashes},
@@ -1138,7 +1163,7 @@ std::string CleanBody(std::string& text, int mode, const BodyCleanHooks& hooks, 
             return StripAndFinish(std::move(w), tickerNote);
         }
     }
-    return CleanMimeText(std::move(w), mode, hooks, tickerNote);
+    return CleanMimeText(text, mode, hooks, tickerNote);
 }
 
 }  // namespace
