@@ -727,7 +727,7 @@ bool SelectTextPart(std::string& w, int mode) {
             if (b != npos) Erase(w, 0, b + 4);
             if (mode == WholeMessage) {
                 QuoteTags(w);
-                DecodeHexEscapes(w);
+                DecodeHexEscapesIn(w);
                 RemoveMarks(w);
             }
             return true;
@@ -761,7 +761,7 @@ bool SelectTextPart(std::string& w, int mode) {
             if (f != npos) Erase(w, r2, f - r2);  // the attached message follows from its From line
         }
         ReplaceSeq(w, {{"=\r\n", ""}, {"=20", " "}});
-        DecodeHexEscapes(w);
+        DecodeHexEscapesIn(w);
         QuoteTags(w);
         RemoveMarks(w);
         return true;
@@ -791,7 +791,7 @@ std::string CleanRemainingText(std::string w, std::string* tickerNote) {
         Become(w, RemoveLinesContaining(w, pattern));
     }
     ReplaceSeq(w, {{"\t", " "}, {"<PRE>", ""}});
-    DecodeHexEscapes(w);
+    DecodeHexEscapesIn(w);
     QuoteTags(w);
     RemoveMarks(w);
     ReplaceSeq(w, {{"<br>", kCrLf}, {"<br />", kCrLf}, {"<BR>", kCrLf}, {"<BR />", kCrLf},
@@ -1115,9 +1115,13 @@ void DropBareLineFeedRuns(std::string& text) {
 
 // Blanks, dots and line breaks off the start; blanks and line breaks off the end, and a last
 // line of nothing but dots (a POP3 end mark) with them. A sentence keeps its full stop.
-std::string TrimEnds(sv text) {
+void TrimEnds(std::string& t) {
+    const sv text = t;
     size_t b = text.find_first_not_of(" .\r\n");
-    if (b == npos) return std::string();
+    if (b == npos) {
+        t.clear();
+        return;
+    }
     size_t e = text.size();
     for (;;) {
         while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\r' || text[e - 1] == '\n')) --e;
@@ -1127,9 +1131,8 @@ std::string TrimEnds(sv text) {
         if (lineStart == b || line.find_first_not_of(". ") != npos) break;
         e = lineStart;
     }
-    std::string out = TakeSpare(e - b);
-    out.assign(text.substr(b, e - b));
-    return out;
+    t.resize(e);
+    t.erase(0, b);
 }
 
 std::string RemoteImageNote(int count, std::string address) {
@@ -1311,7 +1314,7 @@ std::string FinishPlainText(std::string t) {
     };
     ReplaceSeq(t, kEscapes, std::size(kEscapes));
     CollapseBlankRuns(t);
-    DecodeHexEscapes(t);
+    DecodeHexEscapesIn(t);
 
     {
         // Twice: a replacement can make another one. Then runs of 6, 5, 4 and 3 line breaks.
@@ -1334,7 +1337,7 @@ std::string FinishPlainText(std::string t) {
     // Escaped angle brackets only now, so that they can never be taken for a tag.
     ReplaceSeq(t, {{"&lt;", "<"}, {"&gt;", ">"}, {"&LT;", "<"}, {"&GT;", ">"}, {"&#60;", "<"}, {"&#62;", ">"}});
 
-    Become(t, TrimEnds(t));
+    TrimEnds(t);
     if (remoteCount >= 1) t = RemoteImageNote(remoteCount, remoteAddress) + t;
     DropBareLineFeedRuns(t);
     return t;
