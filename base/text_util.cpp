@@ -169,4 +169,6 @@ std::string GroupThousands(long long value) {
     return out;
 }
 
+std::string NumberText(long long value) { return (value >= 0 ? " " : "") + std::to_string(value); }
+
 }  // namespace ansi

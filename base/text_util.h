@@ -49,4 +49,7 @@ size_t LineEnd(std::string_view text, size_t pos, size_t* next = nullptr);
 
 // A whole number with "," between the groups of three digits ("-1,234"; 0 gives "0").
 std::string GroupThousands(long long value);
+// A number as the program puts it into a message: one leading blank when not negative (" 12",
+// "-3").
+std::string NumberText(long long value);
 }  // namespace ansi

@@ -32,25 +32,19 @@ std::string HtmlMessage(int paragraphs, std::string* page) {
 
 int CountTags(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '<')); }
 
-// Best of `runs` in milliseconds.
-template <typename F>
-double BestMs(int runs, F&& f) {
+// Best of five clean-ups in milliseconds; the copy of the input each one works on is made
+// before the clock starts (the peer, too, is timed on a page it already holds).
+double CleanMs(const std::string& message, int mode, size_t* outSize = nullptr) {
     double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < 5; ++i) {
+        std::string text = message;
         auto t0 = std::chrono::steady_clock::now();
-        f();
+        std::string result = CleanMessageBody(text, mode).text;
         auto t1 = std::chrono::steady_clock::now();
         best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (outSize) *outSize = result.size();
     }
     return best;
-}
-
-double CleanMs(const std::string& message, int mode, size_t* outSize = nullptr) {
-    return BestMs(5, [&] {
-        std::string text = message;
-        std::string result = CleanMessageBody(text, mode).text;
-        if (outSize) *outSize = result.size();
-    });
 }
 
 using testing_support::WriteBytes;

@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
     options.password = Password;
     options.rawOnly = true;
     options.lifetimeSeconds = 900;
+    options.pipelining = true;  // so the group mail shows its RCPT batches, as msmtp gets them too
     testing_support::AiosmtpdServer server(options);
     if (!server.Start()) {
         std::printf("aiosmtpd did not start: %s\n", server.Error().c_str());

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "decode/codecs.h"
 #include "decode/header_fields.h"
 #include "base/text_util.h"
@@ -25,6 +29,109 @@ using sv = std::string_view;
 constexpr size_t npos = std::string::npos;
 const std::string kCrLf = "\r\n";
 const std::string kBlankLine = "\r\n\r\n";
+
+// ---------------------------------------------------------------------------------------------
+// Scanning. A search looks for its first (or last) byte and another byte of the pattern at
+// once, sixteen positions at a time where the processor has SSE2, and compares the rest only
+// where both agree; the C library's memchr stops at every "<" of a page for a tag pattern.
+
+// The positions i in [from, last], in order, where s[i] is `a1` or `a2`, s[i + 1] is `c1` or
+// `c2`, s[i + span] is `b1` or `b2` and `verify(i)` holds: the first such i, else npos.
+// s[last + max(span, 1)] must be readable unless c1 and c2 take every byte (`anyNext`).
+struct ScanBytes {
+    unsigned char a1, a2, c1, c2, b1, b2;
+    size_t span;
+    bool anyNext;  // s[i + 1] is not compared
+};
+
+inline bool NextMatches(const char* s, size_t i, const ScanBytes& k) {
+    return k.anyNext || static_cast<unsigned char>(s[i + 1]) == k.c1 || static_cast<unsigned char>(s[i + 1]) == k.c2;
+}
+
+template <typename Verify>
+size_t ScanPairs(const char* s, size_t from, size_t last, const ScanBytes& k, Verify verify) {
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i va1 = _mm_set1_epi8(static_cast<char>(k.a1)), va2 = _mm_set1_epi8(static_cast<char>(k.a2));
+    const __m128i vc1 = _mm_set1_epi8(static_cast<char>(k.c1)), vc2 = _mm_set1_epi8(static_cast<char>(k.c2));
+    const __m128i vb1 = _mm_set1_epi8(static_cast<char>(k.b1)), vb2 = _mm_set1_epi8(static_cast<char>(k.b2));
+    for (; i <= last && last - i >= 15; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k.span));
+        __m128i m = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va1), _mm_cmpeq_epi8(x, va2)),
+                                  _mm_or_si128(_mm_cmpeq_epi8(y, vb1), _mm_cmpeq_epi8(y, vb2)));
+        if (!k.anyNext) {
+            const __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+            m = _mm_and_si128(m, _mm_or_si128(_mm_cmpeq_epi8(z, vc1), _mm_cmpeq_epi8(z, vc2)));
+        }
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(m)); mask; mask &= mask - 1) {
+            const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+            if (verify(at)) return at;
+        }
+    }
+#endif
+    for (; i <= last; ++i) {
+        const unsigned char x = static_cast<unsigned char>(s[i]), y = static_cast<unsigned char>(s[i + k.span]);
+        if ((x == k.a1 || x == k.a2) && (y == k.b1 || y == k.b2) && NextMatches(s, i, k) && verify(i)) return i;
+    }
+    return npos;
+}
+
+// The same from `start` down to 0: the last such i, else npos.
+template <typename Verify>
+size_t ScanPairsBack(const char* s, size_t start, const ScanBytes& k, Verify verify) {
+    size_t end = start + 1;  // positions below `end` are left
+#if defined(__SSE2__)
+    const __m128i va1 = _mm_set1_epi8(static_cast<char>(k.a1)), va2 = _mm_set1_epi8(static_cast<char>(k.a2));
+    const __m128i vc1 = _mm_set1_epi8(static_cast<char>(k.c1)), vc2 = _mm_set1_epi8(static_cast<char>(k.c2));
+    const __m128i vb1 = _mm_set1_epi8(static_cast<char>(k.b1)), vb2 = _mm_set1_epi8(static_cast<char>(k.b2));
+    for (; end >= 16; end -= 16) {
+        const size_t base = end - 16;
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base + k.span));
+        __m128i m = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va1), _mm_cmpeq_epi8(x, va2)),
+                                  _mm_or_si128(_mm_cmpeq_epi8(y, vb1), _mm_cmpeq_epi8(y, vb2)));
+        if (!k.anyNext) {
+            const __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base + 1));
+            m = _mm_and_si128(m, _mm_or_si128(_mm_cmpeq_epi8(z, vc1), _mm_cmpeq_epi8(z, vc2)));
+        }
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(m)); mask;) {
+            const unsigned bit = 31u - static_cast<unsigned>(__builtin_clz(mask));
+            if (verify(base + bit)) return base + bit;
+            mask &= ~(1u << bit);
+        }
+    }
+#endif
+    while (end > 0) {
+        const size_t i = --end;
+        const unsigned char x = static_cast<unsigned char>(s[i]), y = static_cast<unsigned char>(s[i + k.span]);
+        if ((x == k.a1 || x == k.a2) && (y == k.b1 || y == k.b2) && NextMatches(s, i, k) && verify(i)) return i;
+    }
+    return npos;
+}
+
+// The first `c` at or after `from`, else npos.
+size_t FindByte(sv text, char c, size_t from) {
+    if (from >= text.size()) return npos;
+    const unsigned char b = static_cast<unsigned char>(c);
+    return ScanPairs(text.data(), from, text.size() - 1, {b, b, 0, 0, b, b, 0, true}, [](size_t) { return true; });
+}
+
+// The first occurrence of `pattern` at or after `from`, exactly.
+size_t FindExact(sv text, sv pattern, size_t from) {
+    const size_t m = pattern.size();
+    if (m == 0) return from <= text.size() ? from : npos;
+    if (text.size() < m || from > text.size() - m) return npos;
+    if (m == 1) return FindByte(text, pattern[0], from);
+    const char* s = text.data();
+    const unsigned char a = static_cast<unsigned char>(pattern[0]), b = static_cast<unsigned char>(pattern[m - 1]);
+    const unsigned char c = static_cast<unsigned char>(pattern[1]);
+    return ScanPairs(s, from, text.size() - m, {a, a, c, c, b, b, m - 1, false}, [&](size_t i) {
+        for (size_t j = 2; j + 1 < m; ++j)
+            if (s[i + j] != pattern[j]) return false;
+        return true;
+    });
+}
 
 // ---------------------------------------------------------------------------------------------
 // Counting. Every search and every erase of this file goes through the helpers below, which add
@@ -53,8 +160,8 @@ void Erase(std::string& text, size_t pos, size_t count = npos) {
     text.erase(pos, count);
 }
 
-size_t Find(sv text, sv pattern, size_t from = 0) { return Scanned(from, text.find(pattern, from), text.size()); }
-size_t Find(sv text, char c, size_t from = 0) { return Scanned(from, text.find(c, from), text.size()); }
+size_t Find(sv text, sv pattern, size_t from = 0) { return Scanned(from, FindExact(text, pattern, from), text.size()); }
+size_t Find(sv text, char c, size_t from = 0) { return Scanned(from, FindByte(text, c, from), text.size()); }
 size_t RFind(sv text, sv pattern, size_t before = npos) {
     return ScannedBack(before, text.rfind(pattern, before), text.size());
 }
@@ -66,58 +173,23 @@ size_t RFind(sv text, sv pattern, size_t before = npos) {
 
 struct FoldTable {
     std::array<unsigned char, 256> lower{};
-    std::array<unsigned char, 256> cases{};  // how many bytes fold to the same lower case
-    std::array<unsigned char, 256> upper{};  // a byte other than itself that folds to it, if any
+    std::array<unsigned char, 256> cases{};      // how many bytes fold to the same lower case
+    std::array<unsigned char, 256> first{};      // the first two bytes that fold to it (the same
+    std::array<unsigned char, 256> second{};     // byte twice when only one does)
     FoldTable() {
         for (int c = 0; c < 256; ++c)
             lower[c] = static_cast<unsigned char>(ansi::ToLower(static_cast<char>(c)));
-        for (int c = 0; c < 256; ++c) upper[c] = static_cast<unsigned char>(c);
         for (int c = 0; c < 256; ++c) {
-            ++cases[lower[c]];
-            if (c != lower[c]) upper[lower[c]] = static_cast<unsigned char>(c);
+            const unsigned char l = lower[c];
+            if (cases[l] == 0) first[l] = second[l] = static_cast<unsigned char>(c);
+            else if (cases[l] == 1) second[l] = static_cast<unsigned char>(c);
+            ++cases[l];
         }
     }
 };
 const FoldTable kFold;
 
 inline unsigned char Fold(char c) { return kFold.lower[static_cast<unsigned char>(c)]; }
-
-// Whether one of the eight bytes of `w` is `a` or `b` (both repeated in every byte of `wa`, `wb`).
-inline bool WordHolds(uint64_t w, uint64_t wa, uint64_t wb) {
-    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    const uint64_t xa = w ^ wa, xb = w ^ wb;
-    return (((xa - ones) & ~xa) | ((xb - ones) & ~xb)) & highs;
-}
-
-// The first position in [from, end) that holds `a` or `b`, else npos; eight bytes at a time.
-size_t FindEither(sv text, size_t from, size_t end, unsigned char a, unsigned char b) {
-    const char* s = text.data();
-    const uint64_t wa = 0x0101010101010101ull * a, wb = 0x0101010101010101ull * b;
-    size_t i = from;
-    for (uint64_t w; i + 8 <= end; i += 8) {
-        std::memcpy(&w, s + i, 8);
-        if (WordHolds(w, wa, wb)) break;
-    }
-    for (; i < end; ++i)
-        if (static_cast<unsigned char>(s[i]) == a || static_cast<unsigned char>(s[i]) == b) return i;
-    return npos;
-}
-
-// The last position in [0, end) that holds `a` or `b`, else npos.
-size_t RFindEither(sv text, size_t end, unsigned char a, unsigned char b) {
-    const char* s = text.data();
-    const uint64_t wa = 0x0101010101010101ull * a, wb = 0x0101010101010101ull * b;
-    size_t i = end;
-    for (uint64_t w; i >= 8; i -= 8) {
-        std::memcpy(&w, s + i - 8, 8);
-        if (WordHolds(w, wa, wb)) break;
-    }
-    while (i > 0) {
-        --i;
-        if (static_cast<unsigned char>(s[i]) == a || static_cast<unsigned char>(s[i]) == b) return i;
-    }
-    return npos;
-}
 
 bool MatchCi(sv text, size_t pos, sv pattern) {
     if (pos > text.size() || text.size() - pos < pattern.size()) return false;
@@ -126,48 +198,52 @@ bool MatchCi(sv text, size_t pos, sv pattern) {
     return true;
 }
 
+// The bytes a case-insensitive scan for `pattern` compares (its first, second and last
+// characters in both cases); only for characters that one or two bytes fold to.
+ScanBytes CiBytes(sv pattern) {
+    const unsigned char f = Fold(pattern[0]), l = Fold(pattern[pattern.size() - 1]);
+    ScanBytes k{kFold.first[f], kFold.second[f], 0, 0, kFold.first[l], kFold.second[l], pattern.size() - 1, true};
+    if (pattern.size() >= 2) {
+        const unsigned char c = Fold(pattern[1]);
+        if (kFold.cases[c] <= 2) k = {k.a1, k.a2, kFold.first[c], kFold.second[c], k.b1, k.b2, k.span, false};
+    }
+    return k;
+}
+
 // The first occurrence of `pattern` at or after `from`, without regard to case.
 size_t FindCi(sv text, sv pattern, size_t from = 0) {
     if (pattern.empty() || text.size() < pattern.size() || from > text.size() - pattern.size())
         return npos;
-    const unsigned char first = Fold(pattern[0]);
-    const size_t last = text.size() - pattern.size();
-    const sv rest = pattern.substr(1);
-    if (kFold.cases[first] == 1) {  // a first character without case: let memchr find it
-        for (size_t i = from; i <= last; ++i) {
-            const void* hit = std::memchr(text.data() + i, pattern[0], last + 1 - i);
-            if (!hit) return Scanned(from, npos, text.size());
-            i = static_cast<const char*>(hit) - text.data();
-            if (MatchCi(text, i + 1, rest)) return Scanned(from, i, text.size());
-        }
-        return Scanned(from, npos, text.size());
+    const size_t m = pattern.size(), last = text.size() - m;
+    const unsigned char f = Fold(pattern[0]), l = Fold(pattern[m - 1]);
+    auto rest = [&](size_t i) { return MatchCi(text, i, pattern); };
+    size_t hit = npos;
+    if (kFold.cases[f] <= 2 && kFold.cases[l] <= 2) {
+        hit = ScanPairs(text.data(), from, last, CiBytes(pattern), rest);
+    } else {
+        for (size_t i = from; i <= last; ++i)
+            if (Fold(text[i]) == f && rest(i)) { hit = i; break; }
     }
-    if (kFold.cases[first] == 2) {  // a letter: look for both its cases
-        const unsigned char other = kFold.upper[first];
-        for (size_t i = from; (i = FindEither(text, i, last + 1, first, other)) != npos; ++i)
-            if (MatchCi(text, i + 1, rest)) return Scanned(from, i, text.size());
-        return Scanned(from, npos, text.size());
-    }
-    for (size_t i = from; i <= last; ++i)
-        if (Fold(text[i]) == first && MatchCi(text, i + 1, rest)) return Scanned(from, i, text.size());
-    return Scanned(from, npos, text.size());
+    return Scanned(from, hit, text.size());
 }
 
 // The last occurrence that starts at or before `before`, without regard to case.
 size_t RFindCi(sv text, sv pattern, size_t before = npos) {
     if (pattern.empty() || text.size() < pattern.size()) return npos;
-    const unsigned char first = Fold(pattern[0]);
-    const size_t start = std::min(before, text.size() - pattern.size());
-    if (kFold.cases[first] <= 2) {  // the one or two bytes that fold to the first character
-        const unsigned char other = kFold.upper[first];
-        for (size_t end = start + 1, i; (i = RFindEither(text, end, first, other)) != npos; end = i)
-            if (MatchCi(text, i, pattern)) return ScannedBack(start, i, text.size());
-        return ScannedBack(start, npos, text.size());
+    const size_t m = pattern.size();
+    const unsigned char f = Fold(pattern[0]), l = Fold(pattern[m - 1]);
+    const size_t start = std::min(before, text.size() - m);
+    auto rest = [&](size_t i) { return MatchCi(text, i, pattern); };
+    size_t hit = npos;
+    if (kFold.cases[f] <= 2 && kFold.cases[l] <= 2) {
+        hit = ScanPairsBack(text.data(), start, CiBytes(pattern), rest);
+    } else {
+        for (size_t i = start;; --i) {
+            if (Fold(text[i]) == f && rest(i)) { hit = i; break; }
+            if (i == 0) break;
+        }
     }
-    for (size_t i = start;; --i) {
-        if (Fold(text[i]) == first && MatchCi(text, i, pattern)) return ScannedBack(start, i, text.size());
-        if (i == 0) return ScannedBack(start, npos, text.size());
-    }
+    return ScannedBack(start, hit, text.size());
 }
 
 bool HoldsCi(sv text, sv pattern) { return FindCi(text, pattern) != npos; }
@@ -187,7 +263,7 @@ public:
     }
     size_t Find(sv text, size_t from = 0) const {
         if (pattern_.empty() || from > text.size()) return npos;
-        if (pattern_.size() <= kShort) return Scanned(from, FindShort(text, from), text.size());
+        if (pattern_.size() <= kShort) return Scanned(from, FindExact(text, pattern_, from), text.size());
         for (size_t i = from, k = 0; i < text.size(); ++i) {
             while (k > 0 && text[i] != pattern_[k]) k = fail_[k - 1];
             if (text[i] == pattern_[k] && ++k == pattern_.size()) return Scanned(from, i + 1 - k, text.size());
@@ -198,22 +274,6 @@ public:
 
 private:
     static constexpr size_t kShort = 48;
-    // memchr to the first character, then the second compared before the rest: most tags share
-    // the "<" of a tag pattern and differ in the next character.
-    size_t FindShort(sv text, size_t from) const {
-        const size_t m = pattern_.size();
-        if (text.size() < m) return npos;
-        const char* s = text.data();
-        const size_t last = text.size() - m;
-        for (size_t i = from; i <= last; ++i) {
-            const void* hit = std::memchr(s + i, pattern_[0], last + 1 - i);
-            if (!hit) return npos;
-            i = static_cast<size_t>(static_cast<const char*>(hit) - s);
-            if (m == 1 || (s[i + 1] == pattern_[1] && std::memcmp(s + i + 2, pattern_.data() + 2, m - 2) == 0))
-                return i;
-        }
-        return npos;
-    }
     std::string pattern_;
     std::vector<size_t> fail_;
 };
@@ -240,8 +300,12 @@ struct SpareScope {
 std::string TakeSpare(size_t capacity) {
     std::string s;
     if (!spares.empty()) {
-        s.swap(spares.back());
-        spares.pop_back();
+        // The largest, so that a text growing from step to step does not need a new one.
+        auto largest = std::max_element(spares.begin(), spares.end(), [](const std::string& a, const std::string& b) {
+            return a.capacity() < b.capacity();
+        });
+        s.swap(*largest);
+        spares.erase(largest);
         s.clear();
     }
     s.reserve(capacity);
@@ -257,25 +321,160 @@ void Become(std::string& text, std::string&& next) {
     }
 }
 
+
+// Builds the text that stays while a scan from left to right cuts pieces out of it; a scan
+// reads only at or after the end of the last cut. As long as what stays fits in front of where
+// the scan is, the text is rewritten where it is; when a replacement would run past it, the rest
+// is built in a spare buffer. The text changes only when something was cut.
+class Cutter {
+public:
+    explicit Cutter(std::string& text) : text_(text) {}
+    Cutter(const Cutter&) = delete;
+    Cutter& operator=(const Cutter&) = delete;
+    // Drops [from, to) and puts `with` in its place.
+    void Cut(size_t from, size_t to, sv with = {}) {
+        if (!copying_) {
+            const size_t keep = from - pos_;
+            const bool aliased = with.data() >= text_.data() && with.data() < text_.data() + text_.size();
+            if (!aliased && write_ + keep + with.size() <= to) {
+                char* s = text_.data();
+                if (keep && write_ != pos_) std::memmove(s + write_, s + pos_, keep);
+                write_ += keep;
+                if (!with.empty()) std::memcpy(s + write_, with.data(), with.size());
+                write_ += with.size();
+                pos_ = to;
+                cut_ = true;
+                return;
+            }
+            out_ = TakeSpare(text_.size() + with.size());
+            out_.append(text_, 0, write_);
+            copying_ = true;
+        }
+        out_.append(text_, pos_, from - pos_);
+        out_.append(with);
+        pos_ = to;
+        cut_ = true;
+    }
+    void Finish() {
+        if (!cut_) return;
+        if (copying_) {
+            out_.append(text_, pos_);
+            Become(text_, std::move(out_));
+        } else {
+            const size_t rest = text_.size() - pos_;
+            if (rest && write_ != pos_) std::memmove(text_.data() + write_, text_.data() + pos_, rest);
+            text_.resize(write_ + rest);
+        }
+        cut_ = copying_ = false;
+        pos_ = write_ = 0;
+    }
+
+private:
+    std::string& text_;
+    std::string out_;
+    size_t pos_ = 0;    // where the text not yet looked at starts
+    size_t write_ = 0;  // the end of what stays, when rewriting in place
+    bool cut_ = false;
+    bool copying_ = false;
+};
+
 // Every occurrence replaced, exactly and left to right, inserted text never rescanned.
 void ReplaceIn(std::string& text, sv from, sv to) {
     if (from.empty()) return;
     ExactSearcher searcher(from);
-    size_t hit = searcher.Find(text);
-    if (hit == npos) return;
-    std::string out = TakeSpare(text.size());
-    size_t pos = 0;
-    for (; hit != npos; hit = searcher.Find(text, pos)) {
-        out.append(text, pos, hit - pos);
-        out.append(to);
-        pos = hit + from.size();
-    }
-    out.append(text, pos);
-    Become(text, std::move(out));
+    Cutter cutter(text);
+    for (size_t pos = 0, hit; (hit = searcher.Find(text, pos)) != npos; pos = hit + from.size())
+        cutter.Cut(hit, hit + from.size(), to);
+    cutter.Finish();
 }
 
+// One replacement of a list that runs in order.
+struct Swap {
+    sv from;
+    sv to;
+};
+
+// Which of the (at most 64) patterns of `swaps` occur in `text`, bit i for swaps[i]: one pass
+// for them all, stopping where their first bytes are.
+uint64_t PresentPatterns(sv text, const Swap* swaps, size_t n) {
+    std::array<unsigned char, 256> head{};  // 1 + the first pattern with that first byte
+    std::array<unsigned char, 64> next{};   // 1 + the next pattern with the same first byte
+    unsigned char firsts[4] = {};
+    size_t distinct = 0;
+    uint64_t wanted = 0;
+    for (size_t i = n; i-- > 0;) {
+        if (swaps[i].from.empty() || swaps[i].from.size() > text.size()) continue;
+        const unsigned char c = static_cast<unsigned char>(swaps[i].from[0]);
+        if (head[c] == 0) {
+            if (distinct < 4) firsts[distinct] = c;
+            ++distinct;
+        }
+        next[i] = head[c];
+        head[c] = static_cast<unsigned char>(i + 1);
+        wanted |= uint64_t{1} << i;
+    }
+    if (!wanted) return 0;
+    for (size_t d = distinct; d < 4; ++d) firsts[d] = firsts[0];
+    const char* s = text.data();
+    const size_t size = text.size();
+    uint64_t found = 0;
+    auto check = [&](size_t at) {
+        for (unsigned j = head[static_cast<unsigned char>(s[at])]; j; j = next[j - 1]) {
+            const sv from = swaps[j - 1].from;
+            if (found >> (j - 1) & 1 || size - at < from.size()) continue;
+            if (from.size() > 1 && s[at + 1] != from[1]) continue;
+            if (std::memcmp(s + at + 1, from.data() + 1, from.size() - 1) == 0) found |= uint64_t{1} << (j - 1);
+        }
+        return found == wanted;
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (distinct <= 4) {
+        const __m128i v0 = _mm_set1_epi8(static_cast<char>(firsts[0])), v1 = _mm_set1_epi8(static_cast<char>(firsts[1]));
+        const __m128i v2 = _mm_set1_epi8(static_cast<char>(firsts[2])), v3 = _mm_set1_epi8(static_cast<char>(firsts[3]));
+        for (; i + 16 <= size; i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, v0), _mm_cmpeq_epi8(x, v1)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(x, v2), _mm_cmpeq_epi8(x, v3)));
+            for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(m)); mask; mask &= mask - 1)
+                if (check(i + static_cast<size_t>(__builtin_ctz(mask)))) {
+                    scanSteps += i + 16;
+                    return found;
+                }
+        }
+    }
+#endif
+    for (; i < size; ++i)
+        if (head[static_cast<unsigned char>(s[i])] && check(i)) break;
+    scanSteps += std::min(i + 1, size);
+    return found;
+}
+
+// The replacements of `swaps` one after the other, each over the whole result of the one
+// before, as that many ReplaceIn calls would make them; a pattern that does not occur costs no
+// pass of its own.
+void ReplaceSeq(std::string& text, const Swap* swaps, size_t n) {
+    for (size_t done = 0; done < n;) {
+        const size_t count = std::min<size_t>(n - done, 64);
+        const uint64_t present = PresentPatterns(text, swaps + done, count);
+        size_t i = 0;
+        while (i < count && !(present >> i & 1)) ++i;
+        if (i == count) {
+            done += count;
+            continue;
+        }
+        ReplaceIn(text, swaps[done + i].from, swaps[done + i].to);
+        done += i + 1;  // what follows is looked at again in the changed text
+    }
+}
+
+void ReplaceSeq(std::string& text, std::initializer_list<Swap> swaps) { ReplaceSeq(text, swaps.begin(), swaps.size()); }
+
 void ReplaceEach(std::string& text, std::initializer_list<sv> patterns, sv to) {
-    for (sv p : patterns) ReplaceIn(text, p, to);
+    std::vector<Swap> swaps;
+    swaps.reserve(patterns.size());
+    for (sv p : patterns) swaps.push_back({p, to});
+    ReplaceSeq(text, swaps.data(), swaps.size());
 }
 
 void RemoveChar(std::string& text, char c) {
@@ -292,42 +491,12 @@ void DecodeQpTextIn(std::string& text) {
     Become(text, std::move(out));
 }
 
-std::string Mark(sv s) { return std::string(s) + MarkChar; }
-
 std::string DashLine() { return kCrLf + DashRule; }
 
 // ---------------------------------------------------------------------------------------------
 // Cuts. Each runs once over the text from left to right, copying what stays; a search never
 // goes back before the end of the last cut.
 
-// Builds the text that stays while a scan over the (unchanged) original cuts pieces out of it;
-// the original is replaced only when something was cut.
-class Cutter {
-public:
-    explicit Cutter(std::string& text) : text_(text) {}
-    Cutter(const Cutter&) = delete;
-    Cutter& operator=(const Cutter&) = delete;
-    // Drops [from, to) and puts `with` in its place.
-    void Cut(size_t from, size_t to, sv with = {}) {
-        if (!cut_) out_ = TakeSpare(text_.size());
-        out_.append(text_, pos_, from - pos_);
-        out_.append(with);
-        pos_ = to;
-        cut_ = true;
-    }
-    void Finish() {
-        if (!cut_) return;
-        out_.append(text_, pos_);
-        Become(text_, std::move(out_));
-        cut_ = false;
-    }
-
-private:
-    std::string& text_;
-    std::string out_;
-    size_t pos_ = 0;
-    bool cut_ = false;
-};
 
 // Block cut: find `open` (any case) and `close` after it, cut from the opening through the
 // character `extra` places after the start of the closing text, or through the first ">"
@@ -363,14 +532,23 @@ void CutBlocks(std::string& text, const Block& b) {
 // any longer tag name that begins with it) is cut through the first ">" after it. A "<" inside
 // a tag belongs to that tag. Stops at the first such tag without a ">" after it.
 void CutTags(std::string& text, sv prefix, std::initializer_list<sv> names) {
+    // The names by their folded first character, shortest first: [start[c], start[c + 1]).
+    std::vector<sv> sorted(names);
+    std::stable_sort(sorted.begin(), sorted.end(), [](sv x, sv y) {
+        return Fold(x[0]) != Fold(y[0]) ? Fold(x[0]) < Fold(y[0]) : x.size() < y.size();
+    });
+    std::array<unsigned short, 257> start{};
+    for (sv name : sorted) ++start[Fold(name[0]) + 1];
+    for (size_t c = 1; c < start.size(); ++c) start[c] = static_cast<unsigned short>(start[c] + start[c - 1]);
+
     Cutter cutter(text);
     for (size_t a = 0; (a = Find(text, '<', a)) != npos;) {
         bool hit = false;
         const size_t at = a + prefix.size();
         if (at < text.size() && MatchCi(text, a, prefix)) {
             const unsigned char first = Fold(text[at]);
-            for (sv name : names)
-                if (Fold(name[0]) == first && MatchCi(text, at, name)) { hit = true; break; }
+            for (size_t i = start[first]; i < start[first + 1u]; ++i)
+                if (MatchCi(text, at, sorted[i])) { hit = true; break; }
         }
         if (!hit) { ++a; continue; }
         size_t g = Find(text, '>', a);
@@ -399,10 +577,7 @@ void CutAnyTags(std::string& text) {
 void QuoteTags(std::string& t) {
     const std::string open = DashLine() + kBlankLine;
     const std::string close = DashLine() + kCrLf;
-    ReplaceIn(t, "[QUOTE]", open);
-    ReplaceIn(t, "[UNQUOTE]", close);
-    ReplaceIn(t, "[quote]", open);
-    ReplaceIn(t, "[unquote]", close);
+    ReplaceSeq(t, {{"[QUOTE]", open}, {"[UNQUOTE]", close}, {"[quote]", open}, {"[unquote]", close}});
 }
 
 void ProgramQuoteMarkers(std::string& t) {
@@ -413,23 +588,18 @@ void ProgramQuoteMarkers(std::string& t) {
 
 // A pair of dots that SMTP stuffed at the start of a line (after blanks only, and not part of
 // a longer row of dots or followed by a blank) loses its second dot.
-std::string UnstuffDots(sv text) {
-    std::string out = TakeSpare(text.size());
-    bool onlyBlanks = true;  // since the last line feed
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '.' && i + 1 < text.size() && text[i + 1] == '.' && onlyBlanks) {
-            bool stuffed = i + 2 >= text.size() || (text[i + 2] != '.' && text[i + 2] != ' ');
-            out += '.';
-            onlyBlanks = false;
-            if (stuffed) ++i;
-            continue;
-        }
-        out += c;
-        if (c == '\n') onlyBlanks = true;
-        else if (c != ' ') onlyBlanks = false;
+void UnstuffDots(std::string& text) {
+    Cutter cutter(text);
+    for (size_t p = 0; (p = FindExact(text, "..", p)) != npos;) {
+        // Only the first character of a line after its blanks counts.
+        size_t q = p;
+        while (q > 0 && text[q - 1] == ' ') --q;
+        if (q > 0 && text[q - 1] != '\n') { ++p; continue; }
+        const bool stuffed = p + 2 >= text.size() || (text[p + 2] != '.' && text[p + 2] != ' ');
+        if (stuffed) cutter.Cut(p + 1, p + 2);
+        p += stuffed ? 2 : 1;
     }
-    return out;
+    cutter.Finish();
 }
 
 // "=20" becomes a blank except inside scripts, where the escape stays.
@@ -557,7 +727,7 @@ bool SelectTextPart(std::string& w, int mode) {
             if (b != npos) Erase(w, 0, b + 4);
             if (mode == WholeMessage) {
                 QuoteTags(w);
-                DecodeHexEscapes(w);
+                DecodeHexEscapesIn(w);
                 RemoveMarks(w);
             }
             return true;
@@ -590,9 +760,8 @@ bool SelectTextPart(std::string& w, int mode) {
             size_t f = Find(w, "\r\nFrom: ", r2);
             if (f != npos) Erase(w, r2, f - r2);  // the attached message follows from its From line
         }
-        ReplaceIn(w, "=\r\n", "");
-        ReplaceIn(w, "=20", " ");
-        DecodeHexEscapes(w);
+        ReplaceSeq(w, {{"=\r\n", ""}, {"=20", " "}});
+        DecodeHexEscapesIn(w);
         QuoteTags(w);
         RemoveMarks(w);
         return true;
@@ -621,18 +790,14 @@ std::string CleanRemainingText(std::string w, std::string* tickerNote) {
         std::string pattern = header;
         Become(w, RemoveLinesContaining(w, pattern));
     }
-    ReplaceIn(w, "\t", " ");
-    ReplaceIn(w, "<PRE>", "");
-    DecodeHexEscapes(w);
+    ReplaceSeq(w, {{"\t", " "}, {"<PRE>", ""}});
+    DecodeHexEscapesIn(w);
     QuoteTags(w);
     RemoveMarks(w);
-    ReplaceEach(w, {"<br>", "<br />", "<BR>", "<BR />"}, kCrLf);
-    ReplaceEach(w, {"</div>", "</DIV>"}, "</div>\r\n");
+    ReplaceSeq(w, {{"<br>", kCrLf}, {"<br />", kCrLf}, {"<BR>", kCrLf}, {"<BR />", kCrLf},
+                   {"</div>", "</div>\r\n"}, {"</DIV>", "</div>\r\n"}});
     CutAnyTags(w);
-    ReplaceIn(w, "&lt;", "<");
-    ReplaceIn(w, "&gt;", ">");
-    ReplaceIn(w, "&nbsp;", " ");
-    ReplaceIn(w, "&amp;", "&");
+    ReplaceSeq(w, {{"&lt;", "<"}, {"&gt;", ">"}, {"&nbsp;", " "}, {"&amp;", "&"}});
     return w;
 }
 
@@ -650,9 +815,7 @@ std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks, 
             if (w[q] == ' ' || w[q] == '\r' || w[q] == '\n') break;
         }
     }
-    ReplaceIn(w, ">__._,_.___<", "><");
-    ReplaceIn(w, ">__,_._,___<", "><");
-    ReplaceIn(w, "=E2=80=A6", "\x85");
+    ReplaceSeq(w, {{">__._,_.___<", "><"}, {">__,_._,___<", "><"}, {"=E2=80=A6", "\x85"}});
 
     if (!HoldsCi(w, "CONTENT-TYPE: TEXT/HTML")) {
         if (SelectTextPart(w, mode)) return w;
@@ -666,7 +829,7 @@ std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks, 
 
     size_t b = Find(w, kBlankLine);
     if (b != npos) Erase(w, 0, b + 4);
-    Become(w, UnstuffDots(w));
+    UnstuffDots(w);
 
     size_t r = FindCi(w, "content-type: message/delivery-status");
     if (r != npos) {
@@ -678,20 +841,19 @@ std::string CleanMimeText(std::string w, int mode, const BodyCleanHooks& hooks, 
     }
 
     ProgramQuoteMarkers(w);
-    static const std::pair<sv, sv> kEscapes[] = {
+    static const Swap kEscapes[] = {
         {"=\r\n", ""},      {"=24", "$\xFF"},    {"=21", "!\xFF"},      {"=3D", "=\xFF"},
         {"=3E", ">"},       {" id=", "id=\xFF"}, {" ID=", "ID=\xFF"},   {"=2E", "."},
         {"=20=20", "  "},   {"=20\r\n", " \r\n"}, {"=0D", "\r\n"},      {"=09", " "},
         {"&#9;", " "},      {"\t", " "},
     };
-    for (const auto& [from, to] : kEscapes) ReplaceIn(w, from, to);
+    ReplaceSeq(w, kEscapes, std::size(kEscapes));
     BlanksOutsideScripts(w);
 
     size_t u = FindCi(w, "\r\n=FF=FE");
     if (u != npos) {
         Erase(w, 0, u + 8);
-        ReplaceIn(w, "=00", "");
-        ReplaceIn(w, "=0A", "");
+        ReplaceSeq(w, {{"=00", ""}, {"=0A", ""}});
     }
     if (!HoldsCi(w, "<html") && HoldsCi(w, "</html")) {
         size_t blank = Find(w, kBlankLine);
@@ -818,10 +980,21 @@ const std::vector<Entity>& EntityTable() {
     return table;
 }
 
+// The entities of the table by the byte after their "&", each list in table order.
+const std::array<std::vector<const Entity*>, 256>& EntitiesBySecondByte() {
+    static const std::array<std::vector<const Entity*>, 256> lists = [] {
+        std::array<std::vector<const Entity*>, 256> l;
+        for (const Entity& e : EntityTable()) l[static_cast<unsigned char>(e.text[1])].push_back(&e);
+        return l;
+    }();
+    return lists;
+}
+
 // The entity that `text` spells from `pos` (an "&"), among those resolved after `afterRank`.
 const Entity* EntityAt(sv text, size_t pos, int afterRank) {
-    for (const Entity& e : EntityTable())
-        if (e.rank > afterRank && text.compare(pos, e.text.size(), e.text) == 0) return &e;
+    if (pos + 1 >= text.size()) return nullptr;
+    for (const Entity* e : EntitiesBySecondByte()[static_cast<unsigned char>(text[pos + 1])])
+        if (e->rank > afterRank && text.compare(pos, e->text.size(), e->text) == 0) return e;
     return nullptr;
 }
 
@@ -906,38 +1079,49 @@ std::string ResolveNumericReferences(sv text) {
 
 // Each run of blanks shrinks as replacing runs of 20, 19, ... 2 blanks by one blank, one
 // length after the other, would leave it (in practice one blank, now and then two).
-std::string CollapseBlankRuns(sv text) {
-    std::string out = TakeSpare(text.size());
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] != ' ') { out += text[i++]; continue; }
-        size_t run = 0;
-        while (i < text.size() && text[i] == ' ') ++run, ++i;
+void CollapseBlankRuns(std::string& text) {
+    static const std::string kBlanks(64, ' ');
+    Cutter cutter(text);
+    for (size_t p = 0; (p = FindExact(text, "  ", p)) != npos;) {
+        size_t e = p + 2;
+        while (e < text.size() && text[e] == ' ') ++e;
+        size_t run = e - p;
         for (size_t n = 20; n >= 2; --n) run = run / n + run % n;
-        out.append(run, ' ');
+        if (run <= kBlanks.size()) {
+            cutter.Cut(p, e, sv(kBlanks).substr(0, run));
+        } else {
+            cutter.Cut(p, e, std::string(run, ' '));
+        }
+        p = e;
     }
-    return out;
+    cutter.Finish();
 }
 
 // Runs of bare line feeds (not the LF of a CR LF) that removing runs of 10, 9, ... 3 of them
 // would remove; what that leaves (up to two) stays.
-std::string DropBareLineFeedRuns(sv text) {
-    std::string out = TakeSpare(text.size());
-    for (size_t i = 0; i < text.size();) {
-        bool bare = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
-        if (!bare) { out += text[i++]; continue; }
-        size_t run = 0;
-        while (i < text.size() && text[i] == '\n') ++run, ++i;
+void DropBareLineFeedRuns(std::string& text) {
+    Cutter cutter(text);
+    for (size_t p = 0; (p = FindExact(text, "\n\n\n", p)) != npos;) {
+        size_t e = p + 3;
+        while (e < text.size() && text[e] == '\n') ++e;
+        const size_t start = p > 0 && text[p - 1] == '\r' ? p + 1 : p;  // the LF of a CR LF is not bare
+        size_t run = e - start;
         for (size_t n = 10; n >= 3; --n) run %= n;
-        out.append(run, '\n');
+        if (run != e - start) cutter.Cut(start, e, sv("\n\n").substr(0, run));
+        p = e;
     }
-    return out;
+    cutter.Finish();
 }
 
 // Blanks, dots and line breaks off the start; blanks and line breaks off the end, and a last
 // line of nothing but dots (a POP3 end mark) with them. A sentence keeps its full stop.
-std::string TrimEnds(sv text) {
+void TrimEnds(std::string& t) {
+    const sv text = t;
     size_t b = text.find_first_not_of(" .\r\n");
-    if (b == npos) return std::string();
+    if (b == npos) {
+        t.clear();
+        return;
+    }
     size_t e = text.size();
     for (;;) {
         while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\r' || text[e - 1] == '\n')) --e;
@@ -947,9 +1131,8 @@ std::string TrimEnds(sv text) {
         if (lineStart == b || line.find_first_not_of(". ") != npos) break;
         e = lineStart;
     }
-    std::string out = TakeSpare(e - b);
-    out.assign(text.substr(b, e - b));
-    return out;
+    t.resize(e);
+    t.erase(0, b);
 }
 
 std::string RemoteImageNote(int count, std::string address) {
@@ -968,22 +1151,22 @@ std::string CleanBody(std::string& text, int mode, const BodyCleanHooks& hooks, 
         CleanPlainMessage(text);
         return text;
     }
-    std::string w = text;
-    size_t h1 = FindCi(w, "<html");
+    size_t h1 = FindCi(text, "<html");
     if (h1 != npos) {
-        size_t h2 = FindCi(w, "</html>");
-        if (h2 == npos) h2 = FindCi(w, "</html");
+        size_t h2 = FindCi(text, "</html>");
+        if (h2 == npos) h2 = FindCi(text, "</html");
         if (h2 != npos && h1 < h2) {
-            w.resize(std::min(w.size(), h2 + 7));
-            w.erase(0, h1);
-            ReplaceIn(w, "<!-- *** START Ostra Mail QUOTE *** -->", DashLine());
-            ReplaceIn(w, "<!-- *** END Ostra Mail QUOTE *** -->", DashLine());
-            ReplaceIn(w, "&#0218", "");
+            std::string w = TakeSpare(text.size());
+            w.assign(text, h1, std::min(text.size(), h2 + 7) - h1);
+            const std::string dashes = DashLine();
+            ReplaceSeq(w, {{"<!-- *** START Ostra Mail QUOTE *** -->", dashes},
+                           {"<!-- *** END Ostra Mail QUOTE *** -->", dashes},
+                           {"&#0218", ""}});
             DecodeQpTextIn(w);
             return StripAndFinish(std::move(w), tickerNote);
         }
     }
-    return CleanMimeText(std::move(w), mode, hooks, tickerNote);
+    return CleanMimeText(text, mode, hooks, tickerNote);
 }
 
 }  // namespace
@@ -1042,14 +1225,16 @@ std::string StripMarkupBlocks(std::string t, std::string* tickerNote) {
 
     CutBlocks(t, {"<SCRIPT", "</SCRIPT>", 8});
     for (size_t p = 0; (p = FindCi(t, "</SCRIPT>", p)) != npos; p += 9) t.replace(p, 9, 9, ' ');
-    ReplaceIn(t, "</DIV>", "");
-    ReplaceIn(t, "</div>", "");
-    ReplaceEach(t, {"<hr>", "<HR>", "<hr />", "<HR />", "[QUOTE]", "[UNQUOTE]", "[quote]", "[unquote]"},
-                std::string(DashRule) + kCrLf);
-    ReplaceEach(t, {"<p>", "<P>", "<br><br>", "<BR><BR>", "<br /><br />", "<BR /><BR />"}, kBlankLine);
-    ReplaceEach(t, {"<br>", "<BR>", "<br/>", "<BR/>", "<br />", "<BR />"}, kCrLf);
-    ReplaceIn(t, "&#xa0;", "");
-    ReplaceIn(t, "&#XA0;", "");
+    {
+        const std::string rule = std::string(DashRule) + kCrLf;
+        const sv b = kBlankLine, n = kCrLf;
+        ReplaceSeq(t, {{"</DIV>", ""},      {"</div>", ""},          {"<hr>", rule},         {"<HR>", rule},
+                       {"<hr />", rule},    {"<HR />", rule},        {"[QUOTE]", rule},      {"[UNQUOTE]", rule},
+                       {"[quote]", rule},   {"[unquote]", rule},     {"<p>", b},             {"<P>", b},
+                       {"<br><br>", b},     {"<BR><BR>", b},         {"<br /><br />", b},    {"<BR /><BR />", b},
+                       {"<br>", n},         {"<BR>", n},             {"<br/>", n},           {"<BR/>", n},
+                       {"<br />", n},       {"<BR />", n},           {"&#xa0;", ""},         {"&#XA0;", ""}});
+    }
 
     // Footers that mail, list and web-host services add.
     CutBlocks(t, {"<!-- |**|begin egp ", "<!-- |**|end egp ", 0, true});
@@ -1116,45 +1301,44 @@ std::string FinishPlainText(std::string t) {
     std::string remoteAddress;
     ReplacePictures(t, remoteCount, remoteAddress);
 
-    ReplaceIn(t, "\r\n<li>", "\r\n o ");
-    ReplaceIn(t, "\r\n<LI>", "\r\n o ");
-    ReplaceIn(t, "<li>", "o ");
-    ReplaceIn(t, "<LI>", "o ");
+    ReplaceSeq(t, {{"\r\n<li>", "\r\n o "}, {"\r\n<LI>", "\r\n o "}, {"<li>", "o "}, {"<LI>", "o "}});
     CutTags(t, "<", {OML_KNOWN_TAGS});
     CutTags(t, "</", {OML_KNOWN_TAGS});
 
     if (Find(t, '&') != npos) Become(t, ResolveEntities(t));
     RemoveChar(t, '\0');
     t.erase(t.find_last_not_of(' ') + 1);  // npos + 1 == 0: a text of blanks becomes empty
-    ReplaceIn(t, "id=", Mark("id="));
-    ReplaceIn(t, "ID=", Mark("ID="));
-    static const std::pair<sv, sv> kEscapes[] = {
-        {"\t", " "}, {"=20\r\n", " "}, {"=0D", "\r\n"}, {"=09", " "}, {"&#9;", " "}, {"=20", " "}, {"=3D", "=\xFF"},
+    static const Swap kEscapes[] = {
+        {"id=", "id=\xFF"}, {"ID=", "ID=\xFF"}, {"\t", " "},  {"=20\r\n", " "}, {"=0D", "\r\n"},
+        {"=09", " "},        {"&#9;", " "},       {"=20", " "}, {"=3D", "=\xFF"},
     };
-    for (const auto& [from, to] : kEscapes) ReplaceIn(t, from, to);
-    Become(t, CollapseBlankRuns(t));
-    DecodeHexEscapes(t);
+    ReplaceSeq(t, kEscapes, std::size(kEscapes));
+    CollapseBlankRuns(t);
+    DecodeHexEscapesIn(t);
 
-    for (int i = 0; i < 2; ++i) ReplaceIn(t, "\r\n \r\n", kBlankLine);
-    for (int n = 6; n >= 3; --n) {
-        std::string run;
-        for (int i = 0; i < n; ++i) run += kCrLf;
-        ReplaceIn(t, run, kBlankLine);
+    {
+        // Twice: a replacement can make another one. Then runs of 6, 5, 4 and 3 line breaks.
+        const sv b = kBlankLine;
+        ReplaceSeq(t, {{"\r\n \r\n", b},
+                       {"\r\n \r\n", b},
+                       {"\r\n\r\n\r\n\r\n\r\n\r\n", b},
+                       {"\r\n\r\n\r\n\r\n\r\n", b},
+                       {"\r\n\r\n\r\n\r\n", b},
+                       {"\r\n\r\n\r\n", b},
+                       {"\r\n {image} \r\n", "{image}\r\n"}});
     }
-    ReplaceIn(t, "\r\n {image} \r\n", "{image}\r\n");
     if (Find(t, "&#") != npos) Become(t, ResolveNumericReferences(t));
     RemoveMarks(t);
-    for (sv footer : {"--[ Created using Ostra Mail -", "--[ Created using FREEWARE Ostra Mail VOVU -", "CLICK HERE ]--"})
-        ReplaceIn(t, footer, "");
+    ReplaceSeq(t, {{"--[ Created using Ostra Mail -", ""},
+                   {"--[ Created using FREEWARE Ostra Mail VOVU -", ""},
+                   {"CLICK HERE ]--", ""}});
     CutAnyTags(t);
 
     // Escaped angle brackets only now, so that they can never be taken for a tag.
-    static const std::pair<sv, sv> kAngles[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&LT;", "<"}, {"&GT;", ">"}, {"&#60;", "<"}, {"&#62;", ">"},
-    };
-    for (const auto& [from, to] : kAngles) ReplaceIn(t, from, to);
+    ReplaceSeq(t, {{"&lt;", "<"}, {"&gt;", ">"}, {"&LT;", "<"}, {"&GT;", ">"}, {"&#60;", "<"}, {"&#62;", ">"}});
 
-    Become(t, TrimEnds(t));
+    TrimEnds(t);
     if (remoteCount >= 1) t = RemoteImageNote(remoteCount, remoteAddress) + t;
-    return DropBareLineFeedRuns(t);
+    DropBareLineFeedRuns(t);
+    return t;
 }

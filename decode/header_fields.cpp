@@ -1,8 +1,11 @@
 #include "decode/header_fields.h"
-#include "decode/codecs.h"
-#include "base/text_util.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+#include "decode/codecs.h"
+#include "base/text_util.h"
 
 int NoSubjectFound = 0;
 
@@ -647,43 +650,50 @@ std::string GetMessagePriority(const std::string& message) {
 
 // ---- Escapes and safe names ---------------------------------------------------------------
 
-std::string DecodeHexEscapes(std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+void DecodeHexEscapesIn(std::string& text) {
+    // Every escape gives fewer bytes than it takes, so the result is written over the text
+    // behind the reading position.
+    char* s = text.data();
     const size_t n = text.size();
+    size_t w = 0;
     for (size_t i = 0; i < n; ++i) {
-        char c = text[i];
+        char c = s[i];
         if (c != '=' && c != '&') {
             // The run up to the next "=" or "&" as it stands.
             size_t k = i + 1;
-            while (k < n && text[k] != '=' && text[k] != '&') ++k;
-            out.append(text, i, k - i);
+            while (k < n && s[k] != '=' && s[k] != '&') ++k;
+            if (w != i) std::memmove(s + w, s + i, k - i);
+            w += k - i;
             i = k - 1;
             continue;
         }
         if (c == '=' && i + 2 < n) {
             // "=XX", and "=&XX" for the bytes 128 to 255.
-            size_t at = text[i + 1] == '&' ? i + 2 : i + 1;
-            int h1 = at + 1 < n ? ansi::UpperHexValue(text[at]) : -1;
-            int h2 = at + 1 < n ? ansi::UpperHexValue(text[at + 1]) : -1;
+            size_t at = s[i + 1] == '&' ? i + 2 : i + 1;
+            int h1 = at + 1 < n ? ansi::UpperHexValue(s[at]) : -1;
+            int h2 = at + 1 < n ? ansi::UpperHexValue(s[at + 1]) : -1;
             if (h1 >= 0 && h2 >= 0 && (at == i + 1 || h1 >= 8)) {
-                out += static_cast<char>(h1 * 16 + h2);
+                s[w++] = static_cast<char>(h1 * 16 + h2);
                 i = at + 1;
                 continue;
             }
-        } else if (c == '&' && i + 5 < n && text[i + 1] == '#' && text[i + 2] >= '1' && text[i + 2] <= '2' &&
-                   Digits(std::string_view(text).substr(i + 3, 2)) && text[i + 5] == ';') {
+        } else if (c == '&' && i + 5 < n && s[i + 1] == '#' && s[i + 2] >= '1' && s[i + 2] <= '2' &&
+                   Digits(std::string_view(text).substr(i + 3, 2)) && s[i + 5] == ';') {
             int v = Number(std::string_view(text).substr(i + 2, 3));
             if (v >= 128 && v <= 255) {
-                out += static_cast<char>(v);
+                s[w++] = static_cast<char>(v);
                 i += 5;
                 continue;
             }
         }
-        out += c;
+        s[w++] = c;
     }
-    text = out;
-    return out;
+    text.resize(w);
+}
+
+std::string DecodeHexEscapes(std::string& text) {
+    DecodeHexEscapesIn(text);
+    return text;
 }
 
 namespace {

@@ -65,6 +65,8 @@ std::string GetMessagePriority(const std::string& message);
 // "=XX" (upper-case hex), "=&XX" and "&#NNN;" (128..255) escapes turned into their bytes; the
 // argument is left holding the result too.
 std::string DecodeHexEscapes(std::string& text);
+// The same, in place only.
+void DecodeHexEscapesIn(std::string& text);
 // A subject made fit for a file name: spam tags, control bytes and * / ? \ ! # $ % & ' : ; . , |
 // < > " removed, blanks collapsed, cut to 40 characters and trimmed. The argument keeps the
 // cleaned, cut text before the trim.

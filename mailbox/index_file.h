@@ -45,8 +45,10 @@ bool IsPlainMessageFileName(std::string_view folder, std::string_view name);
 // The size as the index shows it: whole kilobytes with "," between thousands, then " K".
 std::string MailboxSizeText(uint64_t bytes);
 
-// How much of a new message file the index reads.
+// How much of a new message file the index reads: a first read of MessageHeadFirstRead bytes,
+// and on to MessageHeadLimit only when the blank line after the head is not in them.
 constexpr size_t MessageHeadLimit = 8192;
+constexpr size_t MessageHeadFirstRead = 2048;
 // The head of a message from its first bytes: cut just after the CR of its first blank line.
 std::string MessageHeadOf(std::string_view firstBytes);
 

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/paths.h"
 #include "base/text_util.h"
@@ -21,29 +23,40 @@ HANDLE OpenForReading(const std::string& path) {
                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
-// Opens a message file for the index: its length and its head, from one buffered read of the
-// first MessageHeadLimit bytes at most (read on only when the system gives fewer than asked).
-MessageHeadRead ReadMessageHead(const std::string& path) {
+// Opens a message file for the index: its length (the listing's, when the folder listing gave
+// one; else asked of the file) and its head, read with one small read and read on to
+// MessageHeadLimit bytes only when the blank line after the head is not in it.
+MessageHeadRead ReadMessageHead(const std::string& path, const uint64_t* listedSize) {
     MessageHeadRead result;
     HANDLE file = OpenForReading(path);
     if (file == INVALID_HANDLE_VALUE) return result;
     ++filesOpened;
-    LARGE_INTEGER size{};
+    uint64_t size = 0;
+    bool ok = true;
+    if (listedSize) {
+        size = *listedSize;
+    } else {
+        LARGE_INTEGER length{};
+        ok = GetFileSizeEx(file, &length) != 0;
+        size = static_cast<uint64_t>(length.QuadPart);
+    }
     char buffer[MessageHeadLimit];
     size_t done = 0;
-    bool ok = GetFileSizeEx(file, &size) != 0;
-    const size_t want = ok ? static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(size.QuadPart), sizeof buffer)) : 0;
+    size_t want = ok ? static_cast<size_t>(std::min<uint64_t>(size, MessageHeadFirstRead)) : 0;
     while (ok && done < want) {
         DWORD got = 0;
         ok = ReadFile(file, buffer + done, static_cast<DWORD>(want - done), &got, nullptr) != 0;
         if (got == 0) break;
         done += got;
+        if (done == want && want < sizeof buffer && size > want &&
+            std::string_view(buffer, done).find("\r\n\r\n") == std::string_view::npos)
+            want = static_cast<size_t>(std::min<uint64_t>(size, sizeof buffer));
     }
     CloseHandle(file);
     bytesRead += done;
     if (ok) {
         result.Opened = true;
-        result.Size = static_cast<uint64_t>(size.QuadPart);
+        result.Size = size;
         result.Head = MessageHeadOf(std::string_view(buffer, done));
     }
     return result;
@@ -108,8 +121,16 @@ size_t RebuildMailboxIndex(const std::string& folder) {
     const std::string indexPath = base + "omail.idx";
     std::string indexText;
     bool indexFound = ReadWholeFile(indexPath, indexText);
+    // The listing already holds each file's size: no file is asked for it again.
+    std::unordered_map<std::string, uint64_t> listedSizes;
+    listedSizes.reserve(listing.size());
+    for (const MailboxFolderEntry& e : listing) listedSizes.emplace(base + e.Name, e.Size);
+    auto readHead = [&](const std::string& path) {
+        auto listed = listedSizes.find(path);
+        return ReadMessageHead(path, listed == listedSizes.end() ? nullptr : &listed->second);
+    };
     MailboxIndexUpdate update = UpdateMailboxIndex(base, indexFound ? &indexText : nullptr, listing,
-                                                   ReadMessageHead, UtcOffsetMinutes);
+                                                   readHead, UtcOffsetMinutes);
     for (const std::string& path : update.DeleteFiles) {
         Sleep(100);
         DeleteFileA(path.c_str());

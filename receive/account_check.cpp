@@ -26,8 +26,7 @@ constexpr size_t FetchWindow = 64;
 // Window messages are let through between messages at most this often.
 constexpr DWORD PumpEveryMs = 20;
 
-// A number as the program puts it into a message: one leading blank when not negative.
-std::string NumberText(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+using ansi::NumberText;
 
 }  // namespace
 

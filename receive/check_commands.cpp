@@ -95,8 +95,7 @@ int AccountsGridClick(GridNotifyRecord* record) {
 
 namespace {
 
-// A number as the program puts it into a message: one leading blank when not negative.
-std::string NumberText(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+using ansi::NumberText;
 
 bool IsMessageRow(HWND grid, int row) { return GridGetNumber(grid, 1, row) > 0 && GridGetNumber(grid, 2, row) > 0; }
 

@@ -36,18 +36,7 @@ constexpr const char* kGoogleMailPop3Domain = ".gmail.com";
 constexpr int kFetchAttempts = 3;
 constexpr const char* kCrLf = "\r\n";
 
-// A number as message texts show it: one blank before a number that is not negative.
-std::string NumberText(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
-
-// Whole number with "," between thousands.
-std::string Thousands(long long n) {
-    std::string digits = std::to_string(n < 0 ? -n : n), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return (n < 0 ? "-" : "") + out;
-}
+using ansi::NumberText;
 
 }  // namespace
 
@@ -438,7 +427,7 @@ Stored StoreMessage(const MarkedMessage& item, Pop3Reply& reply, const std::vect
 
 void ShowRetrieving(const MarkedMessage& item) {
     Line(1, "Retrieving message #" + std::to_string(item.Number), 0);
-    Line(2, Thousands((std::max<long long>(item.Octets, 0) + 512) / 1024) + " KB.", 0);
+    Line(2, ansi::GroupThousands((std::max<long long>(item.Octets, 0) + 512) / 1024) + " KB.", 0);
     SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, 0);
 }
 

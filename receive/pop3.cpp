@@ -110,7 +110,7 @@ LineChannel& Channel() {
 
 void SyncSocket() { Pop3.Socket = Channel().Socket(); }
 
-std::string NumberText(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+using ansi::NumberText;
 
 struct PasswordWipe {
     ~PasswordWipe() {
@@ -225,21 +225,11 @@ StatReply ParseStatReply(const std::string& reply) {
     return stat;
 }
 
-std::string ThousandsText(long long value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    std::string text;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-        text += digits[i];
-    }
-    return (value < 0 ? "-" : "") + text;
-}
-
 std::string StatSummaryText(const StatReply& stat) {
     std::string text = stat.countText + " message. ";
     if (stat.count > 1) text.replace(text.size() - 2, 2, "s.");
     const long long kilobytes = std::llround(static_cast<double>(stat.octets) / 1024.0);
-    return text + " " + ThousandsText(kilobytes) + " K";
+    return text + " " + ansi::GroupThousands(kilobytes) + " K";
 }
 
 // ---------------------------------------------------------------------------------------------

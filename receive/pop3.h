@@ -100,5 +100,3 @@ struct StatReply {
 StatReply ParseStatReply(const std::string& reply);
 // "12 messages. 1,500 K": the count line shown after a count.
 std::string StatSummaryText(const StatReply& stat);
-// A whole number with comma thousands separators ("1,500").
-std::string ThousandsText(long long value);

@@ -32,7 +32,7 @@ constexpr UINT kAsk = MB_YESNO | MB_ICONQUESTION;                           // 3
 constexpr UINT kWarnAsk = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;   // 308
 constexpr UINT kAskNoDefault = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;  // 292
 
-std::string NumberText(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+using ansi::NumberText;
 
 std::string Plural(int n, const char* one, const char* many) { return n == 1 ? one : many; }
 

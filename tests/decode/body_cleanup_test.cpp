@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -457,5 +458,93 @@ TEST(BodyCleanupMalformed, RepeatedMarkersFinish) {
             EXPECT_LE(large, kStepsPerByte * full[i].size()) << "text " << i << ", mode " << mode;
             EXPECT_LE(large, small * 5 / 2) << "text " << i << ", mode " << mode;
         }
+    }
+}
+
+TEST(BodyCleanupPages, VariedPagesKeepTheirCleanedText) {
+    // Pages that go through every route and most steps at once (blank runs, bare line feeds,
+    // stuffed dots, entities and references, pictures, lists, quote markers, escapes), with the
+    // text the clean-up gave for them before its passes were merged and made to work in place.
+    struct Case {
+        int mode;
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {// whole message, HTML part: blank runs, bare line feeds, stuffed dots, entities, pictures, lists
+         WholeMessage,
+         "From: a@example.com\r\nContent-Type: text/html\r\n\r\n<html><head><style>p{}</style></head><body>\r\n"
+         "..stuffed line\r\n  ..also stuffed\r\n...not\r\n.. not either\r\nx ..in text\r\n"
+         "<p>one  two   three" "                         " "four</p>\r\n"
+         "a\n\n\nb\n\n\n\n\nc\r\n\n\n\nd\n\n<br><BR>\r\n<br />e\r\n"
+         "<ul><li>first<LI>second</ul>&eacute;&amp;eacute; &nbsp=3B &euro; &#8364; &#65;&#0218 =3D id=5 ID=6\r\n"
+         "<img src=\"pic.gif\"> <IMG SRC=\"http://example.com/x/y.gif\"> &lt;b&gt; &#60;i&#62;\r\n"
+         "<table><tr><td>cell</td></tr></table><!-- note --> <font color=red>red</font>\r\n"
+         "</body></html>\r\n",
+         "\r\n"
+         "*** OM Note: This message contains 1 link to images at URL http://example.com/...\r\n"
+         "*** Opening this mail will retrieve the image from that site.\r\n"
+         "________________________________________________________________________________\r\n"
+         "\r\n"
+         "stuffed line\r\n"
+         " ..also stuffed\r\n"
+         "...not\r\n"
+         ".. not either\r\n"
+         "x ..in text\r\n"
+         "\r\n"
+         "one two three four\r\n"
+         "abc\r\n"
+         "d\n"
+         "\n"
+         "\r\n"
+         "\r\n"
+         "e\r\n"
+         "o firsto second\xE9""\xE9"" \x80"" &#0128; A = id=5 ID=6\r\n"
+         " {image} <b> <i>\r\n"
+         "cell red"},
+        {// whole message, quoted-printable HTML with soft breaks and escapes
+         WholeMessage,
+         "Subject: q\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+         "<html><body><p>caf=E9 =3D price =24 5=21 line=\r\n joined=20=20two =0Dnext=09tab &#9;x</p>\r\n"
+         "<div>block</div><hr><HR /> [QUOTE]quoted[UNQUOTE]<script>var a=3D'=20';</script>=20end\r\n"
+         "<tt>your use of this group ... to unsubscribe</tt> Do you Yahoo!? <a href=x>yahoo.com</a>\r\n"
+         "</body></html>\r\n",
+         "caf\xE9"" = price $ 5! line joined two \r\n"
+         "next tab x\r\n"
+         "block----------------------------------------\r\n"
+         "----------------------------------------\r\n"
+         " ----------------------------------------\r\n"
+         "quoted----------------------------------------\r\n"
+         " end"},
+        {// body only, the program's own quote markers and footer
+         BodyOnly,
+         "<html><body>Hello<!-- *** START Ostra Mail QUOTE *** -->\r\n<p>old text</p><!-- *** END Ostra Mail QUOTE *** -->"
+         "\r\n\r\n\r\n\r\n\r\n\r\nbye --[ Created using Ostra Mail - CLICK HERE ]-- &#8217;s &#x41;</body></html>",
+         "Hello\r\n"
+         "----------------------------------------\r\n"
+         "\r\n"
+         "old text\r\n"
+         "----------------------------------------\r\n"
+         "\r\n"
+         "bye   &#0146;s &#x41;"},
+        {// multipart with a text part
+         WholeMessage,
+         "Content-Type: multipart/alternative; boundary=\"XX\"\r\n\r\n--XX\r\nContent-Type: text/plain\r\n\r\n"
+         "plain =3D text=\r\n joined  and [quote]q[unquote]\r\n--XX\r\nContent-Type: text/html\r\n\r\n<p>html</p>\r\n--XX--\r\n",
+         "html"},
+        {// plain message
+         WholeMessage,
+         "Subject: p\r\n\r\nPlain body with =3D and   blanks\r\n..dots\r\n\r\n\r\n\r\nend\r\n",
+         "Plain body with = and   blanks\r\n"
+         "..dots\r\n"
+         "\r\n"
+         "\r\n"
+         "\r\n"
+         "end\r\n"
+         ""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string text = cases[i].input;
+        EXPECT_EQ(cases[i].expected, CleanMessageBody(text, cases[i].mode).text) << "page " << i;
     }
 }

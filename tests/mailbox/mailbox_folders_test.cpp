@@ -123,9 +123,14 @@ TEST_F(MailboxFolderTest, HeadsReadFromDiskGiveTheRecordsOfTheWholeFiles) {
     ASSERT_TRUE(ListMailboxFolder(inbox, listing));
     unsigned long long read = MailboxIndexBytesRead();
     EXPECT_EQ(std::size(cases), RebuildMailboxIndex(inbox));
-    // No file is read beyond its head.
+    // No file is read beyond its head: the first read, and the rest of the limit only when the
+    // blank line after the head was not in it.
     size_t heads = 0;
-    for (const auto& c : cases) heads += std::min(c.bytes.size(), MessageHeadLimit);
+    for (const auto& c : cases) {
+        const size_t first = std::min(c.bytes.size(), MessageHeadFirstRead);
+        const bool headEnds = c.bytes.substr(0, first).find("\r\n\r\n") != std::string::npos;
+        heads += headEnds ? first : std::min(c.bytes.size(), MessageHeadLimit);
+    }
     EXPECT_EQ(heads, MailboxIndexBytesRead() - read);
 
     MessageHeadReader whole = [&](const std::string& path) {

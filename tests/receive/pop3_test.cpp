@@ -6,6 +6,7 @@
 #include <vector>
 #include "base/main_window_state.h"
 #include "base/paths.h"
+#include "base/text_util.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/pop3.h"
@@ -400,9 +401,9 @@ TEST(Pop3Stat, RepliesAndSummaries) {
         EXPECT_EQ(c.octets, stat.octets);
         EXPECT_EQ(c.summary, StatSummaryText(stat));
     }
-    EXPECT_EQ("999", ThousandsText(999));
-    EXPECT_EQ("1,000", ThousandsText(1000));
-    EXPECT_EQ("123,456,789", ThousandsText(123456789));
+    EXPECT_EQ("999", ansi::GroupThousands(999));
+    EXPECT_EQ("1,000", ansi::GroupThousands(1000));
+    EXPECT_EQ("123,456,789", ansi::GroupThousands(123456789));
 }
 
 TEST_F(Pop3Test, StatCountsEndsAnEmptySessionAndReportsABrokenOne) {
@@ -653,7 +654,7 @@ TEST_F(Pop3Test, DovecotLogInCountAndQuit) {
     EXPECT_TRUE(Visible(MainId::Connected));
     EXPECT_EQ(2, Pop3Stat(1));
     const long long octets = static_cast<long long>(first.size() + second.size());
-    EXPECT_EQ("2 messages. " + ThousandsText((octets + 512) / 1024) + " K", Pop3.StatSummary);
+    EXPECT_EQ("2 messages. " + ansi::GroupThousands((octets + 512) / 1024) + " K", Pop3.StatSummary);
     Pop3Quit();
     EXPECT_EQ(0u, Pop3.Socket.load());
     EXPECT_TRUE(Visible(MainId::NotConnected));
