@@ -24,6 +24,8 @@
 #include "toolkit/process.h"
 #include "base/safe_write.h"
 #include "toolkit/xpbutton.h"
+#include "toolkit/speech.h"
+#include "viewing/read_aloud.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
@@ -250,6 +252,8 @@ void ProgramMain() {
         ResetSenderPhoto();
         Pop3Quit();
     });
+    // The tip window and every viewer read aloud through the one reader.
+    SetReadAloudHandler(ReadMessageAloud);
     OpenMainWindow(nullptr, DeleteStartMarker);
     ShutDown();
 }
