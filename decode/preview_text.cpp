@@ -36,10 +36,12 @@ std::string DropPartHeader(std::string t) {
     return t;
 }
 
+}  // namespace
+
 // "&#" with four decimal digits and ";": codes up to 255 are the program's own (Windows-1252)
 // characters; a larger one is a Unicode character and becomes its Windows-1252 stand-in. A
 // reference whose digits are no number, and "&#0000;", stay as written.
-std::string ResolveFourDigitReferences(sv t) {
+std::string ResolveFourDigitReferences(std::string_view t) {
     std::string out;
     out.reserve(t.size());
     size_t pos = 0;
@@ -67,7 +69,6 @@ std::string ResolveFourDigitReferences(sv t) {
     return out;
 }
 
-}  // namespace
 
 std::string FinishPreviewText(std::string_view cleaned, std::string_view tickerNote) {
     size_t start = cleaned.find_first_not_of(" \r\n");
