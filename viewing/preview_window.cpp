@@ -181,46 +181,8 @@ bool RunBrowserView() {
 }
 
 void RunCommandSearch() {
-    static const char* const kNames[] = {
-        "01 - Attached files", "02 - Delete", "03 - Delete / Down 1 row", "04 - Delete / Up 1 row", "05 - Done",
-        "06 - Explore", "07 - Font", "08 - Forward message", "09 - Go Down 1 row", "10 - Go Up 1 row",
-        "11 - Message Source", "12 - Notes", "13 - Print", "14 - Reply", "15 - Save", "16 - Screenshot",
-        "17 - Speak message", "19 - View in OM Browser", "20 - View in other Mailer"};
-    static const char* const kKeys[] = {"", "", "Alt + Down", "Alt + Up", "", "", "", "F4", "Ctrl + Down",
-                                        "Ctrl + Up", "", "", "", "F3", "", "F10", "F12", "F2", ""};
-    CommandSearchRequest request;
-    for (size_t i = 0; i < sizeof kNames / sizeof kNames[0]; ++i) {
-        request.CommandNames.push_back(kNames[i]);
-        request.CommandKeys.push_back(kKeys[i]);
-    }
-    HWND dlg = Viewing.PreviewWindow;
-    switch (ShowCommandSearch(dlg, request)) {
-    case 1: {
-        HWND list = GetDlgItem(dlg, PreviewId::Attachments);
-        SetFocus(list);
-        SendMessageA(list, CB_SHOWDROPDOWN, TRUE, 0);
-        break;
-    }
-    case 2: MarkDone(); break;
-    case 3: if (!PreviewIsBusy()) MarkGoDown(); break;
-    case 4: if (!PreviewIsBusy()) MarkGoUp(); break;
-    case 5: PreviewDone(); break;
-    case 6: ExploreSaveFolder(); break;
-    case 7: ChoosePreviewFont(); break;
-    case 8: ForwardFromPreview(dlg); break;
-    case 9: GoDown(); break;
-    case 10: GoUp(); break;
-    case 11: ShowMessageSource(); break;
-    case 12: OpenNotesFromPreview(); break;
-    case 13: PrintFromPreview(); break;
-    case 14: QuickReply(); break;
-    case 15: SaveMessageToMailbox(); break;
-    case 16: CaptureDialog(dlg); break;
-    case 17: SpeakPreviewText(); break;
-    case 19: ShowPreviewInBrowser(); break;
-    case 20: OpenInDefaultMailer(); break;
-    default: break;
-    }
+    CommandSearchRequest request = PreviewCommandSearchList();
+    RunPreviewSearchChoice(ShowCommandSearch(Viewing.PreviewWindow, request));
 }
 
 void OnCommand(HWND dlg, WORD id, WORD code, HWND from) {
@@ -408,6 +370,53 @@ INT_PTR CALLBACK PreviewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+CommandSearchRequest PreviewCommandSearchList() {
+    static const char* const kNames[] = {
+        "01 - Attached files", "02 - Delete", "03 - Delete / Down 1 row", "04 - Delete / Up 1 row", "05 - Done",
+        "06 - Explore", "07 - Font", "08 - Forward message", "09 - Go Down 1 row", "10 - Go Up 1 row",
+        "11 - Message Source", "12 - Notes", "13 - Print", "14 - Reply", "15 - Save", "16 - Screenshot",
+        "17 - Speak message", "19 - View in OM Browser", "20 - View in other Mailer"};
+    static const char* const kKeys[] = {"", "", "Alt + Down", "Alt + Up", "", "", "", "F4", "Ctrl + Down",
+                                        "Ctrl + Up", "", "", "", "F3", "", "F10", "F12", "F2", ""};
+    CommandSearchRequest request;
+    for (size_t i = 0; i < sizeof kNames / sizeof kNames[0]; ++i) {
+        request.CommandNames.push_back(kNames[i]);
+        request.CommandKeys.push_back(kKeys[i]);
+    }
+    return request;
+}
+
+void RunPreviewSearchChoice(int choice) {
+    HWND dlg = Viewing.PreviewWindow;
+    switch (choice) {
+    case 1: {
+        HWND list = GetDlgItem(dlg, PreviewId::Attachments);
+        SetFocus(list);
+        SendMessageA(list, CB_SHOWDROPDOWN, TRUE, 0);
+        break;
+    }
+    case 2: MarkDone(); break;
+    case 3: if (!PreviewIsBusy()) MarkGoDown(); break;
+    case 4: if (!PreviewIsBusy()) MarkGoUp(); break;
+    case 5: PreviewDone(); break;
+    case 6: ExploreSaveFolder(); break;
+    case 7: ChoosePreviewFont(); break;
+    case 8: ForwardFromPreview(dlg); break;
+    case 9: GoDown(); break;
+    case 10: GoUp(); break;
+    case 11: ShowMessageSource(); break;
+    case 12: OpenNotesFromPreview(); break;
+    case 13: PrintFromPreview(); break;
+    case 14: QuickReply(); break;
+    case 15: SaveMessageToMailbox(); break;
+    case 16: CaptureDialog(dlg); break;
+    case 17: SpeakPreviewText(); break;
+    case 19: ShowPreviewInBrowser(); break;
+    case 20: OpenInDefaultMailer(); break;
+    default: break;
+    }
+}
 
 std::string PreviewTooltipText(int controlId) {
     if (controlId == PreviewId::Attachments) return "Unpack and View/Save Attached files";

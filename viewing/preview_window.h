@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <string>
 
+#include "toolkit/command_search.h"
+
 // The window's controls and commands.
 namespace PreviewId {
 enum : int {
@@ -63,3 +65,7 @@ void ApplyPreviewFonts();
 
 // The tooltip of a control of the window; "" for none.
 std::string PreviewTooltipText(int controlId);
+
+// The command search entries (Ctrl+L), and the command of a chosen entry number (0: none).
+CommandSearchRequest PreviewCommandSearchList();
+void RunPreviewSearchChoice(int choice);
