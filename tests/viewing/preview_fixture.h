@@ -41,7 +41,7 @@ inline void CALLBACK RunSteps(HWND, UINT, UINT_PTR timer, DWORD) {
 inline std::string Crlf(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c == '\n') out += '\r';
+        if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
         out += c;
     }
     return out;
