@@ -96,6 +96,7 @@ ControlPlace PlaceOf(int id, const Layout& l, bool listAtLeft) {
 struct PreviewState {
     HFONT headerFont = nullptr;
     HFONT textFont = nullptr;
+    std::string shownText;  // the text area's text as last set, without its padding
 };
 PreviewState g_state;
 
@@ -112,8 +113,15 @@ DWORD CALLBACK StreamTextIn(DWORD_PTR cookie, LPBYTE buffer, LONG want, LONG* go
 }
 
 // Plain text only: a message that begins "{\rtf" is shown as written, never read as rich text.
+// The control holds at most kTextLimit characters: no more is handed to it.
 void StreamPlainText(HWND area, const std::string& text) {
-    std::pair<const std::string*, size_t> source{&text, 0};
+    const std::string* shown = &text;
+    std::string cut;
+    if (text.size() > static_cast<size_t>(kTextLimit)) {
+        cut = text.substr(0, kTextLimit);
+        shown = &cut;
+    }
+    std::pair<const std::string*, size_t> source{shown, 0};
     EDITSTREAM es{};
     es.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
     es.pfnCallback = StreamTextIn;
@@ -430,6 +438,8 @@ std::string PreviewTooltipText(int controlId) {
 std::string PreviewText() {
     HWND area = TextArea();
     if (!area) return "";
+    // Unless the user changed it, the text is the one last put there (a long text is slow to read back).
+    if (!SendMessageA(area, EM_GETMODIFY, 0, 0)) return g_state.shownText;
     const int length = GetWindowTextLengthA(area);
     std::string text(static_cast<size_t>(length) + 1, '\0');
     text.resize(static_cast<size_t>(GetWindowTextA(area, text.data(), length + 1)));
@@ -439,7 +449,13 @@ std::string PreviewText() {
 }
 
 void SetPreviewText(const std::string& text) {
-    if (HWND area = TextArea()) StreamPlainText(area, TextAreaText(text));
+    HWND area = TextArea();
+    if (!area) return;
+    StreamPlainText(area, TextAreaText(text));
+    SendMessageA(area, EM_SETMODIFY, FALSE, 0);
+    g_state.shownText = text.substr(0, kTextLimit);
+    const size_t end = g_state.shownText.find_last_not_of(' ');
+    g_state.shownText.resize(end == std::string::npos ? 0 : end + 1);
 }
 
 void FocusPreviewText() {
