@@ -250,11 +250,10 @@ void OnCommand(HWND dlg, WORD id, WORD code, HWND from) {
 void CreateControls(HWND dlg) {
     const Layout l = MeasureLayout();
     const bool atLeft = Settings.Options.ListAtLeft != 0;
-    const DWORD hidden = atLeft ? 0 : 0;  // placed in the other layout when the window shows
     auto add = [&](const char* cls, int id, DWORD style, DWORD ex) {
         const ControlPlace p = PlaceOf(id, l, false);
-        HWND c = AddControl(dlg, cls, "", style | hidden, p.x, p.y, p.w, p.h, id, ex);
-        if (atLeft) ShowWindow(c, SW_HIDE);
+        HWND c = AddControl(dlg, cls, "", style, p.x, p.y, p.w, p.h, id, ex);
+        if (atLeft) ShowWindow(c, SW_HIDE);  // moved to the other layout and shown once the window is up
         return c;
     };
     add("Edit", PreviewId::Header, ES_READONLY | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
