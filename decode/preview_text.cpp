@@ -61,7 +61,10 @@ std::string ResolveFourDigitReferences(std::string_view t) {
             continue;
         }
         out.append(t, pos, d - pos);
-        out += value <= 255 ? static_cast<char>(value) : static_cast<char>(CodePointToAnsi(value));
+        // A control code other than a tab or a line break would be unreadable: "?" as for a
+        // character the code page lacks.
+        const bool control = (value < 32 && value != 9 && value != 10 && value != 13) || value == 127;
+        out += control ? '?' : value <= 255 ? static_cast<char>(value) : static_cast<char>(CodePointToAnsi(value));
         pos = d + 7;
         d = pos;
     }
