@@ -152,16 +152,16 @@ TEST_F(ReadAloudTest, AFailingVoiceEndsTheReadingWithOneMessage) {
 }
 
 TEST_F(ReadAloudTest, TheSystemVoiceFailureIsToldOnce) {
-    // Wine's speech voice cannot speak: the real calls fail and the reading says why, once.
+    // Wine's speech voice cannot speak: the real calls fail and the reading says why, once, after
+    // the first piece.
     SetSpeechVoiceMaker(nullptr);
     BoxAnswers boxes({"OK", "OK"}, 3000);
     std::string text = "One. Two. Three.";
     ReadMessageAloud(text);
     const auto texts = boxes.Texts();
     ASSERT_EQ(texts.size(), 1u);
-    const bool voiceMissing = texts[0].rfind("The message can not be read aloud: no speech voice is available (error 0x", 0) == 0;
-    const bool voiceFailed = texts[0].rfind("Reading aloud stopped: the speech voice failed (error 0x", 0) == 0;
-    EXPECT_TRUE(voiceMissing || voiceFailed) << texts[0];
+    // Wine makes the voice, and its Speak is not implemented.
+    EXPECT_EQ(texts[0], "Reading aloud stopped: the speech voice failed (error 0x80004001).");
     EXPECT_EQ(Speech.SpeechBusy, 0);
 }
 
