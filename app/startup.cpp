@@ -26,6 +26,8 @@
 #include "toolkit/xpbutton.h"
 #include "receive/header_grids.h"
 #include "viewing/flag_chooser.h"
+#include "toolkit/speech.h"
+#include "viewing/read_aloud.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
@@ -253,6 +255,8 @@ void ProgramMain() {
         Pop3Quit();
     });
     ChooseHeaderFlag = ChooseMessageFlag;
+    // The tip window and every viewer read aloud through the one reader.
+    SetReadAloudHandler(ReadMessageAloud);
     OpenMainWindow(nullptr, DeleteStartMarker);
     ShutDown();
 }

@@ -36,10 +36,12 @@ std::string DropPartHeader(std::string t) {
     return t;
 }
 
+}  // namespace
+
 // "&#" with four decimal digits and ";": codes up to 255 are the program's own (Windows-1252)
 // characters; a larger one is a Unicode character and becomes its Windows-1252 stand-in. A
 // reference whose digits are no number, and "&#0000;", stay as written.
-std::string ResolveFourDigitReferences(sv t) {
+std::string ResolveFourDigitReferences(std::string_view t) {
     std::string out;
     out.reserve(t.size());
     size_t pos = 0;
@@ -59,7 +61,10 @@ std::string ResolveFourDigitReferences(sv t) {
             continue;
         }
         out.append(t, pos, d - pos);
-        out += value <= 255 ? static_cast<char>(value) : static_cast<char>(CodePointToAnsi(value));
+        // A control code other than a tab or a line break would be unreadable: "?" as for a
+        // character the code page lacks.
+        const bool control = (value < 32 && value != 9 && value != 10 && value != 13) || value == 127;
+        out += control ? '?' : value <= 255 ? static_cast<char>(value) : static_cast<char>(CodePointToAnsi(value));
         pos = d + 7;
         d = pos;
     }
@@ -67,7 +72,6 @@ std::string ResolveFourDigitReferences(sv t) {
     return out;
 }
 
-}  // namespace
 
 std::string FinishPreviewText(std::string_view cleaned, std::string_view tickerNote) {
     size_t start = cleaned.find_first_not_of(" \r\n");

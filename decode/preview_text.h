@@ -22,6 +22,10 @@ extern std::string PlainMessageText;
 // line break and a trailing multipart boundary cut off; then a line break and `tickerNote`.
 std::string FinishPreviewText(std::string_view cleaned, std::string_view tickerNote);
 
+// "&#" with four digits and ";" as one character: codes up to 255 as they are, larger ones as
+// their Windows-1252 stand-in; other references stay as written.
+std::string ResolveFourDigitReferences(std::string_view text);
+
 struct PlainTextPreview {
     bool ok = false;
     // ok: the text for the preview's text area (before its padding); otherwise the description

@@ -42,50 +42,6 @@ using ansi::NumberText;
 
 // ---- Pure parts -------------------------------------------------------------------------------
 
-std::string BracketFolderName(const std::string& safeSubject) {
-    const size_t open = safeSubject.find('[');
-    if (open == std::string::npos) return "";
-    const size_t close = safeSubject.find(']', open + 1);
-    if (close == std::string::npos) return "";
-    std::string name;
-    for (char c : safeSubject.substr(open, close - open + 1)) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) continue;
-        name += c;
-    }
-    name = ansi::Strip(name, " .");
-    if (name == "." || name == "..") return "";
-    return name;
-}
-
-std::string ChooseMessageFileName(char readMark, char flag, const std::string& safeSubject,
-                                  const SYSTEMTIME& time, const std::function<bool(const std::string&)>& taken) {
-    FILETIME ft;
-    if (!SystemTimeToFileTime(&time, &ft)) return "";
-    ULARGE_INTEGER t;
-    t.LowPart = ft.dwLowDateTime;
-    t.HighPart = ft.dwHighDateTime;
-    for (int second = 0; second < 86400; ++second) {
-        FILETIME at{t.LowPart, t.HighPart};
-        SYSTEMTIME st;
-        if (!FileTimeToSystemTime(&at, &st)) return "";
-        MessageFileName n;
-        n.ReadMark = n.RepliedMark = readMark;
-        n.Year = st.wYear;
-        n.Month = st.wMonth;
-        n.Day = st.wDay;
-        n.Hour = st.wHour;
-        n.Minute = st.wMinute;
-        n.Second = st.wSecond;
-        n.FlagLetter = flag;
-        n.Subject = safeSubject;
-        std::string name = FormatMessageFileName(n);
-        if (!taken || !taken(name)) return name;
-        t.QuadPart += 10000000ULL;
-    }
-    return "";
-}
-
 void CountForFolder(std::vector<FolderCount>& report, const std::string& folder) {
     const std::string key = ansi::Lower(folder);
     for (FolderCount& f : report)

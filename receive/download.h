@@ -4,20 +4,11 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "mailbox/message_names.h"
 #include "receive/header_marks.h"
 #include "receive/transfer_plan.h"
 
 // ---- Pure parts -------------------------------------------------------------------------------
-
-// The inbox sub-folder named by a subject's first "[...]" (brackets included), made fit to be one
-// folder name: control characters, path separators, ":" and the characters Windows refuses are
-// removed, dots and blanks trimmed at both ends. "" when the subject names none.
-std::string BracketFolderName(const std::string& safeSubject);
-
-// The name of a new message file at the given time; when `taken` says a name is in use, the next
-// free second is used (same form, same sort order). "" when no second of a whole day is free.
-std::string ChooseMessageFileName(char readMark, char flag, const std::string& safeSubject,
-                                  const SYSTEMTIME& time, const std::function<bool(const std::string&)>& taken);
 
 // One destination of the report: the folder lower-cased and its number of messages.
 struct FolderCount {

@@ -659,6 +659,83 @@ BITMAPS = {
     "ombg2.bmp": lambda: background_bitmap(240, 80, "OSTRA MAIL"),
     "dog.bmp": dog_bitmap,
 }
+
+
+# ---------------------------------------------------------------- the preview window's buttons (32 x 32)
+
+def cross(c):
+    c.line(19, 19, 29, 29, RED, 3)
+    c.line(29, 19, 19, 29, RED, 3)
+
+
+def draw_done_flag(c):
+    c.rect(7, 3, 9, 29, DARK)
+    c.polygon([(10, 3), (27, 3), (22, 9), (27, 15), (10, 15)], GREEN)
+
+
+def draw_bin(c):
+    c.rect(7, 9, 24, 29, GREY)
+    c.frame(7, 9, 24, 29, DARK)
+    c.rect(5, 6, 26, 8, DARK)
+    c.rect(13, 3, 18, 5, DARK)
+    for x in (11, 15, 19):
+        c.rect(x, 12, x + 1, 26, DARK)
+
+
+def draw_disk(c):
+    c.rect(4, 4, 27, 27, NAVY)
+    c.rect(9, 4, 22, 12, LIGHT)
+    c.rect(18, 6, 20, 10, NAVY)
+    c.rect(8, 17, 23, 27, WHITE)
+
+
+def draw_printer(c):
+    c.rect(9, 3, 22, 12, WHITE)
+    c.frame(9, 3, 22, 12, GREY)
+    c.rect(3, 12, 28, 23, GREY)
+    c.frame(3, 12, 28, 23, DARK)
+    c.rect(9, 19, 22, 29, WHITE)
+    c.frame(9, 19, 22, 29, GREY)
+    c.disc(24, 15, 1.5, GREEN)
+
+
+def draw_folder(c):
+    c.rect(3, 7, 13, 10, ORANGE)
+    c.rect(3, 10, 28, 26, YELLOW)
+    c.frame(3, 10, 28, 26, BROWN)
+
+
+def draw_font(c):
+    c.text(16 - Canvas.text_width("A", 3) // 2, 6, "A", NAVY, 3)
+
+
+def button_bitmap(draw):
+    c = Canvas(32, 32)
+    draw(c)
+    return c
+
+
+PREVIEW_BUTTONS = {
+    "flag.bmp": draw_done_flag,
+    "browser3.bmp": draw_view,
+    "oe.bmp": lambda c: envelope(c, 3, 8, 28, 24),
+    "source3.bmp": lambda c: (page(c), text_lines(c, 9, 22, range(8, 27, 5), NAVY)),
+    "back2.bmp": draw_move_up,
+    "fward2.bmp": draw_move_down,
+    "backdel2.bmp": lambda c: (draw_move_up(c), cross(c)),
+    "fwarddel2.bmp": lambda c: (draw_move_down(c), cross(c)),
+    "bin.bmp": draw_bin,
+    "reply3.bmp": draw_reply,
+    "attach2.bmp": draw_forward,
+    "savedisk2.bmp": draw_disk,
+    "printer.bmp": draw_printer,
+    "explorer.bmp": draw_folder,
+    "font2.bmp": draw_font,
+    "notepad.bmp": draw_notes,
+}
+for _name, _draw in PREVIEW_BUTTONS.items():
+    BITMAPS[_name] = (lambda d: lambda: button_bitmap(d))(_draw)
+
 for _tenths in range(11):
     BITMAPS["bar%03d.bmp" % (10 * _tenths)] = (lambda t: lambda: progress_bar_bitmap(t))(_tenths)
 

@@ -34,6 +34,9 @@ struct ViewingState {
     int PreviewShown = 0;
     std::string ReplyQuoteText;
     int ReplySent = 0;
+    int SaveFolderChosen = 0;             // 1 when the last save stored the message
+    void (*EndServerSession)() = nullptr;  // set by a server message's opener: ends its POP3 session before a reply
+    void (*RelistMailbox)() = nullptr;     // set by the mailbox window: lists its folder again after a save
 };
 extern ViewingState Viewing;
 

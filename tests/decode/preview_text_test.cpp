@@ -63,6 +63,7 @@ TEST(PreviewText, FromTheCleanedBody) {
         {"four-digit references", "&#0150; &#0145;q&#0146; &#0065;", "\x96 \x91q\x92 A"},
         {"shorter references and non-numbers stay", "&#150; &#01a5; &#0000;", "&#150; &#01a5; &#0000;"},
         {"a reference above 255 gets its code page stand-in", "&#8364; &#1092;", "\x80 ?"},
+        {"a control code is not written", "a&#0007;b&#0025;c&#0127;d&#0009;e", "a?b?c?d\te"},
         {"escaped line breaks", "a=0D=0Ab", Crlf("a\nb")},
         {"a trailing boundary goes", Crlf("Text\n------=_NextPart_000\nrest"), "Text"},
         {"the first boundary length found wins", Crlf("A\n--=_x\nB\n-----=_y\nC"), "A"},

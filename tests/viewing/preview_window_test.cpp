@@ -1,0 +1,267 @@
+#include "viewing/preview_window.h"
+
+#include <thread>
+
+#include "decode/mime.h"
+#include "support/box_answers.h"
+#include "support/window_picture.h"
+#include "viewing/preview_commands.h"
+#include "viewing/read_aloud.h"
+#include "preview_fixture.h"
+
+namespace {
+
+using namespace previewtest;
+
+RECT ClientRectOf(HWND dlg, int id) {
+    RECT r;
+    GetWindowRect(GetDlgItem(dlg, id), &r);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+TEST_F(PreviewTest, BothLayoutsShowTheHeaderLineTheButtonColumnAndThePlainText) {
+    // W 800, H 600: the button side is (600 - C - 50) / 17.
+    const int C = GetSystemMetrics(SM_CYCAPTION), BS = (600 - C - 50) / 17;
+    struct Case {
+        int listAtLeft, sent;
+        const char* priority;
+        const char* header;
+        int textX, buttonX, firstButtonY, listX;
+        const char* picture;
+    } cases[] = {
+        {0, 0, "", "From: Ann.  Subject: Lunch", BS + 25, 15, 10, 800 - 300, "preview_normal.bmp"},
+        {1, 0, "PRIORITY:HIGH - ", "PRIORITY:HIGH - From: Ann.  Subject: Lunch", 15, 800 - 15 - BS, 40,
+         800 - BS - 305, "preview_list_at_left.bmp"},
+        {0, 1, "", "To: Ann.  Subject: Lunch", BS + 25, 15, 10, 800 - 300, nullptr},
+    };
+    for (const Case& c : cases) {
+        SetMessage("From: Ann <ann@example.com>\nSubject: Lunch\n\n{\\rtf1\\ansi Plain {\\b text}}\nSecond line.\n");
+        Settings.Options.ListAtLeft = c.listAtLeft;
+        Viewing.ViewingSentMail = c.sent;
+        Viewing.ViewedPriorityText = c.priority;
+        std::thread picture;
+        Preview([&](HWND dlg) {
+            EXPECT_EQ(testing_support::TextOf(dlg), "Ostra Mail VOVU - Preview");
+            EXPECT_EQ(testing_support::TextOf(GetDlgItem(dlg, PreviewId::Header)), c.header);
+            // A text that looks like rich text is shown as it is written.
+            EXPECT_NE(PreviewText().find("{\\rtf1\\ansi Plain {\\b text}}"), std::string::npos) << PreviewText();
+            EXPECT_EQ(ClientRectOf(dlg, PreviewId::Text).left, c.textX);
+            EXPECT_EQ(ClientRectOf(dlg, PreviewId::Text).top, 42);
+            EXPECT_EQ(ClientRectOf(dlg, PreviewId::Attachments).left, c.listX);
+            EXPECT_EQ(ClientRectOf(dlg, PreviewId::Done).left, c.buttonX);
+            EXPECT_EQ(ClientRectOf(dlg, PreviewId::Done).top, c.firstButtonY);
+            EXPECT_EQ(ClientRectOf(dlg, PreviewId::Notes).top, c.firstButtonY + 16 * BS);
+            EXPECT_EQ(ClientRectOf(dlg, PreviewId::Notes).right - ClientRectOf(dlg, PreviewId::Notes).left, BS);
+            EXPECT_FALSE(GetDlgItem(dlg, PreviewId::FirstButton + 13));  // slot 13 holds no button
+            for (int id : {int(PreviewId::Header), int(PreviewId::Text), int(PreviewId::Done), int(PreviewId::Notes)})
+                EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg, id))) << id;
+            EXPECT_EQ(Settings.Options.PreviewIconsOnly, 1);
+            picture = std::thread([dlg, &c] {
+                if (c.picture) testing_support::SaveWindowPicture(dlg, testing_support::TestProgramFolder() + c.picture);
+                Command(dlg, PreviewId::Done);
+            });
+        });
+        picture.join();
+        EXPECT_EQ(Viewing.PreviewWindow, nullptr);
+    }
+}
+
+TEST_F(PreviewTest, TooltipsNameEachButtonAndTheSaveFollowsTheKindOfMessage) {
+    struct Case {
+        int id, server;
+        const char* tip;
+    } cases[] = {
+        {PreviewId::Done, 0, "Done, back to Main Window"},
+        {PreviewId::HtmlView, 0, "F2 - HTML View"},
+        {PreviewId::MarkDown, 0, "Mark - Go Down"},
+        {PreviewId::Forward, 0, "F4 - Forward message"},
+        {PreviewId::Save, 1, "Save message to disk"},
+        {PreviewId::Save, 0, "Change Subject and/or Move to other Folder"},
+        {PreviewId::Notes, 0, "OM Note Pad"},
+        {PreviewId::Attachments, 0, "Unpack and View/Save Attached files"},
+        {PreviewId::Text, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Viewing.ViewingServerMessage = c.server;
+        EXPECT_EQ(PreviewTooltipText(c.id), c.tip) << c.id;
+    }
+}
+
+// What each way of closing leaves for the list that opened the window.
+struct Requests {
+    int Delete, Up, Down;
+    bool operator==(const Requests&) const = default;
+};
+Requests Left() { return {ViewerRequest.Delete, ViewerRequest.PreviewUp, ViewerRequest.PreviewDown}; }
+
+TEST_F(PreviewTest, ButtonsKeysAndSearchEntriesLeaveTheirRequests) {
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> act;
+        Requests left;
+    } cases[] = {
+        {"Done", [](HWND d) { Command(d, PreviewId::Done); }, {0, 0, 0}},
+        {"Go Up", [](HWND d) { Command(d, PreviewId::Up); }, {0, 1, 0}},
+        {"Go Down", [](HWND d) { Command(d, PreviewId::Down); }, {0, 0, 1}},
+        {"Mark - Go Up", [](HWND d) { Command(d, PreviewId::MarkUp); }, {1, 1, 0}},
+        {"Mark - Go Down", [](HWND d) { Command(d, PreviewId::MarkDown); }, {1, 0, 1}},
+        {"Mark - Done", [](HWND d) { Command(d, PreviewId::MarkDone); }, {1, 0, 0}},
+        {"Ctrl+Up", [](HWND d) { Command(d, PreviewId::CtrlUp); }, {0, 1, 0}},
+        {"Ctrl+Down", [](HWND d) { Command(d, PreviewId::CtrlDown); }, {0, 0, 1}},
+        {"Alt+Up", [](HWND d) { Command(d, PreviewId::AltUp); }, {1, 1, 0}},
+        {"Alt+Down", [](HWND d) { Command(d, PreviewId::AltDown); }, {1, 0, 1}},
+        {"Esc key", [](HWND d) { testing_support::PressKey(GetDlgItem(d, PreviewId::Text), VK_ESCAPE); }, {0, 0, 0}},
+        {"close box", [](HWND d) { PostMessageA(d, WM_CLOSE, 0, 0); }, {0, 0, 0}},
+        {"search 02", [](HWND) { RunPreviewSearchChoice(2); }, {1, 0, 0}},
+        {"search 03", [](HWND) { RunPreviewSearchChoice(3); }, {1, 0, 1}},
+        {"search 04", [](HWND) { RunPreviewSearchChoice(4); }, {1, 1, 0}},
+        {"search 05", [](HWND) { RunPreviewSearchChoice(5); }, {0, 0, 0}},
+        {"search 09", [](HWND) { RunPreviewSearchChoice(9); }, {0, 0, 1}},
+        {"search 10", [](HWND) { RunPreviewSearchChoice(10); }, {0, 1, 0}},
+        // while busy, stepping does nothing; Done still closes
+        {"busy", [](HWND d) {
+             Viewing.PreviewBusy = 1;
+             GoDown();
+             MarkDone();
+             Viewing.PreviewBusy = 0;
+             Command(d, PreviewId::Done);
+         }, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ClearViewerRequest();
+        ViewerRequest.PreviewUp = ViewerRequest.PreviewDown = 1;  // the window clears these as it opens
+        Preview(c.act);
+        EXPECT_EQ(Left(), c.left) << c.what;
+    }
+}
+
+TEST_F(PreviewTest, TheCommandSearchListsItsEntriesWithTheirKeys) {
+    const CommandSearchRequest list = PreviewCommandSearchList();
+    ASSERT_EQ(list.CommandNames.size(), 19u);
+    ASSERT_EQ(list.CommandKeys.size(), 19u);
+    struct Case {
+        size_t at;
+        const char* name;
+        const char* key;
+    } cases[] = {{0, "01 - Attached files", ""},        {2, "03 - Delete / Down 1 row", "Alt + Down"},
+                 {8, "09 - Go Down 1 row", "Ctrl + Down"}, {13, "14 - Reply", "F3"},
+                 {16, "17 - Speak message", "F12"},       {17, "19 - View in OM Browser", "F2"},
+                 {18, "20 - View in other Mailer", ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(list.CommandNames[c.at], c.name);
+        EXPECT_EQ(list.CommandKeys[c.at], c.key) << c.name;
+    }
+}
+
+int g_browserViews = 0;
+std::function<void()> g_inBrowserView;
+
+TEST_F(PreviewTest, AfterTheBrowserViewsUpOrDownTheWindowOpensStraightIntoIt) {
+    struct Case {
+        const char* what;
+        int browserDown;                     // the list reopened the window after the browser view's Down
+        std::function<void()> inBrowserView;  // what the user does there
+        bool closesAlone;
+        int browserDownAfter, forwards;
+    } cases[] = {
+        {"down again", 1, [] { ViewerRequest.BrowserDown = 1; }, true, 1, 0},
+        {"delete there", 1, [] { ViewerRequest.Delete = 1; }, true, 0, 0},
+        {"back to the preview", 1, [] {}, false, 0, 0},
+        {"forward there", 1, [] { PreviewOpenRequest.ForwardRequest = 1; }, false, 0, 1},
+        {"plain opening", 0, [] {}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ClearViewerRequest();
+        ViewerRequest.BrowserDown = c.browserDown;
+        g_browserViews = 0;
+        static int forwards;
+        forwards = 0;
+        g_inBrowserView = c.inBrowserView;
+        BrowserViewStandIn = [](HWND owner) {
+            EXPECT_EQ(owner, Viewing.PreviewWindow);
+            ++g_browserViews;
+            g_inBrowserView();
+        };
+        ForwardingStandIn = [](HWND) { ++forwards; };
+        bool stepsRan = false;
+        Preview([&](HWND d) {
+            stepsRan = true;
+            Command(d, PreviewId::Done);
+        });
+        EXPECT_EQ(g_browserViews, c.browserDown) << c.what;
+        EXPECT_EQ(stepsRan, !c.closesAlone) << c.what;
+        EXPECT_EQ(ViewerRequest.BrowserDown, c.browserDownAfter) << c.what;
+        EXPECT_EQ(forwards, c.forwards) << c.what;
+        EXPECT_EQ(PreviewOpenRequest.ForwardRequest, 0) << c.what;
+    }
+}
+
+TEST_F(PreviewTest, F2ShowsTheBrowserViewAndItsUpClosesThePreview) {
+    g_browserViews = 0;
+    BrowserViewStandIn = [](HWND) {
+        ++g_browserViews;
+        ViewerRequest.BrowserUp = 1;
+    };
+    Preview([](HWND d) { testing_support::PressKey(GetDlgItem(d, PreviewId::Text), VK_F2); });
+    EXPECT_EQ(g_browserViews, 1);
+    EXPECT_EQ(ViewerRequest.BrowserUp, 1);
+}
+
+// The voice: the first piece waits until the window has taken Esc, as a user's Esc while it speaks.
+std::vector<std::string> g_heard;
+HWND g_textArea = nullptr;
+struct EscVoice : SpeechVoice {
+    HRESULT Speak(const wchar_t* text) override {
+        std::string piece;
+        for (; *text; ++text) piece += static_cast<char>(*text);
+        g_heard.push_back(piece);
+        if (g_heard.size() == 1) {
+            testing_support::PressKey(g_textArea, VK_ESCAPE);
+            testing_support::WaitUntil([] { return Speech.SpeechStopRequest == 1; }, 20000, 10);
+        }
+        return S_OK;
+    }
+    HRESULT WaitUntilDone() override { return S_OK; }
+    void Release() override { delete this; }
+};
+
+TEST_F(PreviewTest, EscWhileASentenceIsSpokenStopsTheReadingAndClosesTheWindow) {
+    g_heard.clear();
+    SetReadAloudHandler(ReadMessageAloud);
+    SetSpeechVoiceMaker([](SpeechVoice** v) -> HRESULT {
+        *v = new EscVoice;
+        return S_OK;
+    });
+    Preview([](HWND d) {
+        g_textArea = GetDlgItem(d, PreviewId::Text);
+        testing_support::PressKey(g_textArea, VK_F12);
+    });
+    SetSpeechVoiceMaker(nullptr);
+    ASSERT_EQ(g_heard.size(), 2u);
+    EXPECT_EQ(g_heard[0], "First line.");
+    EXPECT_EQ(g_heard[1], "Reading stops now.");
+    EXPECT_EQ(Speech.SpeechBusy, 0);
+    EXPECT_EQ(Left(), (Requests{0, 0, 0}));
+}
+
+TEST_F(PreviewTest, TheAttachmentListOffersTheFilesAndAChoiceOpensOne) {
+    SetMessage("From: Ann <ann@example.com>\nSubject: Lunch\nMIME-Version: 1.0\n"
+               "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\n\nHello.\n"
+               "--b\nContent-Type: text/csv; name=\"list.csv\"\nContent-Transfer-Encoding: base64\n"
+               "Content-Disposition: attachment; filename=\"list.csv\"\n\nYSxiLGMNCg==\n--b--\n");
+    static std::string opened;
+    opened.clear();
+    AttachmentStandIn = [](HWND, const std::string& name) { opened = name; };
+    Preview([](HWND d) {
+        HWND list = GetDlgItem(d, PreviewId::Attachments);
+        const LRESULT at = SendMessageA(list, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>("list.csv"));
+        EXPECT_GE(at, 0);
+        SendMessageA(list, CB_SETCURSEL, at, 0);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(PreviewId::Attachments, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        Command(d, PreviewId::Done);
+    });
+    EXPECT_EQ(opened, "list.csv");
+}
+
+}  // namespace

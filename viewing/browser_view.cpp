@@ -1,0 +1,10 @@
+#include "viewing/browser_view.h"
+
+#include "viewing/viewer_state.h"
+
+void (*BrowserViewStandIn)(HWND owner) = nullptr;
+
+void ShowBrowserView(HWND owner) {
+    ViewerRequest.Delete = ViewerRequest.Reply = ViewerRequest.BrowserUp = ViewerRequest.BrowserDown = 0;
+    if (BrowserViewStandIn) BrowserViewStandIn(owner);
+}

@@ -1,0 +1,370 @@
+#include "viewing/preview_commands.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include "accessories/notepad.h"
+#include "base/files.h"
+#include "base/paths.h"
+#include "base/safe_write.h"
+#include "base/settings.h"
+#include "base/text_util.h"
+#include "compose/compose_window.h"
+#include "compose/subject_prompt.h"
+#include "contacts/rules.h"
+#include "decode/header_fields.h"
+#include "decode/preview_text.h"
+#include "decode/subject_field.h"
+#include "mailbox/current_message.h"
+#include "mailbox/index_file.h"
+#include "mailbox/message_names.h"
+#include "send/outgoing_message.h"
+#include "toolkit/choosers.h"
+#include "toolkit/dialog.h"
+#include "toolkit/done_box.h"
+#include "toolkit/message_box.h"
+#include "toolkit/process.h"
+#include "toolkit/speech.h"
+#include "viewing/preview_window.h"
+#include "viewing/printing.h"
+#include "viewing/viewer_state.h"
+
+namespace {
+
+HWND Owner() { return Viewing.PreviewWindow; }
+
+struct BusyWhile {
+    BusyWhile() { PreviewBusy = Viewing.PreviewBusy = 1; }
+    ~BusyWhile() { PreviewBusy = Viewing.PreviewBusy = 0; }
+};
+
+std::string ErrorDescription(DWORD error) {
+    char* text = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string out = text ? ansi::Strip(text, " \r\n") : "Error " + std::to_string(error);
+    if (text) LocalFree(text);
+    return out;
+}
+
+std::string WithBackslash(std::string folder) {
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+std::string FolderPart(const std::string& path) {
+    const size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool PathExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The file to the Recycle Bin, without a question.
+bool MoveToRecycleBin(const std::string& path) {
+    std::string from = path;
+    from.push_back('\0');
+    SHFILEOPSTRUCTA op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
+}
+
+// A name in the folder that no other file has: the name itself, else (for a message file name)
+// the next free second, else the name with " [n]" before its ending.
+std::string FreeNameIn(const std::string& folder, const std::string& name) {
+    auto taken = [&](const std::string& n) { return PathExists(folder + n); };
+    if (!taken(name)) return name;
+    MessageFileName parsed;
+    if (ParseMessageFileName(name, parsed)) {
+        std::string next = NextFreeMessageFileName(parsed, taken);
+        if (!next.empty()) return next;
+    }
+    const size_t dot = name.find_last_of('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string ending = dot == std::string::npos ? "" : name.substr(dot);
+    for (int n = 2; n < 10000; ++n) {
+        std::string candidate = stem + " [" + std::to_string(n) + "]" + ending;
+        if (!taken(candidate)) return candidate;
+    }
+    return "";
+}
+
+// Writes the bytes as a new file of the folder: a temporary file first, then renamed to a free
+// name (never over another file). The path written, or "" with `error` set.
+std::string WriteNewFileIn(const std::string& folder, const std::string& name, const std::string& bytes,
+                           DWORD& error) {
+    char temp[MAX_PATH] = {};
+    if (!GetTempFileNameA(folder.c_str(), "oms", 0, temp)) {
+        error = GetLastError();
+        return "";
+    }
+    HANDLE file = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    const bool ok = file != INVALID_HANDLE_VALUE &&
+                    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    error = ok ? 0 : GetLastError();
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (!ok) {
+        DeleteFileA(temp);
+        return "";
+    }
+    for (int tries = 0; tries < 4; ++tries) {
+        const std::string free = FreeNameIn(folder, name);
+        if (free.empty()) break;
+        if (MoveFileExA(temp, (folder + free).c_str(), 0)) return folder + free;
+        error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
+    }
+    DeleteFileA(temp);
+    return "";
+}
+
+// Guarded close with the flags set.
+void CloseWith(int del, int up, int down) {
+    if (PreviewIsBusy()) return;
+    if (del) ViewerRequest.Delete = 1;
+    if (up) ViewerRequest.PreviewUp = 1;
+    if (down) ViewerRequest.PreviewDown = 1;
+    ClosePreviewWindow();
+}
+
+void StopReadingThenClose(int rounds) {
+    if (Speech.SpeechBusy) {
+        Speech.SpeechStopRequest = 1;
+        PumpMessages(rounds);
+    }
+    ClosePreviewWindow();
+}
+
+// The folder the save suggests for a message read from a server: its rule's folder, else the
+// inbox or the inbox folder that a "[...]" in its subject names (created after a question).
+std::string SuggestedServerFolder(const std::string& raw, const std::string& safeSubject) {
+    std::string folder = RuleFolderFor(raw);
+    if (!folder.empty()) return folder;
+    const std::string inbox = ProgramFolder + "om_Data\\mailbox\\INBOX";
+    const std::string bracket = BracketFolderName(safeSubject);
+    if (bracket.empty()) return inbox;
+    folder = inbox + "\\" + bracket;
+    if (FolderExists(folder)) return folder;
+    if (ShowMessage(CreateFolderQuestion(folder), MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION, ProgramTitle,
+                    MainWindow) == IDYES) {
+        MakeFolder(folder);
+        return folder;
+    }
+    return ProgramFolder + "om_data\\mailbox\\inbox";
+}
+
+}  // namespace
+
+bool PreviewIsBusy() { return PreviewBusy != 0 || Viewing.PreviewBusy != 0; }
+
+std::string MailerMessagePath() { return ProgramFolder + "om.eml"; }
+std::string SourceCopyPath() { return ProgramFolder + "om.tmp"; }
+
+std::string CreateFolderQuestion(const std::string& folder) {
+    return "Folder " + folder + " does not exist.\r\n\r\nDo you want to create this folder?";
+}
+
+void PreviewDone() { StopReadingThenClose(5); }
+void ClosePreviewOnEsc() { StopReadingThenClose(10); }
+void GoUp() { CloseWith(0, 1, 0); }
+void GoDown() { CloseWith(0, 0, 1); }
+void MarkGoUp() { CloseWith(1, 1, 0); }
+void MarkGoDown() { CloseWith(1, 0, 1); }
+void MarkDone() { CloseWith(1, 0, 0); }
+
+void SpeakPreviewText() {
+    if (Speech.SpeechBusy) return;
+    std::string text = PreviewText();
+    ReadAloud(text);
+}
+
+void OpenInDefaultMailer() {
+    if (PreviewIsBusy()) return;
+    {
+        BusyWhile busy;
+        CurrentMessage.WorkingCopy = CurrentMessage.RawText;
+        const std::string path = MailerMessagePath();
+        if (!WriteFileReplacing(path, CurrentMessage.WorkingCopy)) {
+            ShowMessage(ErrorDescription(GetLastError()), 64, "ERROR", Owner());
+        } else {
+            const std::string folder = FolderPart(path).empty() ? "C:\\" : FolderPart(path) + "\\";
+            const auto result = reinterpret_cast<INT_PTR>(
+                ShellExecuteA(Owner(), "open", path.c_str(), nullptr, folder.c_str(), SW_SHOWMAXIMIZED));
+            if (result <= 32) ShowMessage(MailerFailedText, MB_ICONEXCLAMATION, ProgramTitle, Owner());
+        }
+    }
+    FocusPreviewText();
+}
+
+void ShowMessageSource() {
+    if (PreviewIsBusy()) return;
+    {
+        BusyWhile busy;
+        CurrentMessage.WorkingCopy = CurrentMessage.RawText;
+        const std::string path = SourceCopyPath();
+        if (WriteFileReplacing(path, CurrentMessage.RawText)) OpenInNotePad(Owner(), path, "", 0);
+        else ShowMessage(ErrorDescription(GetLastError()), 64, "ERROR", Owner());
+    }
+    FocusPreviewText();
+}
+
+void QuickReply() {
+    if (PreviewIsBusy()) return;
+    // The opener of a server message closes its session; it records the reply mark itself.
+    if (Viewing.EndServerSession) Viewing.EndServerSession();
+    Viewing.ViewingServerMessage = 0;
+    FillReplyQuoteText();
+    Viewing.ReplySent = 0;
+    OpenComposeWindow(Owner());
+    FocusPreviewText();
+}
+
+void PrintFromPreview() {
+    if (PreviewIsBusy()) return;
+    ChoosePrinter(Owner());
+}
+
+void OpenNotesFromPreview() {
+    const std::string notes = AppPaths.NotesFilePath.empty() ? ProgramFolder + "om-notes.txt" : AppPaths.NotesFilePath;
+    OpenInNotePad(Owner(), notes, "", 0);
+}
+
+void ExploreSaveFolder() {
+    if (PreviewIsBusy()) return;
+    ShellExecuteA(nullptr, "explore", Settings.Save.ExploreFolder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void OpenHelpPage() {
+    ShellExecuteA(nullptr, nullptr, AppPaths.HelpIndexPath.c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+int FontHeightForPoints(int points, int pixelsPerInch) { return -(pixelsPerInch * points / 72); }
+
+int PointsForFontHeight(int height, int pixelsPerInch) {
+    return static_cast<int>(-height * 72.0 / pixelsPerInch + 0.5);
+}
+
+namespace {
+int ScreenPixelsPerInch() {
+    HDC screen = GetDC(nullptr);
+    const int l = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return l > 0 ? l : 96;
+}
+
+HFONT CreateFontOfPoints(int points) {
+    LOGFONTA lf{};
+    lf.lfHeight = FontHeightForPoints(points, ScreenPixelsPerInch());
+    lf.lfWeight = Settings.View.Bold ? 800 : 0;
+    lf.lfItalic = Settings.View.Italic ? 1 : 0;
+    lf.lfOutPrecision = OUT_TT_PRECIS;
+    lstrcpynA(lf.lfFaceName, Settings.View.Face.c_str(), LF_FACESIZE);
+    return CreateFontIndirectA(&lf);
+}
+}  // namespace
+
+HFONT CreateViewFont() { return CreateFontOfPoints(Settings.View.Size > 0 ? Settings.View.Size : 10); }
+HFONT CreateHeaderFont() { return CreateFontOfPoints(8); }
+
+void ChoosePreviewFont() {
+    HWND area = GetDlgItem(Owner(), PreviewId::Text);
+    const int l = ScreenPixelsPerInch();
+    LOGFONTA lf{};
+    lf.lfHeight = FontHeightForPoints(Settings.View.Size > 0 ? Settings.View.Size : 10, l);
+    lf.lfWeight = Settings.View.Bold ? 800 : 0;
+    lf.lfItalic = Settings.View.Italic ? 1 : 0;
+    lstrcpynA(lf.lfFaceName, Settings.View.Face.c_str(), LF_FACESIZE);
+    CHOOSEFONTA cf{};
+    cf.lStructSize = sizeof cf;
+    cf.hwndOwner = Owner();
+    cf.lpLogFont = &lf;
+    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    if (ChooseFontA(&cf)) {
+        Settings.View.Size = PointsForFontHeight(lf.lfHeight, l);
+        Settings.View.Face = lf.lfFaceName;
+        Settings.View.Bold = lf.lfWeight > 500 ? 1 : 0;
+        Settings.View.Italic = lf.lfItalic ? 1 : 0;
+        ApplyPreviewFonts();
+    }
+    SendMessageA(area, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+    InvalidateRect(area, nullptr, TRUE);
+    FocusPreviewText();
+}
+
+void SaveMessageToMailbox() {
+    std::string& raw = CurrentMessage.RawText;
+    const bool serverMessage = Viewing.ViewingServerMessage == 1;
+    std::string subject = GetMessageSubject(raw);
+    if (NoSubjectFound) subject.clear();
+    const std::string oldSubject = subject;
+    std::string subjectForName = subject;
+    const std::string safeSubject = MakeSafeSubjectName(subjectForName);
+
+    const std::string oldPath = CurrentFilePath;
+    const std::string suggested = serverMessage ? SuggestedServerFolder(raw, safeSubject) : FolderPart(oldPath);
+    Viewing.SaveFolderChosen = 0;
+
+    std::string folder;
+    for (;;) {
+        folder = ChooseFolder(Owner(), SaveFolderTitle, suggested);
+        if (folder.empty()) return;
+        folder = WithBackslash(folder);
+        const std::string outbox = ansi::Lower(ProgramFolder + "om_data\\mailbox\\outbox");
+        if (ansi::Lower(folder).find(outbox) == std::string::npos) break;
+        ShowMessage(OutboxRefusedText, MB_ICONEXCLAMATION, ProgramTitle, Owner());
+    }
+    SetLastSaveFolder(ShortPathName(folder));
+
+    OutgoingMessage.Subject = oldSubject;
+    PromptChangeSubject(Owner());
+    if (OutgoingMessage.Subject.empty()) return;
+    const std::string newSubject = OutgoingMessage.Subject;
+    std::string bytes = raw;
+    if (ansi::Lower(newSubject) != ansi::Lower(oldSubject)) bytes = ReplaceSubjectField(raw, newSubject);
+
+    std::string target;
+    DWORD error = 0;
+    const bool inPlace = !serverMessage && ansi::EqualsNoCase(WithBackslash(FolderPart(oldPath)), folder);
+    if (inPlace) {
+        target = oldPath;
+        if (!WriteFileReplacing(target, bytes)) {
+            error = GetLastError();
+            target.clear();
+        }
+    } else {
+        std::string name;
+        if (serverMessage) {
+            SYSTEMTIME now;
+            GetLocalTime(&now);
+            name = ChooseMessageFileName('-', Viewing.ViewedFlagLetter, safeSubject, now, nullptr);
+        } else {
+            name = std::string(FileNameOfPath(oldPath));
+        }
+        target = WriteNewFileIn(folder, name, bytes, error);
+    }
+    if (target.empty()) {
+        ShowMessage("The message could not be saved in " + folder + ":\r\n" + ErrorDescription(error),
+                    MB_ICONEXCLAMATION, ProgramTitle, Owner());
+        return;
+    }
+    raw = bytes;
+    CurrentFilePath = target;
+    Viewing.SaveFolderChosen = 1;
+
+    if (!serverMessage) {
+        if (!inPlace) MoveToRecycleBin(oldPath);
+        const std::string index = WithBackslash(FolderPart(oldPath)) + "omail.idx";
+        if (PathExists(index)) DeleteFileA(index.c_str());
+        if (Viewing.RelistMailbox) {
+            HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+            Viewing.RelistMailbox();
+            SetCursor(old);
+        }
+    }
+    Viewing.ViewingServerMessage = 0;
+    ShowDoneBox(Owner());
+    FocusPreviewText();
+}
