@@ -117,6 +117,14 @@ void EndKeepAlive(HANDLE thread) {
     CloseHandle(thread);
 }
 
+// The keep-alive of the server message on show, and how a reply from the preview ends its session.
+HANDLE OpenKeepAlive = nullptr;
+void EndSessionForReply() {
+    EndKeepAlive(OpenKeepAlive);
+    OpenKeepAlive = nullptr;
+    Pop3Quit();
+}
+
 // A quick reply sent while the message was open: its download gets the replied mark.
 void MarkReplied(int account, int number) {
     for (size_t i = 1; i < ServerMessageEntries.size(); ++i)
@@ -297,7 +305,7 @@ int OpenServerMessage() {
         LoadedServerMessage.ServerMessageOpen = 1;
         ViewerRequest.Delete = 0;
         Pop3.KeepAliveStop = 0;
-        HANDLE keepAlive = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
+        OpenKeepAlive = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
 
         const SelectedServerMessageInfo shown = SelectedServerMessage;
         Viewing.ViewedPriorityText = shown.PriorityLabel;
@@ -307,11 +315,14 @@ int OpenServerMessage() {
         CurrentFilePath.clear();
         Viewing.ReplySent = 0;
         Viewing.ViewingServerMessage = 1;
+        Viewing.EndServerSession = EndSessionForReply;
         (Viewer ? Viewer : OpenPreviewWindow)(MainWindow);
+        Viewing.EndServerSession = nullptr;
         Viewing.ViewingServerMessage = 0;
         Viewing.PreviewShown = 0;
 
-        EndKeepAlive(keepAlive);
+        EndKeepAlive(OpenKeepAlive);
+        OpenKeepAlive = nullptr;
         LoadedServerMessage.ServerMessageOpen = 0;
         if (Viewing.ReplySent) MarkReplied(shown.Account, shown.Number);
         SetFocus(grid);

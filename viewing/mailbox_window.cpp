@@ -428,7 +428,9 @@ void ViewSelectedMessages(int row) {
         Viewing.ViewingServerMessage = 0;
         Viewing.ViewedPriorityText = PriorityTextOf(NameCharOfPath(path, FlagLetterPosition));
         Viewing.ViewedFlagLetter = ' ';
+        Viewing.RelistMailbox = FillMailboxGrid;  // a save from the viewer lists the folder again
         (g_viewer ? g_viewer : OpenPreviewWindow)(MailboxWindow);
+        Viewing.RelistMailbox = nullptr;
         PumpMessages();
         if (MailboxWindow) {
             SetWindowPos(MailboxWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

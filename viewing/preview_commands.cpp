@@ -26,6 +26,7 @@
 #include "toolkit/process.h"
 #include "toolkit/speech.h"
 #include "viewing/preview_window.h"
+#include "viewing/file_commands.h"
 #include "viewing/printing.h"
 #include "viewing/viewer_state.h"
 
@@ -34,8 +35,8 @@ namespace {
 HWND Owner() { return Viewing.PreviewWindow; }
 
 struct BusyWhile {
-    BusyWhile() { PreviewBusy = Viewing.PreviewBusy = 1; }
-    ~BusyWhile() { PreviewBusy = Viewing.PreviewBusy = 0; }
+    BusyWhile() { PreviewBusy = 1; }
+    ~BusyWhile() { PreviewBusy = 0; }
 };
 
 std::string ErrorDescription(DWORD error) {
@@ -58,17 +59,6 @@ std::string FolderPart(const std::string& path) {
 }
 
 bool PathExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// The file to the Recycle Bin, without a question.
-bool MoveToRecycleBin(const std::string& path) {
-    std::string from = path;
-    from.push_back('\0');
-    SHFILEOPSTRUCTA op{};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
-}
 
 // A name in the folder that no other file has: the name itself, else (for a message file name)
 // the next free second, else the name with " [n]" before its ending.
@@ -158,7 +148,7 @@ std::string SuggestedServerFolder(const std::string& raw, const std::string& saf
 
 }  // namespace
 
-bool PreviewIsBusy() { return PreviewBusy != 0 || Viewing.PreviewBusy != 0; }
+bool PreviewIsBusy() { return PreviewBusy != 0; }
 
 std::string MailerMessagePath() { return ProgramFolder + "om.eml"; }
 std::string SourceCopyPath() { return ProgramFolder + "om.tmp"; }
@@ -355,7 +345,7 @@ void SaveMessageToMailbox() {
     Viewing.SaveFolderChosen = 1;
 
     if (!serverMessage) {
-        if (!inPlace) MoveToRecycleBin(oldPath);
+        if (!inPlace) DeleteToRecycleBin(oldPath);
         const std::string index = WithBackslash(FolderPart(oldPath)) + "omail.idx";
         if (PathExists(index)) DeleteFileA(index.c_str());
         if (Viewing.RelistMailbox) {

@@ -30,7 +30,6 @@ struct ViewingState {
     int ViewingServerMessage = 0;    // 1: read from a POP3 server, not stored
     char ViewedFlagLetter = ' ';     // the server row's flag letter, blank when none
     HWND PreviewWindow = nullptr;
-    int PreviewBusy = 0;
     int PreviewShown = 0;
     std::string ReplyQuoteText;
     int ReplySent = 0;

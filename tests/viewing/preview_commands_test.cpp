@@ -246,7 +246,7 @@ TEST_F(PreviewTest, TheDefaultMailerPathWritesTheMessageAndSaysWhenNoProgramOpen
     }
     EXPECT_EQ(told, std::vector<std::string>{MailerFailedText});
     EXPECT_EQ(ReadFile(MailerMessagePath()), CurrentMessage.RawText);
-    EXPECT_EQ(Viewing.PreviewBusy, 0);
+    EXPECT_EQ(PreviewBusy, 0);
 }
 
 TEST_F(PreviewTest, QuickReplyQuotesTheTextWithoutTheNoteAndLeavesTheReplyMarkToTheOpener) {
@@ -274,9 +274,9 @@ TEST_F(PreviewTest, PrintGoesToThePrinterChoiceUnlessBusy) {
         ++printed;
     };
     Preview([](HWND d) {
-        Viewing.PreviewBusy = 1;
+        PreviewBusy = 1;
         PrintFromPreview();
-        Viewing.PreviewBusy = 0;
+        PreviewBusy = 0;
         Command(d, PreviewId::Print);
         Command(d, PreviewId::Done);
     });

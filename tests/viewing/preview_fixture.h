@@ -11,6 +11,7 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "compose/subject_prompt.h"
+#include "decode/preview_text.h"
 #include "mailbox/current_message.h"
 #include "support/dialog_fixture.h"
 #include "support/temp_folder.h"

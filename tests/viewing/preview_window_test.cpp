@@ -121,10 +121,10 @@ TEST_F(PreviewTest, ButtonsKeysAndSearchEntriesLeaveTheirRequests) {
         {"search 10", [](HWND) { RunPreviewSearchChoice(10); }, {0, 1, 0}},
         // while busy, stepping does nothing; Done still closes
         {"busy", [](HWND d) {
-             Viewing.PreviewBusy = 1;
+             PreviewBusy = 1;
              GoDown();
              MarkDone();
-             Viewing.PreviewBusy = 0;
+             PreviewBusy = 0;
              Command(d, PreviewId::Done);
          }, {0, 0, 0}},
     };
