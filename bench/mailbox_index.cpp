@@ -71,6 +71,29 @@ int main() {
                 MessageCount, first, MailboxIndexFilesOpened() - opened,
                 double(MailboxIndexBytesRead() - read) / MessageCount, count);
 
+    // The floor under it: only opening, reading the first 2048 bytes of and closing each file, as a
+    // bare loop over the same names (most of it is the platform's cost of opening a file).
+    std::vector<std::string> names;
+    for (int n = 0; n < MessageCount; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "--09-01-05 %06d3 Message %d.eml", n, n);
+        names.push_back(folder + name);
+    }
+    double floor = Millis([&] {
+        char buffer[2048];
+        for (const std::string& path : names) {
+            HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+            DWORD got = 0;
+            if (file != INVALID_HANDLE_VALUE) {
+                ReadFile(file, buffer, sizeof buffer, &got, nullptr);
+                CloseHandle(file);
+            }
+        }
+    });
+    std::printf("floor: open, read 2048 bytes and close each file: %.1f ms (first listing / floor %.2f)\n", floor,
+                first / floor);
+
     opened = MailboxIndexFilesOpened();
     double again = Millis([&] { count = RebuildMailboxIndex(folder); });
     std::printf("relisting the unchanged folder: %.1f ms (%lu files opened)\n", again, MailboxIndexFilesOpened() - opened);
