@@ -88,7 +88,7 @@ INT_PTR CALLBACK FoldersProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY: {
         const auto* record = reinterpret_cast<const GridNotifyRecord*>(lParam);
         if (static_cast<int>(wParam) != FoldersGrid || !record || record->code != GN_CLICK) return FALSE;
-        if (record->column != 1 && record->column != 2) return FALSE;
+        if ((record->column != 1 && record->column != 2) || record->row < 1) return FALSE;
         SendMessageA(g_chooser->grid, GM_SET_FOCUS_CELL, static_cast<WPARAM>(record->column), record->row);
         g_chooser->ChosenFolder = GridGetText(g_chooser->grid, 1, record->row);
         SetFocus(GetDlgItem(dlg, FoldersCancel));
