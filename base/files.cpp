@@ -1,5 +1,7 @@
 #include "base/files.h"
 #include "base/text_util.h"
+#include "base/paths.h"
+#include "toolkit/path_parts.h"
 #include <windows.h>
 
 namespace {
@@ -124,3 +126,7 @@ std::string LocateFile(const std::string& path, const std::string& fallbackFolde
 std::string ShortPathName(const std::string& path) { return ConvertPath(path, GetShortPathNameA); }
 
 std::string LongPathName(const std::string& path) { return ConvertPath(path, GetLongPathNameA); }
+
+std::string FolderOfPath(const std::string& path) {
+    return FolderPartOf(path, FileExists(path), ProgramFolder + "OM_Data");
+}

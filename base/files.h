@@ -16,3 +16,7 @@ std::string LocateFile(const std::string& path, const std::string& fallbackFolde
 // not exist is kept as given. The result has no trailing backslash.
 std::string ShortPathName(const std::string& path);
 std::string LongPathName(const std::string& path);
+// The folder of a path: the data folder (ProgramFolder + "OM_Data") for a blank path; the part
+// before the last "\" for an existing file or a path that looks like a file; else the path without
+// trailing backslashes.
+std::string FolderOfPath(const std::string& path);
