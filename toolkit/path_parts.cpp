@@ -21,3 +21,15 @@ std::string FolderPartOf(const std::string& path, bool isExistingFile, const std
     const size_t last = path.find_last_not_of('\\');
     return last == std::string::npos ? std::string() : path.substr(0, last + 1);
 }
+
+std::string DialogFilterText(const std::string& filter) {
+    std::string text = filter;
+    for (char& c : text)
+        if (c == '|') c = '\0';
+    return text + '\0';
+}
+
+std::string ChosenFileText(const std::string& buffer, bool severalFiles) {
+    const size_t end = severalFiles ? buffer.find(std::string(2, '\0')) : buffer.find('\0');
+    return end == std::string::npos ? buffer : buffer.substr(0, end);
+}

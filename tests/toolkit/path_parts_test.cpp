@@ -27,3 +27,22 @@ TEST(PathParts, FolderOfAPath) {
     };
     for (const auto& c : cases) EXPECT_EQ(FolderPartOf(c.path, c.exists, data), c.folder) << c.path;
 }
+
+TEST(PathParts, DialogFiltersAndChosenFiles) {
+    using namespace std::string_literals;
+    EXPECT_EQ(DialogFilterText("Text files (*.TXT)|*.txt|All Files (*.*)|*.*"),
+              "Text files (*.TXT)\0*.txt\0All Files (*.*)\0*.*\0"s);
+    EXPECT_EQ(DialogFilterText("A|*.a|"), "A\0*.a\0\0"s);
+    const struct {
+        std::string buffer;
+        bool several;
+        std::string chosen;
+    } cases[] = {
+        {"C:\\a.txt\0ong old start name\0"s, false, "C:\\a.txt"},
+        {"C:\\docs\0a.txt\0b.txt\0\0tail of an old name\0"s, true, "C:\\docs\0a.txt\0b.txt"s},
+        {"C:\\docs\\one.txt\0\0"s, true, "C:\\docs\\one.txt"},
+        {""s, false, ""},
+        {"\0\0"s, true, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ChosenFileText(c.buffer, c.several), c.chosen);
+}
