@@ -8,6 +8,7 @@
 #include "support/modal_driver.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "support/window_watch.h"
 
 using namespace TextBoxId;
 
@@ -132,5 +133,54 @@ TEST(TextBoxDialog, OkAndCancelBothKeepTheTypedValuesAndSetTheResultFlag) {
         EXPECT_EQ(TextBox.GradientDirection, "Left - Right");
         EXPECT_EQ(TextBox.BorderStyle, "None");
         EXPECT_EQ(TextBox.WidthUnit, "%");
+    }
+}
+
+TEST(TextBoxDialog, PickColorStoresOnOkOnlyAndAlwaysAnswersOne) {
+    const struct {
+        bool ok;
+        COLORREF after;
+    } cases[] = {{false, RGB(1, 2, 3)}, {true, RGB(10, 20, 30)}};
+    for (const auto& c : cases) {
+        Settings.Font.TextBoxColor = RGB(1, 2, 3);
+        WindowWatch watch("Color", [&](HWND d) {
+            SetDlgItemTextA(d, 706, "10");
+            SetDlgItemTextA(d, 707, "20");
+            SetDlgItemTextA(d, 708, "30");
+            PostMessageA(d, WM_COMMAND, c.ok ? IDOK : IDCANCEL, 0);
+        });
+        EXPECT_EQ(PickColor(nullptr), 1);
+        EXPECT_TRUE(watch.Seen());
+        EXPECT_EQ(Settings.Font.TextBoxColor, c.after) << c.ok;
+    }
+}
+
+TEST(TextBoxDialog, PickTextBoxFontStoresWhatTheDialogShowsOnOkOnly) {
+    const bool cases[] = {false, true};  // Cancel, OK
+    for (const bool ok : cases) {
+        Settings.Font.TextBoxFace = "Tahoma";
+        Settings.Font.TextBoxSize = 14;
+        Settings.Font.TextBoxBold = 1;
+        Settings.Font.TextBoxItalic = 0;
+        std::string face, style, size;
+        WindowWatch watch("Font", [&](HWND d) {
+            // The dialog shows before it has filled its fields: read them once they are filled.
+            testing_support::WaitUntil([&] {
+                return !WindowWatch::TextOf(GetDlgItem(d, 1136)).empty() &&
+                       !WindowWatch::TextOf(GetDlgItem(d, 1138)).empty();
+            }, 10000);
+            face = WindowWatch::TextOf(GetDlgItem(d, 1136));  // the face, style and size fields
+            style = WindowWatch::TextOf(GetDlgItem(d, 1137));
+            size = WindowWatch::TextOf(GetDlgItem(d, 1138));
+            PostMessageA(d, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+        });
+        const int result = PickTextBoxFont(nullptr);
+        EXPECT_TRUE(watch.Seen());
+        EXPECT_EQ(result > 0, ok);
+        EXPECT_EQ(Settings.Font.TextBoxFace, ok ? face : "Tahoma");
+        // What the dialog showed is what OK stores; Cancel changes nothing.
+        EXPECT_EQ(Settings.Font.TextBoxSize, ok ? std::atoi(size.c_str()) : 14) << size;
+        EXPECT_EQ(Settings.Font.TextBoxBold, ok ? (style.find("Bold") != std::string::npos ? 1 : 0) : 1) << style;
+        EXPECT_EQ(Settings.Font.TextBoxItalic, ok ? (style.find("Italic") != std::string::npos ? 1 : 0) : 0) << style;
     }
 }
