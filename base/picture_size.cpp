@@ -1,6 +1,7 @@
 #include "base/picture_size.h"
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/safe_write.h"
 #include "toolkit/message_box.h"
 #include "toolkit/picture_header.h"
 #include <fstream>
@@ -68,8 +69,5 @@ void GetPictureSize(std::string& path, std::string& width, std::string& height, 
 }
 
 void WriteLogoPicture() {
-    const std::string& path = AppPaths.LogoPicturePath;
-    if (FileExists(path)) DeleteFileA(path.c_str());
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(LogoPicture), LogoPictureSize);
+    WriteFileReplacing(AppPaths.LogoPicturePath, std::string(reinterpret_cast<const char*>(LogoPicture), LogoPictureSize));
 }

@@ -9,7 +9,7 @@
 // and the caller's path emptied; width and height are then "0" and the size 0.
 void GetPictureSize(std::string& path, std::string& width, std::string& height, int64_t& fileSize);
 
-// Writes the logo afresh to LogoPicturePath (omlogo.jpg), so the message builder always finds it.
+// Writes the logo afresh over LogoPicturePath (omlogo.jpg), so the message builder always finds it.
 void WriteLogoPicture();
 
 constexpr size_t LogoPictureSize = 685;
