@@ -1,6 +1,5 @@
 #include "toolkit/rich_edit.h"
 #include <ole2.h>
-#include <oledlg.h>
 #include <richole.h>
 
 namespace {
@@ -51,6 +50,17 @@ public:
 
 OleCallback g_callback;
 
+// OleUIAddVerbMenuA, looked up the first time an object's menu is built, so that the program
+// loads the OLE dialog library only when it needs it.
+using AddVerbMenuCall = BOOL(WINAPI*)(LPOLEOBJECT, LPCSTR, HMENU, UINT, UINT, UINT, BOOL, UINT, HMENU*);
+AddVerbMenuCall AddVerbMenu() {
+    static AddVerbMenuCall call = [] {
+        HMODULE library = LoadLibraryA("oledlg.dll");
+        return library ? reinterpret_cast<AddVerbMenuCall>(GetProcAddress(library, "OleUIAddVerbMenuA")) : nullptr;
+    }();
+    return call;
+}
+
 UINT Grey(bool enabled) { return MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED); }
 
 }  // namespace
@@ -69,7 +79,8 @@ HMENU BuildRichEditContextMenu(HWND richEdit, IOleObject* selectedObject, const 
     const bool selected = selection.cpMin != selection.cpMax;
     if (selectedObject) {
         HMENU verbs = nullptr;
-        if (OleUIAddVerbMenuA(selectedObject, nullptr, menu, 0, RichEditMenu::FirstVerb, 0, FALSE, 2000, &verbs)) {
+        const AddVerbMenuCall addVerbs = AddVerbMenu();
+        if (addVerbs && addVerbs(selectedObject, nullptr, menu, 0, RichEditMenu::FirstVerb, 0, FALSE, 2000, &verbs)) {
             AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         } else {
             DestroyMenu(menu);
