@@ -10,6 +10,7 @@
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
 #include "toolkit/process.h"
+#include "toolkit/rich_edit.h"
 #include "base/safe_write.h"
 
 namespace {
@@ -214,6 +215,7 @@ void BuildPad(HWND dlg) {
                           top.left, top.top, w > 10 ? w : 10, h > 10 ? h : 10, NotePadId::Text, WS_EX_CLIENTEDGE);
     SendMessageA(pad.text, EM_SETOPTIONS, ECOOP_OR, ECO_SELECTIONBAR);
     SendMessageA(pad.text, EM_EXLIMITTEXT, 0, TextLimit);
+    InstallRichEditOleCallback(pad.text);
 
     HDC screen = GetDC(nullptr);
     int points = GetSystemMetrics(SM_CXSCREEN) == 800 ? 9 : 11;
@@ -270,13 +272,8 @@ INT_PTR CALLBACK NotePadProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         case CmdScreenCapture: CaptureDialog(dlg); return TRUE;
         case CmdClose:
         case IDCANCEL: Finish(dlg); return TRUE;
-        case 1030: SendMessageA(pad.text, EM_UNDO, 0, 0); return TRUE;
-        case 1032: SendMessageA(pad.text, WM_CUT, 0, 0); return TRUE;
-        case 1033: SendMessageA(pad.text, WM_COPY, 0, 0); return TRUE;
-        case 1034: SendMessageA(pad.text, WM_PASTE, 0, 0); return TRUE;
-        case 1035: SendMessageA(pad.text, WM_CLEAR, 0, 0); return TRUE;
-        case 1036: SendMessageA(pad.text, EM_SETSEL, 0, -1); return TRUE;
         }
+        if (RunRichEditMenuCommand(pad.text, id)) return TRUE;  // the text's context menu
         if (code != BN_CLICKED) return FALSE;
         switch (id) {
         case NotePadId::Open: OpenWithDialog(); return TRUE;

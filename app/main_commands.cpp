@@ -18,6 +18,7 @@
 #include "receive/sender_photo.h"
 #include "receive/server_delete.h"
 #include "receive/server_reading.h"
+#include "toolkit/command_search.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/process.h"
@@ -66,6 +67,63 @@ void ClickAtCursor() {
     SendInput(1, &press, sizeof press);
     Sleep(10);
 }
+
+// Brings the main window to the front without moving it: topmost, then not topmost again.
+void BringMainWindowForward(DWORD pauseMs) {
+    if (!MainWindow) return;
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE;
+    SetWindowPos(MainWindow, HWND_TOPMOST, 0, 0, 0, 0, flags);
+    Sleep(pauseMs);
+    SetWindowPos(MainWindow, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    Sleep(pauseMs);
+}
+
+// A command whose worker comes with the window it opens: the main window's own button runs it
+// (and does nothing while that button has no handler).
+void PressMainButton(int id) {
+    if (MainWindow) SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+struct SearchEntry {
+    int number;
+    const char* name;
+    const char* key;
+    void (*worker)();
+};
+
+const SearchEntry kSearchEntries[] = {
+    {1, "01 - Accounts", "", ShowAccountsCommand},
+    {2, "02 - Address book", "", [] { PressMainButton(MainId::AddressBook); }},
+    {3, "03 - Agenda / Calendar", "", ShowCalendar},
+    {4, "04 - BL - Blacklist", "", BlacklistCommand},
+    {5, "05 - Check", "", RunCheckCommand},
+    {6, "06 - Colors", "", [] { PressMainButton(MainId::Colors); }},
+    {7, "07 - Delete", "", DeleteCommand},
+    {8, "08 - DL - Download", "", [] { DownloadMarkedMessages(); }},
+    {9, "09 - Exit", "Esc", [] { ExitProgram(MainWindow); }},
+    {11, "11 - Forward", "F4", [] { PressMainButton(MainId::Forward); }},
+    {12, "12 - Inbox", "", [] { PressMainButton(MainId::Inbox); }},
+    {13, "13 - INFO", "", ShowHelp},
+    {14, "14 - Log", "", ShowLog},
+    {15, "15 - New message", "F5", NewMessage},
+    {16, "16 - Notes", "", ShowNotes},
+    {17, "17 - Outbox", "", [] { PressMainButton(MainId::Outbox); }},
+    {18, "18 - Preferences", "", [] { PressMainButton(MainId::Preferences); }},
+    {19, "19 - Read message", "F2", [] { PressMainButton(MainId::View); }},
+    {20, "20 - Reply", "F3", [] { PressMainButton(MainId::Reply); }},
+    {21, "21 - RUN", "", [] { PressMainButton(MainId::Run); }},
+    {22, "22 - Sent", "", [] { PressMainButton(MainId::Sent); }},
+    {23, "23 - Screen shot", "F10", [] { CaptureDialog(MainWindow); }},
+    {24, "24 - Show All", "", [] { ShowAllMessagesView(); }},
+    {25, "25 - Show Known", "", [] { ShowKnownOnlyView(); }},
+    {26, "26 - Show Unknown", "", [] { ShowUnknownOnlyView(); }},
+    {27, "27 - Show Unknown / Known", "", [] { ShowSplitView(); }},
+    {28, "28 - Stationery", "", NewStationery},
+    {29, "29 - Watch", "", [] { PressMainButton(MainId::Watch); }},
+    {30, "30 - WL - White List", "", WhiteListSelectedSender},
+    {31, "31 - Zoom In", "", ZoomIn},
+    {32, "32 - Zoom Out", "", ZoomOut},
+};
 
 void ApplyZoom(int zoom, bool changed, bool scrollToTop) {
     for (int k = 0; k < 2; ++k) {
@@ -145,6 +203,19 @@ void NewMessage() {
     ForceDefaultPhoto();
 }
 
+void NewStationery() {
+    ResetSenderPhoto();
+    Pop3Quit();
+    ComposeMode = 1;
+    SelectedServerMessage.Sender.clear();
+    SelectedServerMessage.PriorityLabel.clear();
+    SelectedServerMessage.Subject.clear();
+    StationeryMode = 1;
+    OpenComposeWindow(MainWindow);
+    StationeryMode = 0;
+    BringMainWindowForward(50);
+}
+
 void ShowHelp() {
     ResetSenderPhoto();
     Pop3Quit();
@@ -154,6 +225,30 @@ void ShowHelp() {
 
 void ShowLog() { OpenInNotePad(MainWindow, AppPaths.LogFilePath, "", 1); }
 void ShowNotes() { OpenInNotePad(MainWindow, AppPaths.NotesFilePath, "", 0); }
+
+void FillMainCommandLists(std::vector<std::string>& names, std::vector<std::string>& keys) {
+    names.clear();
+    keys.clear();
+    for (const SearchEntry& e : kSearchEntries) {
+        names.push_back(e.name);
+        keys.push_back(e.key);
+    }
+}
+
+bool RunMainSearchEntry(int number) {
+    for (const SearchEntry& e : kSearchEntries)
+        if (e.number == number) {
+            e.worker();
+            return true;
+        }
+    return false;
+}
+
+void SearchMainCommands() {
+    CommandSearchRequest request;
+    FillMainCommandLists(request.CommandNames, request.CommandKeys);
+    RunMainSearchEntry(ShowCommandSearch(MainWindow, request));
+}
 
 void ExitProgram(HWND mainWindow) {
     if (!TestPendingMarks(1)) return;
@@ -170,6 +265,8 @@ bool RunMainCommand(HWND dlg, WORD id, WORD code) {
     // Keys.
     case CmdKeyInfo: ShowHelp(); return true;
     case CmdKeyNewMessage: NewMessage(); return true;
+    case CmdKeyStationery: NewStationery(); return true;
+    case CmdKeySearch: SearchMainCommands(); return true;
     case CmdKeyAccounts: ShowAccountsCommand(); return true;
     case CmdKeyDelete: ToggleDeleteMarks(); return true;
     case CmdKeyClick: ClickAtCursor(); return true;
@@ -185,6 +282,11 @@ bool RunMainCommand(HWND dlg, WORD id, WORD code) {
     case MainId::NewMessage:
         if (!click) return true;
         NewMessage();
+        FocusAccountsGrid();
+        return true;
+    case MainId::Stationery:
+        if (!click) return true;
+        NewStationery();
         FocusAccountsGrid();
         return true;
     case MainId::Accounts:

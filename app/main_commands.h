@@ -2,6 +2,8 @@
 // The commands of the main window: its buttons, its keys and the notification-area menu. Each
 // button acts on a click only; the key road to the same command does the same work.
 #include <windows.h>
+#include <string>
+#include <vector>
 
 // Command numbers of the main window's keys.
 enum : WORD {
@@ -27,6 +29,8 @@ bool RunMainCommand(HWND mainWindow, WORD id, WORD code);
 // The workers, for the buttons, the keys and other callers.
 void ShowAccountsCommand();
 void NewMessage();
+// F6: a new message opened as stationery; the main window comes to the front afterwards.
+void NewStationery();
 void ShowHelp();
 void ShowLog();
 void ShowNotes();
@@ -37,5 +41,11 @@ void ZoomOut();
 int NextZoom(int zoom, int step);
 // Delete key: the chosen row of each header grid gets the "Del" mark, or loses it.
 void ToggleDeleteMarks();
+// Ctrl+L: the command search over the main window's commands, then the chosen one's worker.
+void SearchMainCommands();
+// The worker of command search entry `number`; false (nothing run) for a number without an entry.
+bool RunMainSearchEntry(int number);
+// The entries' names and keys as the search lists them.
+void FillMainCommandLists(std::vector<std::string>& names, std::vector<std::string>& keys);
 // Exit button and Esc: the pending marks may keep the window open.
 void ExitProgram(HWND mainWindow);

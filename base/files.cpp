@@ -1,6 +1,7 @@
 #include "base/files.h"
 #include "base/paths.h"
 #include "base/text_util.h"
+#include "toolkit/path_parts.h"
 #include <windows.h>
 
 namespace {
@@ -137,4 +138,8 @@ std::string RelocateDataPath(const std::string& path) {
     if (!ProgramFolder.empty() && ProgramFolder.back() == '\\') rest.erase(0, 1);
     std::string moved = ProgramFolder + rest;
     return FileExists(moved) ? moved : "";
+}
+
+std::string FolderOfPath(const std::string& path) {
+    return FolderPartOf(path, FileExists(path), ProgramFolder + "OM_Data");
 }

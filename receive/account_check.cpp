@@ -1,4 +1,5 @@
 #include "receive/account_check.h"
+#include "base/tip_window.h"
 #include "base/main_window_state.h"
 #include <cmath>
 #include <mutex>
@@ -68,10 +69,7 @@ void ShowPop3Control(int id, bool focus) {
     if (focus) SetFocus(control);
 }
 
-// No tip window exists yet: the warning goes into the program's message box.
-void ShowGoogleMailTip() {
-    ShowMessage(GoogleMailTipText(), MB_OK, GoogleMailTipTitle, MainWindow);
-}
+void ShowGoogleMailTip() { ShowTipWindow(MainWindow, GoogleMailTipTitle, GoogleMailTipText()); }
 
 void ResetWaitingCounts() {
     WaitingCounts.assign(static_cast<size_t>(AccountCount > 0 ? AccountCount : 0) + 1, 0);

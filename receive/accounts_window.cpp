@@ -1,4 +1,5 @@
 #include "receive/accounts_window.h"
+#include "base/tip_window.h"
 #include "base/paths.h"
 #include "base/text_util.h"
 #include "toolkit/dialog.h"
@@ -168,7 +169,7 @@ void CloseAccountsDialog(HWND dlg) {
     EndDialog(dlg, 0);
 }
 
-void ShowAccountsHelp(HWND dlg) { ShowMessage(AccountsHelpText(), MB_OK, "ACCOUNTS", dlg); }
+void ShowAccountsHelp(HWND dlg) { ShowTipWindow(dlg, "ACCOUNTS", AccountsHelpText()); }
 
 HICON SmallIcon(int id) {
     return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_SHARED));

@@ -1,4 +1,5 @@
 #include "receive/check_commands.h"
+#include "base/tip_window.h"
 #include "base/main_window_state.h"
 #include "base/paths.h"
 #include "base/settings.h"
@@ -61,7 +62,7 @@ void CheckClickedAccount(HWND grid, const GridNotifyRecord* record) {
         if (TestPendingMarks(0) != 0) CheckAccount(ChosenAccount);
         if (ServerHeaderCount > 0 && IsGoogleMailHost(Pop3.SessionHost) &&
             Settings.Save.NoGMailWarning == 0)
-            ShowMessage(GoogleMailTipText(), MB_OK, GoogleMailTipTitle, MainWindow);
+            ShowTipWindow(MainWindow, GoogleMailTipTitle, GoogleMailTipText());
     }
     SendMessageA(grid, GM_SET_FOCUS_CELL, 2, ChosenAccount);
     SendMessageA(grid, GM_REDRAW, 0, 0);

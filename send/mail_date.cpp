@@ -1,5 +1,7 @@
 #include "send/mail_date.h"
 #include "base/paths.h"
+#include "toolkit/calendar.h"
+#include "toolkit/clock_text.h"
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -12,11 +14,9 @@ long long FileTimeTicks(const SYSTEMTIME& time) {
     return (static_cast<long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
 }
 
-// 0 = Sunday, for a Gregorian date (Sakamoto's method).
-int WeekdayOf(int year, int month, int day) {
-    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (month < 3) year -= 1;
-    return (year + year / 4 - year / 100 + year / 400 + offsets[(month + 11) % 12] + day) % 7;
+// The English day name's first three letters; the header is English whatever the user's locale.
+std::string DayAbbreviation(const SYSTEMTIME& date) {
+    return LocaleDayName(WeekdayOfDate(date.wYear, date.wMonth, date.wDay), 1033).substr(0, 3);
 }
 
 std::mt19937_64& MessageIdGenerator() {
@@ -56,13 +56,12 @@ std::string FormatUtcOffset(int minutes) {
 std::string TimeZoneOffsetText() { return FormatUtcOffset(LocalUtcOffsetMinutes()); }
 
 std::string FormatDateHeaderAt(const SYSTEMTIME& local, const std::string& offsetText) {
-    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int month = local.wMonth >= 1 && local.wMonth <= 12 ? local.wMonth : 1;
     char text[64];
     std::snprintf(text, sizeof text, "Date: %s, %02u %s %04u %02u:%02u:%02u ",
-                  days[WeekdayOf(local.wYear, month, local.wDay)], local.wDay, months[month - 1], local.wYear,
+                  DayAbbreviation(local).c_str(), local.wDay, months[month - 1], local.wYear,
                   local.wHour, local.wMinute, local.wSecond);
     return text + offsetText;
 }

@@ -1,38 +1,45 @@
 #include "toolkit/color_text.h"
+#include <cstdio>
 
 namespace {
 
-int HexDigit(char c) {
+std::string SixCharacters(const std::string& text) { return (text + "000000").substr(0, 6); }
+
+// Swaps characters 1-2 with 5-6: BBGGRR <-> RRGGBB.
+std::string SwapEnds(std::string six) { return six.substr(4, 2) + six.substr(2, 2) + six.substr(0, 2); }
+
+int DigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-// "BBGGRR" <-> "RRGGBB": the first and last pair change places.
-std::string SwapOuterPairs(std::string six) {
-    std::swap(six[0], six[4]);
-    std::swap(six[1], six[5]);
-    return six;
+// The hexadecimal number the text begins with; 0 when it begins with no digit.
+uint32_t LeadingHex(const std::string& text) {
+    uint32_t value = 0;
+    for (char c : text) {
+        const int digit = DigitValue(c);
+        if (digit < 0) break;
+        value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    return value;
 }
 
 }  // namespace
 
-std::string ColorToHex(int32_t color) {
-    static const char digits[] = "0123456789ABCDEF";
-    const uint32_t value = static_cast<uint32_t>(color) & 0xFFFFFF;
-    std::string bgr(6, '0');
-    for (int i = 0; i < 6; ++i) bgr[5 - i] = digits[(value >> (4 * i)) & 0xF];
-    return SwapOuterPairs(bgr);
+std::string ColorToHex(uint32_t color) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%06X", static_cast<unsigned>(color));
+    std::string bgr = digits;
+    return SwapEnds(bgr.substr(bgr.size() - 6));
 }
 
-int32_t HexToColor(const std::string& text) {
-    const std::string bgr = SwapOuterPairs((text + "000000").substr(0, 6));
-    int32_t value = 0;
-    for (char c : bgr) {
-        int d = HexDigit(c);
-        if (d < 0) break;
-        value = value * 16 + d;
-    }
-    return value;
+uint32_t HexToColor(const std::string& text) { return LeadingHex(SwapEnds(SixCharacters(text))); }
+
+void HexToRgb(const std::string& text, int& red, int& green, int& blue) {
+    const std::string six = SixCharacters(text);
+    red = static_cast<int>(LeadingHex(six.substr(0, 2)));
+    green = static_cast<int>(LeadingHex(six.substr(2, 2)));
+    blue = static_cast<int>(LeadingHex(six.substr(4, 2)));
 }

@@ -1,11 +1,14 @@
 #pragma once
-// Colours as the program shows and writes them: six hexadecimal digits red, green, blue
-// ("RRGGBB", upper case, no "#"), against COLORREF numbers (red in the low byte).
+// Colours as the program shows them: six hexadecimal digits, red first ("FF8800"), beside the
+// COLORREF numbers (0x00BBGGRR) it keeps in memory and in its ini files.
 #include <cstdint>
 #include <string>
 
-// The low 24 bits of a COLORREF as "RRGGBB"; higher bits are lost (-1 gives "FFFFFF").
-std::string ColorToHex(int32_t color);
-// "RRGGBB" (padded with zeros on the right, cut after six characters) as a COLORREF. Reading
-// stops at the first character of the reordered text that is no hexadecimal digit.
-int32_t HexToColor(const std::string& text);
+// The low 24 bits as RRGGBB in upper-case digits; higher bits are lost (-1 gives "FFFFFF").
+std::string ColorToHex(uint32_t color);
+// The text padded with "0" or cut to six characters, read as RRGGBB. Reading stops at the first
+// character that is no hexadecimal digit (after the reordering to BBGGRR); callers refuse such
+// texts before converting them.
+uint32_t HexToColor(const std::string& text);
+// The text padded or cut as HexToColor does, its three pairs read as red, green and blue.
+void HexToRgb(const std::string& text, int& red, int& green, int& blue);

@@ -1,7 +1,172 @@
 #include "toolkit/command_search.h"
+#include "toolkit/command_filter.h"
+#include "toolkit/dialog.h"
+#include "toolkit/grid.h"
+#include "toolkit/palette.h"
+#include "toolkit/process.h"
 
-// Until the popup is built nothing is chosen.
+namespace {
+
+using namespace CommandSearchId;
+
+// The scheme's colours as the palette holds them.
+COLORREF MainColor() { return ColorTable[26]; }
+COLORREF MainBkgColor() { return ColorTable[27]; }
+COLORREF MainBorderColor() { return ColorTable[25]; }
+
+struct SearchState {
+    CommandSearchRequest* request = nullptr;
+    std::string CommandSearchFilter;
+    int currentRow = 1;
+    HWND grid = nullptr;
+};
+SearchState* g_search = nullptr;  // one popup at a time
+
+void FillGrid() {
+    HWND grid = g_search->grid;
+    const CommandSearchRequest& r = *g_search->request;
+    const std::vector<int> kept = FilterCommands(r.CommandNames, g_search->CommandSearchFilter);
+    GridResetRows(grid, 1);
+    GridSetText(grid, 1, 1, "");
+    GridSetText(grid, 2, 1, "");
+    if (!kept.empty()) {
+        GridResetRows(grid, static_cast<int>(kept.size()));
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const size_t k = static_cast<size_t>(kept[i]);
+            const int row = static_cast<int>(i) + 1;
+            GridSetText(grid, 1, row, r.CommandNames[k]);
+            GridSetText(grid, 2, row, k < r.CommandKeys.size() ? r.CommandKeys[k] : "");
+        }
+        GridStripeRows(grid, 2, MainBkgColor(), StripeColor);
+    }
+    SendMessageA(grid, GM_SHOW_FOCUS, 1, 0);
+    SendMessageA(grid, GM_SET_FOCUS_CELL, 1, 1);
+    SendMessageA(grid, GM_REDRAW, 0, 0);
+    g_search->currentRow = 1;
+}
+
+void SetUpGrid(HWND grid) {
+    SendMessageA(grid, GM_SET_CURSOR, 21, reinterpret_cast<LPARAM>(LoadCursor(nullptr, IDC_ARROW)));
+    SendMessageA(grid, GM_USE_CURSOR, 21, 0);
+    SendMessageA(grid, GM_SET_BACK_COLOR, MainBkgColor(), 0);
+    SendMessageA(grid, GM_GRID_COLOR_1424, MainBorderColor(), 0);
+    SendMessageA(grid, GM_GRID_COLOR_1456, 4, MainBorderColor());
+    SendMessageA(grid, GM_SET_ROW_HEIGHT, 18, 0);
+    SendMessageA(grid, GM_SET_HEADER_FONT_SIZE, 1, 8);
+    SendMessageA(grid, GM_SET_HEADER_FONT_SIZE, 0, 8);
+    GridSetColumns(grid, {{0, ""}, {200, "Buttons & Fields"}, {105, "Keys"}});
+    SendMessageA(grid, GM_COLUMN_STYLE_1293, 1, 15);
+    SendMessageA(grid, GM_COLUMN_STYLE_1293, 2, 15);
+    SendMessageA(grid, GM_GRID_STYLE_1447, 0, 0);
+    SendMessageA(grid, GM_GRID_STYLE_1226, 1, 0);
+    SendMessageA(grid, GM_GRID_COLOR_1412, MainBorderColor(), 0);
+    SendMessageA(grid, GM_GRID_COLOR_1418, RGB(255, 255, 255), 0);
+    SendMessageA(grid, GM_GRID_COLOR_1420, MainBorderColor(), 0);
+    SendMessageA(grid, GM_GRID_COLOR_1414, RGB(255, 255, 255), 0);
+    SendMessageA(grid, GM_GRID_COLOR_1422, MainBorderColor(), 0);
+    SendMessageA(grid, GM_GRID_COLOR_1416, RGB(255, 255, 255), 0);
+    SendMessageA(grid, GM_SET_COLUMN_VALIGN, 1, 6);
+    GridSetColumnFont(grid, 0, 2, "Arial", 8, MainColor());
+    SendMessageA(grid, GM_SET_FOCUS_CELL, 0, 0);
+    SendMessageA(grid, GM_SHOW_FOCUS, 0, 0);
+    SendMessageA(grid, GM_REDRAW, 0, 0);
+}
+
+void Build(HWND dlg) {
+    CenterWindow(dlg, 0);
+    SetWindowIcon(dlg, 1024);
+    AddEdit(dlg, Label, "Search.", ES_READONLY, 10, 14, 50, 24, 0);
+    AddEdit(dlg, Filter, "", WS_TABSTOP | ES_AUTOHSCROLL, 60, 10, 140, 24);
+    g_search->grid = AddGrid(dlg, Grid, "2, 1", 0, 10, 40, 330, 380);
+    AddButton(dlg, Cancel, "Cancel", 10, 430, 62, 26);
+    AddButton(dlg, Ok, "OK", 238, 430, 62, 26);
+    SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}, {VK_RETURN, CmdCloseEnter}});
+    SetUpGrid(g_search->grid);
+    g_search->request->CommandSearchChoice = 0;
+    FillGrid();
+    SetFocus(GetDlgItem(dlg, Filter));
+}
+
+void Choose(HWND dlg) {
+    g_search->request->CommandSearchChoice = CommandNumberOf(GridGetText(g_search->grid, 1, g_search->currentRow));
+    EndDialog(dlg, 1);
+}
+
+void Cancelled(HWND dlg) {
+    g_search->request->CommandSearchChoice = 0;
+    EndDialog(dlg, 0);
+}
+
+// The area of the grid window below and beside its cells takes the background colour.
+void FillAroundCells(const GridNotifyRecord* record) {
+    HDC dc = reinterpret_cast<HDC>(record->value);
+    if (!dc || !record->clientRect) return;
+    const RECT& client = *record->clientRect;
+    HBRUSH brush = CreateSolidBrush(MainBkgColor());
+    RECT below{0, record->paintedBottom + 1, client.right, client.bottom};
+    RECT right{record->paintedRight + 1, 0, client.right, record->paintedBottom + 1};
+    FillRect(dc, &below, brush);
+    FillRect(dc, &right, brush);
+    DeleteObject(brush);
+}
+
+INT_PTR CALLBACK SearchProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (IsControlColorMessage(msg))
+        return AnswerControlColor(msg, wParam, lParam,
+                                  {{3550, 3552, LabelText, LabelBack}, {3553, 3555, FieldText, FieldBack}});
+    switch (msg) {
+    case WM_INITDIALOG:
+        Build(dlg);
+        return FALSE;
+    case WM_NOTIFY: {
+        const auto* record = reinterpret_cast<const GridNotifyRecord*>(lParam);
+        if (static_cast<int>(wParam) != Grid || !record) return FALSE;
+        if (record->code == GN_ROW_CHANGE || record->code == GN_CLICK) g_search->currentRow = record->row;
+        if (record->code == GN_PAINT_DONE) FillAroundCells(record);
+        return FALSE;
+    }
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam), code = HIWORD(wParam);
+        switch (id) {
+        case Filter:
+            if (code == EN_CHANGE) {
+                g_search->CommandSearchFilter = ControlText(dlg, Filter);
+                FillGrid();
+            }
+            return TRUE;
+        case Ok:
+            if (code == BN_CLICKED) Choose(dlg);
+            return TRUE;
+        case CmdCloseEnter:
+            Choose(dlg);
+            return TRUE;
+        case Cancel:
+            if (code == BN_CLICKED) Cancelled(dlg);
+            return TRUE;
+        case CmdClose:
+        case IDCANCEL:
+            Cancelled(dlg);
+            return TRUE;
+        case CmdScreenCapture:
+            CaptureDialog(dlg);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    }
+    return FALSE;
+}
+
+}  // namespace
+
 int ShowCommandSearch(HWND owner, CommandSearchRequest& request) {
     request.CommandSearchChoice = 0;
-    return 0;
+    SearchState state;
+    state.request = &request;
+    SearchState* outer = g_search;
+    g_search = &state;
+    DialogFrame frame{"", 0, 0, 350, 460, WS_POPUP | DS_MODALFRAME | WS_BORDER, WS_EX_CLIENTEDGE};
+    if (RunModalDialog(owner, frame, SearchProc, 0) == -1) MessageBoxA(owner, "Cannot create window", "", MB_OK);
+    g_search = outer;
+    return request.CommandSearchChoice;
 }

@@ -10,5 +10,11 @@ struct CommandSearchRequest {
     int CommandSearchChoice = 0;            // out: the chosen command's number, 0 when none
 };
 
-// Shows the "Search." popup over the owner, modal; returns CommandSearchChoice.
+// Shows the "Search." popup over the owner, modal: typing narrows the list to the names holding
+// the typed text; OK or Enter chooses the highlighted row (the first after every change of the
+// filter), Cancel or Esc nothing. Returns CommandSearchChoice.
 int ShowCommandSearch(HWND owner, CommandSearchRequest& request);
+
+namespace CommandSearchId {
+enum : int { Label = 3551, Filter = 3554, Grid = 3556, Ok = 3557, Cancel = 3558 };
+}

@@ -1,5 +1,11 @@
 #pragma once
 #include <windows.h>
 
-// The small modal "Done!" notice over the owner; returns when OK is pressed.
+// The small modal "Done!" notice, centred over the main window with or without an owner;
+// returns when OK is pressed. Built in base/done_box.cpp: its text takes the editor font size.
 void ShowDoneBox(HWND owner);
+
+// Its controls.
+namespace DoneBoxId {
+enum : int { Frame = 8001, Text = 8002, Ok = 8004 };
+}

@@ -18,6 +18,8 @@
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
+#include "toolkit/command_search.h"
+#include "support/modal_driver.h"
 
 using testing_support::PressKey;
 using testing_support::TempProgramFolder;
@@ -165,4 +167,52 @@ TEST(AccountsCommand, TheListKeepsItsCountsAndGrowsWithTheAccounts) {
     AccountsGrid = nullptr;
     DestroyWindow(dlg);
     testing_support::DeleteTree(folder);
+}
+
+// Ctrl+L lists the 31 commands; "sh", one row down and OK run "24 - Show All".
+TEST(MainCommands, TheCommandSearchRunsTheChosenEntrysWorker) {
+    std::vector<std::string> names, keys;
+    FillMainCommandLists(names, keys);
+    ASSERT_EQ(names.size(), 31u);
+    ASSERT_EQ(keys.size(), 31u);
+    EXPECT_EQ(names.front(), "01 - Accounts");
+    EXPECT_EQ(names.back(), "32 - Zoom Out");
+    const auto keyOf = [&](const std::string& name) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return keys[i];
+        return std::string("(none)");
+    };
+    EXPECT_EQ(keyOf("15 - New message"), "F5");
+    EXPECT_EQ(keyOf("09 - Exit"), "Esc");
+    EXPECT_EQ(keyOf("24 - Show All"), "");
+    EXPECT_FALSE(RunMainSearchEntry(10));  // no entry 10: nothing runs
+    EXPECT_FALSE(RunMainSearchEntry(0));
+
+    ASSERT_NE(stand_in::RegisterControls(), 0);
+    SetAutoCursorEnabled(false);
+    HWND main = stand_in::OpenDialog("Main");
+    ASSERT_NE(main, nullptr);
+    MainWindow = main;
+    stand_in::AddHeaderGrids(main);
+    stand_in::BuildHeaderGrids(main);
+    HeaderViewMode = 0;
+    std::vector<std::string> shown;
+    ModalDriver driver(CommandSearchId::Grid, [&](HWND popup) {
+        HWND filter = GetDlgItem(popup, CommandSearchId::Filter);
+        PostMessageA(filter, WM_CHAR, 's', 1);
+        PostMessageA(filter, WM_CHAR, 'h', 1);
+        WaitUntil([&] { return testing_support::TextOf(filter) == "sh"; }, 10000);
+        HWND grid = GetDlgItem(popup, CommandSearchId::Grid);
+        for (int row = 1; row <= GridRowCount(grid); ++row) shown.push_back(GridGetText(grid, 1, row));
+        PressKey(grid, VK_DOWN);
+        ModalDriver::Click(popup, CommandSearchId::Ok);
+    });
+    EXPECT_TRUE(RunMainCommand(main, CmdKeySearch, 1));
+    ASSERT_TRUE(driver.Seen());
+    EXPECT_EQ(shown, (std::vector<std::string>{"23 - Screen shot", "24 - Show All", "25 - Show Known",
+                                               "26 - Show Unknown", "27 - Show Unknown / Known"}));
+    EXPECT_EQ(HeaderViewMode, 3);
+    DestroyWindow(main);
+    MainWindow = nullptr;
+    MainHeaderGrid = KnownHeaderGrid = nullptr;
 }

@@ -1,20 +1,40 @@
-// Colours as text and back. Builds natively too.
+#include "toolkit/color_text.h"
 #include <gtest/gtest.h>
 
-#include "toolkit/color_text.h"
+TEST(ColorText, ColorToHexPutsRedFirstAndKeepsTheLowSixDigits) {
+    const struct {
+        uint32_t color;
+        const char* text;
+    } cases[] = {{0x0088FF, "FF8800"}, {0, "000000"}, {0xFFFFFF, "FFFFFF"}, {0x1000000, "000000"},
+                 {0xFFFFFFFFu, "FFFFFF"}, {0x563412, "123456"}, {0x0A0B0C, "0C0B0A"}};
+    for (const auto& c : cases) EXPECT_EQ(ColorToHex(c.color), c.text) << std::hex << c.color;
+}
 
-TEST(ColorText, BothWaysAndTheirEdges) {
-    struct Case {
-        int32_t color;
-        const char* hex;
-    } toHex[] = {{0x0088FF, "FF8800"}, {0, "000000"}, {0xFFFFFF, "FFFFFF"}, {0x1000000, "000000"}, {-1, "FFFFFF"},
-                 {8208128, "003F7D"}};
-    for (const Case& c : toHex) EXPECT_EQ(ColorToHex(c.color), c.hex) << c.color;
-    struct Back {
-        const char* hex;
-        int32_t color;
-    } fromHex[] = {{"FF8800", 0x0088FF}, {"ff8800", 0x0088FF}, {"", 0}, {"F", 0x0000F0}, {"12345678", 0x563412},
-                   {"FF88G0", 0}};
-    for (const Back& c : fromHex) EXPECT_EQ(HexToColor(c.hex), c.color) << c.hex;
-    for (int32_t color : {0x123456, 0xABCDEF, 0x0000FF, 0x7F0080}) EXPECT_EQ(HexToColor(ColorToHex(color)), color);
+TEST(ColorText, HexToColorPadsCutsAndStopsAtAForeignCharacter) {
+    const struct {
+        const char* text;
+        uint32_t color;
+    } cases[] = {{"FF8800", 0x0088FF}, {"ff8800", 0x0088FF}, {"", 0}, {"F", 0x0000F0},
+                 {"12345678", 0x563412}, {"FF88G0", 0}, {"ABC", 0x00C0AB}, {"0", 0},
+                 {"12G456", 0x56}};  // reordered "56G412": the reading stops after "56"
+    for (const auto& c : cases) EXPECT_EQ(HexToColor(c.text), c.color) << c.text;
+}
+
+TEST(ColorText, EveryColourSurvivesTheRoundTrip) {
+    for (uint32_t color = 0; color <= 0xFFFFFF; color += 0x010305) EXPECT_EQ(HexToColor(ColorToHex(color)), color);
+}
+
+TEST(ColorText, HexToRgbReadsThePairs) {
+    const struct {
+        const char* text;
+        int r, g, b;
+    } cases[] = {{"0A0B0C", 10, 11, 12}, {"ABC", 171, 192, 0}, {"", 0, 0, 0}, {"FFFFFFFF", 255, 255, 255},
+                 {"G1FF00", 0, 255, 0}};
+    for (const auto& c : cases) {
+        int r = -1, g = -1, b = -1;
+        HexToRgb(c.text, r, g, b);
+        EXPECT_EQ(r, c.r) << c.text;
+        EXPECT_EQ(g, c.g) << c.text;
+        EXPECT_EQ(b, c.b) << c.text;
+    }
 }
