@@ -23,7 +23,7 @@
 #include "toolkit/grid.h"
 #include "toolkit/process.h"
 #include "viewing/mailbox_window.h"
-#include "viewing/viewer_state.h"
+#include "mailbox/viewer_state.h"
 
 namespace {
 

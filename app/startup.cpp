@@ -28,6 +28,8 @@
 #include "viewing/flag_chooser.h"
 #include "toolkit/speech.h"
 #include "viewing/read_aloud.h"
+#include "viewing/preview_window.h"
+#include "receive/server_reading.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
@@ -257,6 +259,7 @@ void ProgramMain() {
     ChooseHeaderFlag = ChooseMessageFlag;
     // The tip window and every viewer read aloud through the one reader.
     SetReadAloudHandler(ReadMessageAloud);
+    SetServerMessageViewer(OpenPreviewWindow);
     OpenMainWindow(nullptr, DeleteStartMarker);
     ShutDown();
 }

@@ -22,7 +22,7 @@
 #include "support/temp_folder.h"
 #include "toolkit/dialog.h"
 #include "viewing/preview_window.h"
-#include "viewing/viewer_state.h"
+#include "mailbox/viewer_state.h"
 
 namespace {
 

@@ -17,8 +17,7 @@
 #include "toolkit/grid.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
-#include "viewing/preview_window.h"
-#include "viewing/viewer_state.h"
+#include "mailbox/viewer_state.h"
 
 LoadedServerMessageInfo LoadedServerMessage;
 
@@ -316,7 +315,7 @@ int OpenServerMessage() {
         Viewing.ReplySent = 0;
         Viewing.ViewingServerMessage = 1;
         Viewing.EndServerSession = EndSessionForReply;
-        (Viewer ? Viewer : OpenPreviewWindow)(MainWindow);
+        if (Viewer) Viewer(MainWindow);
         Viewing.EndServerSession = nullptr;
         Viewing.ViewingServerMessage = 0;
         Viewing.PreviewShown = 0;

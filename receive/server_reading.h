@@ -36,5 +36,5 @@ void ViewServerMessage();
 void ReplyToServerMessage();
 void ForwardServerMessage();
 
-// The window that shows the message read; OpenPreviewWindow unless replaced (tests do).
+// The window that shows the message read: start-up installs the preview window; tests replace it.
 void SetServerMessageViewer(void (*viewer)(HWND owner));

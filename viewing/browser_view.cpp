@@ -1,6 +1,6 @@
 #include "viewing/browser_view.h"
 
-#include "viewing/viewer_state.h"
+#include "mailbox/viewer_state.h"
 
 void (*BrowserViewStandIn)(HWND owner) = nullptr;
 

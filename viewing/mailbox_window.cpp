@@ -29,7 +29,7 @@
 #include "viewing/outbox_sending.h"
 #include "viewing/pictures.h"
 #include "viewing/preview_window.h"
-#include "viewing/viewer_state.h"
+#include "mailbox/viewer_state.h"
 
 HWND MailboxWindow = nullptr;
 int MailboxWindowOpen = 0;

@@ -28,7 +28,7 @@
 #include "viewing/preview_window.h"
 #include "viewing/file_commands.h"
 #include "viewing/printing.h"
-#include "viewing/viewer_state.h"
+#include "mailbox/viewer_state.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "viewing/browser_view.h"
 #include "viewing/forwarding.h"
 #include "viewing/preview_commands.h"
-#include "viewing/viewer_state.h"
+#include "mailbox/viewer_state.h"
 
 namespace {
 

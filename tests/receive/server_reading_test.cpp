@@ -18,7 +18,7 @@
 #include "receive/server_reading_plan.h"  // LessMessagesText
 #include "support/pop3_peers.h"
 #include "support/server_marks_fixture.h"
-#include "viewing/viewer_state.h"
+#include "mailbox/viewer_state.h"
 
 using pop3peers::DovecotPeer;
 using pop3peers::MaildropPop3Server;

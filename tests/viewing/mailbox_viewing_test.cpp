@@ -3,7 +3,7 @@
 // rule on a clock the test moves, the outbox untouched, and the viewed-folders file.
 #include "mailbox_fixture.h"
 
-#include "viewing/viewer_state.h"
+#include "mailbox/viewer_state.h"
 
 using namespace mailbox_test;
 namespace Col = MailboxColumn;

@@ -9,7 +9,7 @@
 #include "ctlpack.h"
 #include "toolkit/ctlpack_calls.h"
 #include "support/window_picture.h"
-#include "viewing/viewer_state.h"
+#include "mailbox/viewer_state.h"
 
 using namespace mailbox_test;
 namespace Col = MailboxColumn;

@@ -23,7 +23,7 @@
 #include "viewing/forwarding.h"
 #include "viewing/preview_window.h"
 #include "viewing/printing.h"
-#include "viewing/viewer_state.h"
+#include "mailbox/viewer_state.h"
 
 namespace previewtest {
 

@@ -1,4 +1,4 @@
-#include "viewing/viewer_state.h"
+#include "mailbox/viewer_state.h"
 
 ViewerRequestFlags ViewerRequest;
 PreviewOpenFlags PreviewOpenRequest;
