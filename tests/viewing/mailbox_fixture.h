@@ -17,10 +17,12 @@
 #include "egrid32pro.h"
 #include "mailbox/mailbox_folders.h"
 #include "support/box_answers.h"
+#include "support/modal_driver.h"
 #include "support/program_folder.h"
 #include "support/stand_in_main_window.h"
 #include "support/window_helpers.h"
 #include "toolkit/dialog.h"
+#include "toolkit/done_box.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "viewing/mailbox_grid.h"
@@ -187,6 +189,7 @@ protected:
     std::string folder, inbox, outbox, sent;
     HWND host = nullptr;
     HMODULE ctlpack = nullptr, pictures = nullptr;
+    BoxCloser doneBoxes{DoneBoxId::Ok, DoneBoxId::Ok};  // answers every "Done!" notice
 };
 
 }  // namespace mailbox_test

@@ -14,9 +14,11 @@
 #include "decode/preview_text.h"
 #include "mailbox/current_message.h"
 #include "support/dialog_fixture.h"
+#include "support/modal_driver.h"
 #include "support/temp_folder.h"
 #include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
+#include "toolkit/done_box.h"
 #include "toolkit/speech.h"
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"
@@ -102,6 +104,7 @@ protected:
     std::string Inbox() const { return ProgramFolder + "OM_Data\\MAILBOX\\Inbox\\"; }
 
     TempFolder program;
+    BoxCloser doneBoxes{DoneBoxId::Ok, DoneBoxId::Ok};  // answers every "Done!" notice
 };
 
 }  // namespace previewtest
