@@ -10,7 +10,7 @@
 #include "toolkit/message_box.h"
 #include "viewing/print_layout.h"
 #include "viewing/preview_window.h"
-#include "viewing/viewer_state.h"
+#include "mailbox/viewer_state.h"
 
 void (*PrintingStandIn)(HWND owner) = nullptr;
 
