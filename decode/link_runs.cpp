@@ -157,3 +157,86 @@ std::string LinkifyTextRun(const std::string& run, int qpForm) {
     RunPhase(w, Phase::Mail, qpForm);
     return w;
 }
+
+BodySkipFlagSet BodySkipFlags;
+
+void ResetLinkSkipFlags() {
+    RunSkipFlags = {};
+    BodySkipFlags = {};
+}
+
+std::string LinkifyHtmlBody(const std::string& text) {
+    const std::string lower = ansi::Lower(text);
+    if (Has(lower, "incredimail")) return text;
+    const int qpForm = Has(text, "=3D") ? 1 : 0;
+    const size_t body = lower.find("<body");
+    std::string result;
+    std::string_view walked = text;
+    if (body != std::string::npos) {
+        result = text.substr(0, body);
+        walked = std::string_view(text).substr(body);
+        BodySkipFlags = {};
+        const std::string lw = lower.substr(body);
+        if (Has(lw, "<a ") && !Has(lw, "&lt;")) return text;
+    }
+    struct Block {
+        bool BodySkipFlagSet::*flag;
+        const char* open;
+        const char* close;
+    };
+    static const Block blocks[] = {
+        {&BodySkipFlagSet::script, "<script", "</script"},     {&BodySkipFlagSet::object, "<object", "</object"},
+        {&BodySkipFlagSet::applet, "<applet", "</applet"},     {&BodySkipFlagSet::form, "<form", "</form"},
+        {&BodySkipFlagSet::textarea, "<textarea", "</textarea"}, {&BodySkipFlagSet::head, "<head", "</head"},
+        {&BodySkipFlagSet::pre, "<pre", "</pre"},
+    };
+    auto anySet = [] {
+        for (const Block& b : blocks)
+            if (BodySkipFlags.*b.flag) return true;
+        return false;
+    };
+    size_t pos = 0;
+    while (pos < walked.size()) {
+        std::string logical;
+        bool skipped = false;
+        while (pos < walked.size()) {
+            size_t end = walked.find('\r', pos);
+            size_t next = end == std::string_view::npos ? walked.size() : end + 1;
+            if (end == std::string_view::npos) end = walked.size();
+            if (next < walked.size() && walked[next] == '\n' && next == end + 1) ++next;
+            std::string line(walked.substr(pos, end - pos));
+            pos = next;
+            const std::string ll = ansi::Lower(line);
+            for (const Block& b : blocks)
+                if (Has(ll, b.open)) BodySkipFlags.*b.flag = true;
+            if (anySet()) {
+                logical += line;
+                skipped = true;
+                break;
+            }
+            if (line.empty()) break;
+            if (line.size() >= 3 && line.compare(line.size() - 3, 3, "=20") == 0) {
+                logical += line.substr(0, line.size() - 3) + " ";
+                continue;
+            }
+            if (line.back() == '=') {
+                logical += line.substr(0, line.size() - 1);
+                continue;
+            }
+            logical += line;
+            break;
+        }
+        const std::string ll = ansi::Lower(logical);
+        const bool escaped = Has(ll, "&lt;") || Has(ll, "&gt;") || Has(ll, "&quot;") || Has(ll, "&amp;");
+        if (!skipped && !escaped) logical = LinkifyTextRun(logical, qpForm);
+        result += logical + "\r\n";
+        const std::string wl = ansi::Lower(logical);
+        for (const Block& b : blocks)
+            if ((BodySkipFlags.*b.flag) && Has(wl, b.close)) BodySkipFlags.*b.flag = false;
+        if (body != std::string::npos && (Has(wl, "</html") || Has(wl, "</body"))) {
+            result += walked.substr(pos);
+            break;
+        }
+    }
+    return result;
+}

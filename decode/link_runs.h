@@ -14,3 +14,20 @@ extern RunSkipFlagSet RunSkipFlags;
 // <meta, and when an address stands in an attribute value. `qpForm` nonzero writes "=3D" for
 // the equals sign of the anchors (the text is still quoted-printable).
 std::string LinkifyTextRun(const std::string& run, int qpForm);
+
+// Block flags of LinkifyHtmlBody, one per block whose lines are left alone.
+struct BodySkipFlagSet {
+    bool object = false, applet = false, script = false, form = false, textarea = false, head = false,
+         pre = false;
+};
+extern BodySkipFlagSet BodySkipFlags;
+
+// Clears both sets of block flags; a page builder calls it before each document so that an
+// unclosed block of one message leaves the next one alone.
+void ResetLinkSkipFlags();
+
+// A message body with its soft line breaks joined and the bare addresses outside skipped blocks
+// linked line by line; unchanged when it holds "incredimail", or a body that already has
+// anchors and no "&lt;". Lines that hold an escaped character ("&lt;", "&gt;", "&quot;",
+// "&amp;") are written as they stand, so escaped text stays escaped.
+std::string LinkifyHtmlBody(const std::string& text);

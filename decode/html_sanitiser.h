@@ -1,0 +1,19 @@
+#pragma once
+// The allow-list cleaner every page made from received mail passes before it is written: what
+// is left can run no script and fetch nothing from the web but pictures named in <img src>.
+// One left-to-right pass; text stays as it was written (escaped text stays escaped).
+#include <string>
+#include <string_view>
+
+// Only listed elements and attributes stay. Script, style sheets that are not safe, frames,
+// objects, embeds, applets, noscript blocks and comments go with their content; forms and their
+// controls, base, link, and meta other than a content type go, their text kept. href keeps only
+// http, https, mailto and "#" targets; src keeps only cid:, files on a local drive and (on img)
+// http and https pictures; background keeps only cid: and local files. Styles with expression,
+// behavior, -moz-binding, @import, script schemes or url() of anything but cid: and local files
+// go. Attribute values come out in double quotes; a "<" that opens no tag is written "&lt;".
+std::string SanitiseHtml(std::string_view html);
+
+// True when a style text (a style attribute's value with its entities read, or the content of
+// a <style> element) is free of the constructs above.
+bool IsSafeStyleText(std::string_view css);

@@ -1,0 +1,299 @@
+#include "decode/view_page.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/text_util.h"
+#include "decode/codecs.h"
+#include "decode/html_sanitiser.h"
+#include "decode/link_runs.h"
+
+const char* const ViewBodyTag =
+    "<body style=\"margin-top:100px; margin-left:100px; margin-right:100px; font-size:12pt; "
+    "font-weight:normal; font-family:'Trebuchet MS'\">";
+
+namespace {
+
+using ansi::FindNoCase;
+using ansi::npos;
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+bool Has(const std::string& s, std::string_view what) { return s.find(what) != std::string::npos; }
+
+std::string DecodeByTable(const std::string& text, const Rows& rows) {
+    std::string soft;
+    soft.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 3, "=\r\n") == 0) {
+            i += 3;
+        } else if (text.compare(i, 5, "=20\r\n") == 0) {
+            soft += "\r\n";
+            i += 5;
+        } else {
+            soft += text[i++];
+        }
+    }
+    std::string out;
+    out.reserve(soft.size());
+    for (size_t i = 0; i < soft.size();) {
+        bool hit = false;
+        if (soft[i] == '=' || soft[i] == '&') {
+            for (const auto& [code, becomes] : rows) {
+                if (soft.compare(i, code.size(), code) == 0) {
+                    out += becomes;
+                    i += code.size();
+                    hit = true;
+                    break;
+                }
+            }
+        }
+        if (!hit) out += soft[i++];
+    }
+    return out;
+}
+
+std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
+
+// A page of the builder's own around text that is already HTML.
+std::string PageAround(const std::string& body) {
+    return std::string("<html>\r\n<head>\r\n</head>\r\n") + ViewBodyTag + "\r\n" + body + "\r\n";
+}
+
+// From the last line break followed by "--" up to the blank or CR after the boundary's
+// closing "--", everything becomes blanks.
+void BlankClosingBoundary(std::string& t) {
+    size_t at = t.rfind("\r\n--");
+    if (at == std::string::npos) return;
+    if (t.size() < 2 || t.compare(t.size() - 2, 2, "\r\n") != 0) t += "\r\n";
+    for (size_t k = at + 2; k < t.size(); ++k) {
+        if ((t[k] == ' ' || t[k] == '\r') && k > at + 2 && t.compare(k - 2, 2, "--") == 0) {
+            std::fill(t.begin() + static_cast<std::ptrdiff_t>(at), t.begin() + static_cast<std::ptrdiff_t>(k), ' ');
+            return;
+        }
+    }
+}
+
+std::string EscapeText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '"') out += "&quot;";
+        else out += c;
+    }
+    return out;
+}
+
+std::string AfterBlankLine(const std::string& t) {
+    size_t at = t.find("\r\n\r\n");
+    return at == std::string::npos ? t : t.substr(at + 4);
+}
+
+std::string PlainSteps(std::string t, bool escape, const ViewPageInput& in, ViewPage& page) {
+    t = DecodeViewPlainTable(t);
+    if (escape) t = EscapeText(t);
+    t = LinkifyHtmlBody(t);
+    t = PageAround(ansi::ReplaceAll(t, "\r\n", "<br />\r\n"));
+    if (!in.attachments.empty()) {
+        t += "<hr>\r\n<br />\r\n";
+        for (const std::string& name : in.attachments)
+            t += "<img src=\"" + EscapeText(in.attachedFolder + name) + "\">\r\n<br style=\"clear:all\" />\r\n";
+        page.picturesShown = true;
+    }
+    return t + "</body>\r\n</html>\r\n";
+}
+
+std::string HtmlFragmentPage(std::string t) {
+    const std::string lower = ansi::Lower(t);
+    size_t ct = lower.find("content-type: text/html");
+    if (ct != npos) {
+        t = t.substr(ct);
+        size_t blank = t.find("\r\n\r\n");
+        if (blank != npos) {
+            t = t.substr(blank + 4);
+            for (int k = 4; k <= 14; ++k) {
+                size_t cut = t.find("\r\n" + std::string(static_cast<size_t>(k), '-') + "=_");
+                if (cut != npos) {
+                    t = t.substr(0, cut);
+                    break;
+                }
+            }
+        }
+    } else {
+        t = AfterBlankLine(t);
+        for (int n = 0; n < 2; ++n) {
+            size_t at = FindNoCase(t, "content-type");
+            if (at == npos) break;
+            size_t blank = t.find("\r\n\r\n", at);
+            if (blank == npos) break;
+            t = t.substr(blank + 4);
+        }
+    }
+    t = LinkifyHtmlBody(DecodeViewHtmlTable(t));
+    std::string page = "<html>\r\n<head>\r\n</head>\r\n";
+    const std::string tl = ansi::Lower(t);
+    if (!Has(tl, "<body")) {
+        page += std::string(ViewBodyTag) + "\r\n";
+        BlankClosingBoundary(t);
+        if (!Has(tl, "<table")) {
+            t = ansi::ReplaceAll(ansi::ReplaceAll(t, "</div>\r\n", "</div>"), "</DIV>\r\n", "</div>");
+            t = ansi::ReplaceAll(t, "\r\n", "<br />\r\n");
+        }
+    } else if (Has(tl, "<body>")) {
+        t = ansi::ReplaceAll(ansi::ReplaceAll(t, "<body>", ViewBodyTag), "<BODY>", ViewBodyTag);
+    }
+    page += t + "\r\n";
+    if (!Has(ansi::Lower(t), "</body")) page += "</body>\r\n";
+    return page + "</html>\r\n";
+}
+
+void CutAdvertBlocks(std::string& t) {
+    t = ansi::ReplaceAll(ansi::ReplaceAll(t, ">__._,_.___<", "><"), ">__,_._,___<", "><");
+    t = ansi::ReplaceAll(ansi::ReplaceAll(t, "<!-- Start Recommendations -->", ""), "<!-- End Recommendations -->", "");
+    size_t start = FindNoCase(t, "<!-- adstart -->");
+    size_t end = start == npos ? npos : FindNoCase(t, "<!-- adend -->", start);
+    if (end != npos) t.erase(start, end + 14 - start);
+}
+
+}  // namespace
+
+std::string DecodeViewPlainTable(const std::string& text) {
+    static const Rows rows = {{"=3C", "<"},         {"=3E", ">"},         {"=2E", "."},
+                              {"=3D", "="},         {"=E9", Byte(0xE9)},  {"=A3", Byte(0xA3)},
+                              {"=A9", Byte(0xA9)},  {"=B8", Byte(0xB8)},  {"=80", Byte(0x80)},
+                              {"=0D", "\r"},        {"=0A", "\n"}};
+    return DecodeByTable(text, rows);
+}
+
+std::string DecodeViewHtmlTable(const std::string& text) {
+    static const Rows rows = {
+        {"=3C", "<"},  {"=3E", ">"},  {"=22", "\""}, {"=27", "'"},        {"=3A", ":"},        {"=3B", ";"},
+        {"=3F", "?"},  {"=23", "#"},  {"=25", "%"},  {"=26", "&"},        {"&lt;", "&LT;"},    {"&gt;", "&GT;"},
+        {"=40", "@"},  {"=5F", "_"},  {"=2C", ","},  {"=2E", "."},        {"=3D", "="},        {"=E9", Byte(0xE9)},
+        {"=A3", Byte(0xA3)}, {"=80", Byte(0x80)}, {"=09", " "}, {"=A0", "&nbsp;"}, {"=A9", Byte(0xA9)},
+        {"=0D", "\r"}, {"=0A", "\n"}};
+    return DecodeByTable(text, rows);
+}
+
+std::string ResolveNumericReferences(const std::string& text) {
+    if (!Has(text, "&#")) return text;
+    static const std::pair<const char*, const char*> kTypographic[] = {
+        {"&#338;", "&#140;"},   {"&#339;", "&#156;"},   {"&#352;", "&#138;"},   {"&#353;", "&#154;"},
+        {"&#376;", "&#159;"},   {"&#710;", "&#136;"},   {"&#732;", "&#152;"},   {"&#8206;", "&#0160;"},
+        {"&#8207;", "&#0160;"}, {"&#8211;", "&#0150;"}, {"&#8216;", "&#0145;"}, {"&#8217;", "&#0146;"},
+        {"&#8218;", "&#0130;"}, {"&#8220;", "&#0147;"}, {"&#8221;", "&#0148;"}, {"&#8222;", "&#0132;"},
+        {"&#8224;", "&#0134;"}, {"&#8225;", "&#0135;"}, {"&#8226;", "&#0149;"}, {"&#8230;", "&#0133;"},
+        {"&#8240;", "&#0137;"}, {"&#8249;", "&#0139;"}, {"&#8250;", "&#0155;"}, {"&#8260;", "&#0047;"},
+        {"&#8364;", "&#0128;"}};
+    std::string t = text;
+    for (const auto& [from, to] : kTypographic) t = ansi::ReplaceAll(t, from, to);
+    // One pass: "&#" N ";" with N in 32..254 written without leading zeros becomes the byte.
+    std::string out;
+    out.reserve(t.size());
+    for (size_t i = 0; i < t.size();) {
+        if (t.compare(i, 2, "&#") == 0 && i + 2 < t.size() && t[i + 2] >= '1' && t[i + 2] <= '9') {
+            size_t j = i + 2;
+            int n = 0;
+            while (j < t.size() && j < i + 5 && t[j] >= '0' && t[j] <= '9') n = n * 10 + (t[j++] - '0');
+            if (j < t.size() && t[j] == ';' && n >= 32 && n <= 254 && n != 34 && n != 38 && n != 39 && n != 60 &&
+                n != 62) {
+                out += static_cast<char>(n);
+                i = j + 1;
+                continue;
+            }
+        }
+        out += t[i++];
+    }
+    return out;
+}
+
+std::string MakeCodeBlocks(const std::string& text) {
+    std::string t = text;
+    size_t from = 0;
+    for (;;) {
+        size_t open = FindNoCase(t, "[code]", from);
+        if (open == npos) break;
+        size_t close = FindNoCase(t, "[/code]");
+        if (close == npos || close < open + 6) break;
+        std::string block = close > open + 6 ? t.substr(open + 6, close - open - 7) : "";
+        for (const char* br : {"<br />", "<BR />", "<br>", "<BR>"}) block = ansi::ReplaceAll(block, br, "");
+        size_t rows = 1, cols = 0, lineLength = 0;
+        for (char c : block) {
+            if (c == '\n') {
+                ++rows;
+                lineLength = 0;
+            } else {
+                cols = std::max(cols, ++lineLength);
+            }
+        }
+        std::string area = "<div><textarea rows=3D" + std::to_string(rows) + " cols=3D" + std::to_string(cols + 1) +
+                           ">" + block + "</textarea></div>";
+        t = t.substr(0, open) + area + t.substr(close + 7);
+        from = open + area.size();
+    }
+    return t;
+}
+
+ViewPage BuildViewPageText(const ViewPageInput& in) {
+    ResetLinkSkipFlags();
+    ViewPage page;
+    std::string t = in.message;
+    std::string lower = ansi::Lower(t);
+    if (ansi::StartsWithNoCase(t, "<! TO-NAME:")) {
+        page.kind = ViewPageKind::Html;
+    } else if (Has(lower, "application/x-zip-compressed") && !Has(lower, "text/html")) {
+        page.kind = ViewPageKind::Mime;
+    } else {
+        size_t mark = lower.find("\r\n=ff=fe");
+        if (mark != npos) {
+            t = t.substr(0, mark + 2) + ansi::ReplaceAll(t.substr(mark + 8), "=00", "");
+            lower = ansi::Lower(t);
+        }
+        if (Has(t, "text/html")) {
+            page.base64Part = Has(lower, "content-type:") && Has(t, "base64");
+            CutAdvertBlocks(t);
+            if (page.base64Part) {
+                page.kind = ViewPageKind::Mime;
+            } else if (Has(ansi::Lower(t), "<html") || Has(ansi::Lower(t), "</html")) {
+                t = LinkifyHtmlBody(t);
+                page.kind = ViewPageKind::Mime;
+            } else {
+                t = HtmlFragmentPage(t);
+            }
+        } else if (Has(t, "text/plain")) {
+            std::string p = in.previewText;
+            while (!p.empty() && p.back() == ' ') p.pop_back();
+            size_t rule = p.find("____\r\n");
+            if (p.starts_with("*** OM Note:") && rule != npos) p = p.substr(rule + 6);
+            t = PlainSteps(p, true, in, page);
+        } else {
+            if (Has(lower, "\r\nreceived:") || Has(lower, "\r\nfrom: ")) t = AfterBlankLine(t);
+            size_t ct = ansi::Lower(t).find("content-type:");
+            if (ct != npos) {
+                page.base64Part = Has(t, "base64");
+                size_t blank = t.find("\r\n\r\n", ct);
+                if (blank != npos) {
+                    t = t.substr(blank + 4);
+                    size_t next = ansi::Lower(t).find("content-type:");
+                    if (next != npos) {
+                        t = t.substr(0, next + 1);
+                        size_t last = t.rfind("\r\n\r\n");
+                        if (last != npos) t = t.substr(0, last);
+                    }
+                }
+            }
+            if (page.base64Part) {
+                std::string decoded;
+                DecodeBase64Part(ansi::RemoveChars(t, "\r\n"), decoded);
+                t = ansi::ReplaceAll(decoded, "=", "=3D");
+            }
+            t = PlainSteps(t, false, in, page);
+        }
+    }
+    t = MakeCodeBlocks(ResolveNumericReferences(t));
+    if (page.kind == ViewPageKind::Html) t = SanitiseHtml(t);
+    page.text = std::move(t);
+    return page;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The text of the page a message is shown as in the browser view: which kind of page, the
+// quoted-printable tables, the link pass, the numeric references, [code] blocks and, for the
+// HTML page, the allow-list cleaner. Pure text work; the caller writes the file.
+#include <string>
+#include <vector>
+
+// The body start tag of every page the builder writes itself.
+extern const char* const ViewBodyTag;
+
+struct ViewPageInput {
+    std::string message;                   // the working copy of the message
+    std::string previewText;               // what the preview's text view holds
+    std::vector<std::string> attachments;  // saved attachment names (without the list's heading)
+    std::string attachedFolder;            // where they were saved, with its trailing "\"
+};
+
+enum class ViewPageKind { Html, Mime };  // om.htm, om.mht
+
+struct ViewPage {
+    std::string text;
+    ViewPageKind kind = ViewPageKind::Html;
+    bool base64Part = false;
+    bool picturesShown = false;  // the page names the attachments: the caller unpacks them first
+};
+
+// Quoted-printable decoding by one of the view tables: the soft breaks first over the whole
+// text, then every other code in one pass.
+std::string DecodeViewPlainTable(const std::string& text);
+std::string DecodeViewHtmlTable(const std::string& text);
+
+// "&#N;" references made single bytes (N 32..254, but the quote, "&", apostrophe, "<" and ">"),
+// after the typographic ones above 255 are given their Windows-1252 codes.
+std::string ResolveNumericReferences(const std::string& text);
+
+// Each "[code]...[/code]" made a text area without the breaks the page added.
+std::string MakeCodeBlocks(const std::string& text);
+
+// The whole page for the message; the HTML page has passed SanitiseHtml.
+ViewPage BuildViewPageText(const ViewPageInput& in);
