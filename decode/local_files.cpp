@@ -107,7 +107,7 @@ int64_t GetBase64FileSize(const std::string& path) {
     return size < 0 ? 0 : Base64LinesSize(size);
 }
 
-int64_t AttachmentsEncodedSize(std::string_view list) {
+int64_t EncodedAttachmentsSize(std::string_view list) {
     std::string items = ansi::Trim(list);
     if (items.empty()) return 0;
     int64_t total = 0;

@@ -30,4 +30,4 @@ int64_t Base64LinesSize(int64_t byteCount);
 
 // The sum of GetBase64FileSize over a ";"-separated list of paths (items trimmed, empty items
 // skipped); 0 when the trimmed list is empty or any item does not exist.
-int64_t AttachmentsEncodedSize(std::string_view list);
+int64_t EncodedAttachmentsSize(std::string_view list);

@@ -571,7 +571,7 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner) {
     m.Attachments = ansi::Trim(m.Attachments);
     int64_t attachmentsSize = 0;
     if (!m.Attachments.empty()) {
-        attachmentsSize = AttachmentsEncodedSize(m.Attachments);
+        attachmentsSize = EncodedAttachmentsSize(m.Attachments);
         if (attachmentsSize == 0) {
             ShowMessage("An attached file does not exist...", 32, ProgramTitle, owner);
             return 0;

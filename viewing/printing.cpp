@@ -154,8 +154,14 @@ INT_PTR CALLBACK PrinterDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
+// The system's calls wrapped, as their calling convention differs in the 32-bit build.
 PrintDevice PrinterDevice = {
-    CreatePrinterContext, StartDocA, StartPage, EndPage, EndDoc, [](HDC dc) { DeleteDC(dc); },
+    CreatePrinterContext,
+    [](HDC dc, const DOCINFOA* doc) { return StartDocA(dc, doc); },
+    [](HDC dc) { return StartPage(dc); },
+    [](HDC dc) { return EndPage(dc); },
+    [](HDC dc) { return EndDoc(dc); },
+    [](HDC dc) { DeleteDC(dc); },
 };
 
 std::vector<std::string> ListPrinterNames() {

@@ -67,7 +67,7 @@ TEST_F(LocalFilesTest, CollectsExistingFilesAndEstimatesTheirBase64) {
     for (const Case& c : cases) EXPECT_EQ(Base64LinesSize(c.bytes), c.size) << c.bytes;
     EXPECT_EQ(GetBase64FileSize(gif), 78);
     EXPECT_EQ(GetBase64FileSize((dir_ / "gone.gif").string()), 0);
-    EXPECT_EQ(AttachmentsEncodedSize(" " + gif + " ; " + jpg + ";"), 78 + 84);
-    EXPECT_EQ(AttachmentsEncodedSize(gif + ";" + (dir_ / "gone.zip").string()), 0);
-    EXPECT_EQ(AttachmentsEncodedSize("   "), 0);
+    EXPECT_EQ(EncodedAttachmentsSize(" " + gif + " ; " + jpg + ";"), 78 + 84);
+    EXPECT_EQ(EncodedAttachmentsSize(gif + ";" + (dir_ / "gone.zip").string()), 0);
+    EXPECT_EQ(EncodedAttachmentsSize("   "), 0);
 }
