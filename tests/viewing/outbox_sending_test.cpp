@@ -1,0 +1,160 @@
+// Sending the outbox from the mailbox list: the send-mode chooser driven as a user would, a
+// real SMTP server receiving the messages, the sent files leaving the outbox.
+#include <cstring>
+
+#include "mailbox/current_message.h"
+#include "mailbox_fixture.h"
+#include "receive/accounts.h"
+#include "send/outbox_envelope.h"
+#include "send/outgoing_message.h"
+#include "send/smtp_session.h"
+#include "support/smtp_peers.h"
+#include "viewing/outbox_sending.h"
+
+using namespace mailbox_test;
+using testing_support::AiosmtpdServer;
+
+
+namespace {
+
+class OutboxSending : public MailboxFixture {
+protected:
+    void SetUp() override {
+        MailboxFixture::SetUp();
+        AppPaths.LogFilePath = folder + "om-log.txt";
+        AccountFilePath = folder + "om-srv50.dat";
+        Settings.Font.SendDontAsk = 0;
+        Settings.Font.SaveToSentFolder = 0;
+        Settings.Font.SaveToSentFolder2 = 0;
+        Settings.Font.YourVCard = 0;
+        Settings.Options.OutBoxNumber = 0;
+        MailerExportActive = false;
+        OutgoingMessage.LogReplies = 0;
+    }
+
+    void AddAccount(int port) {
+        std::memset(&CurrentAccountRecord, ' ', sizeof CurrentAccountRecord);
+        SetAccountField(CurrentAccountRecord.Title, "Home Account");
+        SetAccountField(CurrentAccountRecord.Authentication, "1");
+        SetAccountField(CurrentAccountRecord.Active, "1");
+        SetAccountField(CurrentAccountRecord.Ssl, "0");
+        SetAccountField(CurrentAccountRecord.Pop3Server, "pop." + std::to_string(GetCurrentProcessId()) + ".test");
+        SetAccountField(CurrentAccountRecord.SmtpServer, "127.0.0.1");
+        SetAccountField(CurrentAccountRecord.LogInName, "tester");
+        SetAccountField(CurrentAccountRecord.SmtpPort, std::to_string(port));
+        SetAccountField(CurrentAccountRecord.Pop3Port, "110");
+        ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, "s3cret pass"));
+        ASSERT_TRUE(WriteAccountRecord(CountAccountRecords() + 1));
+    }
+
+    // Three outbox files, oldest first, to Bob Stone, Cy and Di, as the builder writes them.
+    std::vector<std::string> WriteOutbox() {
+        const char* names[] = {"Bob Stone", "Cy", "Di"};
+        const char* subjects[] = {"First", "Second", "Third"};
+        std::vector<std::string> paths;
+        for (int i = 0; i < 3; ++i) {
+            OutboxEnvelope e;
+            e.toName = names[i];
+            e.toAddress = std::string("to") + char('a' + i) + "@example.org";
+            e.yourName = "Ann Lee";
+            e.yourAddress = "ann@example.org";
+            e.subject = subjects[i];
+            e.smtp = "Home Account";
+            std::string text;
+            for (const std::string& line : OutboxEnvelopeLines(e)) text += line + "\r\n";
+            text += std::string("<HTML><body><p>Body of ") + subjects[i] + "</p></body></HTML>\r\n";
+            paths.push_back(Write(outbox, "09-01-0" + std::to_string(i + 1) + " 10000" + std::to_string(i) + ".htm", text));
+        }
+        return paths;
+    }
+
+    // Opens the chooser through the list's Send and answers it.
+    void Send(int button, const std::string& limit, bool keepCopy) {
+        WindowWatch::When(IdOutboxSendAll, [=](HWND chooser) {
+            SetDlgItemTextA(chooser, IdOutboxLimit, limit.c_str());
+            CheckDlgButton(chooser, IdOutboxKeepCopy, keepCopy ? BST_CHECKED : BST_UNCHECKED);
+            WindowWatch::Press(chooser, button);
+        });
+        SendOutboxMessages(host);
+    }
+
+    int SentCopies() const {
+        int n = 0;
+        WIN32_FIND_DATAA found;
+        HANDLE h = FindFirstFileA((sent + "*.eml").c_str(), &found);
+        if (h == INVALID_HANDLE_VALUE) return 0;
+        do ++n;
+        while (FindNextFileA(h, &found));
+        FindClose(h);
+        return n;
+    }
+};
+
+std::string SubjectOf(const std::string& message) {
+    const size_t at = message.find("Subject: ");
+    return at == std::string::npos ? "" : message.substr(at + 9, message.find('\r', at) - at - 9);
+}
+
+}  // namespace
+
+TEST_F(OutboxSending, ModesSendTheChosenFilesOldestFirst) {
+    AiosmtpdServer::Options options;
+    options.fourDigitPort = true;  // what the account record holds
+    AiosmtpdServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    AddAccount(server.Port());
+    struct Case {
+        const char* name;
+        int button;
+        std::string limit;
+        int highlighted;
+        std::vector<std::string> sent;  // subjects, in order
+        std::vector<int> left;          // outbox files still there
+    };
+    const Case cases[] = {
+        {"highlighted", IdOutboxSendHighlighted, "", 2, {"Second"}, {0, 2}},
+        {"all", IdOutboxSendAll, "", 0, {"First", "Second", "Third"}, {}},
+        {"number 2", IdOutboxSendNumber, "2", 0, {"First", "Second"}, {2}},
+        {"number 5, above the waiting count", IdOutboxSendNumber, "5", 0, {"First", "Second", "Third"}, {}},
+    };
+    int received = 0, copies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> paths = WriteOutbox();
+        OpenList(outbox);
+        MailboxGridRow = c.highlighted;
+        Settings.Font.SendDontAsk = 1;
+        Settings.Font.SaveToSentFolder = 0;
+        OutgoingMessage.InReplyTo = "stale.id@example.net";
+        {
+            BoxAnswers boxes({"OK"}, 3000);
+            Send(c.button, c.limit, true);
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+        }
+
+        for (size_t i = 0; i < c.sent.size(); ++i) {
+            ASSERT_TRUE(server.WaitForMessage(received + 1 + static_cast<int>(i)));
+            const std::string message = server.Message(received + 1 + static_cast<int>(i));
+            EXPECT_EQ(SubjectOf(message), c.sent[i]);
+            EXPECT_EQ(message.find("stale.id"), std::string::npos);
+            EXPECT_NE(message.find("Body of " + c.sent[i]), std::string::npos);
+        }
+        received += static_cast<int>(c.sent.size());
+        EXPECT_EQ(server.MessageCount(), received);
+        for (int i = 0; i < 3; ++i) {
+            const bool stays = std::find(c.left.begin(), c.left.end(), i) != c.left.end();
+            EXPECT_EQ(Exists(paths[i]), stays) << paths[i];
+            if (stays) DeleteFileA(paths[i].c_str());
+        }
+        copies += static_cast<int>(c.sent.size());
+        EXPECT_EQ(SentCopies(), copies);
+        EXPECT_EQ(Settings.Font.SaveToSentFolder, 0);
+        EXPECT_EQ(Settings.Font.SaveToSentFolder2, 1);
+        EXPECT_EQ(Settings.Options.OutBoxNumber, c.limit.empty() ? 0 : std::stoi(c.limit));
+        EXPECT_FALSE(OutboxBatchSending);
+    }
+    // The first message went to Bob Stone, his two-word name and "@" back from the file.
+    ASSERT_GE(server.MessageCount(), 2);
+    EXPECT_NE(server.Message(2).find("Bob Stone"), std::string::npos) << server.Message(2);
+    EXPECT_EQ(server.Envelope(2)[1], "RCPT TO:toa@example.org");
+}
