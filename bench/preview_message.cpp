@@ -23,19 +23,9 @@
 #include "toolkit/dialog.h"
 #include "viewing/preview_window.h"
 #include "mailbox/viewer_state.h"
+#include "process_memory.h"
 
 namespace {
-
-PROCESS_MEMORY_COUNTERS Memory() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    // From kernel32 by name: the benchmarks link no psapi.
-    using Info = BOOL(WINAPI*)(HANDLE, PROCESS_MEMORY_COUNTERS*, DWORD);
-    auto info = reinterpret_cast<Info>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "K32GetProcessMemoryInfo")));
-    if (!info || !info(GetCurrentProcess(), &counters, sizeof counters)) return PROCESS_MEMORY_COUNTERS{};
-    return counters;
-}
 
 constexpr size_t kSize = 20u << 20;
 

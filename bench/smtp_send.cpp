@@ -13,6 +13,7 @@
 #include "support/smtp_peers.h"
 #include "send/mime_message.h"
 #include "send/smtp_session.h"
+#include "process_memory.h"
 
 namespace {
 
@@ -40,17 +41,6 @@ struct BenchEvents : SmtpSessionEvents {
         return WriteMimeMessage(copy, connection, quiet) == MimeWriteResult::Written;
     }
 };
-
-PROCESS_MEMORY_COUNTERS Memory() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    // From kernel32 by name: the benchmarks link no psapi.
-    using Info = BOOL(WINAPI*)(HANDLE, PROCESS_MEMORY_COUNTERS*, DWORD);
-    auto info = reinterpret_cast<Info>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "K32GetProcessMemoryInfo")));
-    if (!info || !info(GetCurrentProcess(), &counters, sizeof counters)) return PROCESS_MEMORY_COUNTERS{};
-    return counters;
-}
 
 MimeMessageInput Message(const std::string& attachment) {
     MimeMessageInput m;

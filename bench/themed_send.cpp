@@ -20,22 +20,13 @@
 #include "support/smtp_peers.h"
 #include "themes/theme_file.h"
 #include "themes/theme_state.h"
+#include "process_memory.h"
 
 namespace {
 
 const std::string Base = "/tmp/oml_bench_themed_" + std::to_string(GetCurrentProcessId());
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
-
-PROCESS_MEMORY_COUNTERS Memory() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    using Info = BOOL(WINAPI*)(HANDLE, PROCESS_MEMORY_COUNTERS*, DWORD);
-    auto info = reinterpret_cast<Info>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "K32GetProcessMemoryInfo")));
-    if (!info || !info(GetCurrentProcess(), &counters, sizeof counters)) return PROCESS_MEMORY_COUNTERS{};
-    return counters;
-}
 
 // A file of `megabytes` written a megabyte at a time.
 bool WriteLargeFile(const std::string& path, int megabytes, unsigned seed) {

@@ -110,12 +110,13 @@ TEST_F(OutboxSending, ModesSendTheChosenFilesOldestFirst) {
         int highlighted;
         std::vector<std::string> sent;  // subjects, in order
         std::vector<int> left;          // outbox files still there
+        int doneBoxes;                  // "Done!" notices shown
     };
     const Case cases[] = {
-        {"highlighted", IdOutboxSendHighlighted, "", 2, {"Second"}, {0, 2}},
-        {"all", IdOutboxSendAll, "", 0, {"First", "Second", "Third"}, {}},
-        {"number 2", IdOutboxSendNumber, "2", 0, {"First", "Second"}, {2}},
-        {"number 5, above the waiting count", IdOutboxSendNumber, "5", 0, {"First", "Second", "Third"}, {}},
+        {"highlighted", IdOutboxSendHighlighted, "", 2, {"Second"}, {0, 2}, 0},
+        {"all", IdOutboxSendAll, "", 0, {"First", "Second", "Third"}, {}, 1},
+        {"number 2", IdOutboxSendNumber, "2", 0, {"First", "Second"}, {2}, 1},
+        {"number 5, above the waiting count", IdOutboxSendNumber, "5", 0, {"First", "Second", "Third"}, {}, 1},
     };
     int received = 0, copies = 0;
     for (const Case& c : cases) {
@@ -126,6 +127,7 @@ TEST_F(OutboxSending, ModesSendTheChosenFilesOldestFirst) {
         Settings.Font.SendDontAsk = 1;
         Settings.Font.SaveToSentFolder = 0;
         OutgoingMessage.InReplyTo = "stale.id@example.net";
+        const int doneBefore = doneBoxes.Closed();
         {
             BoxAnswers boxes({"OK"}, 3000);
             Send(c.button, c.limit, true);
@@ -152,6 +154,7 @@ TEST_F(OutboxSending, ModesSendTheChosenFilesOldestFirst) {
         EXPECT_EQ(Settings.Font.SaveToSentFolder2, 1);
         EXPECT_EQ(Settings.Options.OutBoxNumber, c.limit.empty() ? 0 : std::stoi(c.limit));
         EXPECT_FALSE(OutboxBatchSending);
+        EXPECT_EQ(doneBoxes.Closed() - doneBefore, c.doneBoxes);
     }
     // The first message went to Bob Stone, his two-word name and "@" back from the file.
     ASSERT_GE(server.MessageCount(), 2);
