@@ -6,9 +6,17 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "base/main_window_state.h"
 #include "base/paths.h"
 #include "bench/host_peer.h"
 #include "receive/accounts.h"
+#include "receive/account_check.h"
+#include "receive/header_grids.h"
+#include "receive/pop3.h"
+#include "receive/progress_windows.h"
+#include "receive/server_headers.h"
+#include "toolkit/dialog.h"
+#include "toolkit/grid.h"
 #include "support/pop3_peers.h"
 #include "support/program_folder.h"
 
@@ -142,4 +150,27 @@ inline void RunPoplibPeer(const BenchServer& server, const char* mode, double om
     }
     std::printf("python poplib %s, one command at a time, %d messages: %.0f ms\n", mode, messages, ms);
     if (omlMs > 0) std::printf("ratio python poplib / %s: %.2f\n", omlLabel, ms / omlMs);
+}
+
+// A hidden stand-in main window with the two header lists, filled by one quiet check of account
+// 1 (no progress windows) as a user's check fills them. Returns the number of waiting messages.
+inline INT_PTR CALLBACK QuietBenchDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+inline int CheckIntoQuietHeaderLists() {
+    DialogFrame frame{"bench", 0, 0, 1280, 1000, WS_POPUP, 0};
+    MainWindow = CreateModelessDialog(nullptr, frame, QuietBenchDialog, 0);
+    AddGrid(MainWindow, MainId::MainGrid, "19, 1", WS_VSCROLL, 262, 45, 1008, 300);
+    AddGrid(MainWindow, MainId::KnownGrid, "19, 1", WS_VSCROLL, 262, 354, 1008, 605);
+    BuildMainHeaderGrid(MainWindow, MainId::MainGrid);
+    BuildKnownHeaderGrid(MainWindow, MainId::KnownGrid);
+    ProgressWindows.WatchRunning = 1;
+    ServerHeaderCount = 0;
+    ServerMessageEntries.assign(1, ServerMessageEntry{});
+    int count = 0;
+    if (Pop3Login(1)) {
+        count = Pop3Stat(1);
+        if (count > 0) Pop3FetchHeaders(1, count);
+        Pop3Quit();
+    }
+    WaitingCounts.assign(2, count);
+    return count;
 }

@@ -27,8 +27,6 @@ constexpr int MessageCount = 1000;
 constexpr int BodyLines = 400;  // about 20 KB a message
 
 
-INT_PTR CALLBACK QuietDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
 BOOL CALLBACK FindBox(HWND window, LPARAM out) {
     if (!GetDlgItem(window, 8302)) return TRUE;
     *reinterpret_cast<HWND*>(out) = window;
@@ -65,24 +63,7 @@ int main() {
         CreateDirectoryA((ProgramFolder + f).c_str(), nullptr);
     AppPaths.CurrentMailboxFolder = inbox;
     AppPaths.RulesPath = ProgramFolder + "om_rules.txt";
-    DialogFrame frame{"bench", 0, 0, 1280, 1000, WS_POPUP, 0};
-    MainWindow = CreateModelessDialog(nullptr, frame, QuietDialog, 0);
-    AddGrid(MainWindow, MainId::MainGrid, "19, 1", WS_VSCROLL, 262, 45, 1008, 300);
-    AddGrid(MainWindow, MainId::KnownGrid, "19, 1", WS_VSCROLL, 262, 354, 1008, 605);
-    BuildMainHeaderGrid(MainWindow, MainId::MainGrid);
-    BuildKnownHeaderGrid(MainWindow, MainId::KnownGrid);
-
-    // The quiet mode of the watch: no progress windows. The rows come from a check.
-    ProgressWindows.WatchRunning = 1;
-    ServerHeaderCount = 0;
-    ServerMessageEntries.assign(1, ServerMessageEntry{});
-    int count = 0;
-    if (Pop3Login(1)) {
-        count = Pop3Stat(1);
-        if (count > 0) Pop3FetchHeaders(1, count);
-        Pop3Quit();
-    }
-    WaitingCounts.assign(2, count);
+    CheckIntoQuietHeaderLists();
     GridResetRows(MainHeaderGrid, ServerHeaderCount > 0 ? ServerHeaderCount : 1);
     for (int row = 1; row <= ServerHeaderCount; ++row) {
         GridSetRowText(MainHeaderGrid, row, ServerHeaderRows[row]);

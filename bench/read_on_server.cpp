@@ -28,8 +28,6 @@ namespace {
 
 constexpr int BodyLines = 400000;  // about 20 MB
 
-INT_PTR CALLBACK QuietDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
 std::chrono::steady_clock::time_point shownAt;
 size_t shownBytes = 0;
 
@@ -61,24 +59,7 @@ int main() {
     REGISTEREGPCLASS("EGRID32");
     RegisterXPButtonClass();
     CreateBrushTable();
-    DialogFrame frame{"bench", 0, 0, 1280, 1000, WS_POPUP, 0};
-    MainWindow = CreateModelessDialog(nullptr, frame, QuietDialog, 0);
-    AddGrid(MainWindow, MainId::MainGrid, "19, 1", WS_VSCROLL, 262, 45, 1008, 300);
-    AddGrid(MainWindow, MainId::KnownGrid, "19, 1", WS_VSCROLL, 262, 354, 1008, 605);
-    BuildMainHeaderGrid(MainWindow, MainId::MainGrid);
-    BuildKnownHeaderGrid(MainWindow, MainId::KnownGrid);
-
-    // The header row comes from a check.
-    ProgressWindows.WatchRunning = 1;
-    ServerHeaderCount = 0;
-    ServerMessageEntries.assign(1, ServerMessageEntry{});
-    int count = 0;
-    if (Pop3Login(1)) {
-        count = Pop3Stat(1);
-        if (count > 0) Pop3FetchHeaders(1, count);
-        Pop3Quit();
-    }
-    WaitingCounts.assign(2, count);
+    CheckIntoQuietHeaderLists();
     Pop3.SessionAccount = -1;
     GridResetRows(MainHeaderGrid, ServerHeaderCount > 0 ? ServerHeaderCount : 1);
     for (int row = 1; row <= ServerHeaderCount; ++row) GridSetRowText(MainHeaderGrid, row, ServerHeaderRows[row]);
