@@ -14,52 +14,15 @@
 #include "send/mime_message.h"
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
+#include "support/message_box_closer.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
 
 using testing_support::AiosmtpdServer;
 
+using testing_support::MessageBoxCloser;
+
 namespace {
-
-// Closes every message box that shows one of the marker texts, keeping what it showed. It
-// works from a timer of the test's thread, which the box's own loop serves.
-class BoxCloser {
-public:
-    explicit BoxCloser(std::vector<std::string> markers) : markers_(std::move(markers)) {
-        current_ = this;
-        timer_ = SetTimer(nullptr, 0, 50, &BoxCloser::Tick);
-    }
-    ~BoxCloser() {
-        KillTimer(nullptr, timer_);
-        current_ = nullptr;
-    }
-    const std::vector<std::string>& Shown() const { return shown_; }
-
-private:
-    static constexpr int BoxTextId = 8302;
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (!current_) return;
-        EnumThreadWindows(GetCurrentThreadId(), &BoxCloser::Visit, 0);
-    }
-    static BOOL CALLBACK Visit(HWND window, LPARAM) {
-        HWND textControl = GetDlgItem(window, BoxTextId);
-        if (!IsWindowVisible(window) || !textControl) return TRUE;
-        char text[8192] = {};
-        GetWindowTextA(textControl, text, sizeof text);
-        for (const std::string& marker : current_->markers_)
-            if (std::string(text).find(marker) != std::string::npos && current_->closed_.insert(window).second) {
-                current_->shown_.push_back(text);
-                PostMessageA(window, WM_CLOSE, 0, 0);
-                break;
-            }
-        return TRUE;
-    }
-    static inline BoxCloser* current_ = nullptr;
-    std::vector<std::string> markers_;
-    std::vector<std::string> shown_;
-    std::set<HWND> closed_;
-    UINT_PTR timer_ = 0;
-};
 
 // A program folder with an account file, a sent folder and a log, and the send settings that
 // keep the summary and the closing box away.
@@ -151,7 +114,7 @@ TEST(SmtpSendMessage, RealServerGetsTheWholeMessageAndTheSentCopyMatches) {
     testing_support::WriteBytes(attachment, attachmentBytes);
     FillMessage(picture, attachment);
 
-    BoxCloser boxes({""});
+    MessageBoxCloser boxes;
     EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 1);
     EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
     EXPECT_EQ(OutgoingMessage.YourSMTPServer, "127.0.0.1");
@@ -199,7 +162,7 @@ TEST(SmtpSendMessage, RefusedEndOfDataIsNotSentAndKeepsNoCopy) {
     FillMessage("", "");
     OutgoingMessage.Body = "<p>short</p>";
 
-    BoxCloser boxes({""});
+    MessageBoxCloser boxes;
     EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 0);
     const std::vector<std::string> shown = boxes.Shown();
     ASSERT_EQ(shown.size(), 2u);
@@ -235,7 +198,7 @@ TEST(SmtpSendMessage, FailuresEndInTheOneSmtpErrorBox) {
         FillMessage("", "");
         OutgoingMessage.YourSMTPServer = c.title;
         OutgoingMessage.Body = "<p>short</p>";
-        BoxCloser boxes({""});
+        MessageBoxCloser boxes;
         EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 0);
         const std::vector<std::string> shown = boxes.Shown();
         ASSERT_EQ(shown.size(), 1u);

@@ -15,6 +15,7 @@
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
+#include "support/message_box_closer.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
 #include "themes/theme_file.h"
@@ -24,44 +25,9 @@ using testing_support::FileOrMissing;
 using testing_support::PathExists;
 using testing_support::WriteBytes;
 
+using testing_support::MessageBoxCloser;
+
 namespace {
-
-// Closes every message box of this thread from a timer that the box's own loop serves,
-// keeping what each showed.
-class BoxCloser {
-public:
-    BoxCloser() {
-        current_ = this;
-        timer_ = SetTimer(nullptr, 0, 50, &BoxCloser::Tick);
-    }
-    ~BoxCloser() {
-        KillTimer(nullptr, timer_);
-        current_ = nullptr;
-    }
-    const std::vector<std::string>& Shown() const { return shown_; }
-
-private:
-    static constexpr int BoxTextId = 8302;
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (current_) EnumThreadWindows(GetCurrentThreadId(), &BoxCloser::Visit, 0);
-    }
-    static BOOL CALLBACK Visit(HWND window, LPARAM) {
-        HWND textControl = GetDlgItem(window, BoxTextId);
-        if (!IsWindowVisible(window) || !textControl) return TRUE;
-        char text[8192] = {};
-        GetWindowTextA(textControl, text, sizeof text);
-        for (HWND done : current_->closed_)
-            if (done == window) return TRUE;
-        current_->closed_.push_back(window);
-        current_->shown_.push_back(text);
-        PostMessageA(window, WM_CLOSE, 0, 0);
-        return TRUE;
-    }
-    static inline BoxCloser* current_ = nullptr;
-    std::vector<std::string> shown_;
-    std::vector<HWND> closed_;
-    UINT_PTR timer_ = 0;
-};
 
 class ThemedHtmlTest : public testing::Test {
 protected:
@@ -206,7 +172,7 @@ TEST_F(ThemedHtmlTest, AMissingThemeFileStopsTheRunAndKeepsTheEarlierPage) {
                                                                 : &CurrentTheme.QuotedStationery;
         *path = missing;
         WriteBytes(out, "earlier page");
-        BoxCloser boxes;
+        MessageBoxCloser boxes;
         int mode = BuildSendNow;
         EXPECT_EQ(BuildThemedHtml(mode, out, "text", nullptr), 0);
         EXPECT_EQ(FileOrMissing(out), "earlier page");
@@ -299,7 +265,7 @@ TEST_F(ThemedHtmlTest, APageBuiltToSendNowGoesOutWithEveryFileWhole) {
     const std::string page = Build(BuildSendNow, "Look:\r\n<img src=\"" + photo + "\">");
     ASSERT_NE(page.find("background=\"" + stationery + "\""), std::string::npos) << page;
     OutgoingMessage.Body = page;
-    BoxCloser boxes;
+    MessageBoxCloser boxes;
     ASSERT_EQ(SmtpSendMessage(4, "", nullptr), 1);
     EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
 

@@ -74,9 +74,9 @@ private:
 
 // Answers every window holding a child of the id that appears while it lives, by clicking the
 // button (the toolkit's "Done!" notice, say), and counts them.
-class BoxCloser {
+class ModalCloser {
 public:
-    BoxCloser(int controlId, int buttonId) : id_(controlId), button_(buttonId) {
+    ModalCloser(int controlId, int buttonId) : id_(controlId), button_(buttonId) {
         worker_ = std::thread([this] {
             HWND last = nullptr;
             while (!stop_) {
@@ -90,7 +90,7 @@ public:
             }
         });
     }
-    ~BoxCloser() {
+    ~ModalCloser() {
         stop_ = true;
         worker_.join();
     }

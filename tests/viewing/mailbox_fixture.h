@@ -189,7 +189,7 @@ protected:
     std::string folder, inbox, outbox, sent;
     HWND host = nullptr;
     HMODULE ctlpack = nullptr, pictures = nullptr;
-    BoxCloser doneBoxes{DoneBoxId::Ok, DoneBoxId::Ok};  // answers every "Done!" notice
+    ModalCloser doneBoxes{DoneBoxId::Ok, DoneBoxId::Ok};  // answers every "Done!" notice
 };
 
 }  // namespace mailbox_test

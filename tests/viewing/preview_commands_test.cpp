@@ -115,10 +115,11 @@ TEST_F(SaveTest, AServerMessageGoesToItsRulesFolderOrTheInboxFolderItsTagNames) 
         EXPECT_EQ(g_offered[0], ProgramFolder + c.suggested) << c.what;
         EXPECT_TRUE(FolderExists(ProgramFolder + c.suggested)) << c.what;
         ASSERT_EQ(questions.size(), c.answers.size()) << c.what;
-        if (!questions.empty())
+        if (!questions.empty()) {
             EXPECT_EQ(questions[0], CreateFolderQuestion(ProgramFolder + "om_Data\\mailbox\\INBOX\\" +
                                                          (std::string(c.subject).find("Caf:") == std::string::npos ? "[OstraCafe]" : "[Cafe]")))
                 << c.what;
+        }
 
         // Stored in the chosen folder under a new name with the row's flag, bytes as received.
         ASSERT_EQ(CurrentFilePath.rfind(Inbox(), 0), 0u) << c.what;
@@ -212,7 +213,9 @@ TEST_F(SaveTest, AStoredMessageGetsItsNewSubjectInPlaceOrMovesWithIt) {
         EXPECT_EQ(ReadFile(c.expectedPath), c.expectedBytes) << c.what;
         const bool moved = c.folder != Inbox();
         EXPECT_EQ(FileExists(path), !moved) << c.what;
-        if (c.otherFileThere) EXPECT_EQ(ReadFile(other + name), "another message") << c.what;
+        if (c.otherFileThere) {
+            EXPECT_EQ(ReadFile(other + name), "another message") << c.what;
+        }
         EXPECT_EQ(FilesIn(other).size(), moved ? (c.otherFileThere ? 2u : 1u) : 0u) << c.what;
         // the old folder is listed afresh
         EXPECT_FALSE(FileExists(Inbox() + "omail.idx")) << c.what;

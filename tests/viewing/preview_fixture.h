@@ -104,7 +104,7 @@ protected:
     std::string Inbox() const { return ProgramFolder + "OM_Data\\MAILBOX\\Inbox\\"; }
 
     TempFolder program;
-    BoxCloser doneBoxes{DoneBoxId::Ok, DoneBoxId::Ok};  // answers every "Done!" notice
+    ModalCloser doneBoxes{DoneBoxId::Ok, DoneBoxId::Ok};  // answers every "Done!" notice
 };
 
 }  // namespace previewtest
