@@ -83,31 +83,12 @@ int SendInChild(int port, const std::string& attachment, const std::string& to, 
 
 void Run(const char* label, int port, const std::string& attachment, const std::string& to,
          const std::string& msmtpRecipients) {
-    const std::string childResult = "Z:" + Base + "_child.txt";
-    DeleteFileA(childResult.c_str());
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string commandLine = "\"" + std::string(self) + "\" --send " + std::to_string(port) + " \"" + attachment +
-                              "\" \"" + to + "\" \"" + childResult + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    double ms = 0, idle = 0, peak = 0;
-    std::string outcome = "FAILED: the child did not start";
-    if (CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        WaitForSingleObject(process.hProcess, 300000);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        std::string text;
-        char word[256] = "";
-        if (ReadBytes(childResult, text) && std::sscanf(text.c_str(), "%lf %lf %lf %255s", &ms, &idle, &peak, word) == 4)
-            outcome = text.substr(text.find(word));
-        else
-            outcome = "FAILED: no result from the child";
-    }
-    DeleteFileA(childResult.c_str());
-    std::printf("%s: OML %.0f ms (%s), peak working set %.1f MB, idle %.1f MB, peak - idle %.1f MB\n", label, ms,
-                outcome.c_str(), peak, idle, peak - idle);
+    const ChildSendFigures child =
+        RunSendChild("--send " + std::to_string(port) + " \"" + attachment + "\" \"" + to + "\" \"Z:" + Base +
+                         "_child.txt\"",
+                     "Z:" + Base + "_child.txt", 300000);
+    std::printf("%s: OML %.0f ms (%s), peak working set %.1f MB, idle %.1f MB, peak - idle %.1f MB\n", label, child.ms,
+                child.outcome.c_str(), child.peak, child.idle, child.peak - child.idle);
     const MimeMessageInput mime = Message(attachment);
 
     // The same bytes through msmtp, timed by a small host script that also reports its peak memory.
@@ -137,10 +118,10 @@ void Run(const char* label, int port, const std::string& attachment, const std::
         "open(sys.argv[2] + '.part', 'w').write(line); os.replace(sys.argv[2] + '.part', sys.argv[2])\n";
     WriteBytes("Z:" + scriptPath, script);
     char oml[32];
-    std::snprintf(oml, sizeof oml, "%.1f", ms);
+    std::snprintf(oml, sizeof oml, "%.1f", child.ms);
     std::string command = "Z:\\usr\\bin\\python3 " + scriptPath + " " + messagePath + " " + resultPath + " " +
                           std::to_string(port) + " " + Base + "_msmtprc \"" + msmtpRecipients + "\" \"" + label +
-                          "\" " + oml + " " + std::to_string(peak);
+                          "\" " + oml + " " + std::to_string(child.peak);
     RunHostPeer(command, resultPath, "msmtp");
     for (const std::string& f : {messagePath, scriptPath, resultPath, Base + "_msmtprc"}) DeleteFileA(("Z:" + f).c_str());
 }

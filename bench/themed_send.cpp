@@ -118,30 +118,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::string childResult = folder + "child.txt";
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string commandLine = "\"" + std::string(self) + "\" --send " + std::to_string(server.Port()) + " \"" +
-                              folder.substr(0, folder.size() - 1) + "\" \"" + childResult + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    double ms = 0, idle = 0, peak = 0;
-    std::string outcome = "FAILED: the child did not start";
-    if (CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        WaitForSingleObject(process.hProcess, 600000);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        std::string text;
-        char word[64] = "";
-        if (ReadBytes(childResult, text) && std::sscanf(text.c_str(), "%lf %lf %lf %63s", &ms, &idle, &peak, word) == 4)
-            outcome = word;
-        else
-            outcome = "FAILED: no result from the child";
-    }
+    const ChildSendFigures child = RunSendChild("--send " + std::to_string(server.Port()) + " \"" +
+                                                    folder.substr(0, folder.size() - 1) + "\" \"" + folder + "child.txt\"",
+                                                folder + "child.txt", 600000);
     std::printf("themed message, 50 MB of pictures and attachment, built and sent: OML %.0f ms (%s), peak working set "
                 "%.1f MB, idle %.1f MB, peak - idle %.1f MB\n",
-                ms, outcome.c_str(), peak, idle, peak - idle);
+                child.ms, child.outcome.c_str(), child.peak, child.idle, child.peak - child.idle);
 
     // The same message bytes through msmtp.
     if (server.WaitForMessage(1, 60000)) {
