@@ -22,7 +22,6 @@
 #include "toolkit/message_box.h"
 
 bool ForwardAsPage = false;
-std::string MessageTagLine;
 
 namespace {
 

@@ -15,8 +15,6 @@ enum HtmlBuildModeValue {
 
 // Set while a forward edits the received message's own page: the text counts as a complete page.
 extern bool ForwardAsPage;
-// The tag line of the message being composed, already wrapped in "+++ " and " +++".
-extern std::string MessageTagLine;
 
 // Builds the page of `text` in CurrentTheme and writes it to `outputPath`, replacing the file
 // only when the page is whole. 1 when written; 0 when a file the theme names is missing (told
