@@ -9,6 +9,7 @@
 #include "base/safe_write.h"
 #include "base/text_util.h"
 #include "decode/link_runs.h"
+#include "themes/working_theme.h"
 #include "decode/local_files.h"
 #include "decode/outgoing_html.h"
 #include "mailbox/current_message.h"

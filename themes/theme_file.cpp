@@ -159,4 +159,3 @@ bool SaveThemeScrollbarColors(const std::string& name) {
     return WriteFileReplacing(AppPaths.ThemeScrollbarPath, text);
 }
 
-void SaveWorkingTheme() {}

@@ -25,6 +25,3 @@ bool SaveThemeScrollbarColors(const std::string& name);
 // The quick flag on and the seven part colours at their defaults; the rest stays.
 void SetDefaultScrollbarParts(ScrollbarColorSet& colors);
 
-// Keeps the theme and text of the compose editor in the working theme file. There is no
-// compose editor yet, so there is nothing to keep.
-void SaveWorkingTheme();

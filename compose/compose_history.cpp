@@ -1,0 +1,3 @@
+#include "compose/compose_history.h"
+
+void RecordComposeHistory() {}

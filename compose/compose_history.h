@@ -1,0 +1,5 @@
+#pragma once
+// The compose history om-hist.dat: the working theme's first line is recorded at each opening.
+
+// Records the first line of om-theme.tmp in om-hist.dat (HistoryMaxNumber lines at most).
+void RecordComposeHistory();

@@ -1,0 +1,3 @@
+#include "compose/outbox_store.h"
+
+void StoreInOutbox() {}

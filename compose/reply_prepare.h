@@ -1,0 +1,16 @@
+#pragma once
+// Filling the compose window for a reply, and from a contact of the address book.
+
+// Fills the compose fields and the editor from CurrentMessage for a reply.
+void PrepareReply();
+// Copies CurrentAddressRecord into the compose fields.
+void FillComposeFromAddressRecord();
+// Lets the user pick the addressee in the address book and refills the fields and, for an
+// unchanged plain text, its greeting and closing; 1 when nothing changed, else 0.
+int PickAddresseeFromAddressBook();
+// The address book button (4947) and its command-search entry.
+void ComposeAddressBookCommand();
+// A signature name resolved against the signature folder: a ".txt" file's text, a picture's
+// img tag, else the name itself.
+#include <string>
+std::string ResolveSignatureText(const std::string& name);
