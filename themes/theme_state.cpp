@@ -3,5 +3,6 @@
 std::string CurrentThemeName = "Default";
 int ThemePicturesComplete = 1;
 int ThemeEditorUsed = 0;
+HWND ThemeEditorWindow = nullptr;
 ScrollbarColorSet ThemeScrollbarColors;
 CurrentThemeFields CurrentTheme;

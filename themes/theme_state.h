@@ -13,6 +13,8 @@ extern int ThemePicturesComplete;
 // 1 once the theme editor has been opened in this run: loading a theme then keeps the
 // scroll-bar colours the editor shows.
 extern int ThemeEditorUsed;
+// The theme editor window while it is open, else null.
+extern HWND ThemeEditorWindow;
 
 // The scroll-bar colours of the theme in use; start-up values until a theme is loaded. Its
 // reserved values are ScrollbarSpares, shared with the page record.
