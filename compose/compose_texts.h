@@ -14,7 +14,8 @@ std::string WrapTagLine(const std::string& tag);
 std::string ComposeTagLineText(std::string& option, std::string& tagLine, const std::string& pickedLine);
 
 // The history file's lines after the working-theme line `line` is recorded: appended when no line
-// equals it, then cut to the last `maxLines`; `changed` tells whether the file must be rewritten.
+// equals it, then cut to the last `maxLines` (25 when below 1); `changed` tells whether the file
+// must be rewritten.
 // An empty line, or one naming "\om_data\om_system\om_temp" in any case, changes nothing.
 std::vector<std::string> UpdatedComposeHistory(const std::string& line, std::vector<std::string> lines,
                                                int maxLines, bool& changed);

@@ -44,7 +44,7 @@ std::string ChooseFromScript(HWND, const std::string& title, const std::string& 
     g_answers.erase(g_answers.begin());
     return next;
 }
-// The subject the user types; "" cancels.
+// The subject the user types; "" cancels, "<unchanged>" leaves the prompt with Esc.
 std::string g_newSubject;
 int g_relisted = 0;
 
@@ -57,12 +57,23 @@ protected:
         g_relisted = 0;
         g_newSubject = "<unchanged>";
         SetFolderChooser(ChooseFromScript);
-        SubjectPromptStandIn = [](HWND) {
-            if (g_newSubject != "<unchanged>") OutgoingMessage.Subject = g_newSubject;
-        };
         Viewing.RelistMailbox = [] { ++g_relisted; };
     }
+    // Saves the message, answering the change-subject prompt as a user would: Esc for
+    // "<unchanged>" (after typing something else), Cancel for "", else the new subject and OK.
     void Save() {
+        ModalDriver subject(PromptId::ChangeSubjectField, [](HWND dlg) {
+            HWND field = GetDlgItem(dlg, PromptId::ChangeSubjectField);
+            if (g_newSubject == "<unchanged>") {
+                SetWindowTextA(field, "typed, then dropped");
+                testing_support::PressKey(field, VK_ESCAPE);
+            } else if (g_newSubject.empty()) {
+                ModalDriver::Click(dlg, PromptId::ChangeSubjectCancel);
+            } else {
+                SetWindowTextA(field, g_newSubject.c_str());
+                ModalDriver::Click(dlg, PromptId::ChangeSubjectOk);
+            }
+        });
         Preview([](HWND d) {
             Command(d, PreviewId::Save);
             Command(d, PreviewId::Done);

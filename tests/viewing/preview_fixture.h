@@ -75,13 +75,11 @@ protected:
         ForwardingStandIn = nullptr;
         PrintingStandIn = nullptr;
         AttachmentStandIn = nullptr;
-        SubjectPromptStandIn = nullptr;
         SetFolderChooser(nullptr);
         SetMessage("From: Ann <ann@example.com>\nTo: me@example.com\nSubject: Lunch\n\nFirst line. Second line.\n");
     }
     void TearDown() override {
         SetFolderChooser(nullptr);
-        SubjectPromptStandIn = nullptr;
         BrowserViewStandIn = nullptr;
         ForwardingStandIn = nullptr;
         SetReadAloudHandler(nullptr);
