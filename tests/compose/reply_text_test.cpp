@@ -203,7 +203,9 @@ TEST(ReplyAssembly, MiddleOfAnUnchangedPlainText) {
     for (const Case& c : cases) {
         std::string middle = "unset";
         EXPECT_EQ(TextMiddle(c.text, greeting, closing, middle), c.plain) << c.text;
-        if (c.plain) EXPECT_EQ(middle, c.middle);
+        if (c.plain) {
+            EXPECT_EQ(middle, c.middle);
+        }
     }
 }
 
