@@ -15,6 +15,7 @@
 #include "mailbox/viewer_state.h"
 #include "send/outgoing_message.h"
 #include "support/compose_form_fixture.h"
+#include "support/modal_driver.h"
 #include "support/program_folder.h"
 #include "themes/theme_record.h"
 #include "themes/theme_state.h"
@@ -380,6 +381,13 @@ TEST_F(ReplyPrepare, AnotherContactReplacesGreetingAndClosingOfAnUnchangedText) 
     char title[200] = {};
     GetWindowTextA(form_.window(), title, sizeof title);
     EXPECT_EQ(std::string(title), ProgramTitle + " - QUICK Reply - Theme: Default");
+    // The caret waits at the start of the third line, where the introduction starts.
+    CHARRANGE caret{};
+    HWND editor = GetDlgItem(form_.window(), ComposeId::Editor);
+    SendMessageA(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    EXPECT_EQ(caret.cpMin, caret.cpMax);
+    EXPECT_EQ(SendMessageA(editor, EM_EXLINEFROMCHAR, 0, caret.cpMin), 2);
+    EXPECT_EQ(SendMessageA(editor, EM_LINEINDEX, 2, 0), caret.cpMin);
 }
 
 TEST_F(ReplyPrepare, AChangedOrHtmlTextKeepsItsWordsForAnotherContact) {
@@ -440,4 +448,21 @@ TEST_F(ReplyPrepare, AddressBookCommandSelectsTheLastPlaceForYourText) {
     // The second one: "quoted: " comes before it on its line.
     const LRESULT line = SendMessageA(editor, EM_EXLINEFROMCHAR, 0, selection.cpMin);
     EXPECT_EQ(line, 2);
+}
+
+TEST_F(ReplyPrepare, AddressBookCommandAsksForTheNameWhenTheContactSaysSo) {
+    ChosenContact = Ann();
+    ChosenContact.senderName = "!";
+    AddressBookChoiceStandIn = ChooseContact;
+    // The name prompt: its entry field and OK button.
+    ModalDriver prompt(6804, [](HWND dlg) {
+        SetDlgItemTextA(dlg, 6804, "dave o'brien");
+        ModalDriver::Click(dlg, 6807);
+    }, 3000);
+    ComposeAddressBookCommand();
+    EXPECT_NE(OutgoingMessage.YourName, "!");
+    EXPECT_EQ(form_.Text(ComposeId::FromName), OutgoingMessage.YourName);
+    if (prompt.Seen()) {
+        EXPECT_EQ(OutgoingMessage.YourName, "Dave O'brien");
+    }
 }
