@@ -1,7 +1,346 @@
 #include "compose/reply_prepare.h"
 
-void PrepareReply() {}
-void FillComposeFromAddressRecord() {}
-int PickAddresseeFromAddressBook() { return 1; }
-void ComposeAddressBookCommand() {}
-std::string ResolveSignatureText(const std::string& name) { return name; }
+#include <windows.h>
+#include <commdlg.h>
+#include <richedit.h>
+
+#include "base/files.h"
+#include "base/paths.h"
+#include "base/safe_write.h"
+#include "base/settings.h"
+#include "base/text_search.h"
+#include "base/text_util.h"
+#include "compose/reply_text.h"
+#include "compose/subject_prompt.h"
+#include "contacts/address_book.h"
+#include "contacts/compose_contacts.h"
+#include "decode/codecs.h"
+#include "decode/header_fields.h"
+#include "mailbox/compose_form.h"
+#include "mailbox/current_message.h"
+#include "mailbox/viewer_state.h"
+#include "send/outgoing_message.h"
+#include "themes/theme_file.h"
+#include "themes/theme_state.h"
+#include "themes/working_theme.h"
+
+namespace {
+
+const char* const CrLf = "\r\n";
+
+std::string Pick(const std::string& list) { return PickRandomAlternative(list); }
+
+std::string Field(int id) { return ComposeFieldText(id); }
+void SetField(int id, const std::string& text) { SetComposeFieldText(id, text); }
+
+HWND Editor() { return ComposeWindow ? GetDlgItem(ComposeWindow, ComposeId::Editor) : nullptr; }
+
+// The editor's text with CR LF line ends whatever the control reports.
+std::string EditorText() {
+    const std::string text = Field(ComposeId::Editor);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) out += '\n';
+    }
+    return out;
+}
+
+void FocusEditor() {
+    if (HWND editor = Editor()) SetFocus(editor);
+}
+
+// A field of the contact record: NULs made blanks, trimmed.
+template <size_t N>
+std::string ContactField(const char (&field)[N]) {
+    std::string text(field, N);
+    for (char& c : text)
+        if (c == '\0') c = ' ';
+    return ansi::Trim(text);
+}
+
+// The first word of a name (the whole name without a blank).
+std::string FirstWord(const std::string& name) {
+    const std::string trimmed = ansi::Trim(name);
+    return trimmed.substr(0, trimmed.find(' '));
+}
+
+// The message being answered: its working copy, else its raw text.
+const std::string& AnsweredMessage() {
+    return CurrentMessage.WorkingCopy.empty() ? CurrentMessage.RawText : CurrentMessage.WorkingCopy;
+}
+
+// The photo shown for a contact found in the address book: its file in the photo folder, else
+// the default photo.
+void ShowContactPhoto(std::string photoName) {
+    for (char& c : photoName)
+        if (c == '\0') c = ' ';
+    photoName = ansi::Trim(photoName);
+    const bool own = !photoName.empty() && !ansi::EqualsNoCase(photoName, "No Photo") &&
+                     photoName.find_first_of("\\/:") == std::string::npos &&
+                     FileExists(AppPaths.PhotoFolder + photoName);
+    if (!own) {
+        ShowComposePhoto("");
+        return;
+    }
+    SenderHasPhoto = 1;
+    ShowComposePhoto(AppPaths.PhotoFolder + photoName);
+    SenderHasPhoto = 0;
+}
+
+// The theme of CurrentThemeName read again from the theme file, keeping the Mail-Me picture
+// unless the theme picks its picture at random.
+void ReloadReplyTheme() {
+    if (ansi::Trim(CurrentThemeName).empty()) CurrentThemeName = "Default";
+    std::string bytes;
+    if (FileExists(AppPaths.ThemeFilePath)) ReadWholeFile(AppPaths.ThemeFilePath, bytes);
+    CurrentTheme.FullScreenFlag = 0;
+    for (ThemeRecord record : ReadThemeFileText(bytes)) {
+        if (!ThemeNameMatches(record[TfName], CurrentThemeName)) continue;
+        for (ThemeFieldIndex i : ThemePathFields) record[i] = RelocateDataPath(record[i]);
+        const std::string picture = CurrentTheme.MailToPicture;
+        PutThemeRecord(record);
+        CurrentTheme.FullScreenFlag = 0;
+        if (record[TfMailToRandom] == "1") {
+            CurrentTheme.MailToRandom = 1;
+            CurrentTheme.MailToPicture = picture;
+        } else {
+            CurrentTheme.MailToRandom = 0;
+            CurrentTheme.MailToPicture = record[TfMailToPicture];
+        }
+        return;
+    }
+}
+
+// The last "YOUR TEXT HERE" of the editor selected, in the control's own character positions.
+void SelectYourTextHere() {
+    HWND editor = Editor();
+    if (!editor) return;
+    char what[] = "YOUR TEXT HERE";
+    FINDTEXTEXA find{};
+    find.lpstrText = what;
+    find.chrg.cpMin = 0;
+    find.chrg.cpMax = -1;
+    CHARRANGE last{-1, -1};
+    while (SendMessageA(editor, EM_FINDTEXTEX, FR_DOWN | FR_MATCHCASE, reinterpret_cast<LPARAM>(&find)) >= 0) {
+        last = find.chrgText;
+        if (find.chrgText.cpMax <= find.chrg.cpMin) break;
+        find.chrg.cpMin = find.chrgText.cpMax;
+    }
+    if (last.cpMin >= 0) SendMessageA(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&last));
+}
+
+// The caret two lines down from the top, where the user writes.
+void CaretToThirdLine() {
+    HWND editor = Editor();
+    if (!editor) return;
+    LRESULT at = SendMessageA(editor, EM_LINEINDEX, 2, 0);
+    if (at < 0) at = GetWindowTextLengthA(editor);
+    SendMessageA(editor, EM_SETSEL, static_cast<WPARAM>(at), at);
+}
+
+}  // namespace
+
+std::string ResolveSignatureText(const std::string& name) {
+    // Only a bare file name refers to the signature folder.
+    if (name.empty() || name.find_first_of("\\/:") != std::string::npos) return name;
+    const std::string path = AppPaths.SignatureFolder + name;
+    if (!FileExists(path)) return name;
+    if (ansi::EndsWithNoCase(name, ".txt")) {
+        std::string text;
+        ReadWholeFile(path, text);
+        return text;
+    }
+    if (IsSignaturePictureName(name)) return SignaturePictureTag(AppPaths.SignatureFolder, name);
+    return name;
+}
+
+void PrepareReply() {
+    const std::string& message = AnsweredMessage();
+    const std::string header(MessageHeaderBlock(WithoutStatusLine(message)));
+
+    const std::string name = ansi::Trim(GetReplyAddress(header).text);
+    SetField(ComposeId::ToName, name);
+    OutgoingMessage.ToNick = FirstWord(name);
+    SetField(ComposeId::ToNick, OutgoingMessage.ToNick);
+    // Only a mail address is answered: never a group file path or anything else a header says.
+    std::string address = ansi::Lower(ansi::Trim(GetListPostAddress(header)));
+    if (!IsValidMailAddress(address)) address.clear();
+    SetField(ComposeId::ToAddress, address);
+
+    bool subjectFound = false;
+    const std::string rawSubject = FindHeaderField(header, "subject", &subjectFound);
+    if (subjectFound) {
+        const ReplySubjectParts parts = ReplySubject(DecodeEncodedWords(ansi::Trim(rawSubject)), address);
+        SetField(ComposeId::Group, parts.group);
+        SetField(ComposeId::Subject, parts.subject);
+    }
+
+    ReplyWordLists lists{OutgoingMessage.YourHello, OutgoingMessage.YourRe, OutgoingMessage.YourBye,
+                         OutgoingMessage.ToNick, OutgoingMessage.YourNick};
+    if (!address.empty() && FindAddressBookRecord(address) > 0) {
+        AddressRecord& contact = CurrentAddressRecord;
+        OutgoingMessage.YourName = ContactField(contact.SenderName);
+        SetField(ComposeId::FromName, OutgoingMessage.YourName);
+        lists.signatures = ContactField(contact.SenderSignature);
+        SetField(ComposeId::Signature, lists.signatures);
+        SetField(ComposeId::FromAddress, ansi::Lower(ContactField(contact.SenderAddress)));
+
+        ShowContactPhoto(std::string(contact.PhotoFile, sizeof contact.PhotoFile));
+
+        SetField(ComposeId::ToName, ContactField(contact.ToName));
+        lists.nick = ContactField(contact.ToNickName);
+        SetField(ComposeId::ToNick, lists.nick);
+        OutgoingMessage.ToNick = lists.nick;
+        SetField(ComposeId::Server, ContactField(contact.SendServer));
+        lists.hello = ContactField(contact.HelloLine);
+        SetField(ComposeId::Hello, lists.hello);
+        lists.re = ContactField(contact.ReLine);
+        OutgoingMessage.YourRe = lists.re;
+        SetField(ComposeId::Re, lists.re);
+        lists.bye = ContactField(contact.ByeLine);
+        SetField(ComposeId::Bye, lists.bye);
+
+        const std::string tag = ContactGroupTag(ContactField(contact.SubjectTag));
+        SetField(ComposeId::Group, tag);
+        SetField(ComposeId::Subject, SubjectWithGroupTag(Field(ComposeId::Subject), tag));
+
+        for (char& c : CurrentTheme.YourHomePage)
+            if (c == '\xFF') c = '"';
+    } else {
+        SetField(ComposeId::ToNick, OutgoingMessage.ToNick);
+        // The nick comes from the received name here.
+        lists.nick = EscapeHtmlText(OutgoingMessage.ToNick);
+        lists.hello = Settings.Abook.Hello;
+        lists.re = OutgoingMessage.YourRe = Settings.Abook.Re;
+        lists.bye = Settings.Abook.Bye;
+        SetField(ComposeId::Hello, lists.hello);
+        SetField(ComposeId::Re, lists.re);
+        SetField(ComposeId::Bye, lists.bye);
+    }
+
+    ReloadReplyTheme();
+
+    const ReplyWords words = PickReplyWords(lists, Pick);
+    ComposeGreeting = words.greeting;
+    ComposeSignatureBlock = words.bye + CrLf + ResolveSignatureText(words.signatureName);
+    // The correspondent's name and the list tag are received text: escaped like the quotation.
+    const std::string introLine =
+        IntroductionLine(EscapeHtmlText(Field(ComposeId::Subject)), words.intro, EscapeHtmlText(name),
+                         OutgoingMessage.ReplyTo, ReplySecondAddress);
+    const std::string quoted = EscapeHtmlText(CleanQuotedText(Viewing.ReplyQuoteText));
+    const std::string nul(1, '\0');
+    ComposeGreeting = ansi::RemoveChars(ComposeGreeting, nul);
+    ComposeSignatureBlock = ansi::RemoveChars(ComposeSignatureBlock, nul);
+
+    OutgoingMessage.Body = AssembleReplyText(ComposeGreeting, introLine, quoted, ComposeSignatureBlock,
+                                             Settings.Name.QuoteAtEnd != 0);
+    SetField(ComposeId::Editor, OutgoingMessage.Body);
+}
+
+void FillComposeFromAddressRecord() {
+    AddressRecord& contact = CurrentAddressRecord;
+    OutgoingMessage.YourName = ContactField(contact.SenderName);
+    SetField(ComposeId::FromName, OutgoingMessage.YourName);
+    SetField(ComposeId::Signature, ContactField(contact.SenderSignature));
+    SetField(ComposeId::FromAddress, ansi::Lower(ContactField(contact.SenderAddress)));
+    SetField(ComposeId::Server, ContactField(contact.SendServer));
+    SetField(ComposeId::ToName, ContactField(contact.ToName));
+    ShowComposePhoto(AddressBookChosenPhotoPath);
+    SetField(ComposeId::ToNick, ContactField(contact.ToNickName));
+    SetField(ComposeId::ToAddress, ContactField(contact.ToAddress));
+    SetField(ComposeId::Hello, ContactField(contact.HelloLine));
+    SetField(ComposeId::Re, ContactField(contact.ReLine));
+    SetField(ComposeId::Bye, ContactField(contact.ByeLine));
+    SetField(ComposeId::Group, KnownTagSpelling(ContactField(contact.SubjectTag)));
+
+    // The marker of a server without authentication is not part of the account's title.
+    const std::string server(contact.SendServer, sizeof contact.SendServer);
+    const size_t marker = ansi::FindNoCase(server, "no-auth");
+    if (marker != std::string::npos) {
+        std::fill(contact.SendServer + marker, contact.SendServer + marker + 7, ' ');
+        SetField(ComposeId::Server, ContactField(contact.SendServer));
+    }
+
+    const std::string recordTag(contact.SubjectTag, sizeof contact.SubjectTag);
+    const ContactSubjectParts parts = ContactSubject(recordTag, Field(ComposeId::Subject));
+    if (parts.groupSet) SetField(ComposeId::Group, parts.group);
+    SetField(ComposeId::Subject, parts.subject);
+
+    if (ansi::Trim(parts.group) == ansi::Trim(parts.subject) && Settings.Save.SubjectPrompt == "Start") {
+        PromptSubject(ComposeWindow);
+        const std::string entered = ansi::Trim(OutgoingMessage.Subject);
+        SetField(ComposeId::Subject, parts.group.empty() ? entered : ansi::Trim(parts.group + " " + entered));
+    }
+}
+
+int PickAddresseeFromAddressBook() {
+    const std::string oldAddress = ansi::Trim(Field(ComposeId::ToAddress));
+    std::string text = EditorText();
+
+    ShowAddressBook(ComposeWindow);
+    const std::string chosen = ContactField(CurrentAddressRecord.ToAddress);
+    if (!AddressBookContactChosen || ansi::EqualsNoCase(chosen, oldAddress)) {
+        FocusEditor();
+        return 1;
+    }
+    OutgoingMessage.ToAddress = chosen;
+    FillComposeFromAddressRecord();
+
+    if (ComposeBlankForm) {
+        ComposeGreeting.clear();
+        ComposeSignatureBlock.clear();
+    } else {
+        std::string middle;
+        if (TextMiddle(text, ComposeGreeting, ComposeSignatureBlock, middle)) {
+            const AddressRecord& contact = CurrentAddressRecord;
+            ComposeGreeting =
+                Pick(ContactField(contact.HelloLine)) + " " + Pick(ContactField(contact.ToNickName));
+            const std::string closing = Pick(ContactField(contact.ByeLine));
+            const std::string signature = ResolveSignatureText(Pick(ContactField(contact.SenderSignature)));
+            ComposeSignatureBlock = closing + CrLf + signature;
+            if (ComposeIsForward) {
+                const std::string& message = CurrentMessage.RawText;
+                text = ComposeGreeting + CrLf + CrLf + "Attached is a message from " +
+                       EscapeHtmlText(ansi::Trim(GetReplyAddress(message).text)) + ". Subject: " +
+                       EscapeHtmlText(GetMessageSubject(message)) + CrLf + ComposeSignatureBlock;
+            } else {
+                text = ComposeGreeting + CrLf + CrLf + middle + CrLf + CrLf + ComposeSignatureBlock;
+            }
+        }
+    }
+    SetField(ComposeId::Editor, text);
+
+    if (ComposeWindow) {
+        const std::string title = ProgramTitle + (ComposeIsNewMessage ? " - QUICK Message - Theme: "
+                                                                      : " - QUICK Reply - Theme: ") +
+                                  CurrentThemeName;
+        SetWindowTextA(ComposeWindow, title.c_str());
+    }
+    FocusEditor();
+    CaretToThirdLine();
+    return 0;
+}
+
+void ComposeAddressBookCommand() {
+    SaveWorkingTheme();
+    OutgoingMessage.ToName = Field(ComposeId::ToName);
+    PickAddresseeFromAddressBook();
+    if (ComposeWindow) RedrawWindow(ComposeWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+
+    if (OutgoingMessage.YourName == "!") {
+        OutgoingMessage.YourName.clear();
+        AskOriginalSenderName(ComposeWindow);
+        CapitalizeWords(OutgoingMessage.YourName);
+        SetField(ComposeId::FromName, OutgoingMessage.YourName);
+    }
+
+    FocusEditor();
+    SelectYourTextHere();
+    if (ComposeWindow) {
+        for (int id : {ComposeId::SendNow, ComposeId::SendLater})
+            if (HWND button = GetDlgItem(ComposeWindow, id)) ShowWindow(button, SW_SHOW);
+    }
+    FocusEditor();
+}

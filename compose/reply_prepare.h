@@ -1,5 +1,6 @@
 #pragma once
 // Filling the compose window for a reply, and from a contact of the address book.
+#include <string>
 
 // Fills the compose fields and the editor from CurrentMessage for a reply.
 void PrepareReply();
@@ -11,6 +12,5 @@ int PickAddresseeFromAddressBook();
 // The address book button (4947) and its command-search entry.
 void ComposeAddressBookCommand();
 // A signature name resolved against the signature folder: a ".txt" file's text, a picture's
-// img tag, else the name itself.
-#include <string>
+// img tag, else the name itself. Only a bare file name is looked for in the folder.
 std::string ResolveSignatureText(const std::string& name);

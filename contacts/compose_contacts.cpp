@@ -1,0 +1,32 @@
+#include "contacts/compose_contacts.h"
+
+#include "base/paths.h"
+#include "base/settings.h"
+#include "mailbox/compose_form.h"
+
+int AddressBookContactChosen = 0;
+std::string AddressBookChosenPhotoPath;
+int SenderHasPhoto = 0;
+void (*AddressBookChoiceStandIn)(HWND owner) = nullptr;
+std::string ComposePhotoShown;
+
+void ShowAddressBook(HWND owner) {
+    AddressBookContactChosen = 0;
+    AddressBookChosenPhotoPath.clear();
+    if (AddressBookChoiceStandIn) AddressBookChoiceStandIn(owner);
+}
+
+void ShowComposePhoto(const std::string& photoPath) {
+    if (Settings.Options.DoNotShowPhoto) return;
+    ComposePhotoShown = photoPath;
+    if (!ComposeWindow) return;
+    // Only the default picture is drawn for now; a contact's photo is drawn by the photo box
+    // that comes with the address book window.
+    HWND box = GetDlgItem(ComposeWindow, ComposeId::DefaultPhoto);
+    if (!box || !photoPath.empty()) return;
+    if (HBITMAP picture = LoadBitmapA(AppInstance, "DOG-ICO_BMP")) {
+        HGDIOBJ old = reinterpret_cast<HGDIOBJ>(
+            SendMessageA(box, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)));
+        if (old && old != picture) DeleteObject(old);
+    }
+}

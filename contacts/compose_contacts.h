@@ -1,0 +1,26 @@
+#pragma once
+// What the compose window asks of the address book: choosing a contact, and the photo box.
+// The address book window itself is still to come: until then ShowAddressBook chooses nobody
+// (the window's "no contact chosen" outcome) unless a stand-in is set.
+#include <windows.h>
+#include <string>
+
+// Set by ShowAddressBook: 1 when a contact was chosen (its record is in CurrentAddressRecord).
+extern int AddressBookContactChosen;
+// The chosen contact's photo file, empty for none; for ShowComposePhoto.
+extern std::string AddressBookChosenPhotoPath;
+// 1 only around the ShowComposePhoto call that shows a contact's own photo.
+extern int SenderHasPhoto;
+
+// Runs the address book over `owner` in its select mode and returns when it closes.
+void ShowAddressBook(HWND owner);
+// Stands in for the window while it is missing (tests set it): it may load a record into
+// CurrentAddressRecord and set AddressBookContactChosen and AddressBookChosenPhotoPath.
+extern void (*AddressBookChoiceStandIn)(HWND owner);
+
+// Shows `photoPath`, or the default photo for an empty path, in the compose window's photo box,
+// unless the DoNotShowPhoto option is on.
+void ShowComposePhoto(const std::string& photoPath);
+// What the photo box shows since the last ShowComposePhoto: the photo's path, empty for the
+// default photo.
+extern std::string ComposePhotoShown;
