@@ -108,7 +108,6 @@ protected:
     }
     void TearDown() override {
         AddressBookChoiceStandIn = nullptr;
-        SubjectPromptStandIn = nullptr;
         testing_support::DeleteTree(folder_);
     }
     void AddContacts(std::initializer_list<Contact> contacts) {
@@ -339,9 +338,11 @@ TEST_F(ReplyPrepare, ContactCopiedIntoTheFields) {
 
 TEST_F(ReplyPrepare, TagOnlySubjectAsksForTheSubjectAtTheStart) {
     Settings.Save.SubjectPrompt = "Start";
-    // The prompt's answer comes back in Subject.
-    OutgoingMessage.Subject = "  Typed words ";
-    SubjectPromptStandIn = [](HWND) { OutgoingMessage.Subject = "  Typed words "; };
+    // The user types the subject into the prompt and presses OK.
+    ModalDriver prompt(PromptId::SubjectField, [](HWND dlg) {
+        SetDlgItemTextA(dlg, PromptId::SubjectField, "  Typed words ");
+        ModalDriver::Click(dlg, PromptId::SubjectOk);
+    });
     Contact c = Ann();
     c.tag = "club";
     CurrentAddressRecord = RecordOf(c);
