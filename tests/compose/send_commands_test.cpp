@@ -425,27 +425,64 @@ TEST_F(SendCommandsTest, OutboxFilesStoredInOneSecondEachKeepTheirOwn) {
     EXPECT_EQ(subjects, (std::set<std::string>{"n0", "n1", "n2"}));
 }
 
-TEST_F(SendCommandsTest, MailerViewWritesTheEmlFileAndSaysWhenNothingOpensIt) {
-    // A type whose class names no program: the shell cannot open it.
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Classes\\.eml", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("omltest.none"), 13);
-    RegCloseKey(key);
+namespace {
 
+// Registers, for this user, the .eml type under a class of the tests' own; with a command the
+// class opens files with it, without one nothing opens them. Undone when the object goes.
+class EmlRegistration {
+public:
+    explicit EmlRegistration(const std::string& command) {
+        Set(".eml", "omltest.eml");
+        if (!command.empty()) Set("omltest.eml\\shell\\open\\command", command);
+    }
+    ~EmlRegistration() {
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, "omltest.eml\\shell\\open\\command");
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, "omltest.eml\\shell\\open");
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, "omltest.eml\\shell");
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, "omltest.eml");
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, ".eml");
+    }
+    EmlRegistration(const EmlRegistration&) = delete;
+    EmlRegistration& operator=(const EmlRegistration&) = delete;
+
+private:
+    static void Set(const char* path, const std::string& value) {
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+        RegCloseKey(key);
+    }
+};
+
+}  // namespace
+
+// One test for both: the registration is the test prefix's, shared by tests running at once.
+TEST_F(SendCommandsTest, MailerViewWritesTheEmlFileAndOpensItWithTheRegisteredProgram) {
     form->Set(ComposeId::Subject, "To the mailer");
     form->Set(ComposeId::Editor, "Mailer text.");
     Settings.Font.SendDontAsk = 1;
-    MessageBoxCloser boxes;
-    ViewInDefaultMailer();
-    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Classes\\.eml");
-
-    const std::string eml = FileOrMissing(folder + "om_data\\om_system\\om_temp\\omtemp~~.eml");
-    EXPECT_TRUE(Contains(eml, "Subject: To the mailer\r\n")) << eml;
-    EXPECT_TRUE(Contains(eml, "Mailer text.")) << eml;
-    EXPECT_EQ(Shown(boxes), std::vector<std::string>{"Can't run Mailer with .EML file"});
+    const std::string eml = folder + "om_data\\om_system\\om_temp\\omtemp~~.eml";
+    {
+        EmlRegistration noProgram("");
+        MessageBoxCloser boxes;
+        ViewInDefaultMailer();
+        EXPECT_EQ(Shown(boxes), std::vector<std::string>{"Can't run Mailer with .EML file"});
+    }
+    EXPECT_TRUE(Contains(FileOrMissing(eml), "Subject: To the mailer\r\n")) << FileOrMissing(eml);
+    EXPECT_TRUE(Contains(FileOrMissing(eml), "Mailer text.")) << FileOrMissing(eml);
     EXPECT_EQ(Settings.Font.SendDontAsk, 1);
     EXPECT_FALSE(MailerExportActive);
     EXPECT_EQ(OutgoingMessage.Body, "Mailer text.");
+
+    // The "program" copies the file it is given to open.
+    const std::string opened = folder + "opened.eml";
+    EmlRegistration recorder("cmd.exe /c copy \"%1\" \"" + opened + "\"");
+    form->Set(ComposeId::Subject, "Opened by the mailer");
+    MessageBoxCloser boxes;
+    ViewInDefaultMailer();
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return testing_support::PathExists(opened); }, 20000));
+    EXPECT_TRUE(Shown(boxes).empty());
+    EXPECT_TRUE(Contains(FileOrMissing(opened), "Subject: Opened by the mailer\r\n"));
 }
