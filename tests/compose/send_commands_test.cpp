@@ -48,7 +48,7 @@ namespace {
 // A box's text without the line breaks that centre a short text in it.
 std::string Unpadded(const std::string& text) { return text.substr(std::min(text.size(), text.find_first_not_of("\r\n"))); }
 
-constexpr int BoxText = 8302, BoxOk = 8313, BoxCancel = 8316;
+constexpr int BoxText = 8302, BoxOk = 8313, BoxYes = 8314, BoxNo = 8315, BoxCancel = 8316;
 
 // Answers the program's boxes of this thread in turn from a timer that each box's own loop
 // serves: every answer names the button to press and may first run a step of the test. The text
@@ -485,4 +485,84 @@ TEST_F(SendCommandsTest, MailerViewWritesTheEmlFileAndOpensItWithTheRegisteredPr
     EXPECT_TRUE(testing_support::WaitUntil([&] { return testing_support::PathExists(opened); }, 20000));
     EXPECT_TRUE(Shown(boxes).empty());
     EXPECT_TRUE(Contains(FileOrMissing(opened), "Subject: Opened by the mailer\r\n"));
+}
+
+TEST_F(SendCommandsTest, FailedSubjectCheckLeavesTheCaretInTheSubject) {
+    AddAccount("Test Account", 2525);
+    form->Set(ComposeId::Subject, "[club]");
+    BoxScript boxes({{BoxOk, nullptr}});
+    ComposeSendNow();
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Enter the Subject, please."});
+    EXPECT_EQ(GetFocus(), GetDlgItem(form->window(), ComposeId::Subject));
+    EXPECT_EQ(form->Text(ComposeId::Subject), "[club]");
+    EXPECT_EQ(AnsweredFlag, 0);
+    EXPECT_EQ(SendNowBusy, 0);
+}
+
+TEST_F(SendCommandsTest, BlackListedAddresseeDoesNotGoOutBehindABlindCopyList) {
+    AiosmtpdServer server(FourDigitPort());
+    ASSERT_TRUE(server.Start()) << server.Error();
+    AddAccount("Test Account", server.Port());
+    const auto keptCheck = StoreBlackListCheck;
+    StoreBlackListCheck = [](const std::string& address) { return address == "bad@x.org" ? 0 : 1; };
+    form->Set(ComposeId::ToAddress, "bad@x.org");
+    form->Set(ComposeId::Bcc, "friend@x.org");
+    BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}});
+    ComposeSendNow();
+    StoreBlackListCheck = keptCheck;
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+    EXPECT_EQ(server.MessageCount(), 0);
+    EXPECT_EQ(AnsweredFlag, 0);
+}
+
+TEST_F(SendCommandsTest, EmlForwardToZadOffersTheMhtName) {
+    struct Case {
+        const char* name;
+        const char* to;
+        int forward;
+        int answer;  // 0: no question expected
+        bool renamed;
+    } cases[] = {
+        {"yes", "pal@zad.example", 1, BoxYes, true},
+        {"no", "pal@ZAD.example", 1, BoxNo, false},
+        {"other service", "pal@zadx.example", 1, 0, false},
+        {"not a forward", "pal@zad.example", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string eml = folder + "fwd.eml", mht = folder + "fwd.mht";
+        DeleteFileA(mht.c_str());
+        testing_support::WriteBytes(eml, "message");
+        ComposeIsForward = c.forward;
+        ForwardAttachmentPath = eml;
+        OutgoingMessage.ToAddress = c.to;
+        OutgoingMessage.Attachments = folder + "a.txt;" + eml;
+        form->Set(ComposeId::Attachments, OutgoingMessage.Attachments);
+        std::vector<BoxScript::Answer> answers;
+        if (c.answer) answers.push_back({c.answer, nullptr});
+        BoxScript boxes(answers);
+        OfferMhtRenameForEmlForward();
+        EXPECT_EQ(boxes.Texts().size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(boxes.Texts()[0],
+                      "You are forwarding an .EML message to an ZAD user.\r\nDo you want to change the extension to .MHT?");
+        }
+        const std::string now = c.renamed ? mht : eml;
+        EXPECT_EQ(ForwardAttachmentPath, now);
+        EXPECT_EQ(OutgoingMessage.Attachments, folder + "a.txt;" + now);
+        EXPECT_EQ(form->Text(ComposeId::Attachments), folder + "a.txt;" + now);
+        EXPECT_EQ(FileOrMissing(now), "message");
+        EXPECT_EQ(testing_support::PathExists(c.renamed ? eml : mht), false);
+    }
+    ComposeIsForward = 0;
+}
+
+TEST_F(SendCommandsTest, HelpKeepsTheSenderNameFieldFromTakingTheFocus) {
+    AppPaths.HelpIndexPath = folder + "no-help-here.htm";
+    SkipSenderNameFocus = 0;
+    HWND senderName = GetDlgItem(form->window(), ComposeId::FromName);
+    ShowComposeHelp();
+    EXPECT_EQ(SkipSenderNameFocus, 1);
+    EXPECT_TRUE(IsWindowEnabled(senderName));
+    EXPECT_EQ(GetFocus(), GetDlgItem(form->window(), ComposeId::Editor));
 }
