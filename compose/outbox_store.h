@@ -2,5 +2,6 @@
 // Storing the compose window's message in the outbox.
 
 // Writes the editor's text and OutgoingMessage as a new outbox message file named from the
-// local date and time.
-void StoreInOutbox();
+// local date and time to the second ("yyyymmddhhmmss.htm"; a second already taken moves on to
+// the next free one). True when the file was written.
+bool StoreInOutbox();

@@ -17,3 +17,12 @@ int CheckHtmlStructure();
 // Cleans the Subject and group fields; 1 always.
 int CleanComposeSubject();
 void OfferMhtRenameForEmlForward();
+
+// Returns the enlarged editor to its normal size; the compose window installs it. While none is
+// installed an enlarged editor is left as it is.
+extern void (*RestoreEnlargedEditor)();
+// Set by the help command: the sender-name field hands the focus back to the editor the next time
+// it gets it (the field clears the flag).
+extern int SkipSenderNameFocus;
+// The domain part that marks an addressee of the ZAD online mail service.
+constexpr const char* ZadAddressMark = "@zad.";

@@ -1,0 +1,568 @@
+// The compose window's send commands on a stand-in form, in a temporary program folder with an
+// account file, against a real SMTP server.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/paths.h"
+#include "base/settings.h"
+#include "base/text_util.h"
+#include "compose/outbox_store.h"
+#include "compose/send_commands.h"
+#include "contacts/address_book.h"
+#include "mailbox/compose_form.h"
+#include "mailbox/current_message.h"
+#include "mailbox/outbox_header.h"
+#include "receive/accounts.h"
+#include "send/outgoing_message.h"
+#include "send/smtp_session.h"
+#include "send/themed_html.h"
+#include "support/compose_form_fixture.h"
+#include "support/message_box_closer.h"
+#include "support/program_folder.h"
+#include "support/smtp_peers.h"
+#include "support/window_helpers.h"
+#include "themes/theme_file.h"
+#include "themes/theme_record.h"
+#include "themes/theme_state.h"
+#include "toolkit/palette.h"
+#include "toolkit/xpbutton.h"
+#include "viewing/outbox_sending.h"
+
+using testing_support::AiosmtpdServer;
+using testing_support::ComposeFormStandIn;
+using testing_support::FileOrMissing;
+using testing_support::MessageBoxCloser;
+
+namespace {
+
+// A box's text without the line breaks that centre a short text in it.
+std::string Unpadded(const std::string& text) { return text.substr(std::min(text.size(), text.find_first_not_of("\r\n"))); }
+
+constexpr int BoxText = 8302, BoxOk = 8313, BoxYes = 8314, BoxNo = 8315, BoxCancel = 8316;
+
+// Answers the program's boxes of this thread in turn from a timer that each box's own loop
+// serves: every answer names the button to press and may first run a step of the test. The text
+// of every box is kept; boxes beyond the answers are closed.
+class BoxScript {
+public:
+    struct Answer {
+        int button;
+        std::function<void()> before;
+    };
+    explicit BoxScript(std::vector<Answer> answers) : answers_(std::move(answers)) {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, 30, &BoxScript::Tick);
+    }
+    ~BoxScript() {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    const std::vector<std::string>& Texts() const { return texts_; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        BoxScript* self = current_;
+        HWND box = self ? testing_support::ThreadWindowWith(BoxText) : nullptr;
+        if (!box || self->done_.count(box)) return;
+        const size_t n = self->texts_.size();
+        const int button = n < self->answers_.size() ? self->answers_[n].button : 0;
+        HWND control = button ? GetDlgItem(box, button) : nullptr;
+        if (button && !control && ++self->waits_ < 60) return;  // the box is still being built
+        self->waits_ = 0;
+        self->done_.insert(box);
+        char text[8192] = {};
+        GetDlgItemTextA(box, BoxText, text, sizeof text);
+        self->texts_.push_back(Unpadded(text));
+        if (n < self->answers_.size() && self->answers_[n].before) self->answers_[n].before();
+        if (control)
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+        else
+            PostMessageA(box, WM_CLOSE, 0, 0);
+    }
+    static inline BoxScript* current_ = nullptr;
+    std::vector<Answer> answers_;
+    std::vector<std::string> texts_;
+    std::set<HWND> done_;
+    int waits_ = 0;
+    UINT_PTR timer_ = 0;
+};
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<std::string> Shown(const MessageBoxCloser& boxes) {
+    std::vector<std::string> texts;
+    for (const std::string& text : boxes.Shown()) texts.push_back(Unpadded(text));
+    return texts;
+}
+
+std::vector<std::string> FilesIn(const std::string& pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA(pattern.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    while (FindNextFileA(h, &found));
+    FindClose(h);
+    return names;
+}
+
+class SendCommandsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        RegisterXPButtonClass();
+        CreateBrushTable();
+        CreateFontTable();
+        folder = testing_support::NewTempFolderPath("sendcmd");
+        for (const char* sub : {"", "OM_Data", "OM_Data\\OM_System", "OM_Data\\OM_Groups", "OM_Data\\MAILBOX",
+                                "OM_Data\\MAILBOX\\Sent"})
+            ASSERT_TRUE(CreateDirectoryA((folder + sub).c_str(), nullptr)) << sub;
+        ProgramFolder = folder;
+        AppPaths = AppPathSet{};
+        SetPathGroup1(AppPaths, folder);
+        AppPaths.LogFilePath = folder + "om-log.txt";
+        AppPaths.StunnelExePath = folder + "OM_Data\\om_system\\stunnel.exe";
+        AccountFilePath = folder + "om-srv50.dat";
+        CurrentThemeName = "Default";
+        PutThemeRecord(DefaultThemeRecord(folder));
+        ForwardAsPage = false;
+        Settings.Font.SendDontAsk = 1;
+        Settings.Font.SaveToSentFolder = 0;
+        Settings.Font.YourVCard = 0;
+        OutboxBatchSending = false;
+        MailerExportActive = false;
+        SendNowBusy = SendLaterUsed = AnsweredFlag = EditorEnlarged = ComposeIsForward = 0;
+        OutgoingMessage.ReplyTo.clear();
+        OutgoingMessage.InReplyTo.clear();
+        form = std::make_unique<ComposeFormStandIn>();
+        form->Set(ComposeId::FromName, "Ann Sender");
+        form->Set(ComposeId::FromAddress, "ann@example.org");
+        form->Set(ComposeId::ToName, "Bob Brown");
+        form->Set(ComposeId::ToAddress, "bob@example.org");
+        form->Set(ComposeId::Subject, "Hello");
+        form->Set(ComposeId::Server, "Test Account");
+        form->Set(ComposeId::Editor, "Some text.");
+        form->SetLogChecked(false);
+    }
+    void TearDown() override {
+        form.reset();
+        testing_support::DeleteTree(folder);
+    }
+
+    void AddAccount(const std::string& title, int port) {
+        std::memset(&CurrentAccountRecord, ' ', sizeof CurrentAccountRecord);
+        SetAccountField(CurrentAccountRecord.Title, title);
+        SetAccountField(CurrentAccountRecord.Authentication, "1");
+        SetAccountField(CurrentAccountRecord.Active, "1");
+        SetAccountField(CurrentAccountRecord.Ssl, "0");
+        SetAccountField(CurrentAccountRecord.Pop3Server, "pop." + std::to_string(GetCurrentProcessId()) + ".test");
+        SetAccountField(CurrentAccountRecord.SmtpServer, "127.0.0.1");
+        SetAccountField(CurrentAccountRecord.LogInName, "tester");
+        SetAccountField(CurrentAccountRecord.SmtpPort, std::to_string(port));
+        SetAccountField(CurrentAccountRecord.Pop3Port, "110");
+        ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, "s3cret pass"));
+        ASSERT_TRUE(WriteAccountRecord(CountAccountRecords() + 1));
+    }
+    void AddContact(const std::string& address, const std::string& name) {
+        AddressRecord record = NewAddressRecord();
+        SetAddressField(record.ToAddress, address);
+        SetAddressField(record.ToName, name);
+        const std::string path = folder + "om-abook.dat";
+        std::string bytes;
+        testing_support::ReadBytes(path, bytes);
+        ASSERT_TRUE(WriteAddressRecord(path, AddressRecordCount(bytes.size()) + 1, record));
+    }
+    std::string Groups() const { return folder + "OM_Data\\OM_Groups\\"; }
+    std::string Outbox() const { return folder + "OM_Data\\MAILBOX\\Outbox\\"; }
+
+    std::string folder;
+    std::unique_ptr<ComposeFormStandIn> form;
+};
+
+AiosmtpdServer::Options FourDigitPort() {
+    AiosmtpdServer::Options options;
+    options.fourDigitPort = true;
+    return options;
+}
+
+}  // namespace
+
+TEST_F(SendCommandsTest, SendNowDeliversFilledPlaceholdersAndPutsTheTypedTextBack) {
+    AiosmtpdServer server(FourDigitPort());
+    ASSERT_TRUE(server.Start()) << server.Error();
+    AddAccount("Test Account", server.Port());
+    form->Set(ComposeId::ToName, "Bob Brown;Bobby B");
+    form->Set(ComposeId::Subject, "Hi [[FullName]]");
+    form->Set(ComposeId::Editor, "Dear [[fullname]] and [[FULLNAME]],\r\nsee you soon.");
+    const std::string typedText = form->Text(ComposeId::Editor);
+
+    std::string secondSendSeen;
+    BoxScript boxes({{BoxOk,
+                      [&] {
+                          // A second Send Now while the first one waits in the summary only moves the focus.
+                          ComposeSendNow();
+                          secondSendSeen = SendNowBusy ? "busy" : "idle";
+                      }},
+                     {BoxOk, nullptr}});
+    ComposeSendNow();
+
+    ASSERT_TRUE(server.WaitForMessage(1));
+    ASSERT_GE(boxes.Texts().size(), 1u);
+    EXPECT_TRUE(Contains(boxes.Texts()[0], "Test Account")) << boxes.Texts()[0];
+    EXPECT_EQ(secondSendSeen, "busy");
+    const std::string raw = server.Message(1);
+    EXPECT_TRUE(Contains(raw, "Subject: Hi Bob Brown\r\n") || Contains(raw, "Subject: Hi Bobby B\r\n")) << raw;
+    const std::vector<AiosmtpdServer::Part> parts = server.Parts(1);
+    ASSERT_FALSE(parts.empty());
+    EXPECT_EQ(parts[0].contentType, "text/plain");
+    EXPECT_EQ(parts[0].bytes.find("[[fullname]]"), std::string::npos) << parts[0].bytes;
+    EXPECT_TRUE(Contains(parts[0].bytes, "see you soon.")) << parts[0].bytes;
+    EXPECT_TRUE(Contains(parts[0].bytes, "Dear Bob")) << parts[0].bytes;
+    EXPECT_EQ(server.MessageCount(), 1);
+
+    EXPECT_EQ(form->Text(ComposeId::Subject), "Hi [[FullName]]");
+    EXPECT_EQ(form->Text(ComposeId::Editor), typedText);
+    EXPECT_EQ(Settings.Font.SendDontAsk, 1);
+    EXPECT_EQ(SendNowBusy, 0);
+    EXPECT_EQ(AnsweredFlag, 1);
+    EXPECT_EQ(Settings.Abook.SMTPServer, "Test Account");
+}
+
+TEST_F(SendCommandsTest, SendNowThatDoesNotGoLeavesTheMessageUnanswered) {
+    AiosmtpdServer server(FourDigitPort());
+    ASSERT_TRUE(server.Start()) << server.Error();
+    AddAccount("Test Account", server.Port());
+    BoxScript boxes({{BoxCancel, nullptr}});
+    ComposeSendNow();
+    EXPECT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(AnsweredFlag, 0);
+    EXPECT_EQ(SendNowBusy, 0);
+    EXPECT_EQ(server.MessageCount(), 0);
+    EXPECT_EQ(form->Text(ComposeId::Subject), "Hello");
+}
+
+TEST_F(SendCommandsTest, HtmlStructureCheckTellsAndStops) {
+    struct Case {
+        const char* body;
+        int result;
+        const char* shown;  // "" for no box
+    } cases[] = {
+        {"<p>fine</p>", 1, ""},
+        {" \r\n\t \r\n", 0, "Error: Message is empty."},
+        {"<html><head>words</head><body>x</body></html>", 1, "There is some text in the <HEAD> part."},
+        {"above<html><body>x</body></html>", 0, "There is some text above the <HTML> part."},
+        {"<html><body>x</body></html>below", 0, "There is some text below the </HTML> tag."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        OutgoingMessage.Body = c.body;
+        MessageBoxCloser boxes;
+        EXPECT_EQ(CheckHtmlStructure(), c.result);
+        if (*c.shown) {
+            ASSERT_EQ(Shown(boxes).size(), 1u);
+            EXPECT_EQ(Shown(boxes)[0].find(c.shown), 0u) << Shown(boxes)[0];
+        } else {
+            EXPECT_TRUE(boxes.Shown().empty());
+        }
+    }
+
+    // Send Now stops on it: nothing changes and no summary comes up.
+    form->Set(ComposeId::Editor, "above<html><body>x</body></html>");
+    BoxScript boxes({{BoxOk, nullptr}});
+    ComposeSendNow();
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_TRUE(Contains(boxes.Texts()[0], "above the <HTML>"));
+    EXPECT_EQ(SendNowBusy, 0);
+    EXPECT_EQ(form->Text(ComposeId::Editor), "above<html><body>x</body></html>");
+}
+
+TEST_F(SendCommandsTest, SendFieldChecksOnTheAccountFile) {
+    AddAccount("Test Account", 2525);
+    testing_support::WriteBytes(Groups() + "club.txt", "a@x.org\r\n");
+    struct Case {
+        const char* name;
+        std::string fromAddress, toAddress, subject, server;
+        std::string shown;  // "" passes
+        std::string serverAfter;
+        bool subjectFocus;
+    } cases[] = {
+        {"passes", "Ann@Example.ORG", "Bob@Example.org", "Hi", "Test Account", "", "Test Account", false},
+        {"no-auth", "a@b.c", "b@c.d", "Hi", "Test Account no-auth", "", "Test Account", false},
+        {"case of the title", "a@b.c", "b@c.d", "Hi", "test account", "Select the Server to SEND this message, please.",
+         "test account", false},
+        {"unknown title", "a@b.c", "b@c.d", "Hi", "Other", "Select the Server to SEND this message, please.", "Other", false},
+        {"group file", "a@b.c", Groups() + "club.txt", "Hi", "Test Account", "", "Test Account", false},
+        {"missing group file", "a@b.c", Groups() + "none.txt", "Hi", "Test Account",
+         "File " + Groups() + "none.txt not found...", "Test Account", false},
+        {"address in a sentence", "my a@b.c", "b@c.d", "Hi", "Test Account", "Invalid FROM email address", "Test Account", false},
+        {"group only", "a@b.c", "b@c.d", "[club]", "Test Account", "Enter the Subject, please.", "Test Account", true},
+        {"two groups", "a@b.c", "b@c.d", "[a] x [b]", "Test Account", "There is more than one [Group] in the Subject.",
+         "Test Account", true},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string fromName = "Ann", toName = "Bob";
+        SetFocus(GetDlgItem(form->window(), ComposeId::Editor));
+        form->Set(ComposeId::Subject, c.subject);
+        MessageBoxCloser boxes;
+        EXPECT_EQ(CheckSendFields(fromName, c.fromAddress, toName, c.toAddress, c.subject, c.server), c.shown.empty() ? 1 : 0);
+        EXPECT_EQ(Shown(boxes), c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
+        EXPECT_EQ(c.server, c.serverAfter);
+        if (c.subjectFocus) {
+            EXPECT_EQ(GetFocus(), GetDlgItem(form->window(), ComposeId::Subject));
+        }
+    }
+}
+
+TEST_F(SendCommandsTest, BlindCopiesBecomeTheListFileTheMessageGoesTo) {
+    AddContact("carl@x.org", "Carl Contact");
+    form->Set(ComposeId::ToAddress, "bob@x.org");
+    form->Set(ComposeId::Bcc, "carl@x.org; dee@x.org");
+    CollectComposeFields();
+    EXPECT_EQ(OutgoingMessage.ToAddress, Groups() + "BCC.TXT");
+    EXPECT_EQ(OutgoingMessage.ToName, "Bob Brown");
+    // The To address went into the address book first, so it has its name too.
+    EXPECT_EQ(FileOrMissing(Groups() + "BCC.TXT"),
+              "bob@x.org      Bob Brown\r\n"
+              "carl@x.org     Carl Contact\r\n"
+              "dee@x.org\r\n");
+
+    // A group file in the To field: the blind copies, then the group's other addresses.
+    testing_support::WriteBytes(Groups() + "club.txt", "; the club\r\nDee@x.org  Dee\r\neve@x.org Eve\r\n;old@x.org\r\nfay@x.org\r\n");
+    form->Set(ComposeId::ToAddress, Groups() + "club.txt");
+    form->Set(ComposeId::Bcc, "dee@x.org");
+    CollectComposeFields();
+    EXPECT_EQ(FileOrMissing(Groups() + "BCC.TXT"), "dee@x.org\r\neve@x.org\r\nfay@x.org\r\n");
+
+    // ";" alone is no blind copy.
+    form->Set(ComposeId::ToAddress, "bob@x.org");
+    form->Set(ComposeId::Bcc, " ; ");
+    CollectComposeFields();
+    EXPECT_EQ(OutgoingMessage.ToAddress, "bob@x.org");
+}
+
+TEST_F(SendCommandsTest, SendLaterStoresOnlyWhenConfirmedAndTheStoredFileGoesOut) {
+    AiosmtpdServer server(FourDigitPort());
+    ASSERT_TRUE(server.Start()) << server.Error();
+    AddAccount("Test Account", server.Port());
+    form->Set(ComposeId::Subject, "Later for [[fullname]]");
+    form->Set(ComposeId::Editor, "Stored text for [[nickname]].");
+    form->Set(ComposeId::ToNick, "Bobby");
+    form->Set(ComposeId::Bcc, "carl@x.org");
+
+    {
+        BoxScript boxes({{BoxCancel, nullptr}});
+        ComposeSendLater();
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+    }
+    EXPECT_TRUE(FilesIn(Outbox() + "*.htm").empty());
+    EXPECT_EQ(AnsweredFlag, 0);
+    EXPECT_EQ(form->Text(ComposeId::Subject), "Later for [[fullname]]");
+    // Blind-copy lists of a window that used Send Later are numbered.
+    EXPECT_TRUE(testing_support::PathExists(Groups() + "BCCSL1.TXT"));
+
+    {
+        BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}});
+        ComposeSendLater();
+        ASSERT_EQ(boxes.Texts().size(), 2u);
+        EXPECT_EQ(boxes.Texts()[1], "Done..!\r\n\r\nMessage is stored in the OUTBOX folder.");
+    }
+    EXPECT_EQ(AnsweredFlag, 1);
+    EXPECT_EQ(form->Text(ComposeId::Subject), "Later for [[fullname]]");
+    EXPECT_EQ(form->Text(ComposeId::Editor), "Stored text for [[nickname]].");
+    const std::vector<std::string> stored = FilesIn(Outbox() + "*.htm");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].size(), 18u) << stored[0];
+    const std::string file = FileOrMissing(Outbox() + stored[0]);
+    const OutboxHeader header = ParseOutboxHeader(file);
+    EXPECT_TRUE(header.complete) << file;
+    EXPECT_EQ(header.toName, "Bob Brown");
+    EXPECT_EQ(header.toAddress, ansi::Lower(Groups() + "BCCSL2.TXT"));
+    EXPECT_EQ(header.subject, "Later for Bob Brown");
+    EXPECT_EQ(header.smtp, "Test Account");
+    EXPECT_TRUE(Contains(file.substr(OutboxDocumentStart(file)), "Stored text for Bobby.")) << file;
+
+    // The outbox's sender takes the stored file as it is.
+    CurrentFilePath = Outbox() + stored[0];
+    ASSERT_TRUE(ReadOutboxHeader());
+    OutgoingMessage.Body = file.substr(OutboxDocumentStart(file));
+    Settings.Font.SendDontAsk = 1;
+    OutboxBatchSending = true;
+    MessageBoxCloser closer;
+    EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 1);
+    OutboxBatchSending = false;
+    ASSERT_TRUE(server.WaitForMessage(1));
+    EXPECT_TRUE(Contains(server.Message(1), "Subject: Later for Bob Brown\r\n"));
+    std::vector<std::string> recipients;
+    for (const std::string& line : server.Envelope(1))
+        if (line.rfind("RCPT TO:", 0) == 0) recipients.push_back(line);
+    EXPECT_EQ(recipients, (std::vector<std::string>{"RCPT TO:bob@example.org", "RCPT TO:carl@x.org"}));
+}
+
+TEST_F(SendCommandsTest, OutboxFilesStoredInOneSecondEachKeepTheirOwn) {
+    for (int i = 0; i < 3; ++i) {
+        OutgoingMessage.ToName = "Bob";
+        OutgoingMessage.ToAddress = "bob@x.org";
+        OutgoingMessage.Subject = "n" + std::to_string(i);
+        ASSERT_TRUE(StoreInOutbox());
+    }
+    const std::vector<std::string> stored = FilesIn(Outbox() + "*.htm");
+    ASSERT_EQ(stored.size(), 3u);
+    std::set<std::string> subjects;
+    for (const std::string& name : stored) subjects.insert(ParseOutboxHeader(FileOrMissing(Outbox() + name)).subject);
+    EXPECT_EQ(subjects, (std::set<std::string>{"n0", "n1", "n2"}));
+}
+
+namespace {
+
+// Registers, for this user, the .eml type under a class of the tests' own; with a command the
+// class opens files with it, without one nothing opens them. Undone when the object goes.
+class EmlRegistration {
+public:
+    explicit EmlRegistration(const std::string& command) {
+        Set(".eml", "omltest.eml");
+        if (!command.empty()) Set("omltest.eml\\shell\\open\\command", command);
+    }
+    ~EmlRegistration() {
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, "omltest.eml\\shell\\open\\command");
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, "omltest.eml\\shell\\open");
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, "omltest.eml\\shell");
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, "omltest.eml");
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, ".eml");
+    }
+    EmlRegistration(const EmlRegistration&) = delete;
+    EmlRegistration& operator=(const EmlRegistration&) = delete;
+
+private:
+    static void Set(const char* path, const std::string& value) {
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+        RegCloseKey(key);
+    }
+};
+
+}  // namespace
+
+// One test for both: the registration is the test prefix's, shared by tests running at once.
+TEST_F(SendCommandsTest, MailerViewWritesTheEmlFileAndOpensItWithTheRegisteredProgram) {
+    form->Set(ComposeId::Subject, "To the mailer");
+    form->Set(ComposeId::Editor, "Mailer text.");
+    Settings.Font.SendDontAsk = 1;
+    const std::string eml = folder + "om_data\\om_system\\om_temp\\omtemp~~.eml";
+    {
+        EmlRegistration noProgram("");
+        MessageBoxCloser boxes;
+        ViewInDefaultMailer();
+        EXPECT_EQ(Shown(boxes), std::vector<std::string>{"Can't run Mailer with .EML file"});
+    }
+    EXPECT_TRUE(Contains(FileOrMissing(eml), "Subject: To the mailer\r\n")) << FileOrMissing(eml);
+    EXPECT_TRUE(Contains(FileOrMissing(eml), "Mailer text.")) << FileOrMissing(eml);
+    EXPECT_EQ(Settings.Font.SendDontAsk, 1);
+    EXPECT_FALSE(MailerExportActive);
+    EXPECT_EQ(OutgoingMessage.Body, "Mailer text.");
+
+    // The "program" copies the file it is given to open.
+    const std::string opened = folder + "opened.eml";
+    EmlRegistration recorder("cmd.exe /c copy \"%1\" \"" + opened + "\"");
+    form->Set(ComposeId::Subject, "Opened by the mailer");
+    MessageBoxCloser boxes;
+    ViewInDefaultMailer();
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return testing_support::PathExists(opened); }, 20000));
+    EXPECT_TRUE(Shown(boxes).empty());
+    EXPECT_TRUE(Contains(FileOrMissing(opened), "Subject: Opened by the mailer\r\n"));
+}
+
+TEST_F(SendCommandsTest, FailedSubjectCheckLeavesTheCaretInTheSubject) {
+    AddAccount("Test Account", 2525);
+    form->Set(ComposeId::Subject, "[club]");
+    BoxScript boxes({{BoxOk, nullptr}});
+    ComposeSendNow();
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Enter the Subject, please."});
+    EXPECT_EQ(GetFocus(), GetDlgItem(form->window(), ComposeId::Subject));
+    EXPECT_EQ(form->Text(ComposeId::Subject), "[club]");
+    EXPECT_EQ(AnsweredFlag, 0);
+    EXPECT_EQ(SendNowBusy, 0);
+}
+
+TEST_F(SendCommandsTest, BlackListedAddresseeDoesNotGoOutBehindABlindCopyList) {
+    AiosmtpdServer server(FourDigitPort());
+    ASSERT_TRUE(server.Start()) << server.Error();
+    AddAccount("Test Account", server.Port());
+    const auto keptCheck = StoreBlackListCheck;
+    StoreBlackListCheck = [](const std::string& address) { return address == "bad@x.org" ? 0 : 1; };
+    form->Set(ComposeId::ToAddress, "bad@x.org");
+    form->Set(ComposeId::Bcc, "friend@x.org");
+    BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}});
+    ComposeSendNow();
+    StoreBlackListCheck = keptCheck;
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+    EXPECT_EQ(server.MessageCount(), 0);
+    EXPECT_EQ(AnsweredFlag, 0);
+}
+
+TEST_F(SendCommandsTest, EmlForwardToZadOffersTheMhtName) {
+    struct Case {
+        const char* name;
+        const char* to;
+        int forward;
+        int answer;  // 0: no question expected
+        bool renamed;
+    } cases[] = {
+        {"yes", "pal@zad.example", 1, BoxYes, true},
+        {"no", "pal@ZAD.example", 1, BoxNo, false},
+        {"other service", "pal@zadx.example", 1, 0, false},
+        {"not a forward", "pal@zad.example", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string eml = folder + "fwd.eml", mht = folder + "fwd.mht";
+        DeleteFileA(mht.c_str());
+        testing_support::WriteBytes(eml, "message");
+        ComposeIsForward = c.forward;
+        ForwardAttachmentPath = eml;
+        OutgoingMessage.ToAddress = c.to;
+        OutgoingMessage.Attachments = folder + "a.txt;" + eml;
+        form->Set(ComposeId::Attachments, OutgoingMessage.Attachments);
+        std::vector<BoxScript::Answer> answers;
+        if (c.answer) answers.push_back({c.answer, nullptr});
+        BoxScript boxes(answers);
+        OfferMhtRenameForEmlForward();
+        EXPECT_EQ(boxes.Texts().size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(boxes.Texts()[0],
+                      "You are forwarding an .EML message to an ZAD user.\r\nDo you want to change the extension to .MHT?");
+        }
+        const std::string now = c.renamed ? mht : eml;
+        EXPECT_EQ(ForwardAttachmentPath, now);
+        EXPECT_EQ(OutgoingMessage.Attachments, folder + "a.txt;" + now);
+        EXPECT_EQ(form->Text(ComposeId::Attachments), folder + "a.txt;" + now);
+        EXPECT_EQ(FileOrMissing(now), "message");
+        EXPECT_EQ(testing_support::PathExists(c.renamed ? eml : mht), false);
+    }
+    ComposeIsForward = 0;
+}
+
+TEST_F(SendCommandsTest, HelpKeepsTheSenderNameFieldFromTakingTheFocus) {
+    AppPaths.HelpIndexPath = folder + "no-help-here.htm";
+    SkipSenderNameFocus = 0;
+    HWND senderName = GetDlgItem(form->window(), ComposeId::FromName);
+    ShowComposeHelp();
+    EXPECT_EQ(SkipSenderNameFocus, 1);
+    EXPECT_TRUE(IsWindowEnabled(senderName));
+    EXPECT_EQ(GetFocus(), GetDlgItem(form->window(), ComposeId::Editor));
+}
