@@ -45,6 +45,7 @@
 int StationeryMode = 0;
 int MailboxWindowOpen = 0;
 void (*ComposeWindowStandIn)(HWND owner) = nullptr;
+bool (*ComposeAddresseeStandIn)(HWND compose) = nullptr;
 
 const char* const ComposeBusyText = "You are busy writing another message...";
 const char* const DiscardChangesText =
@@ -597,8 +598,8 @@ void PutBody(const std::string& body) {
 }
 
 // The address book's select mode over the compose window; false when no contact was chosen.
-// The address book window is still to come: nobody is chosen yet.
-bool ChooseAddressee(HWND) { return false; }
+// Until the address book window comes, nobody is chosen unless a stand-in is set.
+bool ChooseAddressee(HWND dlg) { return ComposeAddresseeStandIn && ComposeAddresseeStandIn(dlg); }
 
 void FillNewMessage(HWND dlg) {
     if (!ChooseAddressee(dlg)) return;
