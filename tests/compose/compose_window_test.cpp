@@ -916,4 +916,81 @@ TEST_F(ComposeWindowTest, ChangedTextIsOnlyDiscardedWhenTheUserSaysSo) {
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
+// ---- real keys and activation (alone on the display) ----
+
+void Chord(WORD modifier, WORD key) {
+    INPUT in[4]{};
+    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+    in[0].ki.wVk = modifier;
+    in[1].ki.wVk = key;
+    in[2].ki.wVk = key;
+    in[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    in[3].ki.wVk = modifier;
+    in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(modifier ? 4 : 2, modifier ? in : in + 1, sizeof(INPUT));
+    if (!modifier) {
+        INPUT up = in[2];
+        SendInput(1, &up, sizeof(INPUT));
+    }
+}
+
+class ComposeKeysAlone : public ComposeWindowTest {};
+
+TEST_F(ComposeKeysAlone, ControlKeysSwitchTheNumberedViewAndOpenTheSearch) {
+    bool numbered = false, back = false, searched = false;
+    Compose({[](HWND d) {
+                 SetForegroundWindow(d);
+                 HWND e = GetDlgItem(d, ComposeId::Editor);
+                 SetWindowTextA(e, "line one\r\nline two");
+                 NoteComposeTextSent();
+                 SetFocus(e);
+                 Chord(VK_CONTROL, 'N');
+             },
+             [&](HWND d) {
+                 numbered = LineNumberedView == 1 && IsWindowVisible(GetDlgItem(d, ComposeId::ScriptView));
+                 Chord(VK_CONTROL, 'N');
+             },
+             [&](HWND d) {
+                 back = LineNumberedView == 0 && IsWindowVisible(GetDlgItem(d, ComposeId::Editor));
+                 Chord(VK_CONTROL, 'L');
+             },
+             [&](HWND) {
+                 HWND search = testing_support::ThreadWindowWith(CommandSearchId::Grid);
+                 if (!search) return Retry();
+                 searched = true;
+                 Chord(0, VK_ESCAPE);
+             },
+             [](HWND d) {
+                 if (testing_support::ThreadWindowWith(CommandSearchId::Grid)) return Retry();
+                 EXPECT_EQ(GetFocus(), GetDlgItem(d, ComposeId::Editor));
+                 Chord(0, VK_ESCAPE);
+             }});
+    EXPECT_TRUE(numbered);
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(searched);
+}
+
+TEST_F(ComposeKeysAlone, ComingBackToTheWindowPutsTheCaretInTheEditor) {
+    HWND other = nullptr;
+    Compose({[](HWND d) {
+                 SetForegroundWindow(d);
+                 SetFocus(GetDlgItem(d, ComposeId::Subject));
+             },
+             [&](HWND) {
+                 other = CreateWindowExA(0, "Static", "other", WS_POPUP | WS_VISIBLE, 300, 300, 200, 100, nullptr,
+                                         nullptr, GetModuleHandleA(nullptr), nullptr);
+                 SetForegroundWindow(other);
+             },
+             [&](HWND d) {
+                 if (GetForegroundWindow() != other) return Retry();
+                 SetForegroundWindow(d);
+             },
+             [](HWND d) {
+                 if (GetForegroundWindow() != d) return Retry();
+                 EXPECT_EQ(GetFocus(), GetDlgItem(d, ComposeId::Editor));
+                 Click(d, ComposeId::Done);
+             }});
+    if (other) DestroyWindow(other);
+}
+
 }  // namespace composetest
