@@ -993,4 +993,18 @@ TEST_F(ComposeKeysAlone, ComingBackToTheWindowPutsTheCaretInTheEditor) {
     if (other) DestroyWindow(other);
 }
 
+TEST_F(ComposeKeysAlone, CtrlSpaceClicksWhereThePointerIs) {
+    Compose({[](HWND d) {
+                 SetForegroundWindow(d);
+                 RECT r;
+                 GetWindowRect(GetDlgItem(d, ComposeId::Done), &r);
+                 SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+             },
+             [](HWND d) {
+                 if (GetForegroundWindow() != d) return Retry();
+                 Post(d, 1023, KeyCode);  // the click lands on Done, which closes the window
+             }});
+    EXPECT_EQ(ComposeClosed, 1);
+}
+
 }  // namespace composetest
