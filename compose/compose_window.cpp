@@ -26,6 +26,7 @@
 #include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "receive/accounts.h"
+#include "receive/header_grids.h"
 #include "send/outgoing_message.h"
 #include "themes/theme_file.h"
 #include "themes/theme_state.h"
@@ -34,6 +35,7 @@
 #include "toolkit/clock_text.h"
 #include "toolkit/command_search.h"
 #include "toolkit/dialog.h"
+#include "toolkit/grid.h"
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
 #include "toolkit/path_parts.h"
@@ -640,6 +642,13 @@ void FillForwardOriginal(HWND dlg) {
 
 void FillReply() {
     CurrentMessage.WorkingCopy = CurrentMessage.RawText;
+    // The reply-to and second address of the header row the message came from.
+    const bool known = KnownGridCurrentRow > 0;
+    HWND grid = known ? KnownHeaderGrid : MainHeaderGrid;
+    const int row = known ? KnownGridCurrentRow : MainGridCurrentRow;
+    const bool fromRow = grid && row > 0;
+    OutgoingMessage.ReplyTo = fromRow ? GridGetText(grid, 15, row) : "";
+    ReplySecondAddress = fromRow ? GridGetText(grid, 16, row) : "";
     PrepareReply();
     OutgoingMessage.InReplyTo = GetMessageId(CurrentMessage.RawText);
     CleanComposeSubject();

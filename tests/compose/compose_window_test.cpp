@@ -22,6 +22,8 @@
 #include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "receive/accounts.h"
+#include "receive/header_grids.h"
+#include "toolkit/grid.h"
 #include "send/outgoing_message.h"
 #include "support/dialog_fixture.h"
 #include "support/message_box_closer.h"
@@ -257,6 +259,38 @@ TEST_F(ComposeWindowTest, AReplyTakesTheMessageIdAndTheNickAndANewMessageDoesNot
     Look([&](HWND d) { nick = ControlText(d, ComposeId::ToNick); });
     EXPECT_EQ(nick, "");
     EXPECT_EQ(OutgoingMessage.InReplyTo, "");
+}
+
+TEST_F(ComposeWindowTest, AReplyTakesItsReplyAddressesFromTheChosenHeaderRow) {
+    HWND holder = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    auto grid = [holder](int id) {
+        HWND g = CreateWindowExA(0, "EGRID32", "19, 3", WS_CHILD, 0, 0, 300, 200, holder,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+        for (int row = 1; row <= 3; ++row) {
+            GridSetText(g, 15, row, "reply" + std::to_string(id) + "." + std::to_string(row));
+            GridSetText(g, 16, row, "second" + std::to_string(id) + "." + std::to_string(row));
+        }
+        return g;
+    };
+    MainHeaderGrid = grid(1);
+    KnownHeaderGrid = grid(2);
+    struct Case {
+        int mainRow, knownRow;
+        std::string replyTo, second;
+    };
+    for (const Case& c : {Case{2, 0, "reply1.2", "second1.2"}, Case{0, 3, "reply2.3", "second2.3"},
+                          Case{0, 0, "", ""}}) {
+        MainGridCurrentRow = c.mainRow;
+        KnownGridCurrentRow = c.knownRow;
+        OutgoingMessage.ReplyTo = "old";
+        ReplySecondAddress = "old";
+        Look([](HWND) {});
+        EXPECT_EQ(OutgoingMessage.ReplyTo, c.replyTo);
+        EXPECT_EQ(ReplySecondAddress, c.second);
+    }
+    MainGridCurrentRow = KnownGridCurrentRow = 0;
+    MainHeaderGrid = KnownHeaderGrid = nullptr;
+    DestroyWindow(holder);
 }
 
 TEST_F(ComposeWindowTest, ASecondOpeningSaysTheUserIsBusyAndOpensNothing) {
