@@ -6,6 +6,8 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "compose/compose_window.h"
+#include "mailbox/compose_form.h"
+#include "send/outgoing_message.h"
 #include "egrid32pro.h"
 #include "receive/account_check.h"
 #include "receive/accounts_grid.h"
@@ -194,8 +196,9 @@ void ShowAccountsCommand() {
 void NewMessage() {
     ResetSenderPhoto();
     Pop3Quit();
-    ComposeMode = 1;
+    ComposeIsNewMessage = 1;
     // The compose window starts empty, not as an answer to the header last clicked.
+    OutgoingMessage.Subject.clear();
     SelectedServerMessage.Sender.clear();
     SelectedServerMessage.PriorityLabel.clear();
     SelectedServerMessage.Subject.clear();
@@ -206,7 +209,8 @@ void NewMessage() {
 void NewStationery() {
     ResetSenderPhoto();
     Pop3Quit();
-    ComposeMode = 1;
+    ComposeIsNewMessage = 1;
+    OutgoingMessage.Subject.clear();
     SelectedServerMessage.Sender.clear();
     SelectedServerMessage.PriorityLabel.clear();
     SelectedServerMessage.Subject.clear();

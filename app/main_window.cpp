@@ -8,6 +8,7 @@
 #include "base/text_util.h"
 #include "contacts/address_book.h"
 #include "compose/compose_window.h"
+#include "mailbox/compose_form.h"
 #include "mailbox/outbox_count.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
@@ -318,7 +319,7 @@ void StartWindow(HWND dlg) {
         CheckAllAccounts();
     } else if (!CommandLine.empty()) {
         if (IsLetterPackage(CommandLine)) {
-            ComposeMode = 0;
+            ComposeIsNewMessage = 0;
             OpenComposeWindow(dlg);
         } else {
             CommandLine.clear();

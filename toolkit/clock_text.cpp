@@ -15,9 +15,13 @@ std::string LocaleDayName(int weekday, LCID locale) {
     return name;
 }
 
-std::string FormatTimeAmPm() {
-    SYSTEMTIME now{};
+void ReadLocalClock(SYSTEMTIME& now) {
     if (g_clock) g_clock(now);
     else GetLocalTime(&now);
+}
+
+std::string FormatTimeAmPm() {
+    SYSTEMTIME now{};
+    ReadLocalClock(now);
     return TimeAmPm(now.wHour, now.wMinute);
 }

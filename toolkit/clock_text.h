@@ -9,6 +9,9 @@ std::string LocaleDayName(int weekday, LCID locale);
 // The local time as "9:07 PM".
 std::string FormatTimeAmPm();
 
-// The clock FormatTimeAmPm reads; tests put their own in, null puts the system's back.
+// The local time as the clock below gives it.
+void ReadLocalClock(SYSTEMTIME& now);
+
+// The clock FormatTimeAmPm and ReadLocalClock read; tests put their own in, null puts the system's back.
 using LocalClock = void (*)(SYSTEMTIME& now);
 void SetLocalClock(LocalClock clock);

@@ -32,7 +32,6 @@
 #include "mailbox/viewer_state.h"
 
 HWND MailboxWindow = nullptr;
-int MailboxWindowOpen = 0;
 std::string MailboxFolderPath;
 
 namespace {

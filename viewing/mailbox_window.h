@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <string>
 
+#include "compose/compose_window.h"  // MailboxWindowOpen
+
 namespace MailboxWindowId {
 enum : int {
     FolderTree = 7801,
@@ -32,8 +34,7 @@ enum : int {
 }
 
 extern HWND MailboxWindow;
-// 1 while the window is open.
-extern int MailboxWindowOpen;
+// MailboxWindowOpen (compose/compose_window.h) is 1 while the window is open.
 // The folder last accepted in the folder tree; the tree goes back to it when the user stays.
 extern std::string MailboxFolderPath;
 

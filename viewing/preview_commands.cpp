@@ -10,6 +10,7 @@
 #include "base/settings.h"
 #include "base/text_util.h"
 #include "compose/compose_window.h"
+#include "mailbox/compose_form.h"
 #include "compose/subject_prompt.h"
 #include "contacts/rules.h"
 #include "decode/header_fields.h"
@@ -208,6 +209,7 @@ void QuickReply() {
     Viewing.ViewingServerMessage = 0;
     FillReplyQuoteText();
     Viewing.ReplySent = 0;
+    ComposeIsNewMessage = 0;
     OpenComposeWindow(Owner());
     FocusPreviewText();
 }

@@ -21,6 +21,7 @@
 #include "toolkit/speech.h"
 #include "toolkit/xpbutton.h"
 #include "compose/compose_window.h"
+#include "mailbox/compose_form.h"
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"
 #include "viewing/forwarding.h"
@@ -176,6 +177,7 @@ void BuildPreviewText(HWND dlg) {
 void OpenReplyFromView() {
     Viewing.ViewingServerMessage = 0;
     FillReplyQuoteText();
+    ComposeIsNewMessage = 0;
     OpenComposeWindow(Viewing.PreviewWindow);
 }
 

@@ -10,6 +10,7 @@
 #include "base/main_window_state.h"
 #include "base/paths.h"
 #include "base/settings.h"
+#include "compose/compose_window.h"
 #include "compose/subject_prompt.h"
 #include "decode/preview_text.h"
 #include "mailbox/current_message.h"
@@ -75,10 +76,12 @@ protected:
         ForwardingStandIn = nullptr;
         PrintingStandIn = nullptr;
         AttachmentStandIn = nullptr;
+        ComposeWindowStandIn = [](HWND) {};
         SetFolderChooser(nullptr);
         SetMessage("From: Ann <ann@example.com>\nTo: me@example.com\nSubject: Lunch\n\nFirst line. Second line.\n");
     }
     void TearDown() override {
+        ComposeWindowStandIn = nullptr;
         SetFolderChooser(nullptr);
         BrowserViewStandIn = nullptr;
         ForwardingStandIn = nullptr;

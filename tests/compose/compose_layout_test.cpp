@@ -1,0 +1,190 @@
+#include "compose/compose_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Place {
+    int id, x, y, w, h;
+};
+
+void ExpectPlaces(const ComposeLayoutInput& in, const std::vector<Place>& places) {
+    const std::vector<ComposeBox> boxes = ComposeControlBoxes(in);
+    for (const Place& p : places) {
+        const ComposeBox b = ComposeBoxOf(boxes, p.id);
+        EXPECT_EQ(b.id, p.id) << "missing " << p.id;
+        EXPECT_EQ((std::vector<int>{b.x, b.y, b.w, b.h}), (std::vector<int>{p.x, p.y, p.w, p.h}))
+            << "control " << p.id << " at width " << in.width;
+    }
+}
+
+TEST(ComposeLayout, RowsFollowTheClientWidthAndHeight) {
+    // W 1000: q = 227, r = 203, s = 117.
+    ExpectPlaces({1000, 700, false, false},
+                 {{4946, 5, 2, 90, 90},       {4930, 149, 4, 227, 24},   {4931, 420, 4, 227, 24},
+                  {4932, 703, 4, 226, 24},    {4950, 930, 4, 60, 24},    {4947, 930, 34, 60, 54},
+                  {4936, 149, 64, 498, 24},   {4939, 703, 64, 229, 24},  {4943, 53, 94, 96, 24},
+                  {4942, 703, 94, 203, 24},   {4918, 906, 94, 24, 24},   {4959, 930, 94, 60, 24},
+                  {4937, 53, 122, 325, 24},   {4957, 378, 122, 22, 24},  {4938, 444, 122, 485, 24},
+                  {4958, 930, 122, 60, 24},   {4919, 53, 150, 117, 24},  {4961, 170, 150, 22, 24},
+                  {4920, 192, 150, 117, 24},  {4962, 309, 150, 22, 24},  {4922, 609, 150, 117, 24},
+                  {4965, 726, 150, 22, 24},   {4960, 748, 150, 60, 24},  {4968, 928, 150, 62, 24},
+                  {4976, 5, 182, 24, 22},     {4988, 221, 182, 24, 22},  {4929, 888, 182, 100, 21},
+                  {4998, 706, 10, 24, 22},    {4900, 5, 208, 986, 422},  {4901, 5, 208, 986, 422},
+                  {4992, 5, 635, 60, 24},     {4926, 271, 635, 603, 24}, {4949, 935, 635, 60, 24},
+                  {4972, 5, 664, 60, 24},     {4995, 245, 664, 24, 24},  {4996, 245, 664, 24, 24}});
+}
+
+TEST(ComposeLayout, SendGroupEndsAtTheRightEdgeAndShrinksBelow798Pixels) {
+    // Full width: no shrinking; the group ends 5 pixels from the right edge.
+    ExpectPlaces({1000, 700, false, false}, {{4970, 522, 664, 140, 24}, {4971, 662, 664, 29, 24},
+                                             {4951, 691, 664, 92, 24},  {4952, 783, 664, 92, 24},
+                                             {4955, 875, 664, 60, 24},  {4956, 935, 664, 60, 24}});
+    // 780: three steps of 2 + 5 x 1 pixels.
+    ExpectPlaces({780, 600, false, false}, {{4970, 323, 564, 134, 24}, {4971, 457, 564, 26, 24},
+                                            {4951, 483, 564, 89, 24},  {4952, 572, 564, 89, 24},
+                                            {4955, 661, 564, 57, 24},  {4956, 718, 564, 57, 24}});
+    // 798 is the narrowest width that keeps the full buttons; 797 takes one step.
+    struct Case {
+        int width, viewWidth;
+    };
+    for (const Case& c : std::vector<Case>{{798, 140}, {797, 138}, {791, 138}, {790, 136}, {700, 112}}) {
+        const auto boxes = ComposeControlBoxes({c.width, 600, false, false});
+        EXPECT_EQ(ComposeBoxOf(boxes, 4970).w, c.viewWidth) << c.width;
+        const ComposeBox inbox = ComposeBoxOf(boxes, 4956);
+        EXPECT_EQ(inbox.x + inbox.w, c.width - 5) << c.width;
+    }
+}
+
+TEST(ComposeLayout, OpenMailboxWindowDropsOutboxAndInboxAndMovesTheGroupRight) {
+    for (int width : {1000, 780}) {
+        const auto full = ComposeControlBoxes({width, 600, false, false});
+        const auto boxes = ComposeControlBoxes({width, 600, true, false});
+        EXPECT_EQ(ComposeBoxOf(boxes, 4955).id, 0);
+        EXPECT_EQ(ComposeBoxOf(boxes, 4956).id, 0);
+        const int shift = ComposeBoxOf(full, 4955).w + ComposeBoxOf(full, 4956).w;
+        for (int id : {4970, 4971, 4951, 4952})
+            EXPECT_EQ(ComposeBoxOf(boxes, id).x, ComposeBoxOf(full, id).x + shift) << id;
+        const ComposeBox later = ComposeBoxOf(boxes, 4952);
+        EXPECT_EQ(later.x + later.w, width - 5);
+    }
+    EXPECT_EQ(ComposeBoxOf(ComposeControlBoxes({1000, 700, true, false}), 4970).x, 642);
+}
+
+TEST(ComposeLayout, CalendarButtonSitsBesideANarrowerClock) {
+    ExpectPlaces({1000, 700, false, true}, {{4929, 886, 179, 80, 22}, {4990, 966, 179, 24, 22}});
+    EXPECT_EQ(ComposeBoxOf(ComposeControlBoxes({1000, 700, false, false}), 4990).id, 0);
+}
+
+TEST(ComposeSearch, SixtyEightEntriesNumberedInOrderWithTheInactiveOnesMarked) {
+    const auto& entries = ComposeSearchEntries();
+    ASSERT_EQ(entries.size(), 68u);
+    const std::vector<int> inactive = {4, 10, 11, 12, 14, 16, 17, 20, 21, 22, 23, 25, 31, 36, 43, 46, 52, 59};
+    for (int n = 1; n <= 68; ++n) {
+        char number[4];
+        std::snprintf(number, sizeof number, "%02d", n);
+        EXPECT_EQ(std::string(entries[n - 1].name).substr(0, 5), std::string(number) + " - ");
+        const bool off = std::find(inactive.begin(), inactive.end(), n) != inactive.end();
+        EXPECT_EQ(IsInactiveSearchEntry(n), off) << n;
+        EXPECT_EQ(std::string(entries[n - 1].key) == "n/a", off) << n;
+    }
+    EXPECT_FALSE(IsInactiveSearchEntry(0));
+    EXPECT_FALSE(IsInactiveSearchEntry(69));
+    EXPECT_STREQ(entries[14].name, "15 - Done");
+    EXPECT_STREQ(entries[14].key, "Esc");
+    EXPECT_STREQ(entries[67].name, "68 - Your Text Here");
+}
+
+TEST(ComposeSearch, EveryKeyRunsTheEntryThatShowsIt) {
+    struct Case {
+        int command;
+        const char* key;
+    };
+    const Case cases[] = {{1001, "F1"}, {1002, "F2"}, {1004, "F3"}, {1005, "F4"}, {1006, "F5 or Ctrl + F"},
+                          {1007, "F6 or Ctrl + R"}, {1008, "F7"}, {1009, "F8"}, {1011, "F9"}, {1012, "F10"},
+                          {1016, "F12"}, {1017, "Ctrl + B"}, {1018, "Ctrl + I"}, {1019, "Ctrl + U"}};
+    for (const Case& c : cases) {
+        const int entry = SearchEntryForKey(c.command);
+        ASSERT_GE(entry, 1) << c.command;
+        EXPECT_STREQ(ComposeSearchEntries()[entry - 1].key, c.key) << c.command;
+    }
+    for (int own : {1013, 1021, 1022, 1023, 1003, 1010}) EXPECT_EQ(SearchEntryForKey(own), 0) << own;
+}
+
+TEST(ComposeSearch, ButtonsAndChooserFieldsRunTheirEntries) {
+    struct Case {
+        int id;
+        const char* name;
+    };
+    const Case cases[] = {
+        {4947, "01 - Address Book"}, {4990, "02 - Agenda / Calendar"}, {4976, "03 - Align"},
+        {4950, "15 - Done"},         {4992, "18 - Find"},              {4919, "19 - Font Main"},
+        {4961, "19 - Font Main"},    {4920, "58 - Stationery"},        {4921, "38 - MIDI"},
+        {4923, "66 - WAV"},          {4922, "35 - MailMe"},            {4965, "35 - MailMe"},
+        {4956, "28 - Inbox"},        {4955, "41 - Outbox"},            {4999, "42 - Picture"},
+        {4993, "45 - Replace"},      {4951, "50 - Send Now"},          {4952, "51 - Send Later"},
+        {4995, "53 - Size Full"},    {4996, "54 - Size Normal"},       {5000, "55 - Smiley"},
+        {4960, "61 - Theme Create"}, {4998, "61 - Theme Create"},      {4971, "65 - View in Mailer"},
+        {4997, "67 - WYSIWYG Editor"}, {4948, "60 - Tag Line"},        {4988, "13 - Conversion"},
+    };
+    for (const Case& c : cases) {
+        const int entry = SearchEntryForButton(c.id);
+        ASSERT_GE(entry, 1) << c.id;
+        EXPECT_STREQ(ComposeSearchEntries()[entry - 1].name, c.name) << c.id;
+    }
+    for (int id = 4900; id <= 5002; ++id)
+        if (const int entry = SearchEntryForButton(id)) {
+            EXPECT_FALSE(IsInactiveSearchEntry(entry)) << id;
+        }
+    for (int field : {4900, 4930, 4935, 4926, 4929}) EXPECT_EQ(SearchEntryForButton(field), 0) << field;
+}
+
+TEST(ComposeClock, TwentyFourHourTimeDropsTheLeadingZeroOfTheHours) {
+    struct Case {
+        int hour, minute;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, 5, "0:05"}, Case{9, 7, "9:07"}, Case{10, 0, "10:00"}, Case{23, 59, "23:59"}})
+        EXPECT_EQ(ClockText24(c.hour, c.minute), c.text);
+}
+
+std::string AddressRecordWith(const std::string& senderAddress) {
+    std::string record(768, ' ');
+    record.replace(320, senderAddress.size(), senderAddress);
+    record[764] = '\0';
+    record[765] = '|';
+    record[766] = '\r';
+    record[767] = '\n';
+    return record;
+}
+
+TEST(ComposeLists, SenderAddressesOnceEachInTheFirstSpellingSorted) {
+    const std::string bytes = AddressRecordWith("  zed@example.com") + AddressRecordWith("Ann@Example.com") +
+                              AddressRecordWith("") + AddressRecordWith("ann@example.COM  ") +
+                              AddressRecordWith("bob@example.com") + AddressRecordWith("ZED@example.com") +
+                              AddressRecordWith("carl@example.com").substr(0, 500);  // partial: not a record
+    EXPECT_EQ(SenderAddressList(bytes),
+              (std::vector<std::string>{"Ann@Example.com", "bob@example.com", "zed@example.com"}));
+    EXPECT_TRUE(SenderAddressList("").empty());
+}
+
+std::string AccountRecordWith(const std::string& title, char hidden) {
+    std::string record(266, ' ');
+    record.replace(0, title.size(), title);
+    record[32] = hidden;
+    return record;
+}
+
+TEST(ComposeLists, AccountTitlesInFileOrderWithoutHiddenOnes) {
+    const std::string bytes = AccountRecordWith("Work", '0') + AccountRecordWith("Secret", '1') +
+                              AccountRecordWith("  Home  ", ' ') + AccountRecordWith("Old", '1') +
+                              AccountRecordWith("Club", '0').substr(0, 100);
+    EXPECT_EQ(AccountTitleList(bytes), (std::vector<std::string>{"Work", "Home"}));
+}
+
+}  // namespace

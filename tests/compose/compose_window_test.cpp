@@ -1,0 +1,1044 @@
+#include "compose/compose_window.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <richedit.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "accessories/text_checksum.h"
+#include "base/paths.h"
+#include "base/settings.h"
+#include "base/text_util.h"
+#include "compose/compose_commands.h"
+#include "compose/compose_layout.h"
+#include "compose/compose_texts.h"
+#include "contacts/address_book.h"
+#include "decode/header_fields.h"
+#include "mailbox/compose_form.h"
+#include "mailbox/current_message.h"
+#include "receive/accounts.h"
+#include "receive/header_grids.h"
+#include "toolkit/grid.h"
+#include "send/outgoing_message.h"
+#include "support/dialog_fixture.h"
+#include "support/message_box_closer.h"
+#include "support/temp_folder.h"
+#include "support/window_helpers.h"
+#include "support/window_picture.h"
+#include "themes/theme_state.h"
+#include "themes/working_theme.h"
+#include "toolkit/clock_text.h"
+#include "toolkit/command_search.h"
+#include "toolkit/dialog.h"
+#include "toolkit/message_box.h"
+#include "toolkit/palette.h"
+#include "toolkit/speech.h"
+#include "toolkit/xpbutton.h"
+#include "egrid32pro.h"
+
+namespace composetest {
+
+using Step = std::function<void(HWND)>;
+using testing_support::TextOf;
+
+// The steps run one per tick of a thread timer, on the window's thread, once it is on screen;
+// a tick inside a message box's loop runs the next step too (to answer the box).
+std::vector<Step> g_steps;
+size_t g_next = 0;
+bool g_inStep = false;
+bool g_retry = false;
+DWORD g_lastStep = 0;
+bool g_forced = false;
+
+// A step that finds what it waits for not there yet asks to run again at the next tick.
+void Retry() { g_retry = true; }
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dlg = ComposeWindow;
+    if (g_inStep || !dlg || !IsWindowVisible(dlg)) return;
+    if (GetTickCount() - g_lastStep > 15000) {
+        g_forced = true;  // the steps did not finish or did not close the window
+        g_next = g_steps.size();
+        EndDialog(dlg, 0);
+        return;
+    }
+    if (g_next >= g_steps.size()) return;
+    g_inStep = true;
+    g_retry = false;
+    g_steps[g_next](dlg);
+    g_inStep = false;
+    if (!g_retry) {
+        ++g_next;
+        g_lastStep = GetTickCount();
+    }
+}
+
+void Post(HWND dlg, int id, int code = 0) { PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, code), 0); }
+void Click(HWND dlg, int id) {
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
+}
+void ModalClick(HWND box, int id) {
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
+}
+// Waits on the window's thread, taking the messages other threads send it (the clock's).
+bool WaitServing(const std::function<bool()>& done, DWORD timeoutMs = 3000) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        MSG m;
+        PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+        Sleep(10);
+    }
+    return true;
+}
+void Key(HWND dlg, int id, WPARAM key) { testing_support::PressKey(GetDlgItem(dlg, id), key); }
+constexpr int KeyCode = 1;  // the notification code of a command from the accelerator table
+
+std::string Flat(std::string text) {  // the editor's text with its line ends as CR
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\n' && i > 0 && text[i - 1] == '\r')) out += text[i] == '\n' ? '\r' : text[i];
+    return out;
+}
+
+RECT ClientRectOf(HWND dlg, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dlg, id), &r);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+std::string AddressRecordBytes(const std::string& senderAddress) {
+    AddressRecord r = NewAddressRecord();
+    SetAddressField(r.SenderAddress, senderAddress);
+    return ::AddressRecordBytes(r);
+}
+
+std::string AccountBytes(const std::string& title, char hidden) {
+    std::string record(266, ' ');
+    record.replace(0, title.size(), title);
+    record[32] = hidden;
+    return record;
+}
+
+// The clock the window reads, set by the tests.
+std::atomic<int> g_hour{21}, g_minute{7}, g_day{15};
+void TestClock(SYSTEMTIME& now) {
+    now = SYSTEMTIME{};
+    now.wYear = 2026;
+    now.wMonth = 7;
+    now.wDay = static_cast<WORD>(g_day.load());
+    now.wHour = static_cast<WORD>(g_hour.load());
+    now.wMinute = static_cast<WORD>(g_minute.load());
+}
+
+HWND g_captured = nullptr;
+
+class ComposeWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testdlg::InitToolkit();
+        REGISTEREGPCLASS("EGRID32");
+        LoadLibraryA("riched32.dll");
+        SetAutoCursorEnabled(false);
+        ProgramFolder = program.Path();
+        AppPaths = AppPathSet{};
+        AppPaths.AddressBookPath = program.Path() + "om-abook.dat";
+        AppPaths.CalendarProgramPath = program.Path() + "calendar\\kalender.exe";
+        AppPaths.WorkingThemePath = program.Path() + "om-theme.tmp";
+        AccountFilePath = program.Path() + "om-srv50.dat";
+        Settings = SettingsValues{};
+        Settings.Font.EditorBackGroundColor = RGB(255, 255, 255);
+        Settings.Name.YourTagOption = "3";
+        OutgoingMessage.Subject.clear();
+        OutgoingMessage.Body.clear();
+        ComposeIsNewMessage = ComposeBlankForm = ComposeIsForward = ForwardMode = 0;
+        MailboxWindowOpen = 0;
+        CommandLine.clear();
+        CurrentThemeName = "Default";
+        ComposeWindowStandIn = nullptr;
+        ComposeAddresseeStandIn = nullptr;
+        ShowToolTips = 1;
+        Speech = SpeechFlags{};
+        g_hour = 21, g_minute = 7, g_day = 15;
+        SetLocalClock(TestClock);
+        SetCurrentMessageText("From: Ann <ann@example.com>\r\nSubject: Lunch\r\nMessage-ID: <id1@example.com>\r\n\r\nHi\r\n");
+        OpenMain(1024, 740);
+    }
+    void TearDown() override {
+        SetLocalClock(nullptr);
+        SetScreenCaptureHandler(nullptr);
+        ComposeAddresseeStandIn = nullptr;
+        MailboxWindowOpen = 0;
+        if (MainWindow) DestroyWindow(MainWindow);
+        MainWindow = nullptr;
+        testdlg::Pump(nullptr);
+    }
+    void OpenMain(int width, int height) {
+        if (MainWindow) DestroyWindow(MainWindow);
+        MainWindow = CreateWindowExA(0, "Static", "main", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
+    }
+    int ClientWidth() const {
+        RECT r;
+        GetWindowRect(MainWindow, &r);
+        return (r.right - r.left) - 2 * GetSystemMetrics(SM_CXFRAME);
+    }
+    int ClientHeight() const {
+        RECT r;
+        GetWindowRect(MainWindow, &r);
+        return (r.bottom - r.top) - GetSystemMetrics(SM_CYMENU) - 3 * GetSystemMetrics(SM_CYFRAME);
+    }
+    // Opens the window, runs the steps in it and returns once it has closed.
+    void Compose(std::vector<Step> steps) {
+        g_steps = std::move(steps);
+        g_next = 0;
+        g_forced = false;
+        g_lastStep = GetTickCount();
+        const UINT_PTR timer = SetTimer(nullptr, 0, 100, Tick);
+        OpenComposeWindow(MainWindow);
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(g_next, g_steps.size()) << "steps left when the window closed";
+        EXPECT_FALSE(g_forced) << "the window did not close";
+        EXPECT_EQ(ComposeWindow, nullptr);
+    }
+    // Steps that look at the window once and close it.
+    void Look(const Step& look) {
+        Compose({look, [](HWND d) { Click(d, ComposeId::Done); }});
+    }
+    void AddCalendar() {
+        program.Folder("calendar");
+        program.Write("calendar\\kalender.exe", "MZ");
+    }
+
+    TempFolder program;
+};
+
+// ---- opening ----
+
+TEST_F(ComposeWindowTest, EachOpenerGetsItsTitleAndTheWindowIsKnownWhileOpen) {
+    struct Case {
+        int isNew;
+        std::string theme;
+        std::string title;
+    };
+    const std::vector<Case> cases = {
+        {1, "Default", ProgramTitle + " - QUICK Message - Theme: Default"},
+        {0, "  Sea Side  ", ProgramTitle + " - QUICK Reply - Theme: Sea Side"},
+        {0, "", ProgramTitle + " - QUICK Reply - Theme: Default"},
+    };
+    for (const Case& c : cases) {
+        ComposeIsNewMessage = c.isNew;
+        CurrentThemeName = c.theme;
+        std::string title;
+        HWND seen = nullptr;
+        Look([&](HWND d) {
+            title = TextOf(d);
+            seen = ComposeWindow;
+        });
+        EXPECT_EQ(title, c.title);
+        EXPECT_NE(seen, nullptr);
+    }
+    EXPECT_EQ(CurrentThemeName, "Default");
+}
+
+TEST_F(ComposeWindowTest, AReplyTakesTheMessageIdAndTheNickAndANewMessageDoesNot) {
+    Settings.Name.ToNick = "Annie";
+    ComposeIsNewMessage = 0;
+    std::string nick;
+    Look([&](HWND d) { nick = ControlText(d, ComposeId::ToNick); });
+    EXPECT_EQ(nick, "Annie");
+    EXPECT_EQ(OutgoingMessage.InReplyTo, GetMessageId(CurrentMessage.RawText));
+
+    ComposeIsNewMessage = 1;
+    Look([&](HWND d) { nick = ControlText(d, ComposeId::ToNick); });
+    EXPECT_EQ(nick, "");
+    EXPECT_EQ(OutgoingMessage.InReplyTo, "");
+}
+
+TEST_F(ComposeWindowTest, AReplyTakesItsReplyAddressesFromTheChosenHeaderRow) {
+    HWND holder = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    auto grid = [holder](int id) {
+        HWND g = CreateWindowExA(0, "EGRID32", "19, 3", WS_CHILD, 0, 0, 300, 200, holder,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+        for (int row = 1; row <= 3; ++row) {
+            GridSetText(g, 15, row, "reply" + std::to_string(id) + "." + std::to_string(row));
+            GridSetText(g, 16, row, "second" + std::to_string(id) + "." + std::to_string(row));
+        }
+        return g;
+    };
+    MainHeaderGrid = grid(1);
+    KnownHeaderGrid = grid(2);
+    struct Case {
+        int mainRow, knownRow;
+        std::string replyTo, second;
+    };
+    for (const Case& c : {Case{2, 0, "reply1.2", "second1.2"}, Case{0, 3, "reply2.3", "second2.3"},
+                          Case{0, 0, "", ""}}) {
+        MainGridCurrentRow = c.mainRow;
+        KnownGridCurrentRow = c.knownRow;
+        OutgoingMessage.ReplyTo = "old";
+        ReplySecondAddress = "old";
+        Look([](HWND) {});
+        EXPECT_EQ(OutgoingMessage.ReplyTo, c.replyTo);
+        EXPECT_EQ(ReplySecondAddress, c.second);
+    }
+    MainGridCurrentRow = KnownGridCurrentRow = 0;
+    MainHeaderGrid = KnownHeaderGrid = nullptr;
+    DestroyWindow(holder);
+}
+
+TEST_F(ComposeWindowTest, ASecondOpeningSaysTheUserIsBusyAndOpensNothing) {
+    testing_support::MessageBoxCloser boxes;
+    int windows = 0;
+    Look([&](HWND d) {
+        OpenComposeWindow(d);
+        EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM count) {
+            if (GetDlgItem(w, ComposeId::Editor)) ++*reinterpret_cast<int*>(count);
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&windows));
+    });
+    EXPECT_EQ(windows, 1);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(ansi::Trim(ansi::RemoveChars(boxes.Shown()[0], "\r\n")), ComposeBusyText);
+}
+
+TEST_F(ComposeWindowTest, ANewMessageForAChosenContactStartsWithItsGreetingAndClosing) {
+    ComposeIsNewMessage = 1;
+    ComposeAddresseeStandIn = [](HWND) {
+        CurrentAddressRecord = NewAddressRecord();
+        SetAddressField(CurrentAddressRecord.ToAddress, "bob@example.com");
+        SetAddressField(CurrentAddressRecord.HelloLine, "Hi");
+        SetAddressField(CurrentAddressRecord.ToNickName, "Bobby");
+        SetAddressField(CurrentAddressRecord.ByeLine, "Cheers");
+        SetAddressField(CurrentAddressRecord.SenderSignature, "Me");
+        return true;
+    };
+    std::string to, body, title;
+    Compose({[&](HWND d) {
+                 to = ControlText(d, ComposeId::ToAddress);
+                 body = ControlText(d, ComposeId::Editor);
+                 title = TextOf(d);
+                 SetWindowTextA(GetDlgItem(d, ComposeId::Editor), body.c_str());
+             },
+             [](HWND d) { Click(d, ComposeId::Done); }});
+    EXPECT_EQ(to, "bob@example.com");
+    EXPECT_EQ(Flat(body), Flat("Hi Bobby\r\n\r\n\r\n\r\nCheers\r\nMe"));
+    EXPECT_EQ(ComposeGreeting, "Hi Bobby");
+    EXPECT_EQ(title, ProgramTitle + " - QUICK Message - Theme: Default");
+
+    // Forwarded as an attachment: the file in the attachments field and the forward's title.
+    ComposeIsForward = 1;
+    ForwardAttachmentPath = program.Path() + "fwd.eml";
+    std::string attachments;
+    Look([&](HWND d) {
+        attachments = ControlText(d, ComposeId::Attachments);
+        body = ControlText(d, ComposeId::Editor);
+        title = TextOf(d);
+    });
+    EXPECT_EQ(attachments, ForwardAttachmentPath);
+    EXPECT_NE(body.find("Attached is a message from Ann. Subject: Lunch"), std::string::npos) << body;
+    EXPECT_EQ(title, ProgramTitle + " - QUICK Forward - Theme: Default");
+}
+
+TEST_F(ComposeWindowTest, WithoutAChosenContactOrOnABlankFormTheTextStartsEmpty) {
+    for (int blank : {0, 1}) {
+        ComposeIsNewMessage = 1;
+        ComposeBlankForm = blank;
+        ComposeGreeting = "old";
+        std::string body = "?";
+        Look([&](HWND d) { body = ControlText(d, ComposeId::Editor); });
+        EXPECT_EQ(body, "");
+        if (blank) {
+            EXPECT_EQ(ComposeGreeting, "");
+        }
+    }
+}
+
+TEST_F(ComposeWindowTest, AMessageForwardedAsTheOriginalIsLoadedDecoded) {
+    ForwardMode = 2;
+    ForwardOriginalFile = program.Write("fwd.htm", "<p>caf=E9=0D=0Aend</p>");
+    std::string body;
+    Look([&](HWND d) { body = ControlText(d, ComposeId::Editor); });
+    EXPECT_EQ(Flat(body), Flat("<p>caf\xE9\r\nend</p>"));
+    EXPECT_EQ(ForwardMode, 0);
+}
+
+TEST_F(ComposeWindowTest, ALetterOnTheCommandLineIsUsedOnce) {
+    CommandLine = "c:\\letters\\hello.omf";
+    Look([](HWND) {});
+    EXPECT_EQ(CommandLine, "");
+}
+
+TEST_F(ComposeWindowTest, TheThemeScriptIsIncludedWhenItsFileExists) {
+    CurrentTheme.YourThemeScriptFile = program.Write("theme.js", "x");
+    std::string body;
+    Look([&](HWND d) { body = ControlText(d, ComposeId::Editor); });
+    EXPECT_EQ(Flat(body), Flat("\r\n\r\n[[" + CurrentTheme.YourThemeScriptFile + "]]\r\n"));
+
+    CurrentTheme.YourThemeScriptFile = program.Path() + "gone.js";
+    Look([&](HWND d) { body = ControlText(d, ComposeId::Editor); });
+    EXPECT_EQ(body, "");
+    EXPECT_EQ(CurrentTheme.YourThemeScriptFile, "");
+}
+
+// ---- layout ----
+
+void ExpectLaidOut(HWND d, int width, int height, bool mailboxOpen, bool calendar) {
+    RECT client;
+    GetClientRect(d, &client);
+    EXPECT_EQ(client.right, width);
+    EXPECT_EQ(client.bottom, height);
+    for (const ComposeBox& b : ComposeControlBoxes({width, height, mailboxOpen, calendar})) {
+        HWND control = GetDlgItem(d, b.id);
+        ASSERT_NE(control, nullptr) << b.id;
+        const RECT r = ClientRectOf(d, b.id);
+        const bool list = b.id == ComposeId::FromAddress || b.id == ComposeId::Server;
+        EXPECT_EQ((std::vector<int>{r.left, r.top, r.right - r.left}), (std::vector<int>{b.x, b.y, b.w})) << b.id;
+        if (!list) {
+            EXPECT_EQ(r.bottom - r.top, b.h) << b.id;
+        }
+    }
+}
+
+TEST_F(ComposeWindowTest, ControlsSitWhereTheLayoutPutsThemAtFullAndNarrowWidths) {
+    struct Case {
+        int mainWidth, mainHeight;
+        const char* picture;
+    };
+    for (const Case& c : {Case{1024, 740, "compose_full.bmp"}, Case{790, 600, "compose_narrow.bmp"}}) {
+        OpenMain(c.mainWidth, c.mainHeight);
+        const int W = ClientWidth(), H = ClientHeight();
+        if (c.mainWidth == 790) {
+            EXPECT_LT(W, 798);
+        }
+        RECT place{};
+        Look([&](HWND d) {
+            GetWindowRect(d, &place);
+            ExpectLaidOut(d, W, H, false, false);
+            EXPECT_TRUE(testing_support::SaveWindowPicture(d, testing_support::TestProgramFolder() + c.picture));
+        });
+        EXPECT_EQ(place.left, 0);
+        EXPECT_EQ(place.top, 0);
+    }
+}
+
+TEST_F(ComposeWindowTest, NoOutboxOrInboxWhileTheMailboxWindowIsOpen) {
+    MailboxWindowOpen = 1;
+    const int W = ClientWidth(), H = ClientHeight();
+    Look([&](HWND d) {
+        EXPECT_EQ(GetDlgItem(d, ComposeId::Outbox), nullptr);
+        EXPECT_EQ(GetDlgItem(d, ComposeId::Inbox), nullptr);
+        ExpectLaidOut(d, W, H, true, false);
+    });
+    MailboxWindowOpen = 0;
+    Look([](HWND d) {
+        EXPECT_NE(GetDlgItem(d, ComposeId::Outbox), nullptr);
+        EXPECT_NE(GetDlgItem(d, ComposeId::Inbox), nullptr);
+    });
+}
+
+// ---- lists, tag line, theme fields ----
+
+std::vector<std::string> ListEntries(HWND d, int id) {
+    std::vector<std::string> entries;
+    const int n = static_cast<int>(SendDlgItemMessageA(d, id, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[256] = {};
+        SendDlgItemMessageA(d, id, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+TEST_F(ComposeWindowTest, SenderListHoldsEachAddressOnceSortedAndServerListSkipsHiddenAccounts) {
+    program.Write("om-abook.dat", AddressRecordBytes("zed@example.com") + AddressRecordBytes("Ann@Example.com") +
+                                      AddressRecordBytes("") + AddressRecordBytes("ANN@example.com") +
+                                      AddressRecordBytes("bob@example.com"));
+    program.Write("om-srv50.dat", AccountBytes("Work", '0') + AccountBytes("Hidden one", '1') + AccountBytes("Home", '0'));
+    Look([](HWND d) {
+        EXPECT_EQ(ListEntries(d, ComposeId::FromAddress),
+                  (std::vector<std::string>{"Ann@Example.com", "bob@example.com", "zed@example.com"}));
+        EXPECT_EQ(ControlText(d, ComposeId::FromAddress), "");
+        EXPECT_EQ(ListEntries(d, ComposeId::Server), (std::vector<std::string>{"Work", "Home"}));
+    });
+
+    // One address: it is also the field's text.
+    program.Write("om-abook.dat", AddressRecordBytes("solo@example.com") + AddressRecordBytes("SOLO@example.com"));
+    Look([](HWND d) { EXPECT_EQ(ControlText(d, ComposeId::FromAddress), "solo@example.com"); });
+}
+
+TEST_F(ComposeWindowTest, TagLineFollowsTheTagOption) {
+    const std::string tagFile = program.Write("my.tag", "Only line\r\n");
+    struct Case {
+        std::string option, tagLine;
+    };
+    for (const Case& c : {Case{"1", "x"}, Case{"2", " ++ Hello + "}, Case{"3", "x"}, Case{"", "y"}}) {
+        Settings.Name.YourTagOption = c.option;
+        Settings.Name.YourTagLine = c.tagLine;
+        Settings.Name.YourTagFile = tagFile;
+        CurrentTheme.ThemeTagFile = program.Path() + "missing.tag";
+        std::string option = c.option, tagLine = c.tagLine;
+        const std::string expected = ComposeTagLineText(option, tagLine, c.option == "1" ? "Only line" : "");
+        std::string shown;
+        Look([&](HWND d) { shown = ControlText(d, ComposeId::TagLine); });
+        EXPECT_EQ(shown, expected) << c.option;
+        EXPECT_EQ(Settings.Name.YourTagOption, option) << c.option;
+        EXPECT_EQ(Settings.Name.YourTagLine, tagLine) << c.option;
+        if (c.option == "1") {
+            EXPECT_EQ(CurrentTheme.ThemeTagFile, tagFile);
+        }
+    }
+}
+
+TEST_F(ComposeWindowTest, ThemeFieldsShowTheFontAndTheMediaFileNames) {
+    CurrentTheme.YourStationery = "C:\\pics\\paper.jpg";
+    CurrentTheme.YourMidi = "C:\\music\\tune.mid";
+    CurrentTheme.YourWAV = "C:\\sounds\\bell.wav";
+    CurrentTheme.MailToPicture = "C:\\pics\\mailme.gif";
+    Look([](HWND d) {
+        EXPECT_EQ(ControlText(d, ComposeId::FontField), MessageFontDescription());
+        EXPECT_EQ(ControlText(d, ComposeId::StationeryField), "paper.jpg");
+        EXPECT_EQ(ControlText(d, ComposeId::MidiField), "tune.mid");
+        EXPECT_EQ(ControlText(d, ComposeId::WavField), "bell.wav");
+        EXPECT_EQ(ControlText(d, ComposeId::MailMeField), "mailme.gif");
+        EXPECT_NE(GetWindowLongA(GetDlgItem(d, ComposeId::FontField), GWL_STYLE) & ES_READONLY, 0);
+    });
+    CurrentTheme.YourStationery.clear();
+    CurrentTheme.YourMidi.clear();
+    CurrentTheme.YourWAV.clear();
+    CurrentTheme.MailToPicture.clear();
+}
+
+// ---- the clock ----
+
+TEST_F(ComposeWindowTest, ClockShowsTwelveOrTwentyFourHourTimeAndFollowsTheMinute) {
+    struct Case {
+        int time24;
+        const char* first;
+        const char* next;
+    };
+    for (const Case& c : {Case{0, "9:07 PM", "9:08 PM"}, Case{1, "21:07", "21:08"}}) {
+        Settings.Options.TIME24 = c.time24;
+        g_minute = 7;
+        std::string first, next;
+        Compose({[&](HWND d) {
+                     ASSERT_TRUE(WaitServing([&] { return ControlText(d, ComposeId::Clock) != ""; }, 3000));
+                     first = ControlText(d, ComposeId::Clock);
+                     g_minute = 8;
+                 },
+                 [&](HWND d) {
+                     WaitServing([&] { return ControlText(d, ComposeId::Clock) != first; }, 3000);
+                     next = ControlText(d, ComposeId::Clock);
+                     Click(d, ComposeId::Done);
+                 }});
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(next, c.next);
+    }
+}
+
+TEST_F(ComposeWindowTest, WithoutTheCalendarProgramThereIsNoCalendarButtonAndAWiderClock) {
+    const int W = ClientWidth();
+    Look([&](HWND d) {
+        EXPECT_EQ(GetDlgItem(d, ComposeId::Calendar), nullptr);
+        const RECT r = ClientRectOf(d, ComposeId::Clock);
+        EXPECT_EQ((std::vector<long>{r.left, r.top, r.right - r.left}), (std::vector<long>{W - 112, 182, 100}));
+    });
+    AddCalendar();
+    Look([&](HWND d) {
+        EXPECT_NE(GetDlgItem(d, ComposeId::Calendar), nullptr);
+        EXPECT_EQ(ClientRectOf(d, ComposeId::Clock).right - ClientRectOf(d, ComposeId::Clock).left, 80);
+    });
+}
+
+// The program's own resources, for comparing pictures: OML.exe loaded as data.
+HINSTANCE ProgramResources() {
+    std::string dist = OML_DIST_DIR;
+    if (!dist.empty() && dist[0] == '/') {
+        using DosNameProc = WCHAR*(CDECL*)(const char*);
+        auto toDos = reinterpret_cast<DosNameProc>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name"));
+        if (WCHAR* wide = toDos ? toDos(dist.c_str()) : nullptr) {
+            char narrow[MAX_PATH * 2] = {};
+            WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr);
+            HeapFree(GetProcessHeap(), 0, wide);
+            dist = narrow;
+        }
+    }
+    return LoadLibraryExA((dist + "\\OML.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+}
+
+// An icon drawn at 32 x 32 on white, pixel by pixel; empty for none.
+std::vector<COLORREF> IconPixels(HANDLE icon) {
+    std::vector<COLORREF> pixels;
+    if (!icon) return pixels;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 32, 32};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(dc, 0, 0, static_cast<HICON>(icon), 32, 32, 0, nullptr, DI_NORMAL);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST_F(ComposeWindowTest, CalendarButtonShowsTodayAndChangesAtMidnight) {
+    AddCalendar();
+    const HINSTANCE saved = AppInstance;
+    AppInstance = ProgramResources();
+    ASSERT_NE(AppInstance, nullptr);
+    auto dayIcon = [](int day) {
+        return IconPixels(LoadImageA(AppInstance, MAKEINTRESOURCEA(300 + day), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+    };
+    ASSERT_NE(dayIcon(15), dayIcon(16));
+    g_hour = 23, g_minute = 59, g_day = 15;
+    HANDLE before = nullptr, after = nullptr;
+    Compose({[&](HWND d) {
+                 before = GetXPButtonImage(GetDlgItem(d, ComposeId::Calendar), XPImageNormal);
+                 g_hour = 0, g_minute = 0, g_day = 16;
+             },
+             [&](HWND d) {
+                 WaitServing([&] { return GetXPButtonImage(GetDlgItem(d, ComposeId::Calendar), XPImageNormal) != before; }, 3000);
+                 after = GetXPButtonImage(GetDlgItem(d, ComposeId::Calendar), XPImageNormal);
+                 Click(d, ComposeId::Done);
+             }});
+    EXPECT_NE(before, nullptr);
+    EXPECT_EQ(IconPixels(before), dayIcon(15));
+    EXPECT_EQ(IconPixels(after), dayIcon(16));
+    AppInstance = saved;
+}
+
+// ---- keys and commands ----
+
+TEST_F(ComposeWindowTest, F9PutsTheTextRegionAtTheCaretAndF10CapturesTheWindow) {
+    SetScreenCaptureHandler([](HWND w) { g_captured = w; });
+    g_captured = nullptr;
+    std::string text;
+    HWND window = nullptr;
+    Compose({[](HWND d) {
+                 HWND e = GetDlgItem(d, ComposeId::Editor);
+                 SetWindowTextA(e, "AB");
+                 SendMessageA(e, EM_SETSEL, 1, 1);
+                 Key(d, ComposeId::Editor, VK_F9);
+                 Key(d, ComposeId::Editor, VK_F10);
+             },
+             [&](HWND d) {
+                 window = d;
+                 text = ControlText(d, ComposeId::Editor);
+                 NoteComposeTextSent();
+                 Key(d, ComposeId::Editor, VK_ESCAPE);
+             }});
+    EXPECT_EQ(Flat(text), Flat(std::string("A") + TextRegionText + "B"));
+    EXPECT_EQ(g_captured, window);
+}
+
+TEST_F(ComposeWindowTest, ContextMenuCommandsActOnlyWhenTheyComeFromTheMenu) {
+    std::string afterKeyCode, afterMenu;
+    Compose({[](HWND d) {
+                 SetWindowTextA(GetDlgItem(d, ComposeId::Editor), "hello");
+                 SendDlgItemMessageA(d, ComposeId::Editor, EM_SETSEL, 0, 0);
+                 Post(d, 1036, 1);  // select all, not from the menu
+                 Post(d, 1035, 1);  // delete
+             },
+             [&](HWND d) {
+                 afterKeyCode = ControlText(d, ComposeId::Editor);
+                 Post(d, 1036, 0);
+                 Post(d, 1035, 0);
+             },
+             [&](HWND d) {
+                 afterMenu = ControlText(d, ComposeId::Editor);
+                 NoteComposeTextSent();
+                 Click(d, ComposeId::Done);
+             }});
+    EXPECT_EQ(afterKeyCode, "hello");
+    EXPECT_EQ(afterMenu, "");
+}
+
+int GridRows(HWND search) {
+    return static_cast<int>(SendDlgItemMessageA(search, CommandSearchId::Grid, GM_GET_ROW_COUNT, 0, 0));
+}
+
+TEST_F(ComposeWindowTest, CommandSearchListsSixtyEightCommandsAndRunsTheChosenOne) {
+    int rows = 0;
+    std::string text;
+    Compose({[](HWND d) { Post(d, 1022, KeyCode); },
+             [&](HWND) {
+                 HWND search = testing_support::ThreadWindowWith(CommandSearchId::Grid);
+                 if (!search) return Retry();
+                 rows = GridRows(search);
+                 SetDlgItemTextA(search, CommandSearchId::Filter, "Your Text");
+                 PostMessageA(search, WM_COMMAND, MAKEWPARAM(CommandSearchId::Ok, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(GetDlgItem(search, CommandSearchId::Ok)));
+             },
+             [&](HWND d) {
+                 text = ControlText(d, ComposeId::Editor);
+                 EXPECT_EQ(GetFocus(), GetDlgItem(d, ComposeId::Editor));
+                 Post(d, 1022, KeyCode);
+             },
+             [](HWND) {  // an entry that runs nothing
+                 HWND search = testing_support::ThreadWindowWith(CommandSearchId::Grid);
+                 if (!search) return Retry();
+                 SetDlgItemTextA(search, CommandSearchId::Filter, "Annotate");
+                 PostMessageA(search, WM_COMMAND, MAKEWPARAM(CommandSearchId::Ok, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(GetDlgItem(search, CommandSearchId::Ok)));
+             },
+             [&](HWND d) {
+                 EXPECT_EQ(ControlText(d, ComposeId::Editor), text);
+                 EXPECT_EQ(GetFocus(), GetDlgItem(d, ComposeId::Editor));
+                 NoteComposeTextSent();
+                 Click(d, ComposeId::Done);
+             }});
+    EXPECT_EQ(rows, 68);
+    EXPECT_EQ(Flat(text), Flat(TextRegionText));
+}
+
+TEST_F(ComposeWindowTest, TooltipsAnswerWithTheirTextsWhileTooltipsAreOn) {
+    auto ask = [](HWND d, int id) {
+        NMTTDISPINFOA info{};
+        info.hdr.hwndFrom = DialogTooltipWindow(d);
+        info.hdr.idFrom = reinterpret_cast<UINT_PTR>(GetDlgItem(d, id));
+        info.hdr.code = TTN_NEEDTEXTA;
+        info.uFlags = TTF_IDISHWND;
+        SendMessageA(d, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        return std::string(info.lpszText == info.szText ? info.szText : "");
+    };
+    struct Case {
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ComposeId::AddressBook, "Your Friends Address Book"},
+        {ComposeId::FontField, "Select Message Font"},
+        {ComposeId::FontButton, "Select Message Font"},
+        {ComposeId::MailMeField, "Select a Mail-Me! picture"},
+        {ComposeId::SendNow, "F4: Send message now"},
+        {ComposeId::LogCheck, "Checkmark to log outgoing messages (recommended)"},
+        {ComposeId::SmallSmiley, "Insert a Smiley or type  :-)  ;-)  :-(  :'(  :-/  :-p  :-o  :-x"},
+        {ComposeId::Wysiwyg, "F3: 'What You See Is What You Get' - Editor (Not for Vista)"},
+        {ComposeId::Subject, ""},
+        {ComposeId::Clock, ""},
+    };
+    Look([&](HWND d) {
+        for (const Case& c : cases) EXPECT_EQ(ask(d, c.id), c.text) << c.id;
+        ShowToolTips = 0;
+        EXPECT_EQ(ask(d, ComposeId::SendNow), "");
+        ShowToolTips = 1;
+    });
+}
+
+TEST_F(ComposeWindowTest, ControlsArePaintedFromTheirColourSlots) {
+    struct Case {
+        UINT message;
+        int id;
+        int textSlot, backSlot;  // -1: default painting
+    };
+    const Case cases[] = {
+        {WM_CTLCOLORSTATIC, ComposeId::FromLabel, 28, 29},   {WM_CTLCOLORBTN, ComposeId::LogCheck, 28, 29},
+        {WM_CTLCOLORSTATIC, ComposeId::FontField, 28, 29},   {WM_CTLCOLOREDIT, ComposeId::TagLine, 30, 31},
+        {WM_CTLCOLORSTATIC, ComposeId::Clock, 23, 24},       {WM_CTLCOLOREDIT, ComposeId::ToAddress, 23, 24},
+        {WM_CTLCOLOREDIT, ComposeId::Group, 23, 24},         {WM_CTLCOLORBTN, ComposeId::Done, -1, -1},
+        {WM_CTLCOLORSTATIC, ComposeId::DefaultPhoto, -1, -1},
+    };
+    Look([&](HWND d) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        for (const Case& c : cases) {
+            SetTextColor(dc, RGB(1, 2, 3));
+            const LRESULT brush = SendMessageA(d, c.message, reinterpret_cast<WPARAM>(dc),
+                                               reinterpret_cast<LPARAM>(GetDlgItem(d, c.id)));
+            if (c.backSlot < 0) {
+                EXPECT_NE(brush, reinterpret_cast<LRESULT>(BrushTable[29])) << c.id;
+                continue;
+            }
+            EXPECT_EQ(brush, reinterpret_cast<LRESULT>(BrushTable[c.backSlot])) << c.id;
+            EXPECT_EQ(GetTextColor(dc), ColorTable[c.textSlot]) << c.id;
+        }
+        // A list field's own edit box, and the window itself.
+        HWND listEdit = GetWindow(GetDlgItem(d, ComposeId::FromAddress), GW_CHILD);
+        ASSERT_NE(listEdit, nullptr);
+        EXPECT_EQ(SendMessageA(d, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(listEdit)),
+                  reinterpret_cast<LRESULT>(BrushTable[24]));
+        EXPECT_EQ(SendMessageA(d, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(d)),
+                  reinterpret_cast<LRESULT>(BrushTable[25]));
+        EXPECT_EQ(GetTextColor(dc), ColorTable[26]);
+        DeleteDC(dc);
+    });
+}
+
+// ---- the line-numbered view ----
+
+TEST_F(ComposeWindowTest, NumberedViewShowsTheNumberedCopyAndEscapeLeavesItBeforeClosing) {
+    const std::string text = "one\r\ntwo";
+    const int W = ClientWidth(), H = ClientHeight();
+    std::string shown;
+    bool viewShown = false, editorHidden = false;
+    Compose({[&](HWND d) {
+                 SetWindowTextA(GetDlgItem(d, ComposeId::Editor), text.c_str());
+                 NoteComposeTextSent();
+                 Post(d, 1021, KeyCode);
+             },
+             [&](HWND d) {
+                 viewShown = IsWindowVisible(GetDlgItem(d, ComposeId::ScriptView)) != FALSE;
+                 editorHidden = !IsWindowVisible(GetDlgItem(d, ComposeId::Editor));
+                 shown = ControlText(d, ComposeId::ScriptView);
+                 EXPECT_EQ(LineNumberedView, 1);
+                 Key(d, ComposeId::ScriptView, VK_ESCAPE);
+             },
+             [&](HWND d) {
+                 EXPECT_EQ(LineNumberedView, 0);
+                 EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, ComposeId::ScriptView)));
+                 EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, ComposeId::Editor)));
+                 const RECT r = ClientRectOf(d, ComposeId::Editor);
+                 EXPECT_EQ((std::vector<long>{r.left, r.top, r.right - r.left, r.bottom - r.top}),
+                           (std::vector<long>{5, 212, W - 14, H - 278}));
+                 EXPECT_EQ(GetFocus(), GetDlgItem(d, ComposeId::Editor));
+                 Key(d, ComposeId::Editor, VK_ESCAPE);  // now it closes
+             }});
+    EXPECT_TRUE(viewShown);
+    EXPECT_TRUE(editorHidden);
+    EXPECT_EQ(Flat(shown), Flat(NumberedViewText(text)));
+    EXPECT_EQ(LineNumberedChecksum, TextChecksum(NumberedViewText(text)));
+}
+
+TEST_F(ComposeWindowTest, NumberedViewStaysOffForABlankTextAndCtrlNSwitchesItBack) {
+    Compose({[](HWND d) {
+                 SetWindowTextA(GetDlgItem(d, ComposeId::Editor), " \r\n \r\n");
+                 NoteComposeTextSent();
+                 Post(d, 1021, KeyCode);
+             },
+             [](HWND d) {
+                 EXPECT_EQ(LineNumberedView, 0);
+                 EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, ComposeId::ScriptView)));
+                 SetWindowTextA(GetDlgItem(d, ComposeId::Editor), "text");
+                 NoteComposeTextSent();
+                 Post(d, 1021, KeyCode);
+             },
+             [](HWND d) {
+                 EXPECT_EQ(LineNumberedView, 1);
+                 Post(d, 1021, KeyCode);
+             },
+             [](HWND d) {
+                 EXPECT_EQ(LineNumberedView, 0);
+                 EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, ComposeId::Editor)));
+                 EXPECT_EQ(ClientRectOf(d, ComposeId::Editor).top, 208);
+                 Click(d, ComposeId::Done);
+             }});
+}
+
+// ---- the no-reply warning ----
+
+TEST_F(ComposeWindowTest, ANoReplyAddresseeIsWarnedAboutBeforeTyping) {
+    for (const char* address : {"Do-Not-Reply@Shop.example", "friend-reply@example.com"}) {
+        static std::string chosen;
+        chosen = address;
+        ComposeIsNewMessage = 1;
+        ComposeAddresseeStandIn = [](HWND) {
+            CurrentAddressRecord = NewAddressRecord();
+            SetAddressField(CurrentAddressRecord.ToAddress, chosen);
+            return true;
+        };
+        testing_support::MessageBoxCloser boxes;
+        Compose({[](HWND d) {
+                     NoteComposeTextSent();
+                     Click(d, ComposeId::Done);
+                 }});
+        const std::string lower = ansi::Lower(address);
+        if (IsNoReplyAddress(lower)) {
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(ansi::RemoveChars(boxes.Shown()[0], "\r\n"), ansi::RemoveChars(NoReplyWarningText(lower), "\r\n"));
+        } else {
+            EXPECT_TRUE(boxes.Shown().empty()) << address;
+        }
+    }
+}
+
+// ---- closing ----
+
+TEST_F(ComposeWindowTest, EscapeDoneAndTheCloseBoxEachCloseAnUnchangedWindow) {
+    const std::vector<std::function<void(HWND)>> closers = {
+        [](HWND d) { Key(d, ComposeId::Editor, VK_ESCAPE); },
+        [](HWND d) { Click(d, ComposeId::Done); },
+        [](HWND d) { PostMessageA(d, WM_CLOSE, 0, 0); },
+        [](HWND d) { Post(d, IDCANCEL); },
+    };
+    for (const auto& close : closers) {
+        Compose({close});
+        EXPECT_EQ(ComposeClosed, 1);
+    }
+}
+
+TEST_F(ComposeWindowTest, AnEnlargedEditorNeedsTwoPressesOfEscapeOrDone) {
+    for (bool escape : {true, false}) {
+        bool openAfterFirst = false;
+        Compose({[](HWND) { EnlargeEditor(); },
+                 [escape](HWND d) {
+                     if (escape) Key(d, ComposeId::Editor, VK_ESCAPE);
+                     else Click(d, ComposeId::Done);
+                 },
+                 [&, escape](HWND d) {
+                     openAfterFirst = IsWindowVisible(d) != FALSE;
+                     EXPECT_EQ(EditorEnlarged, 0);
+                     if (escape) Key(d, ComposeId::Editor, VK_ESCAPE);
+                     else Click(d, ComposeId::Done);
+                 }});
+        EXPECT_TRUE(openAfterFirst);
+    }
+}
+
+TEST_F(ComposeWindowTest, EscapeStopsSpeechFirst) {
+    Compose({[](HWND d) {
+                 Speech.SpeechBusy = 1;
+                 Key(d, ComposeId::Editor, VK_ESCAPE);
+             },
+             [](HWND d) {
+                 EXPECT_EQ(Speech.SpeechStopRequest, 1);
+                 Speech.SpeechBusy = 0;
+                 Key(d, ComposeId::Editor, VK_ESCAPE);
+             }});
+}
+
+TEST_F(ComposeWindowTest, ChangedTextIsOnlyDiscardedWhenTheUserSaysSo) {
+    const std::vector<std::function<void(HWND)>> closers = {
+        [](HWND d) { Key(d, ComposeId::Editor, VK_ESCAPE); },
+        [](HWND d) { Click(d, ComposeId::Done); },
+        [](HWND d) { PostMessageA(d, WM_CLOSE, 0, 0); },
+    };
+    for (const auto& close : closers) {
+        std::string asked;
+        int closedWhenAsked = -1;
+        Compose({[&](HWND d) {
+                     SetWindowTextA(GetDlgItem(d, ComposeId::Editor), "Dear Ann,");
+                     close(d);
+                 },
+                 [&](HWND d) {  // No keeps the window
+                     HWND box = testing_support::ThreadWindowWith(MessageBoxId::Text);
+                     if (!box) return Retry();
+                     asked = ControlText(box, MessageBoxId::Text);
+                     closedWhenAsked = ComposeClosed;
+                     ModalClick(box, MessageBoxId::No);
+                     (void)d;
+                 },
+                 [&](HWND d) {
+                     EXPECT_TRUE(IsWindowVisible(d));
+                     close(d);
+                 },
+                 [](HWND) {  // Yes closes it
+                     HWND box = testing_support::ThreadWindowWith(MessageBoxId::Text);
+                     if (!box) return Retry();
+                     ModalClick(box, MessageBoxId::Yes);
+                 }});
+        EXPECT_NE(asked.find("discard"), std::string::npos) << asked;
+        EXPECT_EQ(closedWhenAsked, 0);
+        EXPECT_EQ(ComposeClosed, 1);
+    }
+    // Sent or stored text closes without a question.
+    testing_support::MessageBoxCloser boxes;
+    Compose({[](HWND d) {
+                 SetWindowTextA(GetDlgItem(d, ComposeId::Editor), "Dear Ann,");
+                 NoteComposeTextSent();
+                 Key(d, ComposeId::Editor, VK_ESCAPE);
+             }});
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// ---- real keys and activation (alone on the display) ----
+
+void Chord(WORD modifier, WORD key) {
+    INPUT in[4]{};
+    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+    in[0].ki.wVk = modifier;
+    in[1].ki.wVk = key;
+    in[2].ki.wVk = key;
+    in[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    in[3].ki.wVk = modifier;
+    in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(modifier ? 4 : 2, modifier ? in : in + 1, sizeof(INPUT));
+    if (!modifier) {
+        INPUT up = in[2];
+        SendInput(1, &up, sizeof(INPUT));
+    }
+}
+
+class ComposeKeysAlone : public ComposeWindowTest {};
+
+TEST_F(ComposeKeysAlone, ControlKeysSwitchTheNumberedViewAndOpenTheSearch) {
+    bool numbered = false, back = false, searched = false;
+    Compose({[](HWND d) {
+                 SetForegroundWindow(d);
+                 HWND e = GetDlgItem(d, ComposeId::Editor);
+                 SetWindowTextA(e, "line one\r\nline two");
+                 NoteComposeTextSent();
+                 SetFocus(e);
+                 Chord(VK_CONTROL, 'N');
+             },
+             [&](HWND d) {
+                 numbered = LineNumberedView == 1 && IsWindowVisible(GetDlgItem(d, ComposeId::ScriptView));
+                 Chord(VK_CONTROL, 'N');
+             },
+             [&](HWND d) {
+                 back = LineNumberedView == 0 && IsWindowVisible(GetDlgItem(d, ComposeId::Editor));
+                 Chord(VK_CONTROL, 'L');
+             },
+             [&](HWND) {
+                 HWND search = testing_support::ThreadWindowWith(CommandSearchId::Grid);
+                 if (!search) return Retry();
+                 searched = true;
+                 Chord(0, VK_ESCAPE);
+             },
+             [](HWND d) {
+                 if (testing_support::ThreadWindowWith(CommandSearchId::Grid)) return Retry();
+                 EXPECT_EQ(GetFocus(), GetDlgItem(d, ComposeId::Editor));
+                 Chord(0, VK_ESCAPE);
+             }});
+    EXPECT_TRUE(numbered);
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(searched);
+}
+
+TEST_F(ComposeKeysAlone, ComingBackToTheWindowPutsTheCaretInTheEditor) {
+    HWND other = nullptr;
+    Compose({[](HWND d) {
+                 SetForegroundWindow(d);
+                 SetFocus(GetDlgItem(d, ComposeId::Subject));
+             },
+             [&](HWND) {
+                 other = CreateWindowExA(0, "Static", "other", WS_POPUP | WS_VISIBLE, 300, 300, 200, 100, nullptr,
+                                         nullptr, GetModuleHandleA(nullptr), nullptr);
+                 SetForegroundWindow(other);
+             },
+             [&](HWND d) {
+                 if (GetForegroundWindow() != other) return Retry();
+                 SetForegroundWindow(d);
+             },
+             [](HWND d) {
+                 if (GetForegroundWindow() != d) return Retry();
+                 EXPECT_EQ(GetFocus(), GetDlgItem(d, ComposeId::Editor));
+                 Click(d, ComposeId::Done);
+             }});
+    if (other) DestroyWindow(other);
+}
+
+TEST_F(ComposeKeysAlone, CtrlSpaceClicksWhereThePointerIs) {
+    Compose({[](HWND d) {
+                 SetForegroundWindow(d);
+                 RECT r;
+                 GetWindowRect(GetDlgItem(d, ComposeId::Done), &r);
+                 SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+             },
+             [](HWND d) {
+                 if (GetForegroundWindow() != d) return Retry();
+                 Post(d, 1023, KeyCode);  // the click lands on Done, which closes the window
+             }});
+    EXPECT_EQ(ComposeClosed, 1);
+}
+
+}  // namespace composetest
