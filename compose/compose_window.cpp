@@ -19,9 +19,11 @@
 #include "compose/compose_texts.h"
 #include "compose/forward_text.h"
 #include "compose/reply_prepare.h"
+#include "compose/reply_text.h"
 #include "compose/send_commands.h"
 #include "compose/subject_prompt.h"
 #include "contacts/address_book.h"
+#include "contacts/compose_contacts.h"
 #include "decode/header_fields.h"
 #include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
@@ -47,7 +49,6 @@
 int StationeryMode = 0;
 int MailboxWindowOpen = 0;
 void (*ComposeWindowStandIn)(HWND owner) = nullptr;
-bool (*ComposeAddresseeStandIn)(HWND compose) = nullptr;
 
 const char* const ComposeBusyText = "You are busy writing another message...";
 const char* const DiscardChangesText =
@@ -600,8 +601,11 @@ void PutBody(const std::string& body) {
 }
 
 // The address book's select mode over the compose window; false when no contact was chosen.
-// Until the address book window comes, nobody is chosen unless a stand-in is set.
-bool ChooseAddressee(HWND dlg) { return ComposeAddresseeStandIn && ComposeAddresseeStandIn(dlg); }
+bool ChooseAddressee(HWND dlg) {
+    AddressBookContactChosen = 0;
+    ShowAddressBook(dlg);
+    return AddressBookContactChosen != 0;
+}
 
 void FillNewMessage(HWND dlg) {
     if (!ChooseAddressee(dlg)) return;
@@ -621,14 +625,18 @@ void FillNewMessage(HWND dlg) {
         return;
     }
     SetDlgItemTextA(dlg, Attachments, ForwardAttachmentPath.c_str());
+    // The received sender and subject are shown as written, never taken as markup.
     PutBody(ComposeGreeting + "\r\n\r\nAttached is a message from " +
-            ansi::Trim(GetReplyAddress(CurrentMessage.RawText).text) + ". Subject: " +
-            ansi::Trim(GetMessageSubject(CurrentMessage.RawText)) + "\r\n\r\n" + ComposeSignatureBlock);
+            EscapeHtmlText(ansi::Trim(GetReplyAddress(CurrentMessage.RawText).text)) + ". Subject: " +
+            EscapeHtmlText(ansi::Trim(GetMessageSubject(CurrentMessage.RawText))) + "\r\n\r\n" +
+            ComposeSignatureBlock);
     SetWindowTextA(dlg, (ProgramTitle + " - QUICK Forward - Theme: " + theme).c_str());
-    SetFocus(EditorControl());
-    PressKey(VK_DOWN);
-    Sleep(100);
-    PressKey(VK_DOWN);
+    HWND editor = EditorControl();
+    SetFocus(editor);
+    // The caret two lines down, where the user writes.
+    LRESULT at = SendMessageA(editor, EM_LINEINDEX, 2, 0);
+    if (at < 0) at = GetWindowTextLengthA(editor);
+    SendMessageA(editor, EM_SETSEL, static_cast<WPARAM>(at), at);
 }
 
 void FillForwardOriginal(HWND dlg) {
@@ -650,6 +658,13 @@ void FillReply() {
     OutgoingMessage.ReplyTo = fromRow ? GridGetText(grid, 15, row) : "";
     ReplySecondAddress = fromRow ? GridGetText(grid, 16, row) : "";
     PrepareReply();
+    if (!Settings.Options.DoNotShowPhoto) {
+        const std::string from = ansi::Lower(GetFromField(CurrentMessage.RawText));
+        if (IsValidMailAddress(from) && FindAddressBookRecord(from) > 0)
+            ShowContactPhoto(AddressFieldText(CurrentAddressRecord.PhotoFile));
+        else
+            ShowContactPhoto("");
+    }
     OutgoingMessage.InReplyTo = GetMessageId(CurrentMessage.RawText);
     CleanComposeSubject();
 }

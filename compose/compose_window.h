@@ -16,9 +16,6 @@ extern int MailboxWindowOpen;
 void OpenComposeWindow(HWND owner);
 // What OpenComposeWindow runs in place of the window when set (tests of the openers).
 extern void (*ComposeWindowStandIn)(HWND owner);
-// What a new message runs in place of the address book's select mode: true when it put the chosen
-// contact into CurrentAddressRecord. Unset, no contact is chosen.
-extern bool (*ComposeAddresseeStandIn)(HWND compose);
 
 // The Done command: returns the enlarged editor to its size, else closes the window (asking
 // first when the text has unsent changes).

@@ -71,24 +71,6 @@ const std::string& AnsweredMessage() {
     return CurrentMessage.WorkingCopy.empty() ? CurrentMessage.RawText : CurrentMessage.WorkingCopy;
 }
 
-// The photo shown for a contact found in the address book: its file in the photo folder, else
-// the default photo.
-void ShowContactPhoto(std::string photoName) {
-    for (char& c : photoName)
-        if (c == '\0') c = ' ';
-    photoName = ansi::Trim(photoName);
-    const bool own = !photoName.empty() && !ansi::EqualsNoCase(photoName, "No Photo") &&
-                     photoName.find_first_of("\\/:") == std::string::npos &&
-                     FileExists(AppPaths.PhotoFolder + photoName);
-    if (!own) {
-        ShowComposePhoto("");
-        return;
-    }
-    SenderHasPhoto = 1;
-    ShowComposePhoto(AppPaths.PhotoFolder + photoName);
-    SenderHasPhoto = 0;
-}
-
 // The theme of CurrentThemeName read again from the theme file, keeping the Mail-Me picture
 // unless the theme picks its picture at random.
 void ReloadReplyTheme() {
@@ -141,6 +123,24 @@ void CaretToThirdLine() {
 }
 
 }  // namespace
+
+// The photo shown for a contact found in the address book: its file in the photo folder, else
+// the default photo.
+void ShowContactPhoto(std::string photoName) {
+    for (char& c : photoName)
+        if (c == '\0') c = ' ';
+    photoName = ansi::Trim(photoName);
+    const bool own = !photoName.empty() && !ansi::EqualsNoCase(photoName, "No Photo") &&
+                     photoName.find_first_of("\\/:") == std::string::npos &&
+                     FileExists(AppPaths.PhotoFolder + photoName);
+    if (!own) {
+        ShowComposePhoto("");
+        return;
+    }
+    SenderHasPhoto = 1;
+    ShowComposePhoto(AppPaths.PhotoFolder + photoName);
+    SenderHasPhoto = 0;
+}
 
 std::string ResolveSignatureText(const std::string& name) {
     // Only a bare file name refers to the signature folder.

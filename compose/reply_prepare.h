@@ -14,3 +14,5 @@ void ComposeAddressBookCommand();
 // A signature name resolved against the signature folder: a ".txt" file's text, a picture's
 // img tag, else the name itself. Only a bare file name is looked for in the folder.
 std::string ResolveSignatureText(const std::string& name);
+// Shows a contact's photo file of the photo folder in the compose window, else the default photo.
+void ShowContactPhoto(std::string photoName);

@@ -1,5 +1,8 @@
 #include "compose/send_commands.h"
 
+#include "compose/compose_commands.h"
+#include "compose/compose_window.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -23,7 +26,6 @@
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 
-void (*RestoreEnlargedEditor)() = nullptr;
 int SkipSenderNameFocus = 0;
 
 namespace {
@@ -44,8 +46,9 @@ void FocusEditor() {
     if (HWND editor = Field(ComposeId::Editor)) SetFocus(editor);
 }
 
-void RestoreEditorSize() {
-    if (EditorEnlarged && RestoreEnlargedEditor) RestoreEnlargedEditor();
+// The enlarged editor back to its size, so that the fields a check names are visible.
+void NormalEditorSize() {
+    if (EditorEnlarged) RestoreEditorSize();
 }
 
 std::string WorkHtml() { return AppPaths.WorkHtmlPath.empty() ? ProgramFolder + "om.htm" : AppPaths.WorkHtmlPath; }
@@ -217,7 +220,7 @@ void BuildAndSendMessage() {
     LastSendEnd = SendEnd::ChecksFailed;
     CollectComposeFields();
     if (!ChecksPass()) {
-        RestoreEditorSize();
+        NormalEditorSize();
         return;
     }
     LastSendEnd = SendEnd::NotSent;
@@ -242,8 +245,8 @@ void ComposeSendNow() {
         return;
     }
     SendNowBusy = 1;
-    if (EditorEnlarged && RestoreEnlargedEditor) {
-        RestoreEnlargedEditor();
+    if (EditorEnlarged) {
+        RestoreEditorSize();
         Sleep(100);
     }
     M.Body = ComposeFieldText(ComposeId::Editor);
@@ -261,7 +264,10 @@ void ComposeSendNow() {
     SubjectFocused = false;
     BuildAndSendMessage();
 
-    if (LastSendEnd == SendEnd::Sent) AnsweredFlag = 1;
+    if (LastSendEnd == SendEnd::Sent) {
+        AnsweredFlag = 1;
+        NoteComposeTextSent();
+    }
     PutBack(savedSubject, savedText);
     SendNowBusy = 0;
     // A failed subject check leaves the caret where the user has to type.
@@ -305,7 +311,10 @@ void ComposeSendLater() {
     }
     PutBack(savedSubject, savedText);
     FocusEditor();
-    if (stored) AnsweredFlag = 1;
+    if (stored) {
+        AnsweredFlag = 1;
+        NoteComposeTextSent();
+    }
 }
 
 void ViewInDefaultMailer() {

@@ -18,9 +18,6 @@ int CheckHtmlStructure();
 int CleanComposeSubject();
 void OfferMhtRenameForEmlForward();
 
-// Returns the enlarged editor to its normal size; the compose window installs it. While none is
-// installed an enlarged editor is left as it is.
-extern void (*RestoreEnlargedEditor)();
 // Set by the help command: the sender-name field hands the focus back to the editor the next time
 // it gets it (the field clears the flag).
 extern int SkipSenderNameFocus;

@@ -18,6 +18,7 @@
 #include "compose/compose_layout.h"
 #include "compose/compose_texts.h"
 #include "contacts/address_book.h"
+#include "contacts/compose_contacts.h"
 #include "decode/header_fields.h"
 #include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
@@ -162,7 +163,7 @@ protected:
         CommandLine.clear();
         CurrentThemeName = "Default";
         ComposeWindowStandIn = nullptr;
-        ComposeAddresseeStandIn = nullptr;
+        AddressBookChoiceStandIn = nullptr;
         ShowToolTips = 1;
         Speech = SpeechFlags{};
         g_hour = 21, g_minute = 7, g_day = 15;
@@ -173,7 +174,7 @@ protected:
     void TearDown() override {
         SetLocalClock(nullptr);
         SetScreenCaptureHandler(nullptr);
-        ComposeAddresseeStandIn = nullptr;
+        AddressBookChoiceStandIn = nullptr;
         MailboxWindowOpen = 0;
         if (MainWindow) DestroyWindow(MainWindow);
         MainWindow = nullptr;
@@ -252,7 +253,8 @@ TEST_F(ComposeWindowTest, AReplyTakesTheMessageIdAndTheNickAndANewMessageDoesNot
     ComposeIsNewMessage = 0;
     std::string nick;
     Look([&](HWND d) { nick = ControlText(d, ComposeId::ToNick); });
-    EXPECT_EQ(nick, "Annie");
+    // A correspondent the address book does not know is called by the first word of the name.
+    EXPECT_EQ(nick, "Ann");
     EXPECT_EQ(OutgoingMessage.InReplyTo, GetMessageId(CurrentMessage.RawText));
 
     ComposeIsNewMessage = 1;
@@ -310,14 +312,14 @@ TEST_F(ComposeWindowTest, ASecondOpeningSaysTheUserIsBusyAndOpensNothing) {
 
 TEST_F(ComposeWindowTest, ANewMessageForAChosenContactStartsWithItsGreetingAndClosing) {
     ComposeIsNewMessage = 1;
-    ComposeAddresseeStandIn = [](HWND) {
+    AddressBookChoiceStandIn = [](HWND) {
         CurrentAddressRecord = NewAddressRecord();
         SetAddressField(CurrentAddressRecord.ToAddress, "bob@example.com");
         SetAddressField(CurrentAddressRecord.HelloLine, "Hi");
         SetAddressField(CurrentAddressRecord.ToNickName, "Bobby");
         SetAddressField(CurrentAddressRecord.ByeLine, "Cheers");
         SetAddressField(CurrentAddressRecord.SenderSignature, "Me");
-        return true;
+        AddressBookContactChosen = 1;
     };
     std::string to, body, title;
     Compose({[&](HWND d) {
@@ -376,6 +378,7 @@ TEST_F(ComposeWindowTest, ALetterOnTheCommandLineIsUsedOnce) {
 }
 
 TEST_F(ComposeWindowTest, TheThemeScriptIsIncludedWhenItsFileExists) {
+    ComposeBlankForm = 1;
     CurrentTheme.YourThemeScriptFile = program.Write("theme.js", "x");
     std::string body;
     Look([&](HWND d) { body = ControlText(d, ComposeId::Editor); });
@@ -669,6 +672,7 @@ int GridRows(HWND search) {
 }
 
 TEST_F(ComposeWindowTest, CommandSearchListsSixtyEightCommandsAndRunsTheChosenOne) {
+    ComposeBlankForm = 1;
     int rows = 0;
     std::string text;
     Compose({[](HWND d) { Post(d, 1022, KeyCode); },
@@ -841,10 +845,10 @@ TEST_F(ComposeWindowTest, ANoReplyAddresseeIsWarnedAboutBeforeTyping) {
         static std::string chosen;
         chosen = address;
         ComposeIsNewMessage = 1;
-        ComposeAddresseeStandIn = [](HWND) {
+        AddressBookChoiceStandIn = [](HWND) {
             CurrentAddressRecord = NewAddressRecord();
             SetAddressField(CurrentAddressRecord.ToAddress, chosen);
-            return true;
+            AddressBookContactChosen = 1;
         };
         testing_support::MessageBoxCloser boxes;
         Compose({[](HWND d) {
