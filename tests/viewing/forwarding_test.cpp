@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/files.h"
 #include "base/safe_write.h"
 #include "mailbox/compose_form.h"
 #include "preview_fixture.h"
@@ -16,6 +17,7 @@
 #include "support/message_box_closer.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "viewing/forward_names.h"
 
 using namespace previewtest;
 
@@ -271,12 +273,33 @@ TEST_F(Forwarding, AsAttachmentHandsTheRawMessageOverByteForByte) {
     EXPECT_EQ(Viewing.ViewingServerMessage, 0);
 }
 
-TEST_F(Forwarding, TwoForwardsInOneSecondKeepBothFiles) {
+TEST_F(Forwarding, AForwardNeverReplacesAStoredFile) {
+    // The names of this second and the next thirty are taken already.
+    MakeFolder(ForwardFolder());
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    FILETIME at;
+    SystemTimeToFileTime(&now, &at);
+    std::vector<std::string> taken;
+    for (int i = 0; i < 31; ++i) {
+        ULARGE_INTEGER t{{at.dwLowDateTime, at.dwHighDateTime}};
+        t.QuadPart += 10000000ull * static_cast<unsigned>(i);
+        const FILETIME ft{t.LowPart, t.HighPart};
+        SYSTEMTIME s;
+        FileTimeToSystemTime(&ft, &s);
+        taken.push_back(forward_names::NameAt({s.wYear, s.wMonth, s.wDay, s.wHour, s.wMinute, s.wSecond}, "Lunch"));
+        ASSERT_TRUE(WriteFileReplacing(ForwardFolder() + "\\" + taken.back(), "stored"));
+    }
     Forward(IdForwardAsAttachment, 2);
     ASSERT_EQ(g_openings.size(), 2u);
     EXPECT_NE(g_openings[0].attachment, g_openings[1].attachment);
-    EXPECT_EQ(FilesIn(ForwardFolder()).size(), 2u);
     for (const ComposeOpening& o : g_openings) EXPECT_EQ(o.fileBytes, CurrentMessage.RawText);
+    for (const std::string& name : taken) {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(ForwardFolder() + "\\" + name, bytes)) << name;
+        EXPECT_EQ(bytes, "stored") << name;
+    }
+    EXPECT_EQ(FilesIn(ForwardFolder()).size(), taken.size() + 2);
 }
 
 TEST_F(Forwarding, AServerMessageStaysOneAfterTheForward) {
@@ -369,14 +392,17 @@ TEST_F(Forwarding, AnOpenComposeWindowOrABusyPreviewStopsIt) {
     struct Case {
         const char* what;
         bool composeOpen;
+        bool composeGone;  // ComposeWindow still names a window that has closed
         int previewBusy;
         int result;
         size_t boxes;
+        bool chooser;
     };
     const Case cases[] = {
-        {"compose window open", true, 0, 1, 1},
-        {"compose window open and preview busy", true, 1, 1, 1},
-        {"preview busy", false, 1, 0, 0},
+        {"compose window open", true, false, 0, 1, 1, false},
+        {"compose window open and preview busy", true, false, 1, 1, 1, false},
+        {"preview busy", false, false, 1, 0, 0, false},
+        {"compose window closed", true, true, 0, 1, 0, true},
     };
     for (const Case& c : cases) {
         std::vector<std::string> shown;
@@ -384,10 +410,12 @@ TEST_F(Forwarding, AnOpenComposeWindowOrABusyPreviewStopsIt) {
         bool chooserSeen = false;
         Preview([&](HWND dlg) {
             testing_support::MessageBoxCloser boxes;
-            ModalDriver chooser(IdForwardCancel, [](HWND d) { ModalDriver::Click(d, IdForwardCancel); }, 1500);
+            ModalDriver chooser(IdForwardCancel, [](HWND d) { ModalDriver::Click(d, IdForwardCancel); },
+                                c.chooser ? 20000 : 1500);
             {
                 std::unique_ptr<testing_support::ComposeFormStandIn> compose;
                 if (c.composeOpen) compose = std::make_unique<testing_support::ComposeFormStandIn>();
+                if (c.composeGone) DestroyWindow(compose->window());
                 PreviewBusy = c.previewBusy;
                 result = ForwardFromPreview(dlg);
                 PreviewBusy = 0;
@@ -401,7 +429,7 @@ TEST_F(Forwarding, AnOpenComposeWindowOrABusyPreviewStopsIt) {
         if (c.boxes) {
             EXPECT_NE(shown[0].find("You are busy writing another message..."), std::string::npos) << c.what;
         }
-        EXPECT_FALSE(chooserSeen) << c.what;
+        EXPECT_EQ(chooserSeen, c.chooser) << c.what;
         EXPECT_TRUE(g_openings.empty()) << c.what;
         EXPECT_TRUE(FilesIn(ForwardFolder()).empty()) << c.what;
     }
