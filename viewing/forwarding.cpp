@@ -1,7 +1,301 @@
 #include "viewing/forwarding.h"
 
+#include <cstdint>
+
+#include "base/files.h"
+#include "base/paths.h"
+#include "base/safe_write.h"
+#include "base/settings.h"
+#include "base/text_util.h"
+#include "compose/compose_window.h"
+#include "decode/codecs.h"
+#include "decode/header_fields.h"
+#include "decode/html_sanitiser.h"
+#include "decode/mime.h"
+#include "decode/preview_text.h"
+#include "mailbox/compose_form.h"
+#include "mailbox/current_message.h"
+#include "mailbox/viewer_state.h"
+#include "send/outgoing_message.h"
+#include "send/themed_html.h"
+#include "toolkit/dialog.h"
+#include "toolkit/message_box.h"
+#include "toolkit/process.h"
+#include "viewing/forward_names.h"
+#include "viewing/preview_window.h"
+
+void (*ForwardComposeOpener)(HWND owner) = OpenComposeWindow;
 void (*ForwardingStandIn)(HWND owner) = nullptr;
 
-void ForwardFromPreview(HWND owner) {
-    if (ForwardingStandIn) ForwardingStandIn(owner);
+namespace {
+
+constexpr const char* BusyWritingText = "You are busy writing another message...";
+
+void Choose(HWND dlg, int mode) {
+    ForwardMode = mode;
+    if (mode != 0) Settings.Options.ForwardSelection = mode;
+    EndDialog(dlg, mode);
+}
+
+INT_PTR CALLBACK ForwardModeProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    if (IsControlColorMessage(msg)) return AnswerControlColor(msg, wParam, 0, {});
+    switch (msg) {
+    case WM_INITDIALOG: {
+        AddButton(dlg, IdForwardAsAttachment, "Forward as Attachment", 10, 8, 100, 14);
+        AddButton(dlg, IdForwardAsOriginal, "Forward as Original", 10, 26, 100, 14);
+        AddButton(dlg, IdForwardCancel, "Cancel", 50, 46, 50, 14);
+        SetDialogKeys(dlg, {{VK_ESCAPE, CmdClose}, {VK_F10, CmdScreenCapture}});
+        CenterWindow(dlg, 1);
+        MoveCursorToButton(dlg, 75, 51, 1);
+        // The way chosen last time has the keyboard.
+        const int last = Settings.Options.ForwardSelection == 2 ? IdForwardAsOriginal : IdForwardAsAttachment;
+        SetFocus(GetDlgItem(dlg, last));
+        return FALSE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IdForwardAsAttachment:
+        case IdForwardAsOriginal:
+        case IdForwardCancel:
+            if (HIWORD(wParam) != BN_CLICKED) return TRUE;
+            Choose(dlg, LOWORD(wParam) == IdForwardAsAttachment ? 1 : LOWORD(wParam) == IdForwardAsOriginal ? 2 : 0);
+            return TRUE;
+        case CmdClose:
+        case IDCANCEL:
+            Choose(dlg, 0);
+            return TRUE;
+        case CmdScreenCapture:
+            CaptureDialog(dlg);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CLOSE:
+        Choose(dlg, 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The wait cursor while files are prepared; the arrow again when it goes.
+struct WaitCursor {
+    WaitCursor() { SetCursor(LoadCursor(nullptr, IDC_WAIT)); }
+    ~WaitCursor() { SetCursor(LoadCursor(nullptr, IDC_ARROW)); }
+};
+
+std::string ForwardFolder() { return ProgramFolder + "OM_Data\\MAILBOX\\Outbox\\Forward"; }
+
+std::string TempFolderPath() {
+    // Never the current drive's root when the paths are not set yet.
+    return AppPaths.TempFolder.empty() ? ProgramFolder + "om_data\\om_system\\om_temp" : AppPaths.TempFolder;
+}
+
+// Every file in the folder goes, whatever its attributes; sub-folders stay.
+void EmptyFolder(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const std::string path = folder + "\\" + found.cFileName;
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+}
+
+std::string SafeSubjectOf(const std::string& message) {
+    std::string subject = GetMessageSubject(message);
+    return MakeSafeSubjectName(subject);
+}
+
+forward_names::Stamp Now() {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
+bool WriteOrTell(const std::string& path, const std::string& bytes, HWND owner) {
+    if (WriteFileReplacing(path, bytes)) return true;
+    ShowMessage("The message could not be written to\r\n" + path, 48, ProgramTitle, owner);
+    return false;
+}
+
+// The text the preview shows, built again from the message unless a server message is loaded
+// (its text is the one the preview built when it opened). Nothing is shown or saved meanwhile:
+// the preview told its warnings when it opened.
+std::string CurrentPreviewText() {
+    if (!CurrentMessage.ServerMessageLoaded) {
+        struct NoFiles : FileCreator {
+            CreateResult CreateNew(const std::string&, std::string_view) override { return CreateResult::Created; }
+        } noFiles;
+        ListOptions listing;
+        listing.AttachedFolder = ProgramFolder + "OM_Data\\Attached";
+        listing.files = &noFiles;
+        PlainTextPreview preview = BuildPlainTextPreview(CurrentMessage.RawText, CurrentMessage.WorkingCopy, listing,
+                                                         [](const std::string&) { return false; });
+        if (preview.ok) {
+            SetPreviewText(preview.text);
+            return preview.text;
+        }
+    }
+    return PreviewText();
+}
+
+void ForwardAsAttachment(HWND owner) {
+    std::string path;
+    {
+        WaitCursor wait;
+        ForwardAsPage = false;
+        const std::string folder = ForwardFolder();
+        MakeFolder(folder);
+        const std::string name = forward_names::FreeName(Now(), SafeSubjectOf(CurrentMessage.RawText),
+                                                         [&](const std::string& n) { return FileExists(folder + "\\" + n); });
+        path = folder + "\\" + name;
+        if (!WriteOrTell(path, CurrentMessage.RawText, owner)) return;
+    }
+    ForwardAttachmentPath = path;
+    const int serverMessage = Viewing.ViewingServerMessage;
+    ComposeIsNewMessage = 1;
+    ComposeIsForward = 1;
+    Viewing.ViewingServerMessage = 1;
+    ForwardComposeOpener(owner);
+    ComposeIsNewMessage = 0;
+    ComposeIsForward = 0;
+    ForwardMode = 0;
+    Viewing.ViewingServerMessage = serverMessage;
+    FocusPreviewText();
+}
+
+void ForwardAsOriginal(HWND owner, const std::string& previewText) {
+    std::string page;
+    {
+        WaitCursor wait;
+        ForwardAsPage = true;
+        const std::string temp = TempFolderPath();
+        MakeFolder(temp);
+        EmptyFolder(temp);
+        CurrentMessage.WorkingCopy = CurrentMessage.RawText;
+        UnpackOptions options;
+        options.UnpackTargetFolder = temp;
+        const UnpackResult unpacked = UnpackMessage(CurrentMessage.WorkingCopy, options);
+        std::string html;
+        if (!unpacked.pagePath.empty() && ReadWholeFile(unpacked.pagePath, html)) {
+            // The compose window's preview runs scripts: the received page is cleaned first.
+            page = unpacked.pagePath;
+            html = SanitiseHtml(html);
+        } else {
+            std::string name = ansi::Trim(SafeSubjectOf(CurrentMessage.RawText));
+            if (name.empty()) name = "index";
+            page = temp + "\\" + name + ".htm";
+            html = ForwardTextPage(previewText);
+        }
+        if (!WriteOrTell(page, html, owner)) {
+            ForwardAsPage = false;
+            return;
+        }
+    }
+    ForwardOriginalFile = page;
+    ForwardAttachmentPath = page;
+    const int serverMessage = Viewing.ViewingServerMessage;
+    ComposeIsNewMessage = 0;
+    ComposeIsForward = 0;
+    Viewing.ViewingServerMessage = 0;
+    OutgoingMessage.Subject = CurrentMessage.Subject;
+    ForwardComposeOpener(owner);
+    OutgoingMessage.Subject.clear();
+    ForwardAsPage = false;
+    ForwardMode = 0;
+    Viewing.ViewingServerMessage = serverMessage;
+    FocusPreviewText();
+}
+
+// "&#N;" and "&#xH;" as one Windows-1252 byte; control codes other than tab and line breaks, and
+// characters the code page lacks, as "?". Anything else stays as written.
+std::string ReferencesAsBytes(std::string_view t) {
+    std::string out;
+    out.reserve(t.size());
+    size_t i = 0;
+    while (i < t.size()) {
+        if (t[i] != '&' || i + 1 >= t.size() || t[i + 1] != '#') {
+            out += t[i++];
+            continue;
+        }
+        size_t p = i + 2;
+        const bool hex = p < t.size() && (t[p] == 'x' || t[p] == 'X');
+        if (hex) ++p;
+        const size_t digitsStart = p;
+        uint32_t value = 0;
+        bool tooBig = false;
+        while (p < t.size() && p - digitsStart < 8) {
+            const char c = t[p];
+            int d = -1;
+            if (c >= '0' && c <= '9') d = c - '0';
+            else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            if (d < 0) break;
+            value = value * (hex ? 16 : 10) + static_cast<uint32_t>(d);
+            if (value > 0x10FFFF) tooBig = true;
+            ++p;
+        }
+        if (p == digitsStart || p >= t.size() || t[p] != ';') {
+            out += t[i++];
+            continue;
+        }
+        const bool control = value == 0 || (value < 32 && value != 9 && value != 10 && value != 13) || value == 127;
+        if (control || tooBig) out += '?';
+        else if (value <= 255) out += static_cast<char>(value);
+        else out += static_cast<char>(CodePointToAnsi(value));
+        i = p + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ForwardTextPage(std::string_view previewText) {
+    const std::string text = ReferencesAsBytes(previewText);
+    std::string body;
+    body.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (c) {
+        case '&': body += "&amp;"; break;
+        case '<': body += "&lt;"; break;
+        case '>': body += "&gt;"; break;
+        case '"': body += "&quot;"; break;
+        case '\r':
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            body += "<br>\r\n";
+            break;
+        case '\n': body += "<br>\r\n"; break;
+        default: body += c;
+        }
+    }
+    return SanitiseHtml("<html>\r\n<head>\r\n</head>\r\n<body>\r\n" + body + "\r\n</body>");
+}
+
+int ChooseForwardMode(HWND owner) {
+    ForwardMode = 0;
+    DialogFrame frame{"", 0, 0, 120, 70, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
+    RunModalDialog(owner, frame, ForwardModeProc, 0);
+    Sleep(200);
+    return ForwardMode;
+}
+
+int ForwardFromPreview(HWND owner) {
+    if (ForwardingStandIn) {
+        ForwardingStandIn(owner);
+        return 1;
+    }
+    if (ComposeWindow && IsWindow(ComposeWindow)) {
+        ShowMessage(BusyWritingText, 48, ProgramTitle, owner);
+        return 1;
+    }
+    if (PreviewBusy) return 0;
+    const int mode = ChooseForwardMode(owner);
+    if (owner) RedrawWindow(owner, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages(5);
+    if (mode == 1) ForwardAsAttachment(owner);
+    else if (mode == 2) ForwardAsOriginal(owner, CurrentPreviewText());
+    return 1;
 }
