@@ -26,6 +26,7 @@
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
+#include "support/box_script.h"
 #include "support/compose_form_fixture.h"
 #include "support/message_box_closer.h"
 #include "support/program_folder.h"
@@ -39,63 +40,14 @@
 #include "viewing/outbox_sending.h"
 
 using testing_support::AiosmtpdServer;
+using testing_support::BoxScript;
+using testing_support::Unpadded;
+using namespace testing_support::BoxIds;
 using testing_support::ComposeFormStandIn;
 using testing_support::FileOrMissing;
 using testing_support::MessageBoxCloser;
 
 namespace {
-
-// A box's text without the line breaks that centre a short text in it.
-std::string Unpadded(const std::string& text) { return text.substr(std::min(text.size(), text.find_first_not_of("\r\n"))); }
-
-constexpr int BoxText = 8302, BoxOk = 8313, BoxYes = 8314, BoxNo = 8315, BoxCancel = 8316;
-
-// Answers the program's boxes of this thread in turn from a timer that each box's own loop
-// serves: every answer names the button to press and may first run a step of the test. The text
-// of every box is kept; boxes beyond the answers are closed.
-class BoxScript {
-public:
-    struct Answer {
-        int button;
-        std::function<void()> before;
-    };
-    explicit BoxScript(std::vector<Answer> answers) : answers_(std::move(answers)) {
-        current_ = this;
-        timer_ = SetTimer(nullptr, 0, 30, &BoxScript::Tick);
-    }
-    ~BoxScript() {
-        KillTimer(nullptr, timer_);
-        current_ = nullptr;
-    }
-    const std::vector<std::string>& Texts() const { return texts_; }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        BoxScript* self = current_;
-        HWND box = self ? testing_support::ThreadWindowWith(BoxText) : nullptr;
-        if (!box || self->done_.count(box)) return;
-        const size_t n = self->texts_.size();
-        const int button = n < self->answers_.size() ? self->answers_[n].button : 0;
-        HWND control = button ? GetDlgItem(box, button) : nullptr;
-        if (button && !control && ++self->waits_ < 60) return;  // the box is still being built
-        self->waits_ = 0;
-        self->done_.insert(box);
-        char text[8192] = {};
-        GetDlgItemTextA(box, BoxText, text, sizeof text);
-        self->texts_.push_back(Unpadded(text));
-        if (n < self->answers_.size() && self->answers_[n].before) self->answers_[n].before();
-        if (control)
-            PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(control));
-        else
-            PostMessageA(box, WM_CLOSE, 0, 0);
-    }
-    static inline BoxScript* current_ = nullptr;
-    std::vector<Answer> answers_;
-    std::vector<std::string> texts_;
-    std::set<HWND> done_;
-    int waits_ = 0;
-    UINT_PTR timer_ = 0;
-};
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -1,0 +1,299 @@
+// The whole road of a new message: the real compose window in a program folder with the shipped
+// themes, a text with a picture typed in, Send Now to a real SMTP server, the message read back
+// part by part, and its HTML part shown in a real browser with its pictures resolved.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/paths.h"
+#include "base/settings.h"
+#include "base/text_util.h"
+#include "compose/compose_window.h"
+#include "contacts/compose_contacts.h"
+#include "mailbox/compose_form.h"
+#include "receive/accounts.h"
+#include "send/outgoing_message.h"
+#include "send/smtp_session.h"
+#include "send/themed_html.h"
+#include "support/box_script.h"
+#include "support/host_commands.h"
+#include "support/program_folder.h"
+#include "support/smtp_peers.h"
+#include "themes/theme_state.h"
+#include "themes/theme_upgrade.h"
+#include "toolkit/dialog.h"
+#include "toolkit/palette.h"
+#include "toolkit/xpbutton.h"
+
+using testing_support::AiosmtpdServer;
+using testing_support::BoxScript;
+using testing_support::FileOrMissing;
+using testing_support::WriteBytes;
+using namespace testing_support::BoxIds;
+
+namespace {
+
+std::string DistPath(const std::string& relative) {
+    std::string path = std::string("Z:") + OML_DIST_DIR + "/" + relative;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+const char* const ShippedFiles[] = {
+    "om-theme.dat",
+    "OM_Data\\OM_Stationery\\sea breeze.bmp",
+    "OM_Data\\OM_Stationery\\autumn paper.bmp",
+    "OM_Data\\OM_Stationery\\night sky.bmp",
+    "OM_Data\\OM_Sounds\\chime.wav",
+};
+
+// Steps run one after another from a timer that the compose window's own loop serves; a step
+// returns false to be run again at the next tick.
+std::vector<std::function<bool(HWND)>> g_steps;
+size_t g_next = 0;
+bool g_inStep = false;
+DWORD g_lastStep = 0;
+bool g_forced = false;
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND compose = ComposeWindow;
+    if (g_inStep || !compose || !IsWindowVisible(compose) || g_next >= g_steps.size()) return;
+    if (GetTickCount() - g_lastStep > 60000) {
+        g_forced = true;
+        g_next = g_steps.size();
+        EndDialog(compose, 0);
+        return;
+    }
+    g_inStep = true;
+    const bool done = g_steps[g_next](compose);
+    g_inStep = false;
+    if (done) {
+        ++g_next;
+        g_lastStep = GetTickCount();
+    }
+}
+
+void Click(HWND dlg, int id) {
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Every "cid:" reference of the page, without the scheme.
+std::vector<std::string> CidReferences(const std::string& page) {
+    std::vector<std::string> ids;
+    for (size_t at = page.find("cid:"); at != std::string::npos; at = page.find("cid:", at + 4)) {
+        const size_t end = page.find_first_of("\"' )>", at + 4);
+        ids.push_back(page.substr(at + 4, end == std::string::npos ? std::string::npos : end - at - 4));
+    }
+    return ids;
+}
+
+class ComposeSendTest : public testing::Test {
+protected:
+    void SetUp() override {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        RegisterXPButtonClass();
+        CreateBrushTable();
+        CreateFontTable();
+        LoadLibraryA("riched32.dll");
+        SetAutoCursorEnabled(false);
+        folder = testing_support::NewTempFolderPath("composesend");
+        for (const char* sub : {"", "OM_Data", "OM_Data\\OM_System", "OM_Data\\OM_System\\ThemePics",
+                                "OM_Data\\OM_System\\om_temp", "OM_Data\\OM_Groups", "OM_Data\\OM_Stationery",
+                                "OM_Data\\OM_Sounds", "OM_Data\\OM_MailMe", "OM_Data\\MAILBOX",
+                                "OM_Data\\MAILBOX\\Sent"})
+            ASSERT_TRUE(CreateDirectoryA((folder + sub).c_str(), nullptr)) << sub;
+        for (const char* file : ShippedFiles)
+            ASSERT_TRUE(CopyFileA(DistPath(file).c_str(), (folder + file).c_str(), FALSE)) << DistPath(file);
+        Settings = SettingsValues{};
+        ProgramFolder = folder;
+        ProgramTitle = "Ostra Mail VOVU";
+        AppPaths = AppPathSet{};
+        SetPathGroup1(AppPaths, folder);
+        AppPaths.LogFilePath = folder + "om-log.txt";
+        AppPaths.AddressBookPath = folder + "om-abook.dat";
+        AccountFilePath = folder + "om-srv50.dat";
+        ThemeEditorUsed = 0;
+        ThemeScrollbarColors = ScrollbarColorSet{};
+        ForwardAsPage = false;
+        UpgradeThemeFile();
+        Settings.Name.YourTagOption = "3";
+        Settings.Font.SendDontAsk = 1;
+        Settings.Font.SaveToSentFolder = 0;
+        OutboxBatchSending = false;
+        MailerExportActive = false;
+        ComposeIsNewMessage = 1;
+        ComposeBlankForm = ComposeIsForward = ForwardMode = 0;
+        AddressBookChoiceStandIn = nullptr;
+        CommandLine.clear();
+        OutgoingMessage.Subject.clear();
+        MainWindow = CreateWindowExA(0, "Static", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 740, nullptr, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
+    }
+    void TearDown() override {
+        if (MainWindow) DestroyWindow(MainWindow);
+        MainWindow = nullptr;
+        testing_support::DeleteTree(folder);
+    }
+    void AddAccount(const std::string& title, int port) {
+        std::memset(&CurrentAccountRecord, ' ', sizeof CurrentAccountRecord);
+        SetAccountField(CurrentAccountRecord.Title, title);
+        SetAccountField(CurrentAccountRecord.Authentication, "1");
+        SetAccountField(CurrentAccountRecord.Active, "1");
+        SetAccountField(CurrentAccountRecord.Ssl, "0");
+        SetAccountField(CurrentAccountRecord.Pop3Server, "pop.example.test");
+        SetAccountField(CurrentAccountRecord.SmtpServer, "127.0.0.1");
+        SetAccountField(CurrentAccountRecord.LogInName, "tester");
+        SetAccountField(CurrentAccountRecord.SmtpPort, std::to_string(port));
+        SetAccountField(CurrentAccountRecord.Pop3Port, "110");
+        ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, "s3cret pass"));
+        ASSERT_TRUE(WriteAccountRecord(CountAccountRecords() + 1));
+    }
+    // Opens the compose window and runs the steps in it; returns when it has closed.
+    void Compose(std::vector<std::function<bool(HWND)>> steps) {
+        g_steps = std::move(steps);
+        g_next = 0;
+        g_forced = false;
+        g_lastStep = GetTickCount();
+        const UINT_PTR timer = SetTimer(nullptr, 0, 100, Tick);
+        OpenComposeWindow(MainWindow);
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(g_next, g_steps.size()) << "steps left when the window closed";
+        EXPECT_FALSE(g_forced) << "the window did not close";
+    }
+    std::string folder;
+};
+
+TEST_F(ComposeSendTest, ANewMessageInAShippedThemeReachesTheServerWholeAndShowsInABrowser) {
+    AiosmtpdServer::Options options;
+    options.fourDigitPort = true;
+    AiosmtpdServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    AddAccount("Test Account", server.Port());
+    CurrentThemeName = "Sea Breeze";
+
+    const std::string picture = folder + "OM_Data\\OM_Stationery\\autumn paper.bmp";
+    const std::string typed = "Dear Bob,\r\n\r\nthe sea was calm today & the sand was warm.\r\n<img src=\"" + picture +
+                              "\" alt=\"paper\">\r\n\r\nAnn";
+    const std::string subject = "A day at the sea";
+    std::string title, subjectAfter, textAfter;
+    BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}, {BoxOk, nullptr}});
+    Compose({[&](HWND d) {
+                 char caption[256] = {};
+                 GetWindowTextA(d, caption, sizeof caption);
+                 title = caption;
+                 SetDlgItemTextA(d, ComposeId::FromName, "Ann Sender");
+                 SetDlgItemTextA(d, ComposeId::FromAddress, "ann@example.org");
+                 SetDlgItemTextA(d, ComposeId::ToName, "Bob Brown");
+                 SetDlgItemTextA(d, ComposeId::ToAddress, "bob@example.org");
+                 SetDlgItemTextA(d, ComposeId::Subject, subject.c_str());
+                 SetDlgItemTextA(d, ComposeId::Server, "Test Account");
+                 SetDlgItemTextA(d, ComposeId::Editor, typed.c_str());
+                 return true;
+             },
+             [](HWND d) {
+                 Click(d, ComposeId::SendNow);
+                 return true;
+             },
+             [&](HWND d) {
+                 if (server.MessageCount() < 1 || SendNowBusy) return false;
+                 subjectAfter = ControlText(d, ComposeId::Subject);
+                 textAfter = ControlText(d, ComposeId::Editor);
+                 Click(d, ComposeId::Done);
+                 return true;
+             }});
+
+    EXPECT_EQ(title, ProgramTitle + " - QUICK Message - Theme: Sea Breeze");
+    ASSERT_TRUE(server.WaitForMessage(1));
+    ASSERT_FALSE(boxes.Texts().empty());
+    EXPECT_TRUE(Contains(boxes.Texts()[0], "Test Account")) << boxes.Texts()[0];
+    // The window shows the subject and text as typed, and the message went as an answer would.
+    EXPECT_EQ(subjectAfter, subject);
+    EXPECT_EQ(ansi::ReplaceAll(textAfter, "\r\n", "\r"), ansi::ReplaceAll(typed, "\r\n", "\r"));
+    EXPECT_EQ(AnsweredFlag, 1);
+
+    const std::string raw = server.Message(1);
+    EXPECT_TRUE(Contains(raw, "Subject: " + subject + "\r\n")) << raw.substr(0, 2000);
+    EXPECT_TRUE(Contains(raw, "bob@example.org")) << raw.substr(0, 2000);
+
+    // Every part Python's email package finds, by kind; every cid: of the page names one of them.
+    const std::vector<AiosmtpdServer::Part> parts = server.Parts(1);
+    std::string html, plain;
+    std::map<std::string, const AiosmtpdServer::Part*> byId;
+    for (const AiosmtpdServer::Part& p : parts) {
+        if (p.contentType == "text/html") html = p.bytes;
+        if (p.contentType == "text/plain") plain = p.bytes;
+        if (!p.contentId.empty()) byId[ansi::Trim(ansi::RemoveChars(p.contentId, "<>"))] = &p;
+    }
+    ASSERT_FALSE(html.empty());
+    EXPECT_TRUE(Contains(plain, "the sea was calm today & the sand was warm.")) << plain;
+    EXPECT_TRUE(Contains(html, "the sea was calm today &amp; the sand was warm.") ||
+                Contains(html, "the sea was calm today & the sand was warm."))
+        << html;
+    const std::vector<std::string> ids = CidReferences(html);
+    ASSERT_GE(ids.size(), 3u) << html;  // the stationery, the picture and the sound
+    for (const std::string& id : ids) EXPECT_TRUE(byId.count(id)) << "cid:" << id << " has no part";
+    // The theme's page: its background and sound from the parts, its body style intact.
+    EXPECT_TRUE(Contains(ansi::Lower(html), "<body")) << html;
+    EXPECT_TRUE(Contains(ansi::Lower(html), "background=\"cid:")) << html;
+    EXPECT_TRUE(Contains(ansi::Lower(html), "bgsound")) << html;
+    EXPECT_FALSE(Contains(html, folder)) << "a local path left in the page";
+
+    // The page in a real browser, its cid: references turned into the saved parts.
+    std::string page = html;
+    int n = 0;
+    for (const auto& [id, part] : byId) {
+        const std::string name = "part" + std::to_string(++n) + (part->contentType == "image/bmp" ? ".bmp" : ".bin");
+        WriteBytes(folder + name, part->bytes);
+        page = ansi::ReplaceAll(page, "cid:" + id, name);
+    }
+    WriteBytes(folder + "received.htm", page);
+    const std::string hostFolder = testing_support::HostPathOf(folder);
+    ASSERT_FALSE(hostFolder.empty());
+    const std::string h = hostFolder.back() == '/' ? hostFolder : hostFolder + "/";
+    const std::string script =
+        "cd '" + h + "'\n"
+        "python3 '" OML_SOURCE_DIR "/tests/support/logging_proxy.py' '" + h + "proxy.port' '" + h + "proxy.log' 120 &\n"
+        "proxy=$!\n"
+        "i=0; while [ ! -s proxy.port ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+        "chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking"
+        " --disable-component-update --disable-sync --user-data-dir='" + h + "profile'"
+        " --proxy-server=http://127.0.0.1:$(cat proxy.port) --proxy-bypass-list='<-loopback>'"
+        " --window-size=640,480 --hide-scrollbars --screenshot='" + h + "shot.png' 'file://" + h + "received.htm'"
+        " >chromium.log 2>&1\n"
+        "cp shot.png '" OML_DIST_DIR "/../composed-message.png' 2>>chromium.log\n"
+        "convert shot.png BMP3:shot.bmp 2>>chromium.log\n"
+        "kill $proxy\n"
+        "echo done >done.txt\n";
+    WriteBytes(folder + "shot.sh", script);
+    ASSERT_TRUE(testing_support::RunHostCommand("Z:\\bin\\sh " + h + "shot.sh", folder + "done.txt", 120000))
+        << FileOrMissing(folder + "chromium.log");
+    const std::string shot = FileOrMissing(folder + "shot.bmp");
+    ASSERT_GT(shot.size(), 54u) << FileOrMissing(folder + "chromium.log");
+    // The sea stationery's wave crests show behind the text.
+    const uint32_t offset = *reinterpret_cast<const uint32_t*>(&shot[10]);
+    const int32_t width = *reinterpret_cast<const int32_t*>(&shot[18]);
+    const int32_t height = *reinterpret_cast<const int32_t*>(&shot[22]);
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    const size_t row = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    int crest = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(shot.data()) + offset + y * row + x * 3;
+            crest += RGB(p[2], p[1], p[0]) == RGB(120, 180, 225);
+        }
+    EXPECT_GT(crest, 800);
+}
+
+}  // namespace
