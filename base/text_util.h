@@ -37,6 +37,9 @@ std::string CollapseBlanks(std::string_view text);
 std::string ControlsToBlanks(std::string_view text);
 // Every byte of `set` removed.
 std::string RemoveChars(std::string_view text, std::string_view set);
+// "&", "<" and ">" (and '"' when `quotes`) written as HTML references, so that a page shows the
+// text as it stands.
+std::string EscapeHtml(std::string_view text, bool quotes = true);
 
 // 0..15 for 0-9, A-F, a-f; -1 otherwise.
 int HexValue(char c);

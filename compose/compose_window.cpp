@@ -627,8 +627,8 @@ void FillNewMessage(HWND dlg) {
     SetDlgItemTextA(dlg, Attachments, ForwardAttachmentPath.c_str());
     // The received sender and subject are shown as written, never taken as markup.
     PutBody(ComposeGreeting + "\r\n\r\nAttached is a message from " +
-            EscapeHtmlText(ansi::Trim(GetReplyAddress(CurrentMessage.RawText).text)) + ". Subject: " +
-            EscapeHtmlText(ansi::Trim(GetMessageSubject(CurrentMessage.RawText))) + "\r\n\r\n" +
+            ansi::EscapeHtml(ansi::Trim(GetReplyAddress(CurrentMessage.RawText).text), false) + ". Subject: " +
+            ansi::EscapeHtml(ansi::Trim(GetMessageSubject(CurrentMessage.RawText)), false) + "\r\n\r\n" +
             ComposeSignatureBlock);
     SetWindowTextA(dlg, (ProgramTitle + " - QUICK Forward - Theme: " + theme).c_str());
     HWND editor = EditorControl();

@@ -51,8 +51,8 @@ bool StoreInOutbox() {
     OutgoingMessageRecord& m = OutgoingMessage;
     m.Body = ComposeFieldText(ComposeId::Editor);
     NormalizePlaceholders(m.Body);
-    m.Body = ansi::ReplaceAll(m.Body, "[[fullname]]", HtmlEscaped(m.ToName));
-    m.Body = ansi::ReplaceAll(m.Body, "[[nickname]]", HtmlEscaped(m.ToNick));
+    m.Body = ansi::ReplaceAll(m.Body, "[[fullname]]", ansi::EscapeHtml(m.ToName));
+    m.Body = ansi::ReplaceAll(m.Body, "[[nickname]]", ansi::EscapeHtml(m.ToNick));
     int mode = BuildOutboxFile;
     return BuildThemedHtml(mode, path, m.Body, ComposeWindow) != 0 && FileExists(path);
 }

@@ -211,7 +211,7 @@ void PrepareReply() {
     } else {
         SetField(ComposeId::ToNick, OutgoingMessage.ToNick);
         // The nick comes from the received name here.
-        lists.nick = EscapeHtmlText(OutgoingMessage.ToNick);
+        lists.nick = ansi::EscapeHtml(OutgoingMessage.ToNick, false);
         lists.hello = Settings.Abook.Hello;
         lists.re = OutgoingMessage.YourRe = Settings.Abook.Re;
         lists.bye = Settings.Abook.Bye;
@@ -227,9 +227,9 @@ void PrepareReply() {
     ComposeSignatureBlock = words.bye + CrLf + ResolveSignatureText(words.signatureName);
     // The correspondent's name and the list tag are received text: escaped like the quotation.
     const std::string introLine =
-        IntroductionLine(EscapeHtmlText(Field(ComposeId::Subject)), words.intro, EscapeHtmlText(name),
+        IntroductionLine(ansi::EscapeHtml(Field(ComposeId::Subject), false), words.intro, ansi::EscapeHtml(name, false),
                          OutgoingMessage.ReplyTo, ReplySecondAddress);
-    const std::string quoted = EscapeHtmlText(CleanQuotedText(Viewing.ReplyQuoteText));
+    const std::string quoted = ansi::EscapeHtml(CleanQuotedText(Viewing.ReplyQuoteText), false);
     const std::string nul(1, '\0');
     ComposeGreeting = ansi::RemoveChars(ComposeGreeting, nul);
     ComposeSignatureBlock = ansi::RemoveChars(ComposeSignatureBlock, nul);
@@ -303,8 +303,8 @@ int PickAddresseeFromAddressBook() {
             if (ComposeIsForward) {
                 const std::string& message = CurrentMessage.RawText;
                 text = ComposeGreeting + CrLf + CrLf + "Attached is a message from " +
-                       EscapeHtmlText(ansi::Trim(GetReplyAddress(message).text)) + ". Subject: " +
-                       EscapeHtmlText(GetMessageSubject(message)) + CrLf + ComposeSignatureBlock;
+                       ansi::EscapeHtml(ansi::Trim(GetReplyAddress(message).text), false) + ". Subject: " +
+                       ansi::EscapeHtml(GetMessageSubject(message), false) + CrLf + ComposeSignatureBlock;
             } else {
                 text = ComposeGreeting + CrLf + CrLf + middle + CrLf + CrLf + ComposeSignatureBlock;
             }

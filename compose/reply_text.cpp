@@ -210,17 +210,6 @@ std::string CleanQuotedText(const std::string& body) {
     return TrimLineEnds(joined) + CrLf;
 }
 
-std::string EscapeHtmlText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-    return out;
-}
 
 std::string AssembleReplyText(const std::string& greeting, const std::string& introLine, const std::string& quoted,
                               const std::string& closingBlock, bool quoteAtEnd) {

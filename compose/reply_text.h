@@ -64,8 +64,6 @@ std::string IntroductionLine(const std::string& subject, const std::string& intr
 // The answered text made ready to quote: earlier quotation marks and rules removed, trailing
 // blanks and empty lines dropped, lines broken inside a paragraph joined. Ends in one CR LF.
 std::string CleanQuotedText(const std::string& body);
-// "&", "<" and ">" written as entities, so that received text shows as written.
-std::string EscapeHtmlText(const std::string& text);
 
 // The reply's text: greeting (ending in CR LF), introduction line, "[QUOTE]" quoted "[UNQUOTE]",
 // "YOUR TEXT HERE" and the closing block, the quotation last when quoteAtEnd.

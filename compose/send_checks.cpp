@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text_util.h"
+#include "decode/mail_address.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ void BlankOut(std::string& text, std::string_view open, std::string_view close) 
 }
 
 std::string Leftover(const std::string& text) { return ansi::Trim(ansi::CollapseBlanks(text)); }
-
-bool IsLocalPartChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '/' || c == '+' || c == '-';
-}
-bool IsDomainChar(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
 
 SendFieldVerdict Fail(std::string message, bool focusSubject = false) {
     SendFieldVerdict verdict;
@@ -104,16 +100,6 @@ HtmlStructureVerdict CheckHtmlStructureText(std::string_view body) {
     return verdict;
 }
 
-bool IsWholeMailAddress(std::string_view address) {
-    const size_t at = address.find('@');
-    if (at == std::string_view::npos || at == 0 || at + 1 >= address.size()) return false;
-    for (size_t i = 0; i < at; ++i)
-        if (!IsLocalPartChar(address[i])) return false;
-    for (size_t i = at + 1; i < address.size(); ++i)
-        if (!IsDomainChar(address[i])) return false;
-    return true;
-}
-
 SendFieldVerdict CheckSendFieldTexts(SendFieldTexts& t, const std::vector<std::string>& accountTitles,
                                      bool groupFileExists) {
     // The marker goes whatever else fails, as the server field shows it afterwards.
@@ -124,13 +110,13 @@ SendFieldVerdict CheckSendFieldTexts(SendFieldTexts& t, const std::vector<std::s
     if (fromName.empty() || fromName == "!") return Fail("Enter your FULL name, please.");
     const std::string fromAddress = ansi::Trim(t.fromAddress);
     if (fromAddress.empty()) return Fail("Enter your E-mail address that you want to use to SEND this message, please.");
-    if (!IsWholeMailAddress(ansi::Lower(fromAddress))) return Fail("Invalid FROM email address");
+    if (!IsValidMailAddress(ansi::Lower(fromAddress))) return Fail("Invalid FROM email address");
     if (ansi::Trim(t.toName).empty()) return Fail("Enter the name of the recipient, please.");
     const std::string toAddress = ansi::Trim(t.toAddress);
     if (toAddress.empty()) return Fail("Enter the e-mail address of the recipient, please.");
     if (t.toAddress.size() >= 2 && t.toAddress[1] == ':') {
         if (!groupFileExists) return Fail("File " + t.toAddress + " not found...");
-    } else if (!IsWholeMailAddress(ansi::Lower(toAddress))) {
+    } else if (!IsValidMailAddress(ansi::Lower(toAddress))) {
         return Fail("Invalid TO: email address");
     }
 
@@ -202,21 +188,6 @@ CleanSubject CleanSubjectText(std::string_view subjectText, std::string_view gro
     return clean;
 }
 
-std::string HtmlEscaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 bool FillPlaceholders(std::string& text, const std::string& toNames, const std::string& toNicks,
                       const std::function<std::string(const std::string&)>& pick, PlaceholderTarget target) {
     static constexpr std::string_view fullName = "[[fullname]]", nickName = "[[nickname]]";
@@ -230,7 +201,7 @@ bool FillPlaceholders(std::string& text, const std::string& toNames, const std::
         const size_t at = isFull ? full : nick;
         std::string name = pick(isFull ? toNames : toNicks);
         if (target == PlaceholderTarget::Text)
-            name = HtmlEscaped(name);
+            name = ansi::EscapeHtml(name);
         else
             std::erase_if(name, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
         text.replace(at, fullName.size(), name);

@@ -30,9 +30,6 @@ struct SendFieldVerdict {
 SendFieldVerdict CheckSendFieldTexts(SendFieldTexts& texts, const std::vector<std::string>& accountTitles,
                                      bool groupFileExists);
 
-// True when the whole text is one address: a-z 0-9 . _ / + - before a single "@", a-z 0-9 . -
-// after it (lower case only), neither side empty.
-bool IsWholeMailAddress(std::string_view address);
 
 // Takes the spam tags that filters put into subjects out of a subject. True when it changed.
 bool RemoveSpamMarkers(std::string& subject);
@@ -65,6 +62,3 @@ struct BlindCopyEntry {
 // the name; then the addresses of `groupFileText` (the group file the To address named) that are
 // not on the list yet. Lines end in CR LF.
 std::string BlindCopyListText(const std::vector<BlindCopyEntry>& entries, std::string_view groupFileText);
-
-// The text an HTML page shows for `text`: & < > and " escaped.
-std::string HtmlEscaped(std::string_view text);

@@ -73,19 +73,6 @@ void BlankClosingBoundary(std::string& t) {
     }
 }
 
-std::string EscapeText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
-    }
-    return out;
-}
-
 std::string AfterBlankLine(const std::string& t) {
     size_t at = t.find("\r\n\r\n");
     return at == std::string::npos ? t : t.substr(at + 4);
@@ -93,13 +80,13 @@ std::string AfterBlankLine(const std::string& t) {
 
 std::string PlainSteps(std::string t, bool escape, const ViewPageInput& in, ViewPage& page) {
     t = DecodeViewPlainTable(t);
-    if (escape) t = EscapeText(t);
+    if (escape) t = ansi::EscapeHtml(t);
     t = LinkifyHtmlBody(t);
     t = PageAround(ansi::ReplaceAll(t, "\r\n", "<br />\r\n"));
     if (!in.attachments.empty()) {
         t += "<hr>\r\n<br />\r\n";
         for (const std::string& name : in.attachments)
-            t += "<img src=\"" + EscapeText(in.attachedFolder + name) + "\">\r\n<br style=\"clear:all\" />\r\n";
+            t += "<img src=\"" + ansi::EscapeHtml(in.attachedFolder + name) + "\">\r\n<br style=\"clear:all\" />\r\n";
         page.picturesShown = true;
     }
     return t + "</body>\r\n</html>\r\n";

@@ -16,25 +16,10 @@ bool IsGroupAddressPath(std::string_view toAddress) { return toAddress.size() >=
 
 namespace {
 
-bool IsLocalPartChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '/' || c == '+' || c == '-';
-}
-bool IsDomainChar(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
-
 // Blanks, tabs and angle brackets off both ends.
 std::string StripEntry(std::string_view text) { return ansi::Strip(text, " \t<>"); }
 
 }  // namespace
-
-bool IsValidMailAddress(std::string_view address) {
-    size_t at = address.find('@');
-    if (at == std::string_view::npos || at == 0 || at + 1 >= address.size()) return false;
-    for (size_t i = 0; i < at; ++i)
-        if (!IsLocalPartChar(address[i])) return false;
-    for (size_t i = at + 1; i < address.size(); ++i)
-        if (!IsDomainChar(address[i])) return false;
-    return true;
-}
 
 std::vector<GroupAddressEntry> ParseGroupAddressText(std::string_view text) {
     std::vector<GroupAddressEntry> entries;

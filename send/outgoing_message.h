@@ -8,6 +8,7 @@
 
 #include "base/files.h"  // RelocateDataPath
 #include "base/settings.h"
+#include "decode/mail_address.h"  // IsValidMailAddress
 
 // The fields of the message being sent. The sender fields are the [Name] settings themselves,
 // so the last message's sender, greeting words, server and log choice start the next one.
@@ -37,9 +38,6 @@ extern OutgoingMessageRecord OutgoingMessage;
 // A To address whose second character is ":" is the path of such a file.
 bool IsGroupAddressPath(std::string_view toAddress);
 
-// True when the whole text is one address of the form the sender accepts: one or more of
-// a-z 0-9 . _ / + -, then "@", then one or more of a-z 0-9 . - (lower case only).
-bool IsValidMailAddress(std::string_view address);
 
 struct GroupAddressEntry {
     std::string line;     // the line stripped of blanks, tabs and angle brackets at its ends

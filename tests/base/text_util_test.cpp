@@ -61,3 +61,10 @@ TEST(TextUtil, ThousandsAreGroupedInThrees) {
                  {-9223372036854775807LL - 1, "-9,223,372,036,854,775,808"}};
     for (const auto& c : cases) EXPECT_EQ(c.text, ansi::GroupThousands(c.value)) << c.value;
 }
+
+TEST(TextUtil, HtmlEscapingShowsTheTextAsItStands) {
+    EXPECT_EQ(ansi::EscapeHtml("<img src=\"file:///c:/x\"> & <b>", false),
+              "&lt;img src=\"file:///c:/x\"&gt; &amp; &lt;b&gt;");
+    EXPECT_EQ(ansi::EscapeHtml("<a title=\"x\">&amp;"), "&lt;a title=&quot;x&quot;&gt;&amp;amp;");
+    EXPECT_EQ(ansi::EscapeHtml("plain [QUOTE] text"), "plain [QUOTE] text");
+}

@@ -23,6 +23,7 @@
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
+#include "support/sending_account.h"
 #include "support/box_script.h"
 #include "support/host_commands.h"
 #include "support/program_folder.h"
@@ -40,20 +41,6 @@ using testing_support::WriteBytes;
 using namespace testing_support::BoxIds;
 
 namespace {
-
-std::string DistPath(const std::string& relative) {
-    std::string path = std::string("Z:") + OML_DIST_DIR + "/" + relative;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
-const char* const ShippedFiles[] = {
-    "om-theme.dat",
-    "OM_Data\\OM_Stationery\\sea breeze.bmp",
-    "OM_Data\\OM_Stationery\\autumn paper.bmp",
-    "OM_Data\\OM_Stationery\\night sky.bmp",
-    "OM_Data\\OM_Sounds\\chime.wav",
-};
 
 // Steps run one after another from a timer that the compose window's own loop serves; a step
 // returns false to be run again at the next tick.
@@ -113,8 +100,7 @@ protected:
                                 "OM_Data\\OM_Sounds", "OM_Data\\OM_MailMe", "OM_Data\\MAILBOX",
                                 "OM_Data\\MAILBOX\\Sent"})
             ASSERT_TRUE(CreateDirectoryA((folder + sub).c_str(), nullptr)) << sub;
-        for (const char* file : ShippedFiles)
-            ASSERT_TRUE(CopyFileA(DistPath(file).c_str(), (folder + file).c_str(), FALSE)) << DistPath(file);
+        ASSERT_TRUE(testing_support::CopyShippedThemes(folder));
         Settings = SettingsValues{};
         ProgramFolder = folder;
         ProgramTitle = "Ostra Mail VOVU";
@@ -145,20 +131,7 @@ protected:
         MainWindow = nullptr;
         testing_support::DeleteTree(folder);
     }
-    void AddAccount(const std::string& title, int port) {
-        std::memset(&CurrentAccountRecord, ' ', sizeof CurrentAccountRecord);
-        SetAccountField(CurrentAccountRecord.Title, title);
-        SetAccountField(CurrentAccountRecord.Authentication, "1");
-        SetAccountField(CurrentAccountRecord.Active, "1");
-        SetAccountField(CurrentAccountRecord.Ssl, "0");
-        SetAccountField(CurrentAccountRecord.Pop3Server, "pop.example.test");
-        SetAccountField(CurrentAccountRecord.SmtpServer, "127.0.0.1");
-        SetAccountField(CurrentAccountRecord.LogInName, "tester");
-        SetAccountField(CurrentAccountRecord.SmtpPort, std::to_string(port));
-        SetAccountField(CurrentAccountRecord.Pop3Port, "110");
-        ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, "s3cret pass"));
-        ASSERT_TRUE(WriteAccountRecord(CountAccountRecords() + 1));
-    }
+    void AddAccount(const std::string& title, int port) { testing_support::AddSendingAccount(title, port); }
     // Opens the compose window and runs the steps in it; returns when it has closed.
     void Compose(std::vector<std::function<bool(HWND)>> steps) {
         g_steps = std::move(steps);

@@ -170,11 +170,6 @@ TEST(QuotedText, CleanedAndUnwrapped) {
     for (const Case& c : cases) EXPECT_EQ(CleanQuotedText(c.body), c.quoted) << c.body;
 }
 
-TEST(QuotedText, HtmlCharactersEscaped) {
-    EXPECT_EQ(EscapeHtmlText("<img src=\"file:///c:/x\"> & <b>"), "&lt;img src=\"file:///c:/x\"&gt; &amp; &lt;b&gt;");
-    EXPECT_EQ(EscapeHtmlText("plain [QUOTE] text"), "plain [QUOTE] text");
-}
-
 TEST(ReplyAssembly, QuotationBeforeOrAfterYourText) {
     const std::string greeting = "Hi Bob,\r\n", intro = "You wrote:\r\n", quoted = "The text.\r\n",
                       closing = "Bye,\r\nMe";

@@ -26,6 +26,7 @@
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
+#include "support/sending_account.h"
 #include "support/box_script.h"
 #include "support/compose_form_fixture.h"
 #include "support/message_box_closer.h"
@@ -113,20 +114,7 @@ protected:
         testing_support::DeleteTree(folder);
     }
 
-    void AddAccount(const std::string& title, int port) {
-        std::memset(&CurrentAccountRecord, ' ', sizeof CurrentAccountRecord);
-        SetAccountField(CurrentAccountRecord.Title, title);
-        SetAccountField(CurrentAccountRecord.Authentication, "1");
-        SetAccountField(CurrentAccountRecord.Active, "1");
-        SetAccountField(CurrentAccountRecord.Ssl, "0");
-        SetAccountField(CurrentAccountRecord.Pop3Server, "pop." + std::to_string(GetCurrentProcessId()) + ".test");
-        SetAccountField(CurrentAccountRecord.SmtpServer, "127.0.0.1");
-        SetAccountField(CurrentAccountRecord.LogInName, "tester");
-        SetAccountField(CurrentAccountRecord.SmtpPort, std::to_string(port));
-        SetAccountField(CurrentAccountRecord.Pop3Port, "110");
-        ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, "s3cret pass"));
-        ASSERT_TRUE(WriteAccountRecord(CountAccountRecords() + 1));
-    }
+    void AddAccount(const std::string& title, int port) { testing_support::AddSendingAccount(title, port); }
     void AddContact(const std::string& address, const std::string& name) {
         AddressRecord record = NewAddressRecord();
         SetAddressField(record.ToAddress, address);

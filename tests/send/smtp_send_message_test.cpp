@@ -14,6 +14,7 @@
 #include "send/mime_message.h"
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
+#include "support/sending_account.h"
 #include "support/message_box_closer.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
@@ -46,18 +47,7 @@ struct SendFixture {
     ~SendFixture() { testing_support::DeleteTree(folder); }
 
     void AddAccount(const std::string& title, int port, const std::string& password) {
-        std::memset(&CurrentAccountRecord, ' ', sizeof CurrentAccountRecord);
-        SetAccountField(CurrentAccountRecord.Title, title);
-        SetAccountField(CurrentAccountRecord.Authentication, "1");
-        SetAccountField(CurrentAccountRecord.Active, "1");
-        SetAccountField(CurrentAccountRecord.Ssl, "0");
-        SetAccountField(CurrentAccountRecord.Pop3Server, "pop." + std::to_string(GetCurrentProcessId()) + ".test");
-        SetAccountField(CurrentAccountRecord.SmtpServer, "127.0.0.1");
-        SetAccountField(CurrentAccountRecord.LogInName, "tester");
-        SetAccountField(CurrentAccountRecord.SmtpPort, std::to_string(port));
-        SetAccountField(CurrentAccountRecord.Pop3Port, "110");
-        ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, password));
-        ASSERT_TRUE(WriteAccountRecord(CountAccountRecords() + 1));
+        testing_support::AddSendingAccount(title, port, password);
     }
 
     std::vector<std::string> SentCopies() const {

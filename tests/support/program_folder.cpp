@@ -176,6 +176,34 @@ void SnapshotInto(const std::string& root, const std::string& relative, std::map
 
 }  // namespace
 
+std::string DistPath(const std::string& relative) {
+    std::string path = std::string("Z:") + OML_DIST_DIR + "/" + relative;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+const char* const ShippedThemeFiles[10] = {
+    "om-theme.dat",
+    "OM_Data\\OM_Stationery\\sea breeze.bmp",
+    "OM_Data\\OM_Stationery\\autumn paper.bmp",
+    "OM_Data\\OM_Stationery\\night sky.bmp",
+    "OM_Data\\OM_Sounds\\chime.wav",
+    "OM_Data\\OM_System\\ThemePics\\Sea Breeze.bmp",
+    "OM_Data\\OM_System\\ThemePics\\Autumn Paper.bmp",
+    "OM_Data\\OM_System\\ThemePics\\Night Sky.bmp",
+    "OM_Data\\OM_System\\ThemePics\\Default.bmp",
+    "OM_Data\\OM_System\\ThemePics\\Plain Text.bmp",
+};
+
+bool CopyShippedThemes(const std::string& folder) {
+    for (const char* sub : {"OM_Data", "OM_Data\\OM_Stationery", "OM_Data\\OM_Sounds", "OM_Data\\OM_System",
+                            "OM_Data\\OM_System\\ThemePics"})
+        CreateDirectoryA((folder + sub).c_str(), nullptr);
+    for (const char* file : ShippedThemeFiles)
+        if (!CopyFileA(DistPath(file).c_str(), (folder + file).c_str(), FALSE)) return false;
+    return true;
+}
+
 std::string NewTempFolderPath(const std::string& prefix) {
     static std::atomic<int> counter{0};
     char temp[MAX_PATH] = {};

@@ -25,6 +25,15 @@ bool PathExists(const std::string& path);
 // files to their contents.
 std::map<std::string, std::string> Snapshot(const std::string& folder);
 
+// A file of the build's dist folder (a path relative to it) as a Windows path.
+std::string DistPath(const std::string& relative);
+// The program's own themes as the build lays them out: the theme file, the stationery, the
+// sound and the thumbnails, relative to a program folder.
+extern const char* const ShippedThemeFiles[10];
+// Copies them into `folder` (a program folder path with its trailing backslash), making the
+// folders they need; false when one could not be copied.
+bool CopyShippedThemes(const std::string& folder);
+
 class TempProgramFolder {
 public:
     // A fresh temporary folder; the program folder is `subfolder` inside it (created), or the

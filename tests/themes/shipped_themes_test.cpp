@@ -25,25 +25,6 @@ using testing_support::WriteBytes;
 namespace {
 
 // The build's dist folder through Wine's drive of the host's root.
-std::string DistPath(const std::string& relative) {
-    std::string path = std::string("Z:") + OML_DIST_DIR + "/" + relative;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
-const char* const ShippedFiles[] = {
-    "om-theme.dat",
-    "OM_Data\\OM_Stationery\\sea breeze.bmp",
-    "OM_Data\\OM_Stationery\\autumn paper.bmp",
-    "OM_Data\\OM_Stationery\\night sky.bmp",
-    "OM_Data\\OM_Sounds\\chime.wav",
-    "OM_Data\\OM_System\\ThemePics\\Sea Breeze.bmp",
-    "OM_Data\\OM_System\\ThemePics\\Autumn Paper.bmp",
-    "OM_Data\\OM_System\\ThemePics\\Night Sky.bmp",
-    "OM_Data\\OM_System\\ThemePics\\Default.bmp",
-    "OM_Data\\OM_System\\ThemePics\\Plain Text.bmp",
-};
-
 class ShippedThemesTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -52,8 +33,7 @@ protected:
                                      folder + "OM_Data\\OM_Sounds", folder + "OM_Data\\OM_MailMe",
                                      folder + "OM_Data\\OM_System", folder + "OM_Data\\OM_System\\ThemePics"})
             ASSERT_TRUE(CreateDirectoryA(f.c_str(), nullptr)) << f;
-        for (const char* file : ShippedFiles)
-            ASSERT_TRUE(CopyFileA(DistPath(file).c_str(), (folder + file).c_str(), FALSE)) << DistPath(file);
+        ASSERT_TRUE(testing_support::CopyShippedThemes(folder));
         ProgramFolder = folder;
         ProgramTitle = "Ostra Mail VOVU";
         AppPaths = AppPathSet{};

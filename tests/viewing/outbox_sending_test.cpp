@@ -8,6 +8,7 @@
 #include "send/outbox_envelope.h"
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
+#include "support/sending_account.h"
 #include "support/smtp_peers.h"
 #include "viewing/outbox_sending.h"
 
@@ -32,20 +33,7 @@ protected:
         OutgoingMessage.LogReplies = 0;
     }
 
-    void AddAccount(int port) {
-        std::memset(&CurrentAccountRecord, ' ', sizeof CurrentAccountRecord);
-        SetAccountField(CurrentAccountRecord.Title, "Home Account");
-        SetAccountField(CurrentAccountRecord.Authentication, "1");
-        SetAccountField(CurrentAccountRecord.Active, "1");
-        SetAccountField(CurrentAccountRecord.Ssl, "0");
-        SetAccountField(CurrentAccountRecord.Pop3Server, "pop." + std::to_string(GetCurrentProcessId()) + ".test");
-        SetAccountField(CurrentAccountRecord.SmtpServer, "127.0.0.1");
-        SetAccountField(CurrentAccountRecord.LogInName, "tester");
-        SetAccountField(CurrentAccountRecord.SmtpPort, std::to_string(port));
-        SetAccountField(CurrentAccountRecord.Pop3Port, "110");
-        ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, "s3cret pass"));
-        ASSERT_TRUE(WriteAccountRecord(CountAccountRecords() + 1));
-    }
+    void AddAccount(int port) { testing_support::AddSendingAccount("Home Account", port); }
 
     // Three outbox files, oldest first, to Bob Stone, Cy and Di, as the builder writes them.
     std::vector<std::string> WriteOutbox() {
