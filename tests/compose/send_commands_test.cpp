@@ -180,6 +180,63 @@ TEST_F(SendCommandsTest, SendNowDeliversFilledPlaceholdersAndPutsTheTypedTextBac
     EXPECT_EQ(Settings.Abook.SMTPServer, "Test Account");
 }
 
+TEST_F(SendCommandsTest, ARefusedMessageLeavesTheFormAsTypedAndTheNextSendGoes) {
+    using testing_support::SmtpStep;
+    auto conversation = [](const char* finalReply) {
+        return std::vector<SmtpStep>{
+            {SmtpStep::Accept, ""},
+            {SmtpStep::Reply, "220 ready\r\n"},
+            {SmtpStep::Expect, "EHLO "},
+            {SmtpStep::Reply, "250-hi\r\n250 AUTH LOGIN\r\n"},
+            {SmtpStep::Expect, "AUTH LOGIN"},
+            {SmtpStep::Reply, "334 VXNlcm5hbWU6\r\n"},
+            {SmtpStep::Expect, "dGVzdGVy"},
+            {SmtpStep::Reply, "334 UGFzc3dvcmQ6\r\n"},
+            {SmtpStep::Expect, "czNjcmV0IHBhc3M="},
+            {SmtpStep::Reply, "235 ok\r\n"},
+            {SmtpStep::Expect, "MAIL FROM: <ann@example.org>"},
+            {SmtpStep::Reply, "250 ok\r\n"},
+            {SmtpStep::Expect, "RCPT TO: <bob@example.org>"},
+            {SmtpStep::Reply, "250 ok\r\n"},
+            {SmtpStep::Expect, "DATA"},
+            {SmtpStep::Reply, "354 go\r\n"},
+            {SmtpStep::ReadData, ""},
+            {SmtpStep::Reply, finalReply},
+            {SmtpStep::Silent, "", 3000},
+        };
+    };
+    std::vector<SmtpStep> script = conversation("554 5.7.1 Message refused\r\n");
+    for (const SmtpStep& step : conversation("250 queued\r\n")) script.push_back(step);
+    testing_support::ScriptedSmtpServer server(script);
+    AddAccount("Test Account", server.Port());
+    form->Set(ComposeId::Subject, "Hi [[nickname]]");
+    form->Set(ComposeId::ToNick, "Bobby");
+    const std::string typedText = form->Text(ComposeId::Editor);
+
+    {
+        BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}, {BoxOk, nullptr}});
+        ComposeSendNow();
+        bool refusalTold = false;
+        for (const std::string& text : boxes.Texts()) refusalTold = refusalTold || Contains(text, "554");
+        EXPECT_TRUE(refusalTold) << ::testing::PrintToString(boxes.Texts());
+    }
+    EXPECT_EQ(AnsweredFlag, 0);
+    EXPECT_EQ(SendNowBusy, 0);
+    EXPECT_EQ(form->Text(ComposeId::Subject), "Hi [[nickname]]");
+    EXPECT_EQ(form->Text(ComposeId::Editor), typedText);
+
+    {
+        BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}, {BoxOk, nullptr}});
+        ComposeSendNow();
+    }
+    EXPECT_TRUE(server.Wait(10000));
+    EXPECT_EQ(server.Mismatch(), "");
+    EXPECT_EQ(server.Connections(), 2);
+    EXPECT_EQ(AnsweredFlag, 1);
+    const std::vector<std::string> lines = server.Received();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Subject: Hi Bobby"), 2);
+}
+
 TEST_F(SendCommandsTest, SendNowThatDoesNotGoLeavesTheMessageUnanswered) {
     AiosmtpdServer server(FourDigitPort());
     ASSERT_TRUE(server.Start()) << server.Error();
