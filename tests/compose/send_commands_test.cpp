@@ -207,7 +207,7 @@ TEST_F(SendCommandsTest, ARefusedMessageLeavesTheFormAsTypedAndTheNextSendGoes) 
     };
     std::vector<SmtpStep> script = conversation("554 5.7.1 Message refused\r\n");
     for (const SmtpStep& step : conversation("250 queued\r\n")) script.push_back(step);
-    testing_support::ScriptedSmtpServer server(script);
+    testing_support::ScriptedSmtpServer server(script, true);
     AddAccount("Test Account", server.Port());
     form->Set(ComposeId::Subject, "Hi [[nickname]]");
     form->Set(ComposeId::ToNick, "Bobby");

@@ -142,7 +142,7 @@ std::vector<AiosmtpdServer::Part> AiosmtpdServer::Parts(int n) const {
 
 // ---- Scripted server -------------------------------------------------------------------------
 
-ScriptedSmtpServer::ScriptedSmtpServer(std::vector<SmtpStep> steps)
+ScriptedSmtpServer::ScriptedSmtpServer(std::vector<SmtpStep> steps, bool fourDigitPort)
     : steps_(std::move(steps)), listener_(INVALID_SOCKET), client_(INVALID_SOCKET) {
     InitializeCriticalSection(&lock_);
     done_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -153,7 +153,14 @@ ScriptedSmtpServer::ScriptedSmtpServer(std::vector<SmtpStep> steps)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     int size = sizeof address;
-    if (s != INVALID_SOCKET && bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+    bool bound = false;
+    // An account record keeps four digits of a port: then a free port from 2000 to 9999.
+    for (int tries = 0; s != INVALID_SOCKET && !bound && tries < (fourDigitPort ? 400 : 1); ++tries) {
+        if (fourDigitPort)
+            address.sin_port = htons(static_cast<u_short>(2000 + (GetCurrentProcessId() * 31 + GetTickCount() + tries * 7919) % 8000));
+        bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    if (s != INVALID_SOCKET && bound &&
         listen(s, 4) == 0 && getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
         listener_ = s;
         port_ = ntohs(address.sin_port);

@@ -81,7 +81,8 @@ struct SmtpStep {
 // connection. Everything the client sent is kept, line by line.
 class ScriptedSmtpServer {
 public:
-    explicit ScriptedSmtpServer(std::vector<SmtpStep> steps);
+    // fourDigitPort: a port below 10000, as an account record can hold.
+    explicit ScriptedSmtpServer(std::vector<SmtpStep> steps, bool fourDigitPort = false);
     ~ScriptedSmtpServer();
     ScriptedSmtpServer(const ScriptedSmtpServer&) = delete;
     ScriptedSmtpServer& operator=(const ScriptedSmtpServer&) = delete;
