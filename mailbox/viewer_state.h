@@ -32,7 +32,6 @@ struct ViewingState {
     HWND PreviewWindow = nullptr;
     int PreviewShown = 0;
     std::string ReplyQuoteText;
-    int ReplySent = 0;
     int SaveFolderChosen = 0;             // 1 when the last save stored the message
     void (*EndServerSession)() = nullptr;  // set by a server message's opener: ends its POP3 session before a reply
     void (*RelistMailbox)() = nullptr;     // set by the mailbox window: lists its folder again after a save

@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/text_util.h"
 #include "egrid32pro.h"
+#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "receive/download.h"
 #include "receive/header_grids.h"
@@ -312,7 +313,7 @@ int OpenServerMessage() {
         CurrentMessage.Correspondent = shown.Sender;
         CurrentMessage.Subject = shown.Subject;
         CurrentFilePath.clear();
-        Viewing.ReplySent = 0;
+        AnsweredFlag = 0;
         Viewing.ViewingServerMessage = 1;
         Viewing.EndServerSession = EndSessionForReply;
         if (Viewer) Viewer(MainWindow);
@@ -323,7 +324,7 @@ int OpenServerMessage() {
         EndKeepAlive(OpenKeepAlive);
         OpenKeepAlive = nullptr;
         LoadedServerMessage.ServerMessageOpen = 0;
-        if (Viewing.ReplySent) MarkReplied(shown.Account, shown.Number);
+        if (AnsweredFlag) MarkReplied(shown.Account, shown.Number);
         SetFocus(grid);
         if (ViewerRequest.Delete) GridSetText(grid, 4, row, "Del");
         Redraw(grid);

@@ -13,6 +13,7 @@
 #include "base/text_util.h"
 #include "contacts/rules_window.h"
 #include "ctlpack.h"
+#include "mailbox/compose_form.h"
 #include "mailbox/mailbox_folders.h"
 #include "toolkit/choosers.h"
 #include "toolkit/command_search.h"
@@ -334,7 +335,7 @@ void MarkViewedRow(int row, const std::string& viewedPath, double startedAt) {
     if (viewedPath.find('\\') == std::string::npos) return;
     const ViewerRequestFlags& r = ViewerRequest;
     std::string wanted;
-    if (Viewing.ReplySent) {
+    if (AnsweredFlag) {
         wanted = PathWithNameChar(PathWithNameChar(viewedPath, ReadMarkPosition, '_'), RepliedMarkPosition, '_');
     } else if (r.Delete || r.PreviewUp || r.PreviewDown || r.BrowserUp || r.BrowserDown ||
                g_clock() - startedAt > 6.0) {
@@ -423,7 +424,7 @@ void ViewSelectedMessages(int row) {
         CurrentMessage.Correspondent = GridGetText(MailboxGrid, Col::Addressee, row);
         ClearViewerRequest();
         const double startedAt = g_clock();
-        Viewing.ReplySent = 0;
+        AnsweredFlag = 0;
         Viewing.ViewingServerMessage = 0;
         Viewing.ViewedPriorityText = PriorityTextOf(NameCharOfPath(path, FlagLetterPosition));
         Viewing.ViewedFlagLetter = ' ';

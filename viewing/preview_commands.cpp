@@ -208,7 +208,7 @@ void QuickReply() {
     if (Viewing.EndServerSession) Viewing.EndServerSession();
     Viewing.ViewingServerMessage = 0;
     FillReplyQuoteText();
-    Viewing.ReplySent = 0;
+    AnsweredFlag = 0;
     ComposeIsNewMessage = 0;
     OpenComposeWindow(Owner());
     FocusPreviewText();

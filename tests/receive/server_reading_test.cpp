@@ -10,6 +10,7 @@
 #include <vector>
 #include "app/main_commands.h"
 #include "base/text_util.h"
+#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "receive/download.h"
 #include "receive/header_marks.h"
@@ -240,7 +241,7 @@ TEST_F(ServerReading, EveryRoadOfTheCommandsAsksThePreviewAndAReplySentMarksTheD
     // A quick reply sent from the viewer: the message is stored with the replied mark, the other
     // one without.
     g_actions.assign(g_shown.size(), nullptr);
-    g_actions.push_back([] { Viewing.ReplySent = 1; });
+    g_actions.push_back([] { AnsweredFlag = 1; });
     ReplyToServerMessage();
     GridSetText(MainHeaderGrid, 10, 1, "D/L");
     GridSetText(MainHeaderGrid, 10, 2, "D/L");

@@ -3,6 +3,7 @@
 // rule on a clock the test moves, the outbox untouched, and the viewed-folders file.
 #include "mailbox_fixture.h"
 
+#include "mailbox/compose_form.h"
 #include "mailbox/viewer_state.h"
 
 using namespace mailbox_test;
@@ -35,7 +36,7 @@ void ScriptedViewer(HWND) {
     ViewerRequest.PreviewDown = c.down;
     ViewerRequest.BrowserUp = c.browserUp;
     ViewerRequest.BrowserDown = c.browserDown;
-    Viewing.ReplySent = c.reply;
+    AnsweredFlag = c.reply;
 }
 
 class MailboxViewing : public MailboxFixture {

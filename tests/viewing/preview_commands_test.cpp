@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/files.h"
+#include "mailbox/compose_form.h"
 #include "mailbox/index_file.h"
 #include "send/outgoing_message.h"
 #include "support/box_answers.h"
@@ -267,7 +268,7 @@ TEST_F(PreviewTest, QuickReplyQuotesTheTextWithoutTheNoteAndLeavesTheReplyMarkTo
     static int sessionsEnded;
     sessionsEnded = 0;
     Viewing.ViewingServerMessage = 1;
-    Viewing.ReplySent = 1;
+    AnsweredFlag = 1;
     Viewing.EndServerSession = [] { ++sessionsEnded; };
     Preview([](HWND d) {
         SetPreviewText("*** OM Note: pictures\r\n____\r\nThe text.\r\n");
@@ -276,7 +277,7 @@ TEST_F(PreviewTest, QuickReplyQuotesTheTextWithoutTheNoteAndLeavesTheReplyMarkTo
     });
     EXPECT_EQ(Viewing.ReplyQuoteText, "The text.\r\n");
     EXPECT_EQ(Viewing.ViewingServerMessage, 0);
-    EXPECT_EQ(Viewing.ReplySent, 0);  // the compose window sets it when the reply goes out
+    EXPECT_EQ(AnsweredFlag, 0);  // the compose window sets it when the reply goes out
     EXPECT_EQ(sessionsEnded, 1);
 }
 
