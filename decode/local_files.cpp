@@ -61,7 +61,7 @@ std::string MediaContentType(std::string_view path) {
 }
 
 std::vector<std::string> FindLocalFiles(std::string_view html, const std::function<bool(const std::string&)>& exists) {
-    static const std::string_view keys[] = {"src=", "src =", "value=", "background=", "background ="};
+    static const std::string_view keys[] = {"src=", "src =", "value=", "value =", "background=", "background ="};
     std::vector<std::string> files;
     size_t pos = 0;
     while (pos < html.size()) {
@@ -75,12 +75,24 @@ std::vector<std::string> FindLocalFiles(std::string_view html, const std::functi
             }
         }
         if (best == ansi::npos) break;
+        const bool background = ansi::Lower(html.substr(best, 1)) == "b";
         pos = best + bestLength;
-        if (pos >= html.size() || html[pos] != '"') continue;
-        size_t close = html.find('"', pos + 1);
-        if (close == std::string_view::npos) break;
-        std::string value(html.substr(pos + 1, close - pos - 1));
-        pos = close + 1;
+        while (pos < html.size() && html[pos] == ' ') ++pos;
+        std::string value;
+        if (pos < html.size() && html[pos] == '"') {
+            size_t close = html.find('"', pos + 1);
+            if (close == std::string_view::npos) break;
+            value = std::string(html.substr(pos + 1, close - pos - 1));
+            pos = close + 1;
+        } else if (background) {
+            // An unquoted background runs to the first blank or the end of its tag.
+            size_t end = html.find_first_of(" >\t\r\n", pos);
+            if (end == std::string_view::npos) end = html.size();
+            value = ansi::Trim(html.substr(pos, end - pos));
+            pos = end;
+        } else {
+            continue;
+        }
         if (ansi::Trim(value).empty() || ansi::FindNoCase(value, "http:") != ansi::npos) continue;
         if (MediaContentType(value).empty()) continue;
         bool seen = false;

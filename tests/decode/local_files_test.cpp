@@ -44,14 +44,16 @@ TEST(MediaContentType, RegisteredTypesByExtension) {
 
 TEST(FindLocalFiles, MediaNamedInQuotesInDocumentOrderEachOnce) {
     std::set<std::string> existing = {"C:\\p\\a.gif", "C:\\p\\B.jpg", "C:\\p\\tune.mid", "C:\\OML\\om-srv50.dat",
-                                      "C:\\p\\c.png"};
+                                      "C:\\p\\c.png", "C:\\p\\d.gif", "C:\\p\\e.wav"};
     auto exists = [&](const std::string& p) { return existing.count(p) > 0; };
     std::string html =
         "<body BACKGROUND=\"C:\\p\\B.jpg\"><img src=\"C:\\p\\a.gif\"><img SRC = \"http://x/y.gif\">"
         "<img src = \"C:\\p\\A.GIF\"><bgsound src=\"C:\\p\\tune.mid\"><param value=\"C:\\p\\missing.gif\">"
-        "<img src=\"C:\\OML\\om-srv50.dat\"><img src=\"\"><img src=C:\\p\\c.png><td background =\"C:\\p\\c.png\">";
+        "<img src=\"C:\\OML\\om-srv50.dat\"><img src=\"\"><img src=C:\\p\\c.png><td background =\"C:\\p\\c.png\">"
+        "<table background=C:\\p\\d.gif width=3><param name=\"FileName\" value = \"C:\\p\\e.wav\">";
     EXPECT_EQ(FindLocalFiles(html, exists),
-              (std::vector<std::string>{"C:\\p\\B.jpg", "C:\\p\\a.gif", "C:\\p\\tune.mid", "C:\\p\\c.png"}));
+              (std::vector<std::string>{"C:\\p\\B.jpg", "C:\\p\\a.gif", "C:\\p\\tune.mid", "C:\\p\\c.png",
+                                        "C:\\p\\d.gif", "C:\\p\\e.wav"}));
 }
 
 TEST_F(LocalFilesTest, CollectsExistingFilesAndEstimatesTheirBase64) {
