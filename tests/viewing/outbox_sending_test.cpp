@@ -8,6 +8,7 @@
 #include "send/outbox_envelope.h"
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
+#include "support/box_script.h"
 #include "support/sending_account.h"
 #include "support/smtp_peers.h"
 #include "viewing/outbox_sending.h"
@@ -148,4 +149,30 @@ TEST_F(OutboxSending, ModesSendTheChosenFilesOldestFirst) {
     ASSERT_GE(server.MessageCount(), 2);
     EXPECT_NE(server.Message(2).find("Bob Stone"), std::string::npos) << server.Message(2);
     EXPECT_EQ(server.Envelope(2)[1], "RCPT TO:toa@example.org");
+}
+
+TEST_F(OutboxSending, ARefusedMessageStopsTheBatchAndEveryFileStays) {
+    AiosmtpdServer::Options options;
+    options.fourDigitPort = true;
+    options.finalReply = "554 5.7.1 rejected";
+    AiosmtpdServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    AddAccount(server.Port());
+    const std::vector<std::string> paths = WriteOutbox();
+    OpenList(outbox);
+    const int doneBefore = doneBoxes.Closed();
+    std::vector<std::string> shown;
+    {
+        testing_support::BoxScript boxes({{testing_support::BoxOk, nullptr}, {testing_support::BoxOk, nullptr}});
+        Send(IdOutboxSendAll, "", true);
+        shown = boxes.Texts();
+    }
+    // The sender's two notices of the refusal, each with the server's words; the batch went no
+    // further than the first message.
+    ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+    for (const std::string& text : shown) EXPECT_NE(text.find("554 5.7.1 rejected"), std::string::npos) << text;
+    EXPECT_EQ(doneBoxes.Closed() - doneBefore, 0);
+    for (const std::string& path : paths) EXPECT_TRUE(Exists(path)) << path;
+    EXPECT_EQ(SentCopies(), 0);
+    EXPECT_FALSE(OutboxBatchSending);
 }
