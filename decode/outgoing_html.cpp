@@ -1,6 +1,8 @@
 #include "decode/outgoing_html.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "base/text_util.h"
 
@@ -162,7 +164,7 @@ std::string CheckReferencedFiles(const std::string& path, std::vector<std::strin
         tell(path + "\r\nnot found...");
         return "";
     }
-    // References inside scripts are not checked.
+    // References inside scripts are not checked. The copy keeps every position of the text.
     std::string search = result;
     for (size_t s = ansi::FindNoCase(search, "<script"); s != ansi::npos; s = ansi::FindNoCase(search, "<script", s)) {
         size_t e = ansi::FindNoCase(search, "</script", s);
@@ -173,18 +175,27 @@ std::string CheckReferencedFiles(const std::string& path, std::vector<std::strin
     const size_t slash = path.find_last_of("\\/");
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
 
+    // Each mended reference is replaced where it stands, never elsewhere in the text.
+    struct Edit {
+        size_t at, length;
+        std::string text;
+    };
+    std::vector<Edit> edits;
+
     const char* const attributes[4] = {"src=", "src =", "background=", "background ="};
     for (int check = 1; check <= 4; ++check) {
         const std::string attribute = attributes[check - 1];
         for (size_t at = ansi::FindNoCase(search, attribute); at != ansi::npos;
              at = ansi::FindNoCase(search, attribute, at + attribute.size())) {
+            const size_t from = at + attribute.size();
             size_t gt = search.find('>', at);
-            std::string tag = search.substr(at + attribute.size(), gt == std::string::npos ? std::string::npos
-                                                                                           : gt - at - attribute.size());
+            std::string tag = search.substr(from, gt == std::string::npos ? std::string::npos : gt - from);
             for (char& c : tag)
                 if (c == '\r' || c == '\n') c = ' ';
             size_t lead = tag.find_first_not_of(' ');
-            tag = lead == std::string::npos ? "" : tag.substr(lead);
+            if (lead == std::string::npos) lead = tag.size();
+            tag = tag.substr(lead);
+            const size_t valueAt = from + lead;
             const std::string checkText = "Check " + std::to_string(check) + "\r\n\r\n";
             if (tag.empty() || tag[0] != '"') {
                 size_t blank = tag.find(' ');
@@ -195,30 +206,30 @@ std::string CheckReferencedFiles(const std::string& path, std::vector<std::strin
                     tell(checkText + value + "\r\nis an incorrect file name.");
                 } else if (!Exists(value)) {
                     const std::string beside = folder + NameOf(value);
-                    if (Exists(beside)) result = ansi::ReplaceAll(result, value, "\"" + beside + "\"");
+                    if (Exists(beside)) edits.push_back({valueAt, value.size(), "\"" + beside + "\""});
                     else tell(checkText + value + "\r\nnot found...");
                 }
                 continue;
             }
             size_t closeQuote = tag.find('"', 1);
             if (closeQuote == std::string::npos || closeQuote == 1) continue;
-            std::string value = tag.substr(1, closeQuote - 1);
+            const std::string written = tag.substr(1, closeQuote - 1);
+            std::string value = written;
             if (ansi::FindNoCase(value, "http:") != ansi::npos) continue;
             if (ansi::StartsWithNoCase(value, "file:")) {
-                std::string local = value.substr(5);
-                local.erase(0, local.find_first_not_of('/'));
-                for (char& c : local)
+                value.erase(0, 5);
+                value.erase(0, value.find_first_not_of('/'));
+                for (char& c : value)
                     if (c == '/') c = '\\';
-                result = ansi::ReplaceAll(result, value, local);
-                value = local;
             }
             if (ansi::StartsWithNoCase(value, "cid:")) {
                 tell(value + "\r\nis an incorrect file name.");
             } else if (!(Exists(value) && value.find(':') != std::string::npos)) {
                 const std::string beside = folder + NameOf(value);
-                if (Exists(beside)) result = ansi::ReplaceAll(result, "\"" + value + "\"", "\"" + beside + "\"");
+                if (Exists(beside)) value = beside;
                 else tell(checkText + value + "\r\nnot found...");
             }
+            if (value != written) edits.push_back({valueAt + 1, written.size(), value});
         }
     }
     // <param name="filename" value="...">
@@ -236,9 +247,17 @@ std::string CheckReferencedFiles(const std::string& path, std::vector<std::strin
             tell(value + "\r\nis an incorrect file name.");
         } else if (!Exists(value)) {
             const std::string beside = folder + NameOf(value);
-            if (Exists(beside)) result = ansi::ReplaceAll(result, "\"" + value + "\"", "\"" + beside + "\"");
+            if (Exists(beside)) edits.push_back({at + open + 1, value.size(), beside});
             else tell("Check 09\r\n\r\n" + value + "\r\nnot found...");
         }
+    }
+    // From the back, so that the places of the earlier ones stay right.
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
+    size_t limit = std::string::npos;
+    for (const Edit& e : edits) {
+        if (e.at + e.length > limit) continue;  // overlapping: the later one already stands
+        result.replace(e.at, e.length, e.text);
+        limit = e.at;
     }
     return result;
 }

@@ -69,4 +69,28 @@ TEST_F(ReferencedFilesTest, MendsReferencesToFilesBesideThePageAndTellsTheRest) 
     EXPECT_NE(messages[0].find("not found..."), std::string::npos);
 }
 
+TEST_F(ReferencedFilesTest, FileAddressesParamsAndBackgroundsAreMendedWhereTheyStand) {
+    const std::string picture = Write("sea.jpg", "JPEG");
+    const std::string tune = Write("tune.mid", "MThd");
+    const std::string page = Write(
+        "page.htm",
+        "<p>Old link: \"img\\sea.jpg\" stays as written.</p>\r\n"
+        "<body background=\"img\\sea.jpg\">\r\n"
+        "<img src=\"file:///" + picture + "\">\r\n"
+        "<table background=cid:x width=1>\r\n"
+        "<param name=\"FileName\" value=\"music\\tune.mid\">\r\n"
+        "<param name=\"filename\" value=\"gone.wav\">\r\n");
+    std::vector<std::string> messages;
+    const std::string text = CheckReferencedFiles(page, &messages);
+    EXPECT_EQ(text, "<p>Old link: \"img\\sea.jpg\" stays as written.</p>\r\n"
+                    "<body background=\"" + picture + "\">\r\n"
+                    "<img src=\"" + picture + "\">\r\n"
+                    "<table background=cid:x width=1>\r\n"
+                    "<param name=\"FileName\" value=\"" + tune + "\">\r\n"
+                    "<param name=\"filename\" value=\"gone.wav\">\r\n");
+    const std::vector<std::string> expected = {"Check 3\r\n\r\ncid:x\r\nis an incorrect file name.",
+                                               "Check 09\r\n\r\ngone.wav\r\nnot found..."};
+    EXPECT_EQ(messages, expected);
+}
+
 }  // namespace
