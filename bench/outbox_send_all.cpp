@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int Messages = 1000;
+int Messages = 1000;  // another count as the first argument, for a shorter run
 const std::string Base = "/tmp/oml_bench_outbox_" + std::to_string(GetCurrentProcessId());
 using testing_support::WriteBytes;
 
@@ -152,8 +152,9 @@ double SendAllThroughTheList(const std::string& folder, int port) {
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         boxes = answers.Texts();
     }
-    for (const std::string& text : boxes) std::printf("box shown: %s\n", text.c_str());
     const int left = FilesIn(outbox, "*.htm");
+    if (left != 0)
+        for (const std::string& text : boxes) std::printf("box shown: %s\n", text.c_str());
     DestroyWindow(host);
     MailboxWindow = nullptr;
     MailboxGrid = nullptr;
@@ -172,13 +173,17 @@ double SendWithMsmtp(const testing_support::AiosmtpdServer& taken, int port) {
     CreateDirectoryA(("Z:" + folder).c_str(), nullptr);
     std::string list;
     for (int n = 1; n <= Messages; ++n) {
+        // A raw-only server keeps MAIL FROM alone; the one recipient is the message's To address.
         std::string from, to;
-        for (const std::string& line : taken.Envelope(n)) {
+        for (const std::string& line : taken.Envelope(n))
             if (line.rfind("MAIL FROM:", 0) == 0) from = line.substr(10);
-            if (line.rfind("RCPT TO:", 0) == 0) to = line.substr(8);
-        }
+        const std::string message = taken.Message(n);
+        const size_t header = message.find("\r\nTo:");
+        const size_t open = message.find('<', header), close = message.find('>', open);
+        if (header != std::string::npos && close != std::string::npos && close < message.find("\r\n", header + 2))
+            to = message.substr(open + 1, close - open - 1);
         const std::string name = std::to_string(n) + ".eml";
-        if (from.empty() || to.empty() || !WriteBytes("Z:" + folder + "/" + name, taken.Message(n))) {
+        if (from.empty() || to.empty() || !WriteBytes("Z:" + folder + "/" + name, message)) {
             std::printf("msmtp: message %d could not be prepared\n", n);
             return -1;
         }
@@ -218,7 +223,9 @@ double SendWithMsmtp(const testing_support::AiosmtpdServer& taken, int port) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) Messages = std::atoi(argv[1]);
+    if (Messages < 1) return 1;
     if (GetFileAttributesA("Z:\\usr\\bin\\msmtp") == INVALID_FILE_ATTRIBUTES) std::printf("msmtp is not installed\n");
     testing_support::AiosmtpdServer::Options options;
     options.mechanisms = "CRAM-MD5";
