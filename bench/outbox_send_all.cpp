@@ -18,7 +18,6 @@
 #include "receive/accounts.h"
 #include "send/outbox_envelope.h"
 #include "send/outgoing_message.h"
-#include "support/box_answers.h"
 #include "support/modal_driver.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
@@ -26,6 +25,7 @@
 #include "support/window_helpers.h"
 #include "toolkit/dialog.h"
 #include "toolkit/done_box.h"
+#include "toolkit/message_box.h"
 #include "viewing/mailbox_grid.h"
 #include "viewing/mailbox_window.h"
 #include "viewing/outbox_sending.h"
@@ -34,7 +34,8 @@
 namespace {
 
 int Messages = 1000;  // another count as the first argument, for a shorter run
-const std::string Base = "/tmp/oml_bench_outbox_" + std::to_string(GetCurrentProcessId());
+const std::string Base =
+    "/tmp/oml_bench_outbox_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(GetTickCount());
 using testing_support::WriteBytes;
 
 INT_PTR CALLBACK HostProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
@@ -142,19 +143,18 @@ double SendAllThroughTheList(const std::string& folder, int port) {
     BuildMailboxGrid(host, MailboxWindowId::Grid);
 
     double ms = 0;
-    std::vector<std::string> boxes;
+    int boxes = 0;
     {
-        ModalCloser done(DoneBoxId::Ok, DoneBoxId::Ok);
-        BoxAnswers answers({"OK", "OK", "OK"}, 3600000);
+        // The "Done!" notice at the end, and any box of a failed send, which stops the batch.
+        ModalCloser done(DoneBoxId::Ok, DoneBoxId::Ok), failures(MessageBoxId::Text, MessageBoxId::Ok);
         SetTimer(nullptr, 0, 20, PressSendAll);
         const auto start = std::chrono::steady_clock::now();
         SendOutboxMessages(host);
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        boxes = answers.Texts();
+        boxes = failures.Closed();
     }
     const int left = FilesIn(outbox, "*.htm");
-    if (left != 0)
-        for (const std::string& text : boxes) std::printf("box shown: %s\n", text.c_str());
+    if (boxes) std::printf("OML: %d message boxes were shown during the batch\n", boxes);
     DestroyWindow(host);
     MailboxWindow = nullptr;
     MailboxGrid = nullptr;
@@ -256,6 +256,7 @@ int main(int argc, char** argv) {
                 "in %d fills (%.2f ms a fill)\n",
                 Messages, oml, oml / Messages, OutboxRefillMs, OutboxRefills,
                 OutboxRefills ? OutboxRefillMs / OutboxRefills : 0.0);
+    std::fflush(stdout);
 
     const double msmtp = SendWithMsmtp(forProgram, forMsmtp.Port());
     if (msmtp <= 0) return 1;
