@@ -1,5 +1,6 @@
 #include "viewing/outbox_sending.h"
 
+#include <chrono>
 #include <string>
 
 #include "accessories/notepad.h"
@@ -19,6 +20,8 @@
 #include "viewing/mailbox_grid.h"
 
 OutboxSendMode OutboxSendChoice = OutboxSendMode::Cancelled;
+double OutboxRefillMs = 0;
+int OutboxRefills = 0;
 
 namespace {
 
@@ -121,17 +124,26 @@ Outcome SendOne(HWND owner, int row) {
     return Outcome::Sent;
 }
 
+void RefillList() {
+    const auto start = std::chrono::steady_clock::now();
+    FillMailboxGrid();
+    OutboxRefillMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++OutboxRefills;
+}
+
 void SendBatch(HWND owner, int limit) {
     Settings.Font.SendDontAsk = 1;
+    OutboxRefillMs = 0;
+    OutboxRefills = 0;
     for (;;) {
-        FillMailboxGrid();
+        RefillList();
         const size_t rows = MailboxIndexTable.Count;
         CurrentFilePath = GridGetText(MailboxGrid, PathColumn, 1);
         if (CurrentFilePath.empty()) return;
         if (SendOne(owner, 1) != Outcome::Sent) return;
         if (limit > 0) --limit;
         if (rows <= 1 || limit == 0) {
-            FillMailboxGrid();
+            RefillList();
             ShowDoneBox(owner);
             return;
         }

@@ -20,6 +20,10 @@ bool ReadOutboxHeader();
 // stops the batch.
 void SendOutboxMessages(HWND owner);
 
+// What the last batch spent refilling the list between its messages: milliseconds and fills.
+extern double OutboxRefillMs;
+extern int OutboxRefills;
+
 // The chooser's controls.
 constexpr int IdOutboxSendHighlighted = 5411, IdOutboxSendAll = 5412, IdOutboxLimitLabel = 5413,
               IdOutboxLimit = 5414, IdOutboxSendNumber = 5415, IdOutboxKeepCopy = 5416, IdOutboxCancel = 5417;
