@@ -25,7 +25,7 @@
 #include "send/themed_html.h"
 #include "support/sending_account.h"
 #include "support/box_script.h"
-#include "support/host_commands.h"
+#include "support/chromium_page.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
 #include "themes/theme_state.h"
@@ -231,28 +231,11 @@ TEST_F(ComposeSendTest, ANewMessageInAShippedThemeReachesTheServerWholeAndShowsI
         page = ansi::ReplaceAll(page, "cid:" + id, name);
     }
     WriteBytes(folder + "received.htm", page);
-    const std::string hostFolder = testing_support::HostPathOf(folder);
-    ASSERT_FALSE(hostFolder.empty());
-    const std::string h = hostFolder.back() == '/' ? hostFolder : hostFolder + "/";
-    const std::string script =
-        "cd '" + h + "'\n"
-        "python3 '" OML_SOURCE_DIR "/tests/support/logging_proxy.py' '" + h + "proxy.port' '" + h + "proxy.log' 120 &\n"
-        "proxy=$!\n"
-        "i=0; while [ ! -s proxy.port ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
-        "chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking"
-        " --disable-component-update --disable-sync --user-data-dir='" + h + "profile'"
-        " --proxy-server=http://127.0.0.1:$(cat proxy.port) --proxy-bypass-list='<-loopback>'"
-        " --window-size=640,480 --hide-scrollbars --screenshot='" + h + "shot.png' 'file://" + h + "received.htm'"
-        " >chromium.log 2>&1\n"
-        "cp shot.png '" OML_DIST_DIR "/../composed-message.png' 2>>chromium.log\n"
-        "convert shot.png BMP3:shot.bmp 2>>chromium.log\n"
-        "kill $proxy\n"
-        "echo done >done.txt\n";
-    WriteBytes(folder + "shot.sh", script);
-    ASSERT_TRUE(testing_support::RunHostCommand("Z:\\bin\\sh " + h + "shot.sh", folder + "done.txt", 120000))
-        << FileOrMissing(folder + "chromium.log");
+    const testing_support::ChromiumRun run =
+        testing_support::ShowInChromium(folder, "received.htm", "shot", "composed-message.png");
+    ASSERT_TRUE(run.finished) << run.errors;
     const std::string shot = FileOrMissing(folder + "shot.bmp");
-    ASSERT_GT(shot.size(), 54u) << FileOrMissing(folder + "chromium.log");
+    ASSERT_GT(shot.size(), 54u) << run.errors;
     // The sea stationery's wave crests show behind the text.
     const uint32_t offset = *reinterpret_cast<const uint32_t*>(&shot[10]);
     const int32_t width = *reinterpret_cast<const int32_t*>(&shot[18]);

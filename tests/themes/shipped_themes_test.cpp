@@ -10,6 +10,7 @@
 #include "base/text_util.h"
 #include "decode/link_runs.h"
 #include "send/themed_html.h"
+#include "support/chromium_page.h"
 #include "support/host_commands.h"
 #include "support/program_folder.h"
 #include "themes/theme_file.h"
@@ -114,34 +115,17 @@ TEST_F(ShippedThemesTest, APageInTheSeaThemeShowsItsStationeryTiledBehindTheText
     ASSERT_EQ(BuildThemedHtml(mode, page, text, nullptr), 1);
 
     // Local paths as the host's browser reaches them.
-    const std::string hostFolder = testing_support::HostPathOf(folder);
-    ASSERT_FALSE(hostFolder.empty());
     std::string hostPage = ansi::ReplaceAll(FileOrMissing(page), stationery,
                                             "file://" + ansi::ReplaceAll(testing_support::HostPathOf(stationery), " ", "%20"));
     ASSERT_NE(hostPage.find("background=\"file://"), std::string::npos) << hostPage;
     WriteBytes(folder + "host.htm", hostPage);
 
-    const std::string h = hostFolder.back() == '/' ? hostFolder : hostFolder + "/";
-    const std::string script =
-        "cd '" + h + "'\n"
-        "python3 '" OML_SOURCE_DIR "/tests/support/logging_proxy.py' '" + h + "proxy.port' '" + h + "proxy.log' 120 &\n"
-        "proxy=$!\n"
-        "i=0; while [ ! -s proxy.port ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
-        "chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking"
-        " --disable-component-update --disable-sync --user-data-dir='" + h + "profile'"
-        " --proxy-server=http://127.0.0.1:$(cat proxy.port) --proxy-bypass-list='<-loopback>'"
-        " --window-size=640,480 --hide-scrollbars --screenshot='" + h + "shot.png' 'file://" + h + "host.htm'"
-        " >chromium.log 2>&1\n"
-        "cp shot.png '" OML_DIST_DIR "/../themed-page.png' 2>>chromium.log\n"
-        "convert shot.png BMP3:shot.bmp 2>>chromium.log\n"
-        "kill $proxy\n"
-        "echo done >done.txt\n";
-    WriteBytes(folder + "shot.sh", script);
-    ASSERT_TRUE(testing_support::RunHostCommand("Z:\\bin\\sh " + h + "shot.sh", folder + "done.txt", 120000))
-        << FileOrMissing(folder + "chromium.log");
+    const testing_support::ChromiumRun run =
+        testing_support::ShowInChromium(folder, "host.htm", "shot", "themed-page.png");
+    ASSERT_TRUE(run.finished) << run.errors;
 
     Picture shot;
-    ASSERT_TRUE(shot.Load(folder + "shot.bmp")) << FileOrMissing(folder + "chromium.log");
+    ASSERT_TRUE(shot.Load(folder + "shot.bmp")) << run.errors;
     ASSERT_GE(shot.width, 600);
     ASSERT_GE(shot.height, 400);
     // The wave crests of the stationery in every quarter of the page, and text in the theme's colour.
@@ -152,7 +136,7 @@ TEST_F(ShippedThemesTest, APageInTheSeaThemeShowsItsStationeryTiledBehindTheText
     EXPECT_GT(shot.Count(navy, 60, 0, w - 60, hgt), 500);
     // The page asked for nothing beyond this machine: what reached the proxy is the browser's own
     // service traffic, which the proxy refused.
-    std::string log = FileOrMissing(folder + "proxy.log");
+    const std::string& log = run.proxyLog;
     for (size_t start = 0, end; start < log.size(); start = end + 1) {
         end = log.find('\n', start);
         if (end == std::string::npos) end = log.size();

@@ -9,7 +9,7 @@
 
 #include "base/text_util.h"
 #include "decode/view_page.h"
-#include "support/host_commands.h"
+#include "support/chromium_page.h"
 #include "support/program_folder.h"
 #include "support/temp_folder.h"
 
@@ -47,33 +47,10 @@ struct BrowserRun {
 // a screenshot in the build folder and what it asked of the network.
 BrowserRun Show(const TempFolder& folder, const std::string& name, const std::string& page) {
     WriteBytes(folder.Path() + name + ".htm", page);
-    const std::string host = testing_support::HostPathOf(folder.Path());
-    const std::string h = host.back() == '/' ? host : host + "/";
-    const std::string chromium =
-        "chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking"
-        " --disable-component-update --disable-sync --user-data-dir='" + h + name + "-profile'"
-        " --proxy-server=http://127.0.0.1:$(cat proxy.port) --proxy-bypass-list='<-loopback>'"
-        " --window-size=640,480 --virtual-time-budget=2000";
-    const std::string script =
-        "cd '" + h + "'\n"
-        "python3 '" OML_SOURCE_DIR "/tests/support/logging_proxy.py' '" + h + name + ".port' '" + h + name +
-        ".log' 120 &\n"
-        "proxy=$!\n"
-        "i=0; while [ ! -s " + name + ".port ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
-        "cp " + name + ".port proxy.port\n" +
-        chromium + " --dump-dom 'file://" + h + name + ".htm' >" + name + ".dom 2>" + name + ".err\n" +
-        chromium + " --screenshot='" + h + name + ".png' 'file://" + h + name + ".htm' >>" + name + ".err 2>&1\n"
-        "cp " + name + ".png '" OML_DIST_DIR "/../view-page-" + name + ".png' 2>>" + name + ".err\n"
-        "kill $proxy\n"
-        "echo done >" + name + ".done\n";
-    WriteBytes(folder.Path() + name + ".sh", script);
-    BrowserRun run;
-    EXPECT_TRUE(testing_support::RunHostCommand("Z:\\bin\\sh " + h + name + ".sh", folder.Path() + name + ".done",
-                                                120000))
-        << FileOrMissing(folder.Path() + name + ".err");
-    run.dom = FileOrMissing(folder.Path() + name + ".dom");
-    run.proxyLog = FileOrMissing(folder.Path() + name + ".log");
-    return run;
+    const testing_support::ChromiumRun run =
+        testing_support::ShowInChromium(folder.Path(), name + ".htm", name, "view-page-" + name + ".png", true);
+    EXPECT_TRUE(run.finished) << run.errors;
+    return {run.dom, run.proxyLog};
 }
 
 TEST(ViewPageInBrowser, AHostileMessageRunsNoScriptAndFetchesNothing) {

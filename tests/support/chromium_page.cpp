@@ -1,0 +1,40 @@
+#include "support/chromium_page.h"
+
+#include "support/host_commands.h"
+#include "support/program_folder.h"
+
+namespace testing_support {
+
+ChromiumRun ShowInChromium(const std::string& folder, const std::string& page, const std::string& name,
+                           const std::string& buildCopy, bool dumpDom) {
+    ChromiumRun run;
+    const std::string host = HostPathOf(folder);
+    if (host.empty()) return run;
+    const std::string h = host.back() == '/' ? host : host + "/";
+    const std::string chromium =
+        "chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking"
+        " --disable-component-update --disable-sync --user-data-dir='" + h + name + "-profile'"
+        " --proxy-server=http://127.0.0.1:$(cat " + name + ".port) --proxy-bypass-list='<-loopback>'"
+        " --window-size=640,480 --hide-scrollbars --virtual-time-budget=2000";
+    const std::string url = "'file://" + h + page + "'";
+    std::string script =
+        "cd '" + h + "'\n"
+        "python3 '" OML_SOURCE_DIR "/tests/support/logging_proxy.py' '" + h + name + ".port' '" + h + name +
+        ".log' 120 &\n"
+        "proxy=$!\n"
+        "i=0; while [ ! -s " + name + ".port ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n";
+    if (dumpDom) script += chromium + " --dump-dom " + url + " >" + name + ".dom 2>" + name + ".err\n";
+    script += chromium + " --screenshot='" + h + name + ".png' " + url + " >>" + name + ".err 2>&1\n"
+              "cp " + name + ".png '" OML_DIST_DIR "/../" + buildCopy + "' 2>>" + name + ".err\n"
+              "convert " + name + ".png BMP3:" + name + ".bmp 2>>" + name + ".err\n"
+              "kill $proxy\n"
+              "echo done >" + name + ".done\n";
+    WriteBytes(folder + name + ".sh", script);
+    run.finished = RunHostCommand("Z:\\bin\\sh " + h + name + ".sh", folder + name + ".done", 120000);
+    run.dom = dumpDom ? FileOrMissing(folder + name + ".dom") : "";
+    run.proxyLog = FileOrMissing(folder + name + ".log");
+    run.errors = FileOrMissing(folder + name + ".err");
+    return run;
+}
+
+}  // namespace testing_support

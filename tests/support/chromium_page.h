@@ -1,0 +1,22 @@
+#pragma once
+// A page shown in Debian's headless Chromium, started from a test under Wine. The browser goes
+// through the logging proxy of the test support, loopback included, so that no request leaves
+// the machine and the test sees what the page asked for.
+#include <string>
+
+namespace testing_support {
+
+struct ChromiumRun {
+    bool finished = false;  // the browser ran and its script ended in time
+    std::string dom;        // the DOM after scripts ran, when asked for
+    std::string proxyLog;   // every request the browser made, a line each
+    std::string errors;     // what the browser and the script printed
+};
+
+// Shows `page` (a file of `folder`, a Windows path ending in a backslash) at 640 x 480. Files of the
+// run are named after `name`: the screenshot `name`.png, also as `name`.bmp (24-bit, for reading
+// pixels) and copied into the build folder as `buildCopy`; with `dumpDom` the DOM is read too.
+ChromiumRun ShowInChromium(const std::string& folder, const std::string& page, const std::string& name,
+                           const std::string& buildCopy, bool dumpDom = false);
+
+}  // namespace testing_support
