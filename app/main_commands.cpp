@@ -58,18 +58,6 @@ void ShowMailbox(const char* folder, bool sent) {
 
 HWND HeaderGrids(int k) { return k == 0 ? MainHeaderGrid : KnownHeaderGrid; }
 
-// Ctrl+Space: a left click where the mouse is.
-void ClickAtCursor() {
-    INPUT press{};
-    press.type = INPUT_MOUSE;
-    press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    SendInput(1, &press, sizeof press);
-    Sleep(10);
-    press.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &press, sizeof press);
-    Sleep(10);
-}
-
 // Brings the main window to the front without moving it: topmost, then not topmost again.
 void BringMainWindowForward(DWORD pauseMs) {
     if (!MainWindow) return;

@@ -18,6 +18,7 @@
 #include "receive/accounts.h"
 #include "send/outbox_envelope.h"
 #include "send/outgoing_message.h"
+#include "support/sending_account.h"
 #include "support/modal_driver.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
@@ -50,19 +51,7 @@ void CALLBACK PressSendAll(HWND, UINT, UINT_PTR timer, DWORD) {
                  reinterpret_cast<LPARAM>(GetDlgItem(chooser, IdOutboxSendAll)));
 }
 
-bool AddAccount(int port) {
-    std::memset(&CurrentAccountRecord, ' ', sizeof CurrentAccountRecord);
-    SetAccountField(CurrentAccountRecord.Title, "Group Account");
-    SetAccountField(CurrentAccountRecord.Authentication, "1");
-    SetAccountField(CurrentAccountRecord.Active, "1");
-    SetAccountField(CurrentAccountRecord.Ssl, "0");
-    SetAccountField(CurrentAccountRecord.Pop3Server, "pop.bench");
-    SetAccountField(CurrentAccountRecord.SmtpServer, "127.0.0.1");
-    SetAccountField(CurrentAccountRecord.LogInName, "tester");
-    SetAccountField(CurrentAccountRecord.SmtpPort, std::to_string(port));
-    SetAccountField(CurrentAccountRecord.Pop3Port, "110");
-    return StoreAccountPassword(CurrentAccountRecord, "s3cret pass") && WriteAccountRecord(1);
-}
+bool AddAccount(int port) { return testing_support::WriteSendingAccount("Group Account", port); }
 
 // One outbox file per member, oldest first, named as the outbox store names them, in the form
 // the builder writes: the envelope lines, then the page.

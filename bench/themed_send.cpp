@@ -17,6 +17,7 @@
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
+#include "support/sending_account.h"
 #include "support/smtp_peers.h"
 #include "themes/theme_file.h"
 #include "themes/theme_state.h"
@@ -51,17 +52,7 @@ int BuildAndSendInChild(int port, const std::string& folder, const std::string& 
     Settings.Font.SaveToSentFolder = 0;
     Settings.Font.YourVCard = 0;
     OutboxBatchSending = true;
-    std::memset(&CurrentAccountRecord, ' ', sizeof CurrentAccountRecord);
-    SetAccountField(CurrentAccountRecord.Title, "Bench");
-    SetAccountField(CurrentAccountRecord.Authentication, "1");
-    SetAccountField(CurrentAccountRecord.Active, "1");
-    SetAccountField(CurrentAccountRecord.Ssl, "0");
-    SetAccountField(CurrentAccountRecord.Pop3Server, "pop.bench");
-    SetAccountField(CurrentAccountRecord.SmtpServer, "127.0.0.1");
-    SetAccountField(CurrentAccountRecord.LogInName, "tester");
-    SetAccountField(CurrentAccountRecord.SmtpPort, std::to_string(port));
-    SetAccountField(CurrentAccountRecord.Pop3Port, "110");
-    if (!StoreAccountPassword(CurrentAccountRecord, "s3cret pass") || !WriteAccountRecord(1)) return 1;
+    if (!testing_support::WriteSendingAccount("Bench", port)) return 1;
 
     CurrentThemeName = "Default";
     PutThemeRecord(DefaultThemeRecord(folder));

@@ -480,17 +480,6 @@ void EscapeStep(HWND dlg) {
 
 // ---- commands ----
 
-void PressLeftButton() {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    SendInput(1, &input, sizeof input);
-    Sleep(10);
-    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &input, sizeof input);
-    Sleep(10);
-}
-
 void RunSearchEntry(HWND dlg, int number) {
     switch (number) {
     case 1: ComposeAddressBookCommand(); break;
@@ -569,7 +558,7 @@ void OnCommand(HWND dlg, int id, int code) {
             else ShowNumberedView(dlg);
             return;
         case Key::Search: RunCommandSearch(dlg); return;
-        case Key::Click: PressLeftButton(); return;
+        case Key::Click: ClickAtCursor(); return;
         }
         if (const int entry = SearchEntryForKey(id)) RunSearchEntry(dlg, entry);
         return;

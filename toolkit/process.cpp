@@ -90,6 +90,17 @@ void PressKeyWithModifier(WORD modifierKey, WORD virtualKey) {
     KeyEvent(modifierKey, KEYEVENTF_KEYUP);
 }
 
+void ClickAtCursor() {
+    INPUT press{};
+    press.type = INPUT_MOUSE;
+    press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &press, sizeof press);
+    Sleep(10);
+    press.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &press, sizeof press);
+    Sleep(10);
+}
+
 void GetScreenSize(ScreenSize& size) {
     size.height = GetSystemMetrics(SM_CYSCREEN);
     size.width = GetSystemMetrics(SM_CXSCREEN);

@@ -17,6 +17,8 @@ void SetWindowIcon(HWND window, int iconId);
 // One synthetic key stroke into the focused window, 10 ms after each event.
 void PressKey(WORD virtualKey);
 void PressKeyWithModifier(WORD modifierKey, WORD virtualKey);
+// A left click where the mouse pointer is: button down, 10 ms, button up, 10 ms.
+void ClickAtCursor();
 
 struct ScreenSize {
     int32_t height;

@@ -11,7 +11,7 @@
 
 namespace testing_support {
 
-inline void AddSendingAccount(const std::string& title, int port, const std::string& password = "s3cret pass") {
+inline bool WriteSendingAccount(const std::string& title, int port, const std::string& password = "s3cret pass") {
     std::memset(&CurrentAccountRecord, ' ', sizeof CurrentAccountRecord);
     SetAccountField(CurrentAccountRecord.Title, title);
     SetAccountField(CurrentAccountRecord.Authentication, "1");
@@ -22,8 +22,10 @@ inline void AddSendingAccount(const std::string& title, int port, const std::str
     SetAccountField(CurrentAccountRecord.LogInName, "tester");
     SetAccountField(CurrentAccountRecord.SmtpPort, std::to_string(port));
     SetAccountField(CurrentAccountRecord.Pop3Port, "110");
-    ASSERT_TRUE(StoreAccountPassword(CurrentAccountRecord, password));
-    ASSERT_TRUE(WriteAccountRecord(CountAccountRecords() + 1));
+    return StoreAccountPassword(CurrentAccountRecord, password) && WriteAccountRecord(CountAccountRecords() + 1);
+}
+inline void AddSendingAccount(const std::string& title, int port, const std::string& password = "s3cret pass") {
+    ASSERT_TRUE(WriteSendingAccount(title, port, password));
 }
 
 }  // namespace testing_support
