@@ -7,7 +7,7 @@ for p in cmake ninja-build make g++ g++-mingw-w64-i686-posix gcc-mingw-w64-i686-
          g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
          binutils-mingw-w64-i686 googletest wine wine64 xvfb xauth x11-apps imagemagick \
          wamerican python3 clang libclang-rt-dev ripmime \
-         dovecot-pop3d stunnel4 python3-aiosmtpd fetchmail msmtp mpack openssl chromium $OML_EXTRA_PACKAGES; do
+         dovecot-pop3d stunnel4 python3-aiosmtpd fetchmail msmtp mpack openssl chromium gcab cabextract $OML_EXTRA_PACKAGES; do
   have_pkg "$p" || need="$need $p"
 done
 [ -z "$need" ] && exit 0

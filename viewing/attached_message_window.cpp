@@ -1,0 +1,3 @@
+#include "viewing/attached_message_window.h"
+
+void OpenAttachedMessageWindow(HWND) {}

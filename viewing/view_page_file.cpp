@@ -1,0 +1,3 @@
+#include "viewing/view_page_file.h"
+
+bool BuildHtmlViewPage() { return false; }
