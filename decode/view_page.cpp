@@ -223,6 +223,8 @@ std::string MakeCodeBlocks(const std::string& text) {
     return t;
 }
 
+std::string SanitiseMimeHtmlParts(const std::string& message) { return message; }
+
 ViewPage BuildViewPageText(const ViewPageInput& in) {
     ResetLinkSkipFlags();
     ViewPage page;

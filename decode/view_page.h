@@ -36,5 +36,10 @@ std::string ResolveNumericReferences(const std::string& text);
 // Each "[code]...[/code]" made a text area without the breaks the page added.
 std::string MakeCodeBlocks(const std::string& text);
 
+// A MIME message or web archive with every text/html part (whatever its transfer encoding)
+// decoded, passed through SanitiseHtml and encoded again as it was; headers, boundaries and the
+// other parts stay byte for byte.
+std::string SanitiseMimeHtmlParts(const std::string& message);
+
 // The whole page for the message; the HTML page has passed SanitiseHtml.
 ViewPage BuildViewPageText(const ViewPageInput& in);
