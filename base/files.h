@@ -9,6 +9,8 @@ bool FolderExists(const std::string& path);
 // Creates the folder (and any missing folders above it) when it does not exist yet;
 // a failure is reported to the user in a message box and the caller goes on.
 void MakeFolder(const std::string& path);
+// Deletes every file in the folder, whatever its attributes; sub-folders stay.
+void EmptyFolder(const std::string& folder);
 // The path when it names a file; else the file of the same name in fallbackFolder when that
 // exists; else "".
 std::string LocateFile(const std::string& path, const std::string& fallbackFolder);
@@ -24,3 +26,6 @@ std::string RelocateDataPath(const std::string& path);
 // before the last "\" for an existing file or a path that looks like a file; else the path without
 // trailing backslashes.
 std::string FolderOfPath(const std::string& path);
+
+// The system's description of an error code, without its trailing line break.
+std::string SystemErrorText(unsigned long error);

@@ -529,20 +529,6 @@ bool WriteSettingsFile(const std::string& path, SettingsValues& values, int show
     return WriteFileReplacing(path, SettingsFileText(values, showToolTips));
 }
 
-namespace {
-
-
-std::string SystemErrorText(DWORD error) {
-    char* message = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, error, 0, reinterpret_cast<char*>(&message), 0, nullptr);
-    std::string text = message ? message : "Error " + std::to_string(error);
-    if (message) LocalFree(message);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
-}
-
-}  // namespace
 
 void LoadSettings() {
     const std::string hlink = ProgramFolder + "om_data\\om_system\\om_hlink.dat";

@@ -89,20 +89,6 @@ std::string TempFolderPath() {
     return AppPaths.TempFolder.empty() ? ProgramFolder + "om_data\\om_system\\om_temp" : AppPaths.TempFolder;
 }
 
-// Every file in the folder goes, whatever its attributes; sub-folders stay.
-void EmptyFolder(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const std::string path = folder + "\\" + found.cFileName;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-}
-
 std::string SafeSubjectOf(const std::string& message) {
     std::string subject = GetMessageSubject(message);
     return MakeSafeSubjectName(subject);

@@ -24,6 +24,7 @@
 #include "mailbox/compose_form.h"
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"
+#include "viewing/view_page_file.h"
 #include "viewing/forwarding.h"
 #include "viewing/preview_commands.h"
 #include "mailbox/viewer_state.h"
@@ -184,6 +185,7 @@ void OpenReplyFromView() {
 // The browser view, and what it asks for as it returns; true when the window is to close.
 bool RunBrowserView() {
     CurrentMessage.WorkingCopy = CurrentMessage.RawText;
+    if (!BuildHtmlViewPage()) return false;
     ShowBrowserView(Viewing.PreviewWindow);
     if (ViewerRequest.Delete || ViewerRequest.BrowserUp || ViewerRequest.BrowserDown) return true;
     if (ViewerRequest.Reply) OpenReplyFromView();
