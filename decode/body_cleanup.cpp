@@ -708,7 +708,16 @@ void CleanPlainMessage(std::string& t) {
             if (next != npos && !quoted) {
                 t.resize(next + 1);
                 size_t b2 = RFind(t, kBlankLine);
-                if (b2 != npos) t.resize(b2 + 1);
+                if (b2 != npos) {
+                    t.resize(b2 + 1);
+                } else {
+                    // No blank line ahead of the next part: its boundary line and the "C" of its
+                    // header go too.
+                    size_t line = RFind(t, "\r\n", next);
+                    size_t prev = line == npos || line == 0 ? npos : RFind(t, "\r\n", line - 1);
+                    size_t from = prev == npos ? 0 : prev + 2;
+                    if (line != npos && t.compare(from, 2, "--") == 0) t.resize(prev == npos ? 0 : prev);
+                }
             }
         }
     }

@@ -88,6 +88,11 @@ TEST(PlainTextPreview, WholeChainOnSmallMessages) {
                    "Content-Type:text/plain\n\n\n--XX\nContent-Type: image/gif; name=\"p.gif\"\n"
                    "Content-Transfer-Encoding: base64\n\n" + gif + "--XX--\n",
          "\r\n", true},
+        {"a text part right before the next part's boundary: no boundary or header letter left",
+         kHeader + "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"XX\"\n\n--XX\n"
+                   "Content-Type: text/plain\n\nFirst line.\nLast line.\n--XX\nContent-Type: image/gif; "
+                   "name=\"p.gif\"\nContent-Transfer-Encoding: base64\n\n" + gif + "--XX--\n",
+         "First line.\r\nLast line.\r\n", true},
         {"a four-digit reference in a plain body", kHeader + "\nA dash &#0150; here.\n",
          "A dash \x96 here.\r\n\r\n", true},
         {"a reference the HTML clean-up leaves in four-digit form",
@@ -118,7 +123,7 @@ TEST(PlainTextPreview, WholeChainOnSmallMessages) {
     EXPECT_EQ("*** Fresh news ***", tickerNote);
     EXPECT_EQ("\r\n*** Fresh news ***", PlainMessageText.substr(PlainMessageText.size() - 20));
 
-    Preview(cases[3].message);
+    Preview(cases[4].message);
     EXPECT_EQ((std::vector<std::string>{" 1 file attached", "r.pdf"}), AttachmentListing.AttachmentList);
 }
 
