@@ -111,10 +111,8 @@ void BuildAttachedMessageText() {
     // The clean-up may change what it is given: the working copy stays the attached message.
     std::string work = CurrentMessage.WorkingCopy;
     CleanedBody body = CleanMessageBody(work, WholeMessage);
-    const size_t start = body.text.find_first_not_of(" \r\n");
-    std::string text = start == std::string::npos ? std::string() : body.text.substr(start);
-    text += "\r\n" + body.TickerNote;
-    SetText(text);
+    // Finished as the preview's text is: what is left of part headers and the closing boundary goes.
+    SetText(FinishPreviewText(body.text, body.TickerNote));
     FocusText();
     PreviewBusy = 0;
 }

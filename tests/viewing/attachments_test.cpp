@@ -546,4 +546,77 @@ TEST_F(AttachmentsTest, TheAttachedWindowsTooltipsAndCloseGuard) {
     EXPECT_EQ(Viewing.AttachedMessageWindow, nullptr);
 }
 
+std::string HostileArchive() {
+    return "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"B\"\r\n\r\n--B\r\n"
+           "Content-Type: text/html\r\nContent-Location: file:///page.htm\r\n\r\n"
+           "<html><head><script>document.title='changed'</script></head>"
+           "<body onload=\"alert(1)\"><b>Archive</b><iframe src=\"http://127.0.0.1/x\"></iframe></body></html>\r\n"
+           "--B--\r\n";
+}
+
+// Picks a line of the attached window's list as the user does.
+void Choose(HWND w, const std::string& line) {
+    HWND combo = GetDlgItem(w, AttachedId::Attachments);
+    const LRESULT at = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(line.c_str()));
+    SendMessageA(combo, CB_SETCURSEL, at, 0);
+    SendMessageA(w, WM_COMMAND, MAKEWPARAM(AttachedId::Attachments, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+TEST_F(AttachmentsTest, AWebArchiveOfTheAttachedMessageOpensOverItsWindow) {
+    CurrentMessage.RawText = "From: x\r\nSubject: carrier\r\n\r\nno parts\r\n";
+    CurrentMessage.WorkingCopy = MessageWith("Inner", "Inner.", {{"page.mht", HostileArchive()}});
+    Viewing.AttachedMessageSubject = "Inner";
+    HWND window = nullptr;
+    ModalDriver driver(AttachedId::Attachments, [&](HWND w) {
+        window = w;
+        Choose(w, "page.mht");
+        PostMessageA(w, WM_COMMAND, MAKEWPARAM(AttachedId::Done, BN_CLICKED), 0);
+    });
+    OpenAttachedMessageWindow(nullptr);
+    ASSERT_TRUE(driver.Seen());
+    ASSERT_EQ(g_rec.views.size(), 1u);
+    EXPECT_EQ(g_rec.views[0].owner, window);
+    EXPECT_EQ(g_rec.views[0].path.rfind(Attached() + "~om_view", 0), 0u) << g_rec.views[0].path;
+    EXPECT_EQ(g_rec.views[0].bytes, SanitiseMimeHtmlParts(HostileArchive()));
+    // Both paths are given back on this road too.
+    ExpectValuesBack("attached mht");
+}
+
+// Needs the archive cleaner (SanitiseMimeHtmlParts) of the view page: a pass-through until it lands.
+TEST_F(AttachmentsTest, AWebArchiveIsShownWithoutItsScriptAndFrames) {
+    Load(MessageWith("Archive", "Body.", {{"page.mht", HostileArchive()}}));
+    OpenAttachment(nullptr, "page.mht");
+    ASSERT_EQ(g_rec.views.size(), 1u);
+    const std::string& shown = g_rec.views[0].bytes;
+    EXPECT_NE(shown.find("<b>Archive</b>"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("<script"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("onload"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("<iframe"), std::string::npos) << shown;
+}
+
+// Needs the page builder on disk (BuildHtmlViewPage): it returns false until it lands, and the
+// window then shows no browser view.
+TEST_F(AttachmentsTest, TheBrowserButtonShowsTheAttachedMessageOverItsWindowAndKeepsIt) {
+    const std::string inner = MessageWith("Inner", "Inner words.", {});
+    CurrentMessage.RawText = MessageWith("Outer", "Outer words.", {{"inner.eml", inner}});
+    CurrentMessage.WorkingCopy = inner;
+    Viewing.AttachedMessageSubject = "Inner";
+    HWND window = nullptr;
+    std::string after;
+    ModalDriver driver(AttachedId::Attachments, [&](HWND w) {
+        window = w;
+        Press(w, AttachedId::Browser);
+        Press(w, AttachedId::Plain);
+        after = testing_support::TextOf(GetDlgItem(w, AttachedId::Text));
+        PostMessageA(w, WM_COMMAND, MAKEWPARAM(AttachedId::Done, BN_CLICKED), 0);
+    });
+    OpenAttachedMessageWindow(nullptr);
+    ASSERT_TRUE(driver.Seen());
+    ASSERT_EQ(g_rec.views.size(), 1u);
+    EXPECT_EQ(g_rec.views[0].owner, window);
+    EXPECT_NE(g_rec.views[0].bytes.find("Inner words."), std::string::npos);
+    EXPECT_EQ(CurrentMessage.WorkingCopy, inner);
+    EXPECT_NE(after.find("Inner words."), std::string::npos) << after;
+}
+
 }  // namespace
