@@ -385,6 +385,30 @@ TEST_F(AttachmentsTest, ADamagedPackageIsToldAndNothingIsLost) {
     }
 }
 
+TEST_F(AttachmentsTest, ASoundPackagePlaysItsFirstWaveWithTheViewerProgram) {
+    const std::string package = HandMadeCabinet({{"tune.mid", "MThd"}, {"song.wav", "RIFF"}, {"page.htm", "<p>x</p>"}});
+    for (bool viewerSet : {true, false}) {
+        if (!viewerSet) Settings.Graphics.ImageViewerPath.clear();
+        g_rec = Recorded{};
+        Load(MessageWith("Song", "A song.", {{"song.imw", package}}));
+        OpenAttachment(nullptr, "song.imw");
+        ExpectValuesBack("imw");
+        EXPECT_TRUE(g_rec.views.empty());
+        if (!viewerSet) {
+            EXPECT_TRUE(g_rec.starts.empty());
+            continue;
+        }
+        ASSERT_EQ(g_rec.starts.size(), 1u);
+        EXPECT_EQ(g_rec.starts[0].verb, "open");
+        EXPECT_EQ(g_rec.starts[0].file, ShortPathName(program.Path() + "viewer.exe"));
+        const std::string& p = g_rec.starts[0].parameters;
+        ASSERT_GT(p.size(), 12u);
+        EXPECT_EQ(p.front(), '"');
+        EXPECT_EQ(p.substr(p.size() - 9), "song.wav\"") << p;
+        EXPECT_EQ(Bytes(LongPathName(p.substr(1, p.size() - 2))), "RIFF") << p;
+    }
+}
+
 // The attached-message window over the real preview window: its controls, the layout when the
 // window is resized, Browser then Plain, Unpack, and the preview's own text after it closes.
 TEST_F(AttachmentsTest, AnAttachedMessageOpensInItsWindowAndThePreviewTextComesBack) {
@@ -566,6 +590,7 @@ TEST_F(AttachmentsTest, AWebArchiveOfTheAttachedMessageOpensOverItsWindow) {
     CurrentMessage.RawText = "From: x\r\nSubject: carrier\r\n\r\nno parts\r\n";
     CurrentMessage.WorkingCopy = MessageWith("Inner", "Inner.", {{"page.mht", HostileArchive()}});
     Viewing.AttachedMessageSubject = "Inner";
+    CurrentFilePath = messagePath;
     HWND window = nullptr;
     ModalDriver driver(AttachedId::Attachments, [&](HWND w) {
         window = w;
