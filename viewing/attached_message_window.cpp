@@ -296,7 +296,8 @@ INT_PTR CALLBACK AttachedMessageWindowProc(HWND dlg, UINT msg, WPARAM wParam, LP
         Viewing.PreviewShown = 0;
         BuildAttachedMessageText();
         Viewing.PreviewShown = 1;
-        SetDialogKeys(dlg, {{VK_F2, AttachedId::F2}, {VK_F10, AttachedId::Capture}});
+        // Esc is the dialog's cancel, from the text area too.
+        SetDialogKeys(dlg, {{VK_F2, AttachedId::F2}, {VK_F10, AttachedId::Capture}, {VK_ESCAPE, IDCANCEL}});
         FocusText();
         return FALSE;
     }

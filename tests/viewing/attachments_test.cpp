@@ -644,4 +644,23 @@ TEST_F(AttachmentsTest, TheBrowserButtonShowsTheAttachedMessageOverItsWindowAndK
     EXPECT_NE(after.find("Inner words."), std::string::npos) << after;
 }
 
+TEST_F(AttachmentsTest, EscAndDoneCloseTheWindowAndLeaveThePreviewShown) {
+    CurrentMessage.WorkingCopy = MessageWith("Keys", "Keys.", {});
+    struct Case {
+        const char* what;
+        void (*close)(HWND w);
+    } cases[] = {
+        {"Esc in the text area", [](HWND w) { testing_support::PressKey(GetDlgItem(w, AttachedId::Text), VK_ESCAPE); }},
+        {"Done", [](HWND w) { ModalDriver::Click(w, AttachedId::Done); }},
+    };
+    for (const Case& c : cases) {
+        Viewing.PreviewShown = 1;
+        ModalDriver driver(AttachedId::Attachments, [&](HWND w) { c.close(w); });
+        OpenAttachedMessageWindow(nullptr);
+        EXPECT_TRUE(driver.Seen()) << c.what;
+        EXPECT_EQ(Viewing.PreviewShown, 1) << c.what;
+        EXPECT_EQ(Viewing.AttachedMessageWindow, nullptr) << c.what;
+    }
+}
+
 }  // namespace
