@@ -71,13 +71,26 @@ struct CopyRun {
     bool spanned = false;
 };
 
+// A member name stored as UTF-8, in the program's code page; a character it lacks becomes "_".
+std::string AnsiOfUtf8(const std::string& utf8) {
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    if (wide <= 0) return "";
+    std::wstring w(static_cast<size_t>(wide), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), wide);
+    const int narrow = WideCharToMultiByte(CP_ACP, 0, w.data(), wide, nullptr, 0, "_", nullptr);
+    std::string out(static_cast<size_t>(narrow > 0 ? narrow : 0), '\0');
+    if (narrow > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), wide, out.data(), narrow, "_", nullptr);
+    return out;
+}
+
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 FNFDINOTIFY(CabNotify) {
     auto* run = static_cast<CopyRun*>(pfdin->pv);
     switch (fdint) {
     case fdintCOPY_FILE: {
-        const std::string member = pfdin->psz1 ? pfdin->psz1 : "";
+        std::string member = pfdin->psz1 ? pfdin->psz1 : "";
+        if (pfdin->attribs & _A_NAME_IS_UTF) member = AnsiOfUtf8(member);
         const std::string safe = SafeMemberName(member);
         if (safe.empty()) {
             run->out->refused.push_back(member);

@@ -324,6 +324,13 @@ TEST_F(AttachmentsTest, ALetterPackageIsShownCleanThenKeptUnderAFreeName) {
     OpenAttachment(nullptr, "letter.omf");
     EXPECT_EQ(g_rec.views.size(), 1u);
     EXPECT_FALSE(Exists(keep.Path() + "letter[3].omf"));
+    // The folder of the first showing went with the rest of the Attached folder.
+    size_t packageFolders = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((Attached() + "~om_package*").c_str(), &found);
+    for (bool more = find != INVALID_HANDLE_VALUE; more; more = FindNextFileA(find, &found)) ++packageFolders;
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    EXPECT_EQ(packageFolders, 1u);
 
     // The same package as ".cab" is explored in its own folder.
     g_rec = Recorded{};
