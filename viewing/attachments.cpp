@@ -1,7 +1,351 @@
 #include "viewing/attachments.h"
 
+#include <shellapi.h>
+
+#include "accessories/file_picker.h"
+#include "base/files.h"
+#include "base/paths.h"
+#include "base/safe_write.h"
+#include "base/settings.h"
+#include "base/text_util.h"
+#include "decode/header_fields.h"
+#include "decode/html_sanitiser.h"
+#include "decode/mime.h"
+#include "decode/view_page.h"
+#include "mailbox/attachment_warning.h"
+#include "mailbox/current_message.h"
+#include "mailbox/viewer_state.h"
+#include "toolkit/choosers.h"
+#include "toolkit/dialog.h"
+#include "toolkit/done_box.h"
+#include "toolkit/message_box.h"
+#include "viewing/attached_message_window.h"
+#include "viewing/attachment_kinds.h"
+#include "viewing/browser_view.h"
+#include "viewing/letter_package.h"
+#include "viewing/preview_commands.h"
+#include "viewing/preview_window.h"
+
 void (*AttachmentStandIn)(HWND owner, const std::string& name) = nullptr;
+void (*ProgramStartStandIn)(const ProgramStart& start) = nullptr;
+
+namespace {
+
+// The folders a handler makes for what it shows (a package's files, a web archive's clean copy)
+// begin so; emptying the Attached folder removes them too.
+constexpr const char* kPrivatePrefix = "~om_";
+
+// Sets the Attached folder values for one handler's run and gives the old ones back at its end,
+// whatever road it took.
+class HandlerValues {
+public:
+    HandlerValues()
+        : unpackFolder_(Settings.Save.UnpackFolder), mailerPath_(MailerMessagePathValue),
+          filePath_(CurrentFilePath), outer_(current_) {
+        current_ = this;
+        const std::string folder = AttachedFolder();
+        Settings.Save.UnpackFolder = folder;
+        MailerMessagePathValue = folder + "\\temp.eml";
+        CurrentFilePath = folder + "\\om.htm";
+    }
+    ~HandlerValues() {
+        Settings.Save.UnpackFolder = unpackFolder_;
+        MailerMessagePathValue = mailerPath_;
+        CurrentFilePath = filePath_;
+        current_ = outer_;
+    }
+    HandlerValues(const HandlerValues&) = delete;
+    HandlerValues& operator=(const HandlerValues&) = delete;
+
+    // The value the outermost run gives back.
+    static std::string* UserUnpackFolder() {
+        HandlerValues* run = current_;
+        if (!run) return nullptr;
+        while (run->outer_) run = run->outer_;
+        return &run->unpackFolder_;
+    }
+
+private:
+    std::string unpackFolder_, mailerPath_, filePath_;
+    HandlerValues* outer_;
+    static inline HandlerValues* current_ = nullptr;
+};
+
+class WaitCursor {
+public:
+    explicit WaitCursor(bool show) : old_(show ? SetCursor(LoadCursor(nullptr, IDC_WAIT)) : nullptr), shown_(show) {}
+    ~WaitCursor() { Normal(); }
+    void Normal() {
+        if (shown_) SetCursor(old_ ? old_ : LoadCursor(nullptr, IDC_ARROW));
+        shown_ = false;
+    }
+
+private:
+    HCURSOR old_;
+    bool shown_;
+};
+
+void DeleteFilesOf(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = found.cFileName;
+        const std::string path = folder + "\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (name.rfind(kPrivatePrefix, 0) == 0) {
+                DeleteFilesOf(path);
+                RemoveDirectoryA(path.c_str());
+            }
+            continue;
+        }
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+}
+
+// Saves the parts of `message` (a copy: the viewers' texts stay as they are) into the Attached
+// folder; the page it wrote, or "".
+std::string UnpackInto(const std::string& folder, std::string message, HWND owner) {
+    UnpackOptions options;
+    options.UnpackTargetFolder = folder;
+    options.ui.risk = WindowRiskWarningUi(owner);
+    options.ui.notice = [](const std::string& text) { ShowMessage(text, 0x40, ProgramTitle, MainWindow); };
+    return UnpackMessage(message, options).pagePath;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool PictureViewerSet() { return !ansi::Trim(Settings.Graphics.ImageViewerPath).empty(); }
+
+// Every page of a package's folder passes the cleaner before the browser view shows one.
+void SanitisePagesIn(const std::string& folder) {
+    for (const char* ending : {".htm", ".html"}) {
+        for (const std::string& name : FilesEndingWith(folder, ending)) {
+            std::string page;
+            if (ReadWholeFile(folder + name, page)) WriteFileReplacing(folder + name, SanitiseHtml(page));
+        }
+    }
+}
+
+// Asks where to keep the package shown and copies it there, under a free name.
+void KeepLetterPackage(HWND owner, const std::string& package) {
+    const std::string fallback = ProgramFolder + "om_data\\om_omf files";
+    std::string start = Settings.Save.LastOMFfolder;
+    if (!FolderExists(start)) {
+        if (!FolderExists(fallback)) MakeFolder(fallback);
+        start = fallback;
+    }
+    std::string folder = ChooseFolder(owner, "Select folder to store the .OMF file.", start);
+    if (folder.empty()) return;
+    Settings.Save.LastOMFfolder = folder;
+    if (folder.back() != '\\') folder += '\\';
+    const std::string name =
+        FreeCopyName(FileNameOf(package), [&](const std::string& n) { return GetFileAttributesA((folder + n).c_str()) != INVALID_FILE_ATTRIBUTES; });
+    if (name.empty()) return;
+    // Never over another file: the name was free a moment ago and must still be.
+    if (CopyFileA(package.c_str(), (folder + name).c_str(), TRUE) && FileExists(folder + name)) ShowDoneBox(owner);
+}
+
+LetterPackageContents OpenPackage(HWND owner, const std::string& file, WaitCursor& cursor) {
+    LetterPackageContents package = UnpackLetterPackage(file, AttachedFolder());
+    cursor.Normal();
+    if (!package.ok) ShowMessage(package.error, MB_ICONEXCLAMATION, ProgramTitle, owner);
+    return package;
+}
+
+// A clean copy of a web archive in a folder of its own; "" when it could not be made.
+std::string CleanWebArchiveCopy(const std::string& file) {
+    std::string archive;
+    if (!ReadWholeFile(file, archive)) return "";
+    const std::string folder = CreateFreshFolder(AttachedFolder(), std::string(kPrivatePrefix) + "view");
+    if (folder.empty()) return "";
+    const std::string copy = folder + FileNameOf(file);
+    return WriteFileReplacing(copy, SanitiseMimeHtmlParts(archive)) ? copy : "";
+}
+
+// What differs between the preview's list and the attached-message window's.
+struct ListSide {
+    bool attachedWindow;
+    HWND owner;  // the window over which views and boxes open
+};
+
+// The one road of both lists, by the chosen name.
+void OpenChosenFile(const ListSide& side, const std::string& name) {
+    // Names in the lists are plain file names; anything else names no file of the folder.
+    if (name.empty() || name[0] == ' ' || name.find_first_of("\\/:") != std::string::npos) return;
+    const std::string folder = AttachedFolder();
+    const std::string file = folder + "\\" + name;
+    WaitCursor cursor(!side.attachedWindow);
+    HandlerValues values;
+
+    std::string pagePath;
+    if (!side.attachedWindow) {
+        if (!AttachmentListing.SkipUnpack) {
+            DeleteFilesOf(folder);
+            pagePath = UnpackInto(folder, CurrentMessage.RawText, side.owner);
+        }
+    } else if (!FileExists(file)) {
+        DeleteFilesOf(folder);
+        pagePath = UnpackInto(folder, CurrentMessage.WorkingCopy, side.owner);
+    }
+
+    bool focusText = !side.attachedWindow;
+    switch (RoadOfAttachment(name, PictureViewerSet(), side.attachedWindow)) {
+    case AttachmentRoad::LetterPage: {
+        if (!FileExists(file)) break;
+        const LetterPackageContents package = OpenPackage(side.owner, file, cursor);
+        if (!package.ok) {
+            focusText = false;
+            break;
+        }
+        SanitisePagesIn(package.folder);
+        const std::vector<std::string> pages = FilesEndingWith(package.folder, ".htm");
+        if (pages.empty()) break;
+        CurrentFilePath = package.folder + pages.front();
+        ShowBrowserView(side.owner);
+        KeepLetterPackage(side.owner, file);
+        break;
+    }
+    case AttachmentRoad::LetterSound: {
+        if (!FileExists(file)) break;
+        const LetterPackageContents package = OpenPackage(side.owner, file, cursor);
+        if (!package.ok) {
+            focusText = false;
+            break;
+        }
+        std::vector<std::string> sounds = FilesEndingWith(package.folder, ".wav");
+        for (const std::string& mid : FilesEndingWith(package.folder, ".mid")) sounds.push_back(mid);
+        if (!sounds.empty() && PictureViewerSet())
+            RunShellVerb("open", ShortPathName(Settings.Graphics.ImageViewerPath),
+                         Quoted(ShortPathName(package.folder + sounds.front())));
+        break;
+    }
+    case AttachmentRoad::PackageFolder: {
+        focusText = false;
+        if (!FileExists(file)) break;
+        const LetterPackageContents package = OpenPackage(side.owner, file, cursor);
+        if (package.ok) RunShellVerb("explore", package.folder);
+        break;
+    }
+    case AttachmentRoad::Message:
+        if (side.attachedWindow) {
+            RunCommandLine("EXPLORER " + Quoted(folder), true);
+            break;
+        }
+        if (FileExists(file)) {
+            std::string message;
+            if (!ReadWholeFile(file, message)) break;
+            const std::string kept = CurrentMessage.WorkingCopy;
+            CurrentMessage.WorkingCopy = message;
+            Viewing.AttachedMessageSubject = GetMessageSubject(message);
+            cursor.Normal();
+            OpenAttachedMessageWindow(side.owner);
+            CurrentMessage.WorkingCopy = kept;
+            RebuildPreviewText();
+        }
+        break;
+    case AttachmentRoad::WebArchive: {
+        if (!FileExists(file)) break;
+        const std::string copy = CleanWebArchiveCopy(file);
+        cursor.Normal();
+        if (copy.empty()) {
+            ShowMessage("The web archive " + name + " could not be prepared for viewing.", MB_ICONEXCLAMATION,
+                        ProgramTitle, side.owner);
+            break;
+        }
+        CurrentFilePath = copy;
+        ShowBrowserView(side.owner);
+        break;
+    }
+    case AttachmentRoad::Viewer:
+        if (side.attachedWindow) {
+            RunCommandLine(Quoted(ShortPathName(Settings.Graphics.ImageViewerPath)) + " " + Quoted(ShortPathName(file)),
+                           false);
+            break;
+        }
+        // Only the page this unpacking wrote goes, so the picker does not list it.
+        if (!pagePath.empty()) {
+            SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(pagePath.c_str());
+        }
+        FilePickerRequest.Path = file;
+        FilePickerRequest.Filter = ".***";
+        FilePickerRequest.ListedFileCount = -1;
+        cursor.Normal();
+        FilePickerRequest.ManageMode = 1;
+        ShowFilePicker(side.owner);
+        FilePickerRequest.ManageMode = 0;
+        break;
+    case AttachmentRoad::Explore: {
+        const std::string page = folder + "\\om.htm";
+        if (GetFileAttributesA(page.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            SetFileAttributesA(page.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(page.c_str());
+        }
+        if (side.attachedWindow) {
+            RunCommandLine("EXPLORER " + Quoted(folder), true);
+        } else {
+            focusText = false;
+            RunShellVerb("explore", folder);
+        }
+        break;
+    }
+    }
+    cursor.Normal();
+    if (focusText) FocusPreviewText();
+}
+
+}  // namespace
+
+std::string AttachedFolder() { return ProgramFolder + "om_data\\Attached"; }
+
+std::string UserUnpackFolder() {
+    const std::string* saved = HandlerValues::UserUnpackFolder();
+    return saved ? *saved : Settings.Save.UnpackFolder;
+}
+
+void SetUserUnpackFolder(const std::string& folder) {
+    if (std::string* saved = HandlerValues::UserUnpackFolder()) *saved = folder;
+    else Settings.Save.UnpackFolder = folder;
+}
 
 void OpenAttachment(HWND owner, const std::string& name) {
-    if (AttachmentStandIn) AttachmentStandIn(owner, name);
+    if (AttachmentStandIn) {
+        AttachmentStandIn(owner, name);
+        return;
+    }
+    OpenChosenFile({false, owner}, name);
+}
+
+void OpenAttachedPart(HWND window, const std::string& name) { OpenChosenFile({true, window}, name); }
+
+void RunShellVerb(const std::string& verb, const std::string& file, const std::string& parameters) {
+    if (ProgramStartStandIn) {
+        ProgramStartStandIn({verb, file, parameters, "", false});
+        return;
+    }
+    ShellExecuteA(nullptr, verb.c_str(), file.c_str(), parameters.empty() ? nullptr : parameters.c_str(), nullptr,
+                  SW_SHOWNORMAL);
+}
+
+void RunCommandLine(const std::string& commandLine, bool wait) {
+    if (ProgramStartStandIn) {
+        ProgramStartStandIn({"", "", "", commandLine, wait});
+        return;
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    std::string line = commandLine;
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return;
+    if (wait) WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
 }

@@ -151,7 +151,8 @@ std::string SuggestedServerFolder(const std::string& raw, const std::string& saf
 
 bool PreviewIsBusy() { return PreviewBusy != 0; }
 
-std::string MailerMessagePath() { return ProgramFolder + "om.eml"; }
+std::string MailerMessagePathValue;
+std::string MailerMessagePath() { return MailerMessagePathValue.empty() ? ProgramFolder + "om.eml" : MailerMessagePathValue; }
 std::string SourceCopyPath() { return ProgramFolder + "om.tmp"; }
 
 std::string CreateFolderQuestion(const std::string& folder) {
@@ -172,21 +173,23 @@ void SpeakPreviewText() {
     ReadAloud(text);
 }
 
+void OpenWorkingCopyInMailer(HWND owner) {
+    BusyWhile busy;
+    const std::string path = MailerMessagePath();
+    if (!WriteFileReplacing(path, CurrentMessage.WorkingCopy)) {
+        ShowMessage(ErrorDescription(GetLastError()), 64, "ERROR", owner);
+    } else {
+        const std::string folder = FolderPart(path).empty() ? "C:\\" : FolderPart(path) + "\\";
+        const auto result = reinterpret_cast<INT_PTR>(
+            ShellExecuteA(owner, "open", path.c_str(), nullptr, folder.c_str(), SW_SHOWMAXIMIZED));
+        if (result <= 32) ShowMessage(MailerFailedText, MB_ICONEXCLAMATION, ProgramTitle, owner);
+    }
+}
+
 void OpenInDefaultMailer() {
     if (PreviewIsBusy()) return;
-    {
-        BusyWhile busy;
-        CurrentMessage.WorkingCopy = CurrentMessage.RawText;
-        const std::string path = MailerMessagePath();
-        if (!WriteFileReplacing(path, CurrentMessage.WorkingCopy)) {
-            ShowMessage(ErrorDescription(GetLastError()), 64, "ERROR", Owner());
-        } else {
-            const std::string folder = FolderPart(path).empty() ? "C:\\" : FolderPart(path) + "\\";
-            const auto result = reinterpret_cast<INT_PTR>(
-                ShellExecuteA(Owner(), "open", path.c_str(), nullptr, folder.c_str(), SW_SHOWMAXIMIZED));
-            if (result <= 32) ShowMessage(MailerFailedText, MB_ICONEXCLAMATION, ProgramTitle, Owner());
-        }
-    }
+    CurrentMessage.WorkingCopy = CurrentMessage.RawText;
+    OpenWorkingCopyInMailer(Owner());
     FocusPreviewText();
 }
 

@@ -33,9 +33,17 @@ HFONT CreateHeaderFont();
 int FontHeightForPoints(int points, int pixelsPerInch);
 int PointsForFontHeight(int height, int pixelsPerInch);
 
-// The file handed to the default mail program and the source copy, in the program folder.
+// The file handed to the default mail program: om.eml in the program folder, unless
+// MailerMessagePathValue names another (the attachment handlers point it into the Attached
+// folder while they run, and give the old value back). And the source copy, in the program folder.
+extern std::string MailerMessagePathValue;
 std::string MailerMessagePath();
 std::string SourceCopyPath();
+
+// Writes the working copy of CurrentMessage to MailerMessagePath and has the shell open it,
+// telling a failure over the owner; PreviewBusy is set meanwhile. OpenInDefaultMailer copies the
+// raw text into the working copy first; the attached-message window calls this directly.
+void OpenWorkingCopyInMailer(HWND owner);
 
 // Texts told by the commands.
 constexpr const char* OutboxRefusedText = "You can not save a message in the OUTBOX";

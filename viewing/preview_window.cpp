@@ -465,6 +465,12 @@ void FocusPreviewText() {
     if (HWND area = TextArea()) SetFocus(area);
 }
 
+void PutViewerText(HWND area, const std::string& text) { StreamPlainText(area, TextAreaText(text)); }
+
+void RebuildPreviewText() {
+    if (Viewing.PreviewWindow) BuildPreviewText(Viewing.PreviewWindow);
+}
+
 void ClosePreviewWindow() {
     if (Viewing.PreviewWindow) EndDialog(Viewing.PreviewWindow, 0);
 }

@@ -57,6 +57,10 @@ void ShowPreviewInBrowser();
 std::string PreviewText();                    // the text area without its trailing blanks
 void SetPreviewText(const std::string& text);  // shown as plain text, padded
 void FocusPreviewText();
+// Puts the text, padded, into a viewer's text area as plain text (never read as rich text).
+void PutViewerText(HWND area, const std::string& text);
+// Lists the attachments and builds the text area's text again for CurrentMessage.
+void RebuildPreviewText();
 void ClosePreviewWindow();
 // ReplyQuoteText from the text area, without the note block that a clean-up put ahead of it.
 void FillReplyQuoteText();
