@@ -86,21 +86,16 @@ private:
 };
 
 void DeleteFilesOf(const std::string& folder) {
+    EmptyFolder(folder);
+    // The package folders of earlier attachments go with it.
     WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
+    HANDLE find = FindFirstFileA((folder + "\\" + kPrivatePrefix + "*").c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) return;
     do {
-        const std::string name = found.cFileName;
-        const std::string path = folder + "\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (name.rfind(kPrivatePrefix, 0) == 0) {
-                DeleteFilesOf(path);
-                RemoveDirectoryA(path.c_str());
-            }
-            continue;
-        }
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        const std::string path = folder + "\\" + found.cFileName;
+        EmptyFolder(path);
+        RemoveDirectoryA(path.c_str());
     } while (FindNextFileA(find, &found));
     FindClose(find);
 }

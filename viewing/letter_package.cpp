@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "base/files.h"
 #include "base/text_util.h"
 #include "viewing/attachment_kinds.h"
 
@@ -125,18 +126,9 @@ FNFDINOTIFY(CabNotify) {
     }
 }
 
+// `folder` ends with "\\".
 void RemoveFolderFiles(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-            const std::string path = folder + found.cFileName;
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileA(path.c_str());
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
-    }
+    EmptyFolder(folder.substr(0, folder.size() - 1));
     RemoveDirectoryA(folder.c_str());
 }
 
