@@ -343,8 +343,6 @@ std::string MakeCodeBlocks(const std::string& text) {
     return t;
 }
 
-std::string SanitiseMimeHtmlParts(const std::string& message) { return message; }
-
 ViewPage BuildViewPageText(const ViewPageInput& in) {
     ResetLinkSkipFlags();
     ViewPage page;
