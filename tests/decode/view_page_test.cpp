@@ -280,7 +280,9 @@ TEST(SanitiseMimeHtmlParts, EveryHtmlPartIsCleanedInItsOwnEncoding) {
             }
             pos = end + 2;
         }
-        if (p.encoding == "base64") EXPECT_GE(full + 1, lines);
+        if (p.encoding == "base64") {
+            EXPECT_GE(full + 1, lines);
+        }
     }
 }
 
@@ -337,7 +339,9 @@ TEST(SanitiseMimeHtmlParts, SinglePartsEncodedContainersAndBrokenStructures) {
         std::string read = DecodeQuotedPrintable(out);
         EXPECT_EQ(read.find("<script"), std::string::npos) << b << "\n" << out;
         EXPECT_EQ(read.find("onload"), std::string::npos) << b << "\n" << out;
-        if (b.find("keep") != std::string::npos) EXPECT_NE(read.find("keep"), std::string::npos) << b << "\n" << out;
+        if (b.find("keep") != std::string::npos) {
+            EXPECT_NE(read.find("keep"), std::string::npos) << b << "\n" << out;
+        }
     }
 }
 
