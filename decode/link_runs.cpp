@@ -143,8 +143,10 @@ struct RunEdits {
     std::vector<Edit> firstEdits, mailEdits;
 };
 
-std::string LinkRun(const std::string& run, int qpForm, RunEdits* edits) {
-    const std::string lr = ansi::Lower(run);
+// `written` is the line as it stands on the page: only its tags open and close blocks (an
+// escaped "&lt;script&gt;" is text). The addresses are looked for in `run`.
+std::string LinkRun(const std::string& run, const std::string& written, int qpForm, RunEdits* edits) {
+    const std::string lr = ansi::Lower(written);
     struct Block {
         bool& flag;
         const char *open, *close;
@@ -167,7 +169,8 @@ std::string LinkRun(const std::string& run, int qpForm, RunEdits* edits) {
         }
     if (Has(lr, "<embed") || Has(lr, "<meta ")) return run;
     std::string w = run;
-    const Phase first = Has(lr, "http://") || Has(lr, "https://") ? Phase::Web : Phase::Www;
+    const std::string lowerRun = ansi::Lower(run);
+    const Phase first = Has(lowerRun, "http://") || Has(lowerRun, "https://") ? Phase::Web : Phase::Www;
     if (edits) edits->first = first;
     if (!RunPhase(w, first, qpForm, edits ? &edits->firstEdits : nullptr)) {
         if (edits) edits->firstEdits.clear();
@@ -179,7 +182,7 @@ std::string LinkRun(const std::string& run, int qpForm, RunEdits* edits) {
 
 }  // namespace
 
-std::string LinkifyTextRun(const std::string& run, int qpForm) { return LinkRun(run, qpForm, nullptr); }
+std::string LinkifyTextRun(const std::string& run, int qpForm) { return LinkRun(run, run, qpForm, nullptr); }
 
 BodySkipFlagSet BodySkipFlags;
 
@@ -277,7 +280,7 @@ std::string LinkEscapedLine(const std::string& line, int qpForm) {
     }
     at.push_back(line.size());
     RunEdits edits;
-    LinkRun(reading, qpForm, &edits);
+    LinkRun(reading, line, qpForm, &edits);
     if (edits.firstEdits.empty() && edits.mailEdits.empty()) return line;
     std::vector<Piece> pieces{{0, reading.size(), -1}};
     std::vector<ReadAnchor> anchors;

@@ -32,4 +32,5 @@ void ResetLinkSkipFlags();
 // "&amp;" or their upper-case forms) is linked as it reads, while what is written keeps every
 // character outside the anchors as it stood: escaped text stays escaped, and an anchor replaces
 // its address with the entities around it that the address took in ("&lt;http://a.org&gt;").
+// Escaped tags are text: they neither open nor close a block.
 std::string LinkifyHtmlBody(const std::string& text);

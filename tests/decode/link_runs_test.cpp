@@ -142,6 +142,11 @@ TEST(LinkifyHtmlBody, EscapedTextIsLinkedAsItReadsAndStaysEscaped) {
         ResetLinkSkipFlags();
         EXPECT_EQ(LinkifyHtmlBody(c.text), c.expected) << c.name;
     }
+    // An escaped block tag is text: it stops no links, on its line or after it.
+    ResetLinkSkipFlags();
+    EXPECT_EQ(LinkifyHtmlBody("&lt;form&gt; http://a.org\r\nhttp://b.org"),
+              "&lt;form&gt; <a href=\"http://a.org\">http://a.org</a>\r\n<a href=\"http://b.org\">http://b.org</a>\r\n");
+    EXPECT_FALSE(RunSkipFlags.form);
 }
 
 // Whatever the line, the text outside the anchors is the line as written, and no anchor holds

@@ -83,7 +83,7 @@ TEST(BuildViewPageText, EveryRoadGivesItsPage) {
          ViewPageKind::Html, {"<table><tr><td>a</td></tr>\r\n</table>"}, {"<br"}},
         {"plain", head + "Content-Type: text/plain\r\n\r\nignored",
          "*** OM Note: x\r\n____\r\n<script>alert(1)</script> & see www.x.org\r\nnext   ", ViewPageKind::Html,
-         {"&lt;script&gt;alert(1)&lt;/script&gt; &amp; see www.x.org<br>", "next<br>"},
+         {"&lt;script&gt;alert(1)&lt;/script&gt; &amp; see <a href=\"http://www.x.org\">www.x.org</a><br>", "next<br>"},
          {"OM Note", "<script", "ignored"}},
         {"bare", "Received: x\r\nFrom: a\r\n\r\nhello http://y.org\r\n=3Cscript=3Ealert(1)=3C/script=3E\r\n", "",
          ViewPageKind::Html, {"hello <a href=\"http://y.org\">http://y.org</a>"}, {"<script", "alert"}},
@@ -395,6 +395,36 @@ TEST(BuildViewPageText, TheMimePageHasItsHtmlPartsCleaned) {
         for (const std::string& p : c.present) EXPECT_NE(page.text.find(p), std::string::npos) << c.name << ": " << p << "\n" << page.text;
         for (const std::string& a : c.absent)
             EXPECT_EQ(ansi::Lower(page.text).find(ansi::Lower(a)), std::string::npos) << c.name << ": " << a << "\n" << page.text;
+    }
+}
+
+TEST(BuildViewPageText, FragmentsLoseTheirBoundaries) {
+    struct Case {
+        const char* name;
+        std::string message;
+        std::vector<std::string> present, absent;
+    };
+    const Case cases[] = {
+        {"html part cut before its boundary, decoded, linked",
+         "From: a\r\nContent-Type: multipart/alternative; boundary=\"----=_Next\"\r\n\r\n------=_Next\r\n"
+         "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+         "<p>caf=E9 http://a.org</p>\r\n------=_Next--\r\n",
+         {"<p>caf\xE9 <a href=\"http://a.org\">http://a.org</a></p><br>"}, {"_Next", "Content-Type"}},
+        {"closing boundary blanked", "From: a\r\nX-Type: text/html\r\n\r\nhello\r\n--bound-- tail",
+         {"hello", " tail<br>"}, {"--bound", "X-Type"}},
+        {"escaped text stays escaped on the page",
+         "From: a\r\nContent-Type: text/html\r\n\r\nuse &lt;script&gt; and &lt;http://a.org&gt;\r\n",
+         {"use &LT;script&GT; and <a href=\"http://a.org\">http://a.org</a><br>"}, {"<script"}},
+    };
+    for (const Case& c : cases) {
+        ViewPageInput in;
+        in.message = c.message;
+        ViewPage page = BuildViewPageText(in);
+        EXPECT_EQ(page.kind, ViewPageKind::Html) << c.name;
+        for (const std::string& p : c.present)
+            EXPECT_NE(page.text.find(p), std::string::npos) << c.name << ": " << p << "\n" << page.text;
+        for (const std::string& a : c.absent)
+            EXPECT_EQ(page.text.find(a), std::string::npos) << c.name << ": " << a << "\n" << page.text;
     }
 }
 
