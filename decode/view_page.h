@@ -1,7 +1,8 @@
 #pragma once
 // The text of the page a message is shown as in the browser view: which kind of page, the
-// quoted-printable tables, the link pass, the numeric references, [code] blocks and, for the
-// HTML page, the allow-list cleaner. Pure text work; the caller writes the file.
+// quoted-printable tables, the advertising cuts, the link pass, the numeric references, [code]
+// blocks and the allow-list cleaner over the HTML page and over every HTML part of the MIME page.
+// Pure text work; the caller writes the file.
 #include <string>
 #include <vector>
 

@@ -149,9 +149,11 @@ bool LooksLikeHtml(std::string_view body) {
 
 std::string Clean(std::string_view text, int reopen, std::vector<std::string>& boundaries, bool& foundHtml);
 
-// An HTML body decoded, cleaned and encoded again.
+// An HTML body decoded, cleaned and encoded again; one the cleaner leaves as it was keeps its bytes.
 std::string CleanHtmlBody(std::string_view body, Coding coding, const std::vector<std::string>& boundaries) {
-    std::string html = SanitiseHtml(Decode(body, coding));
+    const std::string decoded = Decode(body, coding);
+    std::string html = SanitiseHtml(decoded);
+    if (html == decoded) return std::string(body);
     if (coding == Coding::Raw) KeepOffBoundaries(html, boundaries);
     return Encode(html, coding, body);
 }
@@ -194,7 +196,7 @@ std::string Clean(std::string_view text, int reopen, std::vector<std::string>& o
                 std::string inner = Clean(head + decoded, reopen + 1, boundaries, foundHtml);
                 cleaned = inner.starts_with(head) ? inner.substr(head.size()) : SanitiseHtml(decoded);
             }
-            cleaned = Encode(cleaned, coding, body);
+            cleaned = cleaned == decoded ? std::string(body) : Encode(cleaned, coding, body);
         } else if (container && reopen < MaxReopen && p.depth >= MimeMaxDepth &&
                    (p.mediaType == "message/rfc822" || !p.boundary.empty())) {
             // Nested past the parser's depth: a message opened again from its text, a multipart

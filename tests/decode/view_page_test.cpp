@@ -321,6 +321,9 @@ TEST(SanitiseMimeHtmlParts, SinglePartsEncodedContainersAndBrokenStructures) {
     // A part text that comes back unchanged leaves the message byte for byte.
     const std::string tame = "Content-Type: text/html\r\n\r\n<p>fine</p>\r\n";
     EXPECT_EQ(SanitiseMimeHtmlParts(tame), tame);
+    const std::string tameQp = "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+                               "<p>caf=E9 soft=\r\nbreak</p>\r\n";
+    EXPECT_EQ(SanitiseMimeHtmlParts(tameQp), tameQp);
     const std::string noHtml = "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==\r\n<script>";
     EXPECT_EQ(SanitiseMimeHtmlParts(noHtml), noHtml);
 
