@@ -137,10 +137,6 @@ std::string HtmlFragmentPage(std::string t) {
     return page + "</html>\r\n";
 }
 
-}  // namespace
-
-namespace {
-
 // Where the cut of the egp blocks resumes in the kept text: `pattern` found first in `kept`
 // followed by `rest`, a match that straddles the two included; npos when none.
 size_t FindAcross(const std::string& kept, std::string_view rest, std::string_view pattern, bool& straddles) {
