@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/text_util.h"
@@ -81,10 +82,16 @@ struct Edit {
     size_t begin, end, candBegin, candEnd, size;
 };
 
+// Anchors already in the working copy, [begin, end) 0-based, left to right.
+using Anchored = std::vector<std::pair<size_t, size_t>>;
+
 // One phase over the working copy; false when the whole run must come back unchanged. Each
-// anchor made is noted in `edits` when given (in the order made, left to right).
-bool RunPhase(std::string& w, Phase phase, int qpForm, std::vector<Edit>* edits) {
+// anchor made is noted in `edits` when given (in the order made, left to right). An "@" within
+// `anchored` is passed over, so that no anchor is made inside another one.
+bool RunPhase(std::string& w, Phase phase, int qpForm, std::vector<Edit>* edits, const Anchored* anchored = nullptr) {
     size_t pos = 1;
+    size_t r = 0;      // the first anchored span not yet passed
+    long long shift = 0;  // what this phase's anchors added before the spans still ahead
     for (;;) {
         const std::string lw = ansi::Lower(w);
         size_t m = 0;
@@ -99,6 +106,14 @@ bool RunPhase(std::string& w, Phase phase, int qpForm, std::vector<Edit>* edits)
             if (m && (Has(lw, "cid:") || Has(lw, "title=") || Has(lw, "cite="))) return true;
         }
         if (!m) return true;
+        if (anchored) {
+            auto at = [&](size_t p) { return static_cast<size_t>(static_cast<long long>(p) + shift); };
+            while (r < anchored->size() && at((*anchored)[r].second) < m) ++r;
+            if (r < anchored->size() && at((*anchored)[r].first) < m) {
+                pos = at((*anchored)[r].second) + 1;
+                continue;
+            }
+        }
         size_t s = StartOf(w, lw, m, phase);
         if (s == 0) return false;
         size_t e = EndOf(w, phase == Phase::Mail ? m + 1 : m + 7, phase);
@@ -132,6 +147,7 @@ bool RunPhase(std::string& w, Phase phase, int qpForm, std::vector<Edit>* edits)
         while (ce > cb && In(w[ce - 1], " <>")) --ce;
         const std::string anchor = MakeAnchor(phase, std::string_view(w).substr(cb, ce - cb), qpForm);
         if (edits) edits->push_back({s - 1, e, cb, ce, anchor.size()});
+        shift += static_cast<long long>(anchor.size()) - static_cast<long long>(e - (s - 1));
         w = w.substr(0, s - 1) + anchor + (e < w.size() ? w.substr(e) : "");
         pos = s + anchor.size();
     }
@@ -171,12 +187,18 @@ std::string LinkRun(const std::string& run, const std::string& written, int qpFo
     std::string w = run;
     const std::string lowerRun = ansi::Lower(run);
     const Phase first = Has(lowerRun, "http://") || Has(lowerRun, "https://") ? Phase::Web : Phase::Www;
-    if (edits) edits->first = first;
-    if (!RunPhase(w, first, qpForm, edits ? &edits->firstEdits : nullptr)) {
-        if (edits) edits->firstEdits.clear();
+    RunEdits own;
+    if (!edits) edits = &own;
+    edits->first = first;
+    if (!RunPhase(w, first, qpForm, &edits->firstEdits)) {
+        edits->firstEdits.clear();
         return run;
     }
-    RunPhase(w, Phase::Mail, qpForm, edits ? &edits->mailEdits : nullptr);
+    // Each anchor of the first phase stays where it was put: the later ones stand after it.
+    Anchored anchored;
+    anchored.reserve(edits->firstEdits.size());
+    for (const Edit& e : edits->firstEdits) anchored.emplace_back(e.begin, e.begin + e.size);
+    RunPhase(w, Phase::Mail, qpForm, &edits->mailEdits, &anchored);
     return w;
 }
 

@@ -213,11 +213,30 @@ std::string Clean(std::string_view text, int reopen, std::vector<std::string>& o
         }
         if (from < copied) continue;
         out.append(text.substr(copied, from - copied));
+        // A header that ended at a line that is no field (and no blank line) could be read on by
+        // another reader, into the cleaned text: a blank line ends it for every reader.
+        if (from == p.bodyBegin && p.headerEnd == p.bodyBegin) out.append(LineBreakOf(body));
         out += cleaned;
         copied = p.bodyEnd;
     }
     out.append(text.substr(copied));
     return out;
+}
+
+}  // namespace
+
+namespace {
+
+// Every HTML part of the text reads as a page the cleaner has nothing left to take from.
+bool HtmlPartsAreClean(const std::string& text) {
+    const MimeTree tree = ParseMime(text);
+    std::string html;
+    for (const MimePart& p : tree.parts) {
+        if (!p.hasBody || p.isContainer || p.isMessage || p.mediaType != "text/html") continue;
+        DecodePartBody(text, p, html);
+        if (SanitiseHtml(html) != html) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -228,6 +247,12 @@ std::string SanitiseMimeHtmlParts(const std::string& message) {
     std::string out = Clean(message, 0, none, foundHtml);
     // A text that names an HTML part nobody could find has a structure a browser may read
     // otherwise: the whole text is cleaned as a page.
-    if (!foundHtml && ansi::FindNoCase(message, "text/html") != npos) return SanitiseHtml(message);
+    if (!foundHtml && ansi::FindNoCase(message, "text/html") != npos) out = SanitiseHtml(message);
+    // What the cleaner took out (a stray NUL, a tag) can change how the text reads as MIME; the
+    // text is cleaned again until it reads clean.
+    for (int round = 0; round < 3 && !HtmlPartsAreClean(out); ++round) {
+        bool again = false;
+        out = Clean(out, 0, none, again);
+    }
     return out;
 }

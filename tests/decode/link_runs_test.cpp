@@ -72,6 +72,11 @@ TEST(LinkifyTextRun, EdgesOfTheAddressScans) {
         {"<ann@a.org>", 0, "<a href=\"mailto:ann@a.org\">ann@a.org</a>"},
         {"www..a.org wwww.a.org", 0, "www..a.org wwww.a.org"},
         {"a www.x.org, b", 0, "a <a href=\"http://www.x.org\">www.x.org</a>, b"},
+        // An "@" inside an address already linked makes no anchor within that anchor.
+        {"see http://x.org/a;b@c.org;d ann@e.org", 0,
+         "see <a href=\"http://x.org/a;b@c.org;d\">http://x.org/a;b@c.org;d</a> "
+         "<a href=\"mailto:ann@e.org\">ann@e.org</a>"},
+        {"x;n@b.org;www.c.org", 0, "<a href=\"http://x;n@b.org;www.c.org\">x;n@b.org;www.c.org</a>"},
         {"two http://a.org http://b.org", 0,
          "two <a href=\"http://a.org\">http://a.org</a> <a href=\"http://b.org\">http://b.org</a>"},
     };

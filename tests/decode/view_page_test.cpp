@@ -337,6 +337,13 @@ TEST(SanitiseMimeHtmlParts, SinglePartsEncodedContainersAndBrokenStructures) {
         "Subject: untyped\r\n\r\n<html><body><svg onload=\"a()\">keep</svg></body></html>",
         "",
     };
+    // A header line the cleaner would mend (a NUL taken out) must not make the body another part.
+    const std::string nul = std::string("Content-Type: text/html\r\nContent-") + '\0' +
+                            "Transfer-Encoding: quoted-printable\r\n\r\n<b>=3Cscript=3Ea()=3C/script=3Ekeep</b>";
+    for (const std::string& b : {nul, broken[1], broken[3], broken[4]}) {
+        const std::string out = SanitiseMimeHtmlParts(b);
+        for (const std::string& html : HtmlParts(out)) EXPECT_EQ(SanitiseHtml(html), html) << b << "\n" << out;
+    }
     for (const std::string& b : broken) {
         std::string out = SanitiseMimeHtmlParts(b);
         std::string read = DecodeQuotedPrintable(out);
