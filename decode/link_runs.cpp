@@ -1,6 +1,9 @@
 #include "decode/link_runs.h"
 
 #include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/text_util.h"
 
@@ -59,16 +62,36 @@ size_t EndOf(const std::string& w, size_t first, Phase phase) {
     return w.size();
 }
 
-std::string StripEnds(const std::string& s, const char* set) {
-    size_t a = s.find_first_not_of(set);
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(set);
-    return s.substr(a, b - a + 1);
+// The anchor for a candidate address of a phase.
+std::string MakeAnchor(Phase phase, std::string_view candidate, int qpForm) {
+    const std::string c(candidate);
+    const std::string lc = ansi::Lower(c);
+    if (phase == Phase::Web) {
+        const std::string target = Has(lc, "http://") || Has(lc, "https://") ? c : "http://" + c;
+        return std::string(qpForm ? "<a href=3D" : "<a href=") + "\"" + target + "\">" + c + "</a>";
+    }
+    if (phase == Phase::Www) return std::string(qpForm ? "<a href=3D " : "<a href=") + "\"http://" + c + "\">" + c + "</a>";
+    std::string anchor = qpForm ? "<a href=3D " : "<a href=";
+    if (!Has(lc, "mailto:")) return anchor + "\"mailto:" + c + "\">" + c + "</a>";
+    return anchor + "\"" + c + "\">" + ansi::ReplaceAll(ansi::ReplaceAll(c, "MAILTO:", ""), "mailto:", "") + "</a>";
 }
 
-// One phase over the working copy; false when the whole run must come back unchanged.
-bool RunPhase(std::string& w, Phase phase, int qpForm) {
+// One anchor a phase put in: it replaced [begin, end) of the working copy as it was then, and
+// its candidate stood at [candBegin, candEnd). 0-based.
+struct Edit {
+    size_t begin, end, candBegin, candEnd, size;
+};
+
+// Anchors already in the working copy, [begin, end) 0-based, left to right.
+using Anchored = std::vector<std::pair<size_t, size_t>>;
+
+// One phase over the working copy; false when the whole run must come back unchanged. Each
+// anchor made is noted in `edits` when given (in the order made, left to right). An "@" within
+// `anchored` is passed over, so that no anchor is made inside another one.
+bool RunPhase(std::string& w, Phase phase, int qpForm, std::vector<Edit>* edits, const Anchored* anchored = nullptr) {
     size_t pos = 1;
+    size_t r = 0;      // the first anchored span not yet passed
+    long long shift = 0;  // what this phase's anchors added before the spans still ahead
     for (;;) {
         const std::string lw = ansi::Lower(w);
         size_t m = 0;
@@ -83,53 +106,63 @@ bool RunPhase(std::string& w, Phase phase, int qpForm) {
             if (m && (Has(lw, "cid:") || Has(lw, "title=") || Has(lw, "cite="))) return true;
         }
         if (!m) return true;
+        if (anchored) {
+            auto at = [&](size_t p) { return static_cast<size_t>(static_cast<long long>(p) + shift); };
+            while (r < anchored->size() && at((*anchored)[r].second) < m) ++r;
+            if (r < anchored->size() && at((*anchored)[r].first) < m) {
+                pos = at((*anchored)[r].second) + 1;
+                continue;
+            }
+        }
         size_t s = StartOf(w, lw, m, phase);
         if (s == 0) return false;
         size_t e = EndOf(w, phase == Phase::Mail ? m + 1 : m + 7, phase);
         if (phase == Phase::Mail && m == w.size()) e = w.size();
-        std::string candidate = e >= s ? w.substr(s - 1, e - s + 1) : "";
-        if (phase == Phase::Www) candidate = StripEnds(candidate, " ");
-        while (!candidate.empty() && (candidate.front() == '.' || candidate.front() == ' ')) candidate.erase(0, 1), ++s;
-        while (!candidate.empty() && (candidate.back() == '.' || candidate.back() == ' ')) candidate.pop_back(), --e;
+        // The candidate is [cb, ce) of the working copy.
+        size_t cb = s - 1, ce = e >= s ? e : cb;
+        if (phase == Phase::Www) {
+            while (cb < ce && w[cb] == ' ') ++cb;
+            while (ce > cb && w[ce - 1] == ' ') --ce;
+        }
+        while (cb < ce && (w[cb] == '.' || w[cb] == ' ')) ++cb, ++s;
+        while (ce > cb && (w[ce - 1] == '.' || w[ce - 1] == ' ')) --ce, --e;
+        std::string_view candidate = std::string_view(w).substr(cb, ce - cb);
         const size_t next = e + 1 > m ? e + 1 : m + 1;
-        bool noAddress = !Has(candidate, ".");
+        bool noAddress = candidate.find('.') == std::string_view::npos;
         if (phase == Phase::Www)
-            noAddress = noAddress || Has(candidate, "..") || Has(ansi::Lower(candidate), "wwww") || Has(candidate, " ");
+            noAddress = noAddress || candidate.find("..") != std::string_view::npos ||
+                        Has(ansi::Lower(candidate), "wwww") || candidate.find(' ') != std::string_view::npos;
         if (noAddress) {
             pos = next;
             continue;
         }
-        if (Has(candidate, "\"")) {
+        if (candidate.find('"') != std::string_view::npos) {
             size_t a = Find(lw, "</a>", e > 0 ? e : 1);
             pos = a > m ? a : next;
             continue;
         }
-        std::string anchor;
-        if (phase == Phase::Web) {
-            candidate = StripEnds(candidate, " <>");
-            const std::string lc = ansi::Lower(candidate);
-            const std::string target = Has(lc, "http://") || Has(lc, "https://") ? candidate : "http://" + candidate;
-            anchor = std::string(qpForm ? "<a href=3D" : "<a href=") + "\"" + target + "\">" + candidate + "</a>";
-        } else if (phase == Phase::Www) {
-            anchor = std::string(qpForm ? "<a href=3D " : "<a href=") + "\"http://" + candidate + "\">" + candidate + "</a>";
-        } else {
-            candidate = StripEnds(candidate, " <>");
-            anchor = qpForm ? "<a href=3D " : "<a href=";
-            if (!Has(ansi::Lower(candidate), "mailto:"))
-                anchor += "\"mailto:" + candidate + "\">" + candidate + "</a>";
-            else
-                anchor += "\"" + candidate + "\">" +
-                          ansi::ReplaceAll(ansi::ReplaceAll(candidate, "MAILTO:", ""), "mailto:", "") + "</a>";
-        }
+        // Blanks and angle brackets leave the text with the span (for www addresses too, so that
+        // "<www.a.org>" gives a working link).
+        while (cb < ce && In(w[cb], " <>")) ++cb;
+        while (ce > cb && In(w[ce - 1], " <>")) --ce;
+        const std::string anchor = MakeAnchor(phase, std::string_view(w).substr(cb, ce - cb), qpForm);
+        if (edits) edits->push_back({s - 1, e, cb, ce, anchor.size()});
+        shift += static_cast<long long>(anchor.size()) - static_cast<long long>(e - (s - 1));
         w = w.substr(0, s - 1) + anchor + (e < w.size() ? w.substr(e) : "");
         pos = s + anchor.size();
     }
 }
 
-}  // namespace
+// The anchors of one run, phase by phase.
+struct RunEdits {
+    Phase first = Phase::Web;
+    std::vector<Edit> firstEdits, mailEdits;
+};
 
-std::string LinkifyTextRun(const std::string& run, int qpForm) {
-    const std::string lr = ansi::Lower(run);
+// `written` is the line as it stands on the page: only its tags open and close blocks (an
+// escaped "&lt;script&gt;" is text). The addresses are looked for in `run`.
+std::string LinkRun(const std::string& run, const std::string& written, int qpForm, RunEdits* edits) {
+    const std::string lr = ansi::Lower(written);
     struct Block {
         bool& flag;
         const char *open, *close;
@@ -152,11 +185,26 @@ std::string LinkifyTextRun(const std::string& run, int qpForm) {
         }
     if (Has(lr, "<embed") || Has(lr, "<meta ")) return run;
     std::string w = run;
-    const bool web = Has(lr, "http://") || Has(lr, "https://");
-    if (!RunPhase(w, web ? Phase::Web : Phase::Www, qpForm)) return run;
-    RunPhase(w, Phase::Mail, qpForm);
+    const std::string lowerRun = ansi::Lower(run);
+    const Phase first = Has(lowerRun, "http://") || Has(lowerRun, "https://") ? Phase::Web : Phase::Www;
+    RunEdits own;
+    if (!edits) edits = &own;
+    edits->first = first;
+    if (!RunPhase(w, first, qpForm, &edits->firstEdits)) {
+        edits->firstEdits.clear();
+        return run;
+    }
+    // Each anchor of the first phase stays where it was put: the later ones stand after it.
+    Anchored anchored;
+    anchored.reserve(edits->firstEdits.size());
+    for (const Edit& e : edits->firstEdits) anchored.emplace_back(e.begin, e.begin + e.size);
+    RunPhase(w, Phase::Mail, qpForm, &edits->mailEdits, &anchored);
     return w;
 }
+
+}  // namespace
+
+std::string LinkifyTextRun(const std::string& run, int qpForm) { return LinkRun(run, run, qpForm, nullptr); }
 
 BodySkipFlagSet BodySkipFlags;
 
@@ -164,6 +212,123 @@ void ResetLinkSkipFlags() {
     RunSkipFlags = {};
     BodySkipFlags = {};
 }
+
+namespace {
+
+// The escaped characters a line is linked as it reads.
+struct EntityForm {
+    std::string_view text;
+    char reads;
+};
+constexpr EntityForm kEntityForms[] = {{"&lt;", '<'},    {"&gt;", '>'},    {"&quot;", '"'}, {"&amp;", '&'},
+                                       {"&LT;", '<'},    {"&GT;", '>'},    {"&QUOT;", '"'}, {"&AMP;", '&'}};
+
+// The entity form at `i` of the line, or null.
+const EntityForm* EntityAt(std::string_view line, size_t i) {
+    if (line[i] != '&') return nullptr;
+    for (const EntityForm& e : kEntityForms)
+        if (line.compare(i, e.text.size(), e.text) == 0) return &e;
+    return nullptr;
+}
+
+// A stretch of the linked line: text of the reading [from, to), or the anchor `anchor`.
+struct Piece {
+    size_t from = 0, to = 0;
+    int anchor = -1;
+};
+
+struct ReadAnchor {
+    Phase phase;
+    size_t candFrom, candTo;  // the candidate in the reading
+    size_t size;              // the anchor's length in the working copy
+};
+
+// Puts one phase's anchors (made left to right on the working copy) into the pieces. False when
+// an anchor does not lie inside the text of the reading.
+bool PlacePhase(std::vector<Piece>& pieces, std::vector<ReadAnchor>& anchors, Phase phase,
+                const std::vector<Edit>& edits) {
+    if (edits.empty()) return true;
+    std::vector<Piece> out;
+    out.reserve(pieces.size() + 2 * edits.size());
+    size_t k = 0, off = 0;  // off: where the piece starts in the copy the phase began with
+    long long shift = 0;    // what the phase's earlier anchors added to the copy
+    auto begin = [&](size_t i) { return static_cast<size_t>(static_cast<long long>(edits[i].begin) - shift); };
+    for (const Piece& p : pieces) {
+        if (p.anchor >= 0) {
+            const size_t len = anchors[static_cast<size_t>(p.anchor)].size;
+            if (k < edits.size() && begin(k) < off + len) return false;
+            out.push_back(p);
+            off += len;
+            continue;
+        }
+        const size_t len = p.to - p.from;
+        size_t cur = p.from;
+        while (k < edits.size() && begin(k) < off + len) {
+            const Edit& e = edits[k];
+            const size_t b = begin(k), end = b + (e.end - e.begin);
+            if (b < off + (cur - p.from) || end > off + len) return false;
+            const size_t cb = b + (e.candBegin - e.begin), ce = b + (e.candEnd - e.begin);
+            if (p.from + (b - off) > cur) out.push_back({cur, p.from + (b - off), -1});
+            anchors.push_back({phase, p.from + (cb - off), p.from + (ce - off), e.size});
+            out.push_back({0, 0, static_cast<int>(anchors.size() - 1)});
+            cur = p.from + (end - off);
+            shift += static_cast<long long>(e.size) - static_cast<long long>(e.end - e.begin);
+            ++k;
+        }
+        if (p.to > cur) out.push_back({cur, p.to, -1});
+        off += len;
+    }
+    if (k < edits.size()) return false;
+    pieces.swap(out);
+    return true;
+}
+
+// A line that holds escaped characters, linked as it reads; what is written keeps every
+// character outside the anchors as it stood, and each anchor is made of its candidate as
+// written (entities included), so escaped text never becomes markup.
+std::string LinkEscapedLine(const std::string& line, int qpForm) {
+    std::string reading;
+    std::vector<size_t> at;  // where each character of the reading starts in the line; one more at the end
+    reading.reserve(line.size());
+    at.reserve(line.size() + 1);
+    for (size_t i = 0; i < line.size();) {
+        at.push_back(i);
+        if (const EntityForm* e = EntityAt(line, i)) {
+            reading += e->reads;
+            i += e->text.size();
+        } else {
+            reading += line[i++];
+        }
+    }
+    at.push_back(line.size());
+    RunEdits edits;
+    LinkRun(reading, line, qpForm, &edits);
+    if (edits.firstEdits.empty() && edits.mailEdits.empty()) return line;
+    std::vector<Piece> pieces{{0, reading.size(), -1}};
+    std::vector<ReadAnchor> anchors;
+    if (!PlacePhase(pieces, anchors, edits.first, edits.firstEdits) ||
+        !PlacePhase(pieces, anchors, Phase::Mail, edits.mailEdits))
+        return line;
+    std::string out;
+    out.reserve(line.size() + anchors.size() * 32);
+    for (const Piece& p : pieces) {
+        if (p.anchor < 0) {
+            out.append(line, at[p.from], at[p.to] - at[p.from]);
+            continue;
+        }
+        const ReadAnchor& a = anchors[static_cast<size_t>(p.anchor)];
+        out += MakeAnchor(a.phase, std::string_view(line).substr(at[a.candFrom], at[a.candTo] - at[a.candFrom]), qpForm);
+    }
+    return out;
+}
+
+bool HoldsEntityForm(std::string_view line) {
+    for (size_t i = line.find('&'); i != std::string_view::npos; i = line.find('&', i + 1))
+        if (EntityAt(line, i)) return true;
+    return false;
+}
+
+}  // namespace
 
 std::string LinkifyHtmlBody(const std::string& text) {
     const std::string lower = ansi::Lower(text);
@@ -226,15 +391,18 @@ std::string LinkifyHtmlBody(const std::string& text) {
             logical += line;
             break;
         }
-        const std::string ll = ansi::Lower(logical);
-        const bool escaped = Has(ll, "&lt;") || Has(ll, "&gt;") || Has(ll, "&quot;") || Has(ll, "&amp;");
-        if (!skipped && !escaped) logical = LinkifyTextRun(logical, qpForm);
-        result += logical + "\r\n";
+        if (!skipped) logical = HoldsEntityForm(logical) ? LinkEscapedLine(logical, qpForm) : LinkifyTextRun(logical, qpForm);
+        result += logical;
+        result += "\r\n";
         const std::string wl = ansi::Lower(logical);
         for (const Block& b : blocks)
             if ((BodySkipFlags.*b.flag) && Has(wl, b.close)) BodySkipFlags.*b.flag = false;
         if (body != std::string::npos && (Has(wl, "</html") || Has(wl, "</body"))) {
-            result += walked.substr(pos);
+            // The rest as it stands, but a carriage return alone ends its line with a line feed too.
+            for (size_t i = pos; i < walked.size(); ++i) {
+                result += walked[i];
+                if (walked[i] == '\r' && (i + 1 == walked.size() || walked[i + 1] != '\n')) result += '\n';
+            }
             break;
         }
     }

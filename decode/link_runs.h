@@ -28,6 +28,9 @@ void ResetLinkSkipFlags();
 
 // A message body with its soft line breaks joined and the bare addresses outside skipped blocks
 // linked line by line; unchanged when it holds "incredimail", or a body that already has
-// anchors and no "&lt;". Lines that hold an escaped character ("&lt;", "&gt;", "&quot;",
-// "&amp;") are written as they stand, so escaped text stays escaped.
+// anchors and no "&lt;". A line that holds an escaped character ("&lt;", "&gt;", "&quot;",
+// "&amp;" or their upper-case forms) is linked as it reads, while what is written keeps every
+// character outside the anchors as it stood: escaped text stays escaped, and an anchor replaces
+// its address with the entities around it that the address took in ("&lt;http://a.org&gt;").
+// Escaped tags are text: they neither open nor close a block.
 std::string LinkifyHtmlBody(const std::string& text);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/text_util.h"
+#include "decode/body_cleanup.h"
 #include "decode/codecs.h"
 #include "decode/html_sanitiser.h"
 #include "decode/link_runs.h"
@@ -136,15 +137,130 @@ std::string HtmlFragmentPage(std::string t) {
     return page + "</html>\r\n";
 }
 
-void CutAdvertBlocks(std::string& t) {
-    t = ansi::ReplaceAll(ansi::ReplaceAll(t, ">__._,_.___<", "><"), ">__,_._,___<", "><");
-    t = ansi::ReplaceAll(ansi::ReplaceAll(t, "<!-- Start Recommendations -->", ""), "<!-- End Recommendations -->", "");
-    size_t start = FindNoCase(t, "<!-- adstart -->");
-    size_t end = start == npos ? npos : FindNoCase(t, "<!-- adend -->", start);
-    if (end != npos) t.erase(start, end + 14 - start);
+// Where the cut of the egp blocks resumes in the kept text: `pattern` found first in `kept`
+// followed by `rest`, a match that straddles the two included; npos when none.
+size_t FindAcross(const std::string& kept, std::string_view rest, std::string_view pattern, bool& straddles) {
+    straddles = false;
+    for (size_t k = std::min(kept.size(), pattern.size() - 1); k >= 1; --k) {
+        if (kept.compare(kept.size() - k, k, pattern.substr(0, k)) == 0 &&
+            rest.substr(0, pattern.size() - k) == pattern.substr(k)) {
+            straddles = true;
+            return kept.size() - k;
+        }
+    }
+    size_t at = rest.find(pattern);
+    return at == std::string_view::npos ? npos : kept.size() + at;
+}
+
+void ReplaceSpan(std::string& t, std::string& lower, size_t at, size_t length, std::string_view with) {
+    t.replace(at, length, with);
+    lower.replace(at, length, with);
+}
+
+// "inline" becomes "attachment" in the certificate part that follows the last `last`, when it
+// stands before the first `other` after it.
+void SwapCertificateInline(std::string& t, std::string& lower, std::string_view last, std::string_view other) {
+    size_t a = lower.rfind(last);
+    if (a == npos) return;
+    size_t o = lower.find(other, a + last.size());
+    size_t i = lower.find("inline", a + last.size());
+    if (o != npos && i != npos && i < o) ReplaceSpan(t, lower, i, 6, "attachment");
+}
+
+// Teletype blocks that hold a list's "your use ... to unsubscribe" footer go, from its "Yahoo!
+// Groups Links" heading when it has one. After a cut the search goes on where the block began.
+std::string CutListFooters(const std::string& t, const std::string& lower) {
+    std::string out;
+    out.reserve(t.size());
+    size_t copied = 0, from = 0;
+    size_t heading = npos;
+    bool headingKnown = false;
+    for (;;) {
+        size_t tt = lower.find("<tt>", from);
+        if (tt == npos) break;
+        size_t end = lower.find("</tt>", tt + 4);
+        if (end == npos) break;
+        if (!headingKnown || (heading != npos && heading < tt)) {
+            heading = lower.find("yahoo! groups links", tt);
+            headingKnown = true;
+        }
+        size_t start = heading != npos && heading > tt && heading < end ? heading : tt;
+        std::string_view block = std::string_view(lower).substr(start, end - start);
+        if (block.find("your use") != std::string_view::npos && block.find("to unsubscribe") != std::string_view::npos) {
+            out.append(t, copied, start - copied);
+            copied = from = end + 5;
+        } else {
+            from = end + 5;
+        }
+    }
+    out.append(t, copied, npos);
+    return out;
+}
+
+// Every "<!-- |**|begin egp " block up to the ">" after its end marker, as often as the text
+// holds one; a marker that two cuts bring together counts too.
+std::string CutEgpBlocks(const std::string& t, const std::string& lower) {
+    static constexpr std::string_view kBegin = "<!-- |**|begin egp ", kEnd = "<!-- |**|end egp ";
+    if (lower.find(kBegin) == npos) return t;
+    std::string kept, keptLower;
+    kept.reserve(t.size());
+    keptLower.reserve(t.size());
+    size_t cur = 0;
+    for (;;) {
+        bool straddles = false;
+        const std::string_view rest = std::string_view(lower).substr(cur);
+        size_t b = FindAcross(keptLower, rest, kBegin, straddles);
+        if (b == npos) break;
+        // The rest of the begin marker lies in the text still to read.
+        size_t markerEnd = cur + (b + kBegin.size() - keptLower.size());
+        size_t e = lower.find(kEnd, markerEnd);
+        size_t g = e == npos ? npos : lower.find('>', e + kEnd.size());
+        if (g == npos) break;
+        if (straddles) {
+            kept.resize(b);
+            keptLower.resize(b);
+        } else {
+            kept.append(t, cur, b - keptLower.size());
+            keptLower.append(lower, cur, b - keptLower.size());
+        }
+        cur = g + 1;
+    }
+    kept.append(t, cur, npos);
+    return kept;
+}
+
+// The last `start` marker through the ">" after the last `end` marker, when the end follows.
+void CutLastPair(std::string& t, std::string& lower, std::string_view start, std::string_view end) {
+    size_t a = lower.rfind(start);
+    size_t z = lower.rfind(end);
+    if (a == npos || z == npos || z <= a) return;
+    size_t g = lower.find('>', z + end.size());
+    if (g != npos) ReplaceSpan(t, lower, a, g + 1 - a, "");
 }
 
 }  // namespace
+
+void CutAdvertBlocks(std::string& t) {
+    t = ansi::ReplaceAll(ansi::ReplaceAll(t, ">__._,_.___<", "><"), ">__,_._,___<", "><");
+    t = ansi::ReplaceAll(ansi::ReplaceAll(t, "<!-- Start Recommendations -->", ""), "<!-- End Recommendations -->", "");
+    std::string lower = ansi::Lower(t);
+    SwapCertificateInline(t, lower, "x-avg=cert;", "avg certification");
+    SwapCertificateInline(t, lower, "avg certification", "x-avg=cert;");
+    size_t start = lower.find("<!-- adstart -->");
+    size_t end = lower.find("<!-- adend -->");
+    if (start != npos && end != npos && end > start) ReplaceSpan(t, lower, start, end + 14 - start, "");
+    t = CutListFooters(t, lower);
+    lower = ansi::Lower(t);
+    size_t d = lower.rfind("do you yahoo!?");
+    size_t a = d == npos ? npos : lower.find("</a>", d);
+    if (a != npos && std::string_view(lower).substr(d, a - d).find(ansi::Lower(ListServiceDomain)) != std::string_view::npos)
+        ReplaceSpan(t, lower, d, a + 4 - d, "");
+    t = CutEgpBlocks(t, lower);
+    lower = ansi::Lower(t);
+    CutLastPair(t, lower, "<!-- start home free head", "<!-- end home free head");
+    CutLastPair(t, lower, "<!-- start home free foot", "<!-- end home free foot");
+    CutLastPair(t, lower, "<!-- begin beseen hit", "!-- end beseen hit");
+}
 
 std::string DecodeViewPlainTable(const std::string& text) {
     static const Rows rows = {{"=3C", "<"},         {"=3E", ">"},         {"=2E", "."},
@@ -223,8 +339,6 @@ std::string MakeCodeBlocks(const std::string& text) {
     return t;
 }
 
-std::string SanitiseMimeHtmlParts(const std::string& message) { return message; }
-
 ViewPage BuildViewPageText(const ViewPageInput& in) {
     ResetLinkSkipFlags();
     ViewPage page;
@@ -240,8 +354,8 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
             t = t.substr(0, mark + 2) + ansi::ReplaceAll(t.substr(mark + 8), "=00", "");
             lower = ansi::Lower(t);
         }
-        if (Has(t, "text/html")) {
-            page.base64Part = Has(lower, "content-type:") && Has(t, "base64");
+        if (Has(lower, "text/html")) {
+            page.base64Part = Has(lower, "content-type:") && Has(lower, "base64");
             CutAdvertBlocks(t);
             if (page.base64Part) {
                 page.kind = ViewPageKind::Mime;
@@ -251,7 +365,7 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
             } else {
                 t = HtmlFragmentPage(t);
             }
-        } else if (Has(t, "text/plain")) {
+        } else if (Has(lower, "text/plain")) {
             std::string p = in.previewText;
             while (!p.empty() && p.back() == ' ') p.pop_back();
             size_t rule = p.find("____\r\n");
@@ -282,7 +396,7 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
         }
     }
     t = MakeCodeBlocks(ResolveNumericReferences(t));
-    if (page.kind == ViewPageKind::Html) t = SanitiseHtml(t);
+    t = page.kind == ViewPageKind::Html ? SanitiseHtml(t) : SanitiseMimeHtmlParts(t);
     page.text = std::move(t);
     return page;
 }

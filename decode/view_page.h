@@ -1,7 +1,8 @@
 #pragma once
 // The text of the page a message is shown as in the browser view: which kind of page, the
-// quoted-printable tables, the link pass, the numeric references, [code] blocks and, for the
-// HTML page, the allow-list cleaner. Pure text work; the caller writes the file.
+// quoted-printable tables, the advertising cuts, the link pass, the numeric references, [code]
+// blocks and the allow-list cleaner over the HTML page and over every HTML part of the MIME page.
+// Pure text work; the caller writes the file.
 #include <string>
 #include <vector>
 
@@ -36,10 +37,18 @@ std::string ResolveNumericReferences(const std::string& text);
 // Each "[code]...[/code]" made a text area without the breaks the page added.
 std::string MakeCodeBlocks(const std::string& text);
 
+// The advertising blocks and list footers that mail services add to HTML mail, cut out in a
+// few passes over the text (certificate parts of one virus checker become attachments).
+void CutAdvertBlocks(std::string& text);
+
 // A MIME message or web archive with every text/html part (whatever its transfer encoding)
 // decoded, passed through SanitiseHtml and encoded again as it was; headers, boundaries and the
-// other parts stay byte for byte.
+// other parts stay byte for byte. Quoted-printable comes back in lines of at most 76 characters,
+// base64 in lines of 76. Parts of a container that itself has an encoding are opened and cleaned
+// too; when the text names an HTML part that the structure does not show, the whole text is
+// cleaned as a page.
 std::string SanitiseMimeHtmlParts(const std::string& message);
 
-// The whole page for the message; the HTML page has passed SanitiseHtml.
+// The whole page for the message; the HTML page has passed SanitiseHtml, the MIME page
+// SanitiseMimeHtmlParts.
 ViewPage BuildViewPageText(const ViewPageInput& in);

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "base/text_util.h"
+#include "decode/codecs.h"
+#include "decode/html_sanitiser.h"
 #include "decode/link_runs.h"
+#include "decode/mime_parts.h"
 #include "decode/view_page.h"
 
 namespace {
@@ -80,7 +83,7 @@ TEST(BuildViewPageText, EveryRoadGivesItsPage) {
          ViewPageKind::Html, {"<table><tr><td>a</td></tr>\r\n</table>"}, {"<br"}},
         {"plain", head + "Content-Type: text/plain\r\n\r\nignored",
          "*** OM Note: x\r\n____\r\n<script>alert(1)</script> & see www.x.org\r\nnext   ", ViewPageKind::Html,
-         {"&lt;script&gt;alert(1)&lt;/script&gt; &amp; see www.x.org<br>", "next<br>"},
+         {"&lt;script&gt;alert(1)&lt;/script&gt; &amp; see <a href=\"http://www.x.org\">www.x.org</a><br>", "next<br>"},
          {"OM Note", "<script", "ignored"}},
         {"bare", "Received: x\r\nFrom: a\r\n\r\nhello http://y.org\r\n=3Cscript=3Ealert(1)=3C/script=3E\r\n", "",
          ViewPageKind::Html, {"hello <a href=\"http://y.org\">http://y.org</a>"}, {"<script", "alert"}},
@@ -129,6 +132,310 @@ TEST(BuildViewPageText, AnUnclosedBlockOfOneMessageLeavesTheNextAlone) {
     ViewPageInput second;
     second.message = "From: a\r\n\r\nsee http://b.org\r\n";
     EXPECT_NE(BuildViewPageText(second).text.find("<a href=\"http://b.org\">"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CutAdvertBlocks, EachBlockGoesWithItsMarkers) {
+    const TextCase cases[] = {
+        {"a>__._,_.___<b>__,_._,___<c", "a><b><c"},
+        {"a<!-- Start Recommendations -->b<!-- End Recommendations -->c", "abc"},
+        // Certificate parts of the virus checker become attachments, either marker first.
+        {"X-AVG=cert; Content-Disposition: INLINE\r\nAVG certification", "X-AVG=cert; Content-Disposition: attachment\r\nAVG certification"},
+        {"AVG certification inline x-avg=cert;", "AVG certification attachment x-avg=cert;"},
+        {"x-avg=cert; AVG certification inline", "x-avg=cert; AVG certification inline"},
+        // Ads: the first start through the first end, when the end follows.
+        {"a<!-- ADSTART -->ad<!-- adend -->b<!-- adend -->", "ab<!-- adend -->"},
+        {"<!-- adend -->x<!-- adstart -->y<!-- adend -->", "<!-- adend -->x<!-- adstart -->y<!-- adend -->"},
+        // List footers: teletype blocks with both phrases, from the heading when it is inside.
+        {"<tt>Your use is subject. To unsubscribe: x</tt>rest", "rest"},
+        {"<tt>keep</tt><TT>your use to unsubscribe</TT><tt>your use to unsubscribe</tt>end", "<tt>keep</tt>end"},
+        {"<tt>head Yahoo! Groups Links your use, to unsubscribe</tt>z", "<tt>head z"},
+        {"<tt>your use only</tt> to unsubscribe", "<tt>your use only</tt> to unsubscribe"},
+        // The last "Do you Yahoo!?" through its link, only with the service's domain.
+        {"x Do you Yahoo!? <a href=http://YAHOO.com/m>y</a> z", "x  z"},
+        {"x Do you Yahoo!? <a href=http://other.org>y</a> z", "x Do you Yahoo!? <a href=http://other.org>y</a> z"},
+        // Group blocks, repeated, also when a cut brings a marker together.
+        {"a<!-- |**|begin egp x --><!-- |**|end egp -->b<!-- |**|begin egp y -->c<!-- |**|end egp -->d", "abd"},
+        {"<!-- |**|beg<!-- |**|begin egp 1 --><!-- |**|end egp -->in egp 2 --><!-- |**|end egp -->c", "c"},
+        {"<!-- |**|begin egp x --> no end", "<!-- |**|begin egp x --> no end"},
+        // Host frames: the last start through the ">" after the last end.
+        {"a<!-- start home free head -->h<!-- end home free head -->b", "ab"},
+        {"a<!-- START HOME FREE FOOT -->f<!-- end home free foot -->b", "ab"},
+        {"a<!-- begin beseen hit -->x<!-- end beseen hit -->b", "ab"},
+        {"<!-- end home free head -->x<!-- start home free head -->", "<!-- end home free head -->x<!-- start home free head -->"},
+    };
+    for (const TextCase& c : cases) {
+        std::string t = c.in;
+        CutAdvertBlocks(t);
+        EXPECT_EQ(t, c.expected) << c.in;
+    }
+}
+
+const char* const HostileHtml =
+    "<html><head><title>clean</title><script>document.title='hacked'</script></head>\r\n"
+    "<body onload=\"x()\"><p>Hello =E9 caf\xE9</p><img src=\"cid:pic\" onerror=\"x()\">"
+    "<a href=\"javascript:x()\">j</a><iframe src=\"http://127.0.0.1:8099/f\"></iframe>"
+    "<p>a long line of text that goes on and on well past the seventy-six characters of a quoted-printable line</p>\r\n"
+    "<x>--b1\r\n<x>-- just dashes\r\n</body></html>\r\n";
+
+std::string QpEncoded(const std::string& html) {
+    // Written by hand the way a mailer would: "=" and 8-bit bytes coded, soft breaks at 70.
+    std::string out, line;
+    for (char c : html) {
+        std::string code(1, c);
+        if (c == '=' || static_cast<unsigned char>(c) >= 0x80) {
+            static const char* hex = "0123456789ABCDEF";
+            code = std::string("=") + hex[static_cast<unsigned char>(c) >> 4] + hex[c & 15];
+        }
+        if (c == '\n') {
+            out += line + "\n";
+            line.clear();
+            continue;
+        }
+        if (line.size() + code.size() > 70) {
+            out += line + "=\r\n";
+            line.clear();
+        }
+        line += code;
+    }
+    return out + line;
+}
+
+std::string Base64Lines(const std::string& bytes) {
+    std::string flat = Base64Encode(bytes), out;
+    for (size_t i = 0; i < flat.size(); i += 76) out += flat.substr(i, 76) + "\r\n";
+    return out;
+}
+
+// Every HTML leaf of the text, decoded, in order.
+std::vector<std::string> HtmlParts(const std::string& text) {
+    std::vector<std::string> out;
+    MimeTree tree = ParseMime(text);
+    for (const MimePart& p : tree.parts)
+        if (p.mediaType == "text/html" && p.hasBody) out.push_back(DecodePartBody(text, p));
+    return out;
+}
+
+TEST(SanitiseMimeHtmlParts, EveryHtmlPartIsCleanedInItsOwnEncoding) {
+    const std::string plain = "Content-Type: text/plain\r\n\r\nplain <script> stays\r\n";
+    const std::string picture = "Content-Type: image/gif\r\nContent-Transfer-Encoding: base64\r\nContent-ID: <pic>\r\n\r\n"
+                                "R0lGODlhAQABAAAAACw=\r\n";
+    const std::string message =
+        "From: a@b.org\r\nContent-Type: multipart/alternative; boundary=\"b1\"\r\n\r\npreamble\r\n"
+        "--b1\r\n" + plain +
+        "--b1\r\nContent-Type: text/html; charset=iso-8859-1\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
+        QpEncoded(HostileHtml) +
+        "\r\n--b1\r\nContent-Type: multipart/related; boundary=b2\r\n\r\n"
+        "--b2\r\nContent-Type: TEXT/HTML\r\nContent-Transfer-Encoding: Base64\r\n\r\n" + Base64Lines(HostileHtml) +
+        "--b2\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + HostileHtml +
+        "--b2\r\n" + picture + "--b2--\r\n--b1--\r\nepilogue\r\n";
+    const std::string cleaned = SanitiseMimeHtmlParts(message);
+
+    // The structure and the other parts stay byte for byte.
+    for (const std::string& kept : {std::string("From: a@b.org\r\nContent-Type: multipart/alternative; boundary=\"b1\"\r\n\r\npreamble\r\n--b1\r\n") + plain + "--b1\r\n",
+                                    "--b2\r\n" + picture + "--b2--\r\n--b1--\r\nepilogue\r\n"})
+        EXPECT_NE(cleaned.find(kept), std::string::npos) << kept << "\n---\n" << cleaned;
+    MimeTree before = ParseMime(message), after = ParseMime(cleaned);
+    ASSERT_EQ(after.parts.size(), before.parts.size()) << cleaned;
+    for (size_t i = 0; i < after.parts.size(); ++i) {
+        EXPECT_EQ(after.parts[i].mediaType, before.parts[i].mediaType) << i;
+        EXPECT_EQ(after.parts[i].encoding, before.parts[i].encoding) << i;
+    }
+
+    // Each HTML part reads as the cleaner's page of what it held.
+    std::vector<std::string> parts = HtmlParts(cleaned);
+    ASSERT_EQ(parts.size(), 3u) << cleaned;
+    for (const std::string& html : parts) {
+        EXPECT_EQ(html.find("<script"), std::string::npos) << html;
+        EXPECT_EQ(html.find("onerror"), std::string::npos) << html;
+        EXPECT_EQ(html.find("javascript"), std::string::npos) << html;
+        EXPECT_EQ(html.find("<iframe"), std::string::npos) << html;
+        EXPECT_NE(html.find("<p>Hello =E9 caf\xE9</p>"), std::string::npos) << html;
+        EXPECT_NE(html.find("src=\"cid:pic\""), std::string::npos) << html;
+    }
+    EXPECT_EQ(parts[0], SanitiseHtml(HostileHtml));
+    EXPECT_EQ(parts[1], SanitiseHtml(HostileHtml));
+    // Unencoded, a "--b1" line the cleaner left would still be text, not a boundary.
+    EXPECT_NE(parts[2].find("&#45;-b1\r\n-- just dashes"), std::string::npos) << parts[2];
+
+    // Line lengths of the encodings.
+    for (const MimePart& p : after.parts) {
+        if (p.mediaType != "text/html" || p.encoding == "8bit") continue;
+        std::string body = cleaned.substr(p.bodyBegin, p.bodyEnd - p.bodyBegin);
+        size_t lines = 0, full = 0;
+        for (size_t pos = 0; pos < body.size();) {
+            size_t end = body.find("\r\n", pos);
+            if (end == std::string::npos) end = body.size();
+            std::string line = body.substr(pos, end - pos);
+            if (p.encoding == "quoted-printable") {
+                EXPECT_LE(line.size(), 76u) << line;
+                EXPECT_FALSE(line.starts_with("--")) << line;
+            } else if (!line.empty()) {
+                ++lines;
+                full += line.size() == 76;
+                EXPECT_LE(line.size(), 76u);
+            }
+            pos = end + 2;
+        }
+        if (p.encoding == "base64") {
+            EXPECT_GE(full + 1, lines);
+        }
+    }
+}
+
+TEST(SanitiseMimeHtmlParts, SinglePartsEncodedContainersAndBrokenStructures) {
+    const std::string html = "<p>x</p><script>alert(1)</script><b onclick=\"x()\">b</b>\r\n";
+    const std::string clean = SanitiseHtml(html);
+    struct Case {
+        const char* name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"single 7bit", "Subject: s\r\nContent-Type: text/html\r\n\r\n" + html},
+        {"single qp", "Subject: s\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
+                          QpEncoded(html)},
+        {"single base64", "Subject: s\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                              Base64Lines(html)},
+        {"attached message in base64",
+         "Content-Type: multipart/mixed; boundary=m\r\n\r\n--m\r\nContent-Type: message/rfc822\r\n"
+         "Content-Transfer-Encoding: base64\r\n\r\n" +
+             Base64Lines("Subject: inner\r\nContent-Type: text/html\r\n\r\n" + html) + "--m--\r\n"},
+        {"multipart in quoted-printable",
+         "Content-Type: multipart/related; boundary=q\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+         "--q\r\nContent-Type: text/html\r\n\r\n" + QpEncoded(html) + "\r\n--q--\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::string out = SanitiseMimeHtmlParts(c.message);
+        EXPECT_EQ(out.find("<script"), std::string::npos) << c.name << "\n" << out;
+        EXPECT_EQ(out.find("onclick"), std::string::npos) << c.name << "\n" << out;
+        EXPECT_EQ(out.find("PHNjcmlwdD5"), std::string::npos) << c.name;  // base64 of "<script>"
+        EXPECT_EQ(out.find("=3Cscript"), std::string::npos) << c.name;
+        EXPECT_EQ(out.substr(0, 10), c.message.substr(0, 10)) << c.name;
+    }
+    EXPECT_EQ(HtmlParts(SanitiseMimeHtmlParts(cases[1].message)), std::vector<std::string>{clean});
+    EXPECT_EQ(HtmlParts(SanitiseMimeHtmlParts(cases[2].message)), std::vector<std::string>{clean});
+
+    // A part text that comes back unchanged leaves the message byte for byte.
+    const std::string tame = "Content-Type: text/html\r\n\r\n<p>fine</p>\r\n";
+    EXPECT_EQ(SanitiseMimeHtmlParts(tame), tame);
+    const std::string tameQp = "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+                               "<p>caf=E9 soft=\r\nbreak</p>\r\n";
+    EXPECT_EQ(SanitiseMimeHtmlParts(tameQp), tameQp);
+    const std::string noHtml = "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==\r\n<script>";
+    EXPECT_EQ(SanitiseMimeHtmlParts(noHtml), noHtml);
+
+    // Broken structures: nothing crashes, no text is lost, nothing active is left.
+    const std::string broken[] = {
+        "no header line at all\r\ntext/html\r\n<script>alert(1)</script>keep",
+        "Content-Type: multipart/mixed\r\n\r\n--x\r\nContent-Type: text/html\r\n\r\n<script>a()</script>keep",
+        "Content-Type: multipart/mixed; boundary=\"\"\r\n\r\n--\r\nContent-Type: text/html\r\n\r\n<script>a()</script>keep",
+        "Content-Type: multipart/mixed; boundary=z\r\n\r\n--z\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: base64",
+        "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n=3Cscript=3Ea()=3C/script=3Ekeep=",
+        "Subject: untyped\r\n\r\n<html><body><svg onload=\"a()\">keep</svg></body></html>",
+        "",
+    };
+    // A header line the cleaner would mend (a NUL taken out) must not make the body another part.
+    const std::string nul = std::string("Content-Type: text/html\r\nContent-") + '\0' +
+                            "Transfer-Encoding: quoted-printable\r\n\r\n<b>=3Cscript=3Ea()=3C/script=3Ekeep</b>";
+    for (const std::string& b : {nul, broken[1], broken[3], broken[4]}) {
+        const std::string out = SanitiseMimeHtmlParts(b);
+        for (const std::string& html : HtmlParts(out)) EXPECT_EQ(SanitiseHtml(html), html) << b << "\n" << out;
+    }
+    for (const std::string& b : broken) {
+        std::string out = SanitiseMimeHtmlParts(b);
+        std::string read = DecodeQuotedPrintable(out);
+        EXPECT_EQ(read.find("<script"), std::string::npos) << b << "\n" << out;
+        EXPECT_EQ(read.find("onload"), std::string::npos) << b << "\n" << out;
+        if (b.find("keep") != std::string::npos) {
+            EXPECT_NE(read.find("keep"), std::string::npos) << b << "\n" << out;
+        }
+    }
+}
+
+TEST(SanitiseMimeHtmlParts, ManyDeepPartsInOnePass) {
+    // Nesting past the parser's depth, and many parts: the HTML at the bottom is still cleaned.
+    std::string message;
+    for (int i = 0; i < 60; ++i)
+        message += "Content-Type: multipart/mixed; boundary=d" + std::to_string(i) + "\r\n\r\n--d" + std::to_string(i) + "\r\n";
+    message += "Content-Type: text/html\r\n\r\n<script>deep()</script><p>deep</p>\r\n";
+    std::string out = SanitiseMimeHtmlParts(message);
+    EXPECT_EQ(out.find("<script"), std::string::npos);
+    EXPECT_NE(out.find("<p>deep</p>"), std::string::npos);
+
+    std::string wide = "Content-Type: multipart/mixed; boundary=w\r\n\r\n";
+    for (int i = 0; i < 20000; ++i) wide += "--w\r\nContent-Type: text/html\r\n\r\n<i onclick=x>" + std::to_string(i) + "</i>\r\n";
+    wide += "--w--\r\n";
+    out = SanitiseMimeHtmlParts(wide);
+    EXPECT_EQ(out.find("onclick"), std::string::npos);
+    EXPECT_NE(out.find("<i>19999</i>"), std::string::npos);
+}
+
+TEST(BuildViewPageText, TheMimePageHasItsHtmlPartsCleaned) {
+    struct Case {
+        const char* name;
+        std::string message;
+        std::vector<std::string> present, absent;
+    };
+    const std::string head = "From: a@b.org\r\nMIME-Version: 1.0\r\n";
+    const Case cases[] = {
+        {"whole document in qp, linked then cleaned",
+         head + "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+                "<html><body onload=3D\"x()\">\r\nsee http://a.org/p &#8364; &#233;\r\n<script>x()</script>\r\n</body></html>\r\n",
+         {"<html><body>", "see <a href=3D\"http://a.org/p\">http://a.org/p</a> &#0128; =E9"},
+         {"onload", "<script", "x()"}},
+        {"base64 part: no anchors, cleaned",
+         head + "Content-Type: multipart/alternative; boundary=\"q\"\r\n\r\n--q\r\nContent-Type: text/html\r\n"
+                "Content-Transfer-Encoding: base64\r\n\r\n" + Base64Lines("<p onclick=\"x()\">see http://a.org</p>") +
+                "--q--\r\n",
+         {Base64Lines("<p>see http://a.org</p>")}, {"<a href"}},
+        {"packed: nothing to clean", head + "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==\r\n",
+         {head + "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==\r\n"}, {}},
+        {"advertising cut before the page is made",
+         head + "Content-Type: text/html\r\n\r\n<html><body>text<!-- adstart -->ad<!-- adend --> end</body></html>",
+         {"text end"}, {"adstart", ">ad<"}},
+    };
+    for (const Case& c : cases) {
+        ViewPageInput in;
+        in.message = c.message;
+        ViewPage page = BuildViewPageText(in);
+        EXPECT_EQ(page.kind, ViewPageKind::Mime) << c.name;
+        for (const std::string& p : c.present) EXPECT_NE(page.text.find(p), std::string::npos) << c.name << ": " << p << "\n" << page.text;
+        for (const std::string& a : c.absent)
+            EXPECT_EQ(ansi::Lower(page.text).find(ansi::Lower(a)), std::string::npos) << c.name << ": " << a << "\n" << page.text;
+    }
+}
+
+TEST(BuildViewPageText, FragmentsLoseTheirBoundaries) {
+    struct Case {
+        const char* name;
+        std::string message;
+        std::vector<std::string> present, absent;
+    };
+    const Case cases[] = {
+        {"html part cut before its boundary, decoded, linked",
+         "From: a\r\nContent-Type: multipart/alternative; boundary=\"----=_Next\"\r\n\r\n------=_Next\r\n"
+         "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+         "<p>caf=E9 http://a.org</p>\r\n------=_Next--\r\n",
+         {"<p>caf\xE9 <a href=\"http://a.org\">http://a.org</a></p><br>"}, {"_Next", "Content-Type"}},
+        {"closing boundary blanked", "From: a\r\nX-Type: text/html\r\n\r\nhello\r\n--bound-- tail",
+         {"hello", " tail<br>"}, {"--bound", "X-Type"}},
+        {"escaped text stays escaped on the page",
+         "From: a\r\nContent-Type: text/html\r\n\r\nuse &lt;script&gt; and &lt;http://a.org&gt;\r\n",
+         {"use &LT;script&GT; and <a href=\"http://a.org\">http://a.org</a><br>"}, {"<script"}},
+    };
+    for (const Case& c : cases) {
+        ViewPageInput in;
+        in.message = c.message;
+        ViewPage page = BuildViewPageText(in);
+        EXPECT_EQ(page.kind, ViewPageKind::Html) << c.name;
+        for (const std::string& p : c.present)
+            EXPECT_NE(page.text.find(p), std::string::npos) << c.name << ": " << p << "\n" << page.text;
+        for (const std::string& a : c.absent)
+            EXPECT_EQ(page.text.find(a), std::string::npos) << c.name << ": " << a << "\n" << page.text;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A hostile received message as the view page shows it in a real browser: its script does not
-// run and nothing is fetched. The same page uncleaned shows that the browser would do both.
+// run and nothing is fetched. The same page uncleaned shows that the browser would do both. The
+// MIME page is read back by Python's email package and each of its HTML parts shown the same way.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,7 +9,9 @@
 #include <string>
 
 #include "base/text_util.h"
+#include "decode/codecs.h"
 #include "decode/view_page.h"
+#include "support/host_commands.h"
 #include "support/chromium_page.h"
 #include "support/program_folder.h"
 #include "support/temp_folder.h"
@@ -73,6 +76,116 @@ TEST(ViewPageInBrowser, AHostileMessageRunsNoScriptAndFetchesNothing) {
                              "onload", "javascript", "data:"})
         EXPECT_EQ(ansi::Lower(clean.dom).find(gone), std::string::npos) << gone << "\n" << clean.dom;
     EXPECT_EQ(clean.proxyLog.find("127.0.0.1"), std::string::npos) << clean.proxyLog;
+}
+
+// Quoted-printable as a mailer writes it: "=" and 8-bit bytes coded, soft breaks before 76.
+std::string Qp(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out, line;
+    for (char c : text) {
+        if (c == '\n') {
+            out += line + "\n";
+            line.clear();
+            continue;
+        }
+        std::string code(1, c);
+        if (c == '=' || static_cast<unsigned char>(c) >= 0x80)
+            code = std::string("=") + hex[static_cast<unsigned char>(c) >> 4] + hex[c & 15];
+        if (line.size() + code.size() > 70) {
+            out += line + "=\r\n";
+            line.clear();
+        }
+        line += code;
+    }
+    return out + line;
+}
+
+std::string Base64Lines(const std::string& bytes) {
+    std::string flat = Base64Encode(bytes), out;
+    for (size_t i = 0; i < flat.size(); i += 76) out += flat.substr(i, 76) + "\r\n";
+    return out;
+}
+
+struct MhtPart {
+    std::string file, encoding;
+};
+
+// The text/html parts of `mht` as Python's email package reads them, each written to a file of
+// the folder.
+std::vector<MhtPart> PartsByPython(const TempFolder& folder, const std::string& mht) {
+    WriteBytes(folder.Path() + "om.mht", mht);
+    const std::string host = testing_support::HostPathOf(folder.Path());
+    WriteBytes(folder.Path() + "parts.sh", "cd '" + host + "'\npython3 '" OML_SOURCE_DIR
+                                           "/tests/support/mht_parts.py' om.mht . >parts.err 2>&1\n"
+                                           "echo done >parts.done\n");
+    EXPECT_TRUE(testing_support::RunHostCommand("Z:\\bin\\sh " + host + "parts.sh", folder.Path() + "parts.done", 60000));
+    EXPECT_EQ(FileOrMissing(folder.Path() + "parts.err"), "");
+    std::vector<MhtPart> parts;
+    const std::string list = FileOrMissing(folder.Path() + "parts.txt");
+    for (size_t pos = 0; pos < list.size();) {
+        size_t end = list.find('\n', pos);
+        if (end == std::string::npos) end = list.size();
+        std::string row = list.substr(pos, end - pos);
+        size_t blank = row.find(' ');
+        if (blank != std::string::npos) parts.push_back({row.substr(0, blank), row.substr(blank + 1)});
+        pos = end + 1;
+    }
+    return parts;
+}
+
+TEST(ViewPageInBrowser, EveryHtmlPartOfTheMimePageRunsNoScriptAndFetchesNothing) {
+    const std::string page = std::string("<html>") + HostileBody + "</html>\r\n";
+    const std::string head = "From: a@b.org\r\nSubject: hostile\r\nMIME-Version: 1.0\r\n";
+    struct Case {
+        const char* name;
+        std::string message;
+        std::vector<std::string> encodings;  // of the HTML parts, in order
+    };
+    const Case cases[] = {
+        // Quoted-printable only: the whole-document road, links made in the encoded text.
+        {"qp", head + "Content-Type: multipart/alternative; boundary=\"alt\"\r\n\r\n--alt\r\n"
+                      "Content-Type: text/plain\r\n\r\nHello\r\n--alt\r\nContent-Type: text/html; charset=iso-8859-1\r\n"
+                      "Content-Transfer-Encoding: quoted-printable\r\n\r\n" + Qp(page) + "\r\n--alt--\r\n",
+         {"quoted-printable"}},
+        // A base64 part: the archive road, nested parts in both encodings.
+        {"mixed", head + "Content-Type: multipart/related; boundary=\"rel\"\r\n\r\n--rel\r\n"
+                         "Content-Type: multipart/alternative; boundary=\"alt\"\r\n\r\n--alt\r\n"
+                         "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" + Qp(page) +
+                         "\r\n--alt\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                         Base64Lines(page) + "--alt--\r\n--rel\r\nContent-Type: image/gif\r\n"
+                         "Content-Transfer-Encoding: base64\r\nContent-ID: <x.gif>\r\n\r\nR0lGODlhAQABAAAAACw=\r\n--rel--\r\n",
+         {"quoted-printable", "base64"}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        ViewPageInput in;
+        in.message = c.message;
+        ViewPage built = BuildViewPageText(in);
+        ASSERT_EQ(built.kind, ViewPageKind::Mime) << c.name;
+
+        // Uncleaned, the same archive holds the script for whoever reads it.
+        TempFolder rawFolder;
+        std::vector<MhtPart> raw = PartsByPython(rawFolder, c.message);
+        ASSERT_EQ(raw.size(), c.encodings.size()) << c.name;
+        EXPECT_NE(FileOrMissing(rawFolder.Path() + raw[0].file).find("<script>"), std::string::npos);
+
+        std::vector<MhtPart> parts = PartsByPython(folder, built.text);
+        ASSERT_EQ(parts.size(), c.encodings.size()) << c.name << "\n" << built.text;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_EQ(parts[i].encoding, c.encodings[i]) << c.name;
+            const std::string shot = std::string("mht-") + c.name + "-" + std::to_string(i + 1);
+            testing_support::ChromiumRun run =
+                testing_support::ShowInChromium(folder.Path(), parts[i].file, shot, "view-page-" + shot + ".png", true);
+            EXPECT_TRUE(run.finished) << run.errors;
+            EXPECT_NE(run.dom.find("<title>clean</title>"), std::string::npos) << shot << "\n" << run.dom;
+            EXPECT_NE(run.dom.find("Hello"), std::string::npos) << shot << "\n" << run.dom;
+            EXPECT_NE(run.dom.find("cell"), std::string::npos) << shot << "\n" << run.dom;
+            for (const char* gone : {"<script", "<iframe", "<object", "<embed", "<form", "<link", "refresh", "onerror",
+                                     "onload", "javascript", "data:", "hacked"})
+                EXPECT_EQ(ansi::Lower(run.dom).find(gone), std::string::npos) << shot << ": " << gone << "\n" << run.dom;
+            EXPECT_EQ(run.proxyLog.find("127.0.0.1:8099"), std::string::npos) << shot << "\n" << run.proxyLog;
+        }
+    }
 }
 
 }  // namespace
