@@ -65,6 +65,10 @@ public:
         found_.clear();
     }
 
+    // The rest in lower case; before the first anchor, the whole copy.
+    std::string_view LowerRest() const {
+        return std::string_view(lowerRest_).substr(std::min(cut_, lowerRest_.size()));
+    }
     std::string Text() const { return done_ + rest_.substr(std::min(cut_, rest_.size())); }
     std::string TakeText() && {
         done_.append(rest_, std::min(cut_, rest_.size()));
@@ -157,8 +161,10 @@ std::string StripEnds(const std::string& s, const char* set) {
     return s.substr(a, b - a + 1);
 }
 
-bool BarsMailLinks(const std::string& lowerText) {
-    return Has(lowerText, "cid:") || Has(lowerText, "title=") || Has(lowerText, "cite=");
+bool BarsMailLinks(std::string_view lowerText) {
+    for (std::string_view bar : {"cid:", "title=", "cite="})
+        if (lowerText.find(bar) != std::string_view::npos) return true;
+    return false;
 }
 
 // One phase over the working copy; false when the whole run must come back unchanged.
@@ -167,7 +173,7 @@ bool RunPhase(std::string& text, Phase phase, int qpForm) {
     StartScan lastScan;
     // Anchors begin with "<" and end with ">", so only an anchor's own text can add a marker
     // that bars mail links.
-    bool noMail = phase == Phase::Mail && BarsMailLinks(ansi::Lower(w.Text()));
+    bool noMail = phase == Phase::Mail && BarsMailLinks(w.LowerRest());
     size_t pos = 1;
     for (;;) {
         size_t m = 0;

@@ -65,7 +65,8 @@ TEST(LinkifyTextRun, LongRunsLinkEveryAddress) {
                     mail + "\">" + mail + "</a>; ";
     }
     run += "end https://a.org/x and https://b.org/y";
-    expected += "end <a href=\"https://a.org/x\">https://a.org/x</a> and <a href=\"https://b.org/y\">https://b.org/y</a>";
+    expected += "end <a href=\"https://a.org/x\">https://a.org/x</a> and "
+                "<a href=\"https://b.org/y\">https://b.org/y</a>";
     EXPECT_EQ(LinkifyTextRun(run, 0), expected);
 
     const LinkCase cases[] = {

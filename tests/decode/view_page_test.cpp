@@ -48,7 +48,8 @@ TEST(ViewPageTables, NumericReferencesAndCodeBlocks) {
                                                   "<div><textarea rows=3D1 cols=3D1></textarea></div>"},
         {"[/code] before [code]", "[/code] before [code]"},
         // A "[/code]" that only the removed break makes stops the blocks after it.
-        {"[code][/co<br>de]x[/code] [code]y[/code]", "<div><textarea rows=3D1 cols=3D8>[/code]</textarea></div> [code]y[/code]"},
+        {"[code][/co<br>de]x[/code] [code]y[/code]",
+         "<div><textarea rows=3D1 cols=3D8>[/code]</textarea></div> [code]y[/code]"},
     };
     for (const TextCase& c : code) EXPECT_EQ(MakeCodeBlocks(c.in), c.expected) << c.in;
 }
