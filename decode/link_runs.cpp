@@ -261,10 +261,12 @@ std::string LinkifyTextRun(const std::string& run, int qpForm) {
             return run;
         }
     if (Has(lr, "<embed") || Has(lr, "<meta ")) return run;
-    std::string w = run;
     const bool web = Has(lr, "http://") || Has(lr, "https://");
+    // A phase without a single marker leaves the text as it is: most lines hold none.
+    if (!web && !Has(lr, "www.") && !Has(lr, "www-") && run.find('@') == std::string::npos) return run;
+    std::string w = run;
     if (!RunPhase(w, web ? Phase::Web : Phase::Www, qpForm)) return run;
-    RunPhase(w, Phase::Mail, qpForm);
+    if (w.find('@') != std::string::npos) RunPhase(w, Phase::Mail, qpForm);
     return w;
 }
 
