@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kRuns = 2;
+constexpr int kRuns = 3;
 constexpr size_t kMB = 1u << 20;
 
 int CountTags(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '<')); }
