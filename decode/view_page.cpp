@@ -290,37 +290,52 @@ std::string ResolveNumericReferences(const std::string& text) {
         {"&#8224;", "&#0134;"}, {"&#8225;", "&#0135;"}, {"&#8226;", "&#0149;"}, {"&#8230;", "&#0133;"},
         {"&#8240;", "&#0137;"}, {"&#8249;", "&#0139;"}, {"&#8250;", "&#0155;"}, {"&#8260;", "&#0047;"},
         {"&#8364;", "&#0128;"}};
-    std::string t = text;
-    for (const auto& [from, to] : kTypographic) t = ansi::ReplaceAll(t, from, to);
-    // One pass: "&#" N ";" with N in 32..254 written without leading zeros becomes the byte.
+    // One pass over the "&#" digits ";" tokens: the typographic ones take their codes, then a
+    // token of 32..254 written without leading zeros becomes the byte.
     std::string out;
-    out.reserve(t.size());
-    for (size_t i = 0; i < t.size();) {
-        if (t.compare(i, 2, "&#") == 0 && i + 2 < t.size() && t[i + 2] >= '1' && t[i + 2] <= '9') {
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 2, "&#") == 0) {
             size_t j = i + 2;
-            int n = 0;
-            while (j < t.size() && j < i + 5 && t[j] >= '0' && t[j] <= '9') n = n * 10 + (t[j++] - '0');
-            if (j < t.size() && t[j] == ';' && n >= 32 && n <= 254 && n != 34 && n != 38 && n != 39 && n != 60 &&
-                n != 62) {
-                out += static_cast<char>(n);
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+            if (j > i + 2 && j < text.size() && text[j] == ';') {
+                std::string_view token(text.data() + i, j + 1 - i);
+                for (const auto& [from, to] : kTypographic) {
+                    if (token == from) {
+                        token = to;
+                        break;
+                    }
+                }
+                const std::string_view digits = token.substr(2, token.size() - 3);
+                int n = 0;
+                if (digits.size() <= 3)
+                    for (char c : digits) n = n * 10 + (c - '0');
+                if (digits[0] != '0' && n >= 32 && n <= 254 && n != 34 && n != 38 && n != 39 &&
+                    n != 60 && n != 62)
+                    out += static_cast<char>(n);
+                else
+                    out += token;
                 i = j + 1;
                 continue;
             }
         }
-        out += t[i++];
+        out += text[i++];
     }
     return out;
 }
 
 std::string MakeCodeBlocks(const std::string& text) {
-    std::string t = text;
+    // One pass: the text after a block is the input as it came. A block can hold a "[/code]" that
+    // only the removed breaks made; being the first one then, it stops the blocks after it.
+    std::string out;
     size_t from = 0;
+    bool closeInOut = false;
     for (;;) {
-        size_t open = FindNoCase(t, "[code]", from);
-        if (open == npos) break;
-        size_t close = FindNoCase(t, "[/code]");
+        size_t open = FindNoCase(text, "[code]", from);
+        if (open == npos || closeInOut) break;
+        size_t close = FindNoCase(text, "[/code]", from);
         if (close == npos || close < open + 6) break;
-        std::string block = close > open + 6 ? t.substr(open + 6, close - open - 7) : "";
+        std::string block = close > open + 6 ? text.substr(open + 6, close - open - 7) : "";
         for (const char* br : {"<br />", "<BR />", "<br>", "<BR>"}) block = ansi::ReplaceAll(block, br, "");
         size_t rows = 1, cols = 0, lineLength = 0;
         for (char c : block) {
@@ -331,12 +346,14 @@ std::string MakeCodeBlocks(const std::string& text) {
                 cols = std::max(cols, ++lineLength);
             }
         }
-        std::string area = "<div><textarea rows=3D" + std::to_string(rows) + " cols=3D" + std::to_string(cols + 1) +
-                           ">" + block + "</textarea></div>";
-        t = t.substr(0, open) + area + t.substr(close + 7);
-        from = open + area.size();
+        closeInOut = FindNoCase(block, "[/code]") != npos;
+        out.append(text, from, open - from);
+        out += "<div><textarea rows=3D" + std::to_string(rows) + " cols=3D" + std::to_string(cols + 1) + ">" + block +
+               "</textarea></div>";
+        from = close + 7;
     }
-    return t;
+    out.append(text, from);
+    return out;
 }
 
 ViewPage BuildViewPageText(const ViewPageInput& in) {

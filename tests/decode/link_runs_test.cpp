@@ -1,6 +1,8 @@
 // Bare addresses made links, line by line. Builds natively too.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "decode/link_runs.h"
 
 namespace {
@@ -44,6 +46,34 @@ TEST(LinkifyTextRun, BlocksKeepTheirLinesUntilTheirEnd) {
     EXPECT_EQ(LinkifyTextRun("http://out.org", 0), "<a href=\"http://out.org\">http://out.org</a>");
     EXPECT_EQ(LinkifyTextRun("<script>x='http://s.org'</script>", 0), "<script>x='http://s.org'</script>");
     EXPECT_FALSE(RunSkipFlags.script);
+}
+
+// A long run is worked through once: every address in it linked, the search for the next
+// "http://" not repeated for each "https://" address after the last one, the start of an address
+// found through the earlier markers, and the markers that bar mail links read also in the text
+// of the anchors made.
+TEST(LinkifyTextRun, LongRunsLinkEveryAddress) {
+    RunSkipFlags = {};
+    std::string run, expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(i), web = "http://example.com/" + n,
+                          secure = "https://example.org/" + n, mail = "ann" + n + "@example.net";
+        run += "see " + web + " or (" + secure + "), mail " + mail + "; ";
+        // An "https://" address is passed over while an "http://" one follows it.
+        const std::string linkedSecure = i < 299 ? secure : "<a href=\"" + secure + "\">" + secure + "</a>";
+        expected += "see <a href=\"" + web + "\">" + web + "</a> or (" + linkedSecure + "), mail <a href=\"mailto:" +
+                    mail + "\">" + mail + "</a>; ";
+    }
+    run += "end https://a.org/x and https://b.org/y";
+    expected += "end <a href=\"https://a.org/x\">https://a.org/x</a> and "
+                "<a href=\"https://b.org/y\">https://b.org/y</a>";
+    EXPECT_EQ(LinkifyTextRun(run, 0), expected);
+
+    const LinkCase cases[] = {
+        {"a@b:c@d:e@f.g", 0, "<a href=\"mailto:a@b:c@d:e@f.g\">a@b:c@d:e@f.g</a>"},
+        {"cimailto:d:x@y.z a@b.c", 0, "<a href=\"cimailto:d:x@y.z\">cid:x@y.z</a> a@b.c"},
+    };
+    for (const LinkCase& c : cases) EXPECT_EQ(LinkifyTextRun(c.run, c.qp), c.expected) << c.run;
 }
 
 }  // namespace

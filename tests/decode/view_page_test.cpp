@@ -41,6 +41,7 @@ TEST(ViewPageTables, NumericReferencesAndCodeBlocks) {
         {"&#8364; &#233; x", "&#0128; \xE9 x"},
         {"&#60;script&#62; &#34;&#38;&#39;", "&#60;script&#62; &#34;&#38;&#39;"},
         {"&#0150; &#31; &#255; &#8217;", "&#0150; &#31; &#255; &#0146;"},
+        {"&#338;&#8206; &#12345; &#0338; &&#352;", "\x8C&#0160; &#12345; &#0338; &\x8A"},
         {"no references", "no references"},
     };
     for (const TextCase& c : refs) EXPECT_EQ(ResolveNumericReferences(c.in), c.expected) << c.in;
@@ -49,6 +50,9 @@ TEST(ViewPageTables, NumericReferencesAndCodeBlocks) {
         {"a[CODE]p<br />q [/code]b[code][/code]", "a<div><textarea rows=3D1 cols=3D3>pq</textarea></div>b"
                                                   "<div><textarea rows=3D1 cols=3D1></textarea></div>"},
         {"[/code] before [code]", "[/code] before [code]"},
+        // A "[/code]" that only the removed break makes stops the blocks after it.
+        {"[code][/co<br>de]x[/code] [code]y[/code]",
+         "<div><textarea rows=3D1 cols=3D8>[/code]</textarea></div> [code]y[/code]"},
     };
     for (const TextCase& c : code) EXPECT_EQ(MakeCodeBlocks(c.in), c.expected) << c.in;
 }
