@@ -45,7 +45,8 @@ inline void CALLBACK RunSteps(HWND, UINT, UINT_PTR, DWORD) {
     if (InStep || !view || !IsWindowVisible(view) || !HostedBrowserActive) return;
     // A test that lost its way still ends its window.
     if (GetTickCount() - StepsStarted > 60000) {
-        ADD_FAILURE() << "the steps did not end the view";
+        ADD_FAILURE() << "the steps did not end the view (at step " << NextStep << " of " << Steps.size() << ")";
+        StepsStarted = GetTickCount();
         PostMessageA(view, WM_COMMAND, MAKEWPARAM(Done, BN_CLICKED), 0);
         return;
     }
