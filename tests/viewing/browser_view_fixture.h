@@ -21,6 +21,7 @@
 #include "support/browser_pane.h"
 #include "support/dialog_fixture.h"
 #include "support/modal_driver.h"
+#include "support/stand_in_main_window.h"
 #include "support/temp_folder.h"
 #include "support/window_helpers.h"
 #include "themes/theme_state.h"
@@ -101,6 +102,7 @@ class BrowserViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testdlg::InitToolkit();
+        ASSERT_NE(stand_in::RegisterControls(), 0);  // the command search lists in a grid
         ASSERT_TRUE(testing_support::InitBrowserHost());
         SetAutoCursorEnabled(false);
         ShowToolTips = 1;

@@ -6,6 +6,7 @@
 #include "accessories/notepad.h"
 #include "support/message_box_closer.h"
 #include "support/window_picture.h"
+#include "toolkit/command_search.h"
 #include "toolkit/xpbutton.h"
 #include "browser_view_fixture.h"
 
@@ -570,6 +571,37 @@ TEST_F(BrowserViewTest, SourceOfAPageThatUnpacksToNoPageShowsNothing) {
               return true;
           }});
     EXPECT_FALSE(padSeen);
+}
+
+// Ctrl+L as its accelerator delivers it (the real Ctrl and Alt keys are tried alone).
+TEST_F(BrowserViewTest, TheCommandSearchRunsTheChosenCommandAndACancelledSearchNothing) {
+    Viewing.PreviewWindow = owner;
+    BrowserView.RememberedCursorPos = {7, 8};
+    auto openSearch = [](HWND view) {
+        PostMessageA(view, WM_COMMAND, MAKEWPARAM(KeySearch, 1), 0);
+        return true;
+    };
+    auto answer = [](const char* filter, int button) {
+        return [filter, button](HWND) {
+            HWND search = testing_support::ThreadWindowWith(CommandSearchId::Grid);
+            if (!search) return false;
+            if (filter) SetDlgItemTextA(search, CommandSearchId::Filter, filter);
+            ModalDriver::Click(search, button);
+            return true;
+        };
+    };
+    bool openAfterCancel = false;
+    View({openSearch, answer(nullptr, CommandSearchId::Cancel),
+          [&](HWND view) {
+              if (testing_support::ThreadWindowWith(CommandSearchId::Grid)) return false;
+              openAfterCancel = IsWindowVisible(view) && HostedBrowserActive;
+              return true;
+          },
+          openSearch, answer("Done", CommandSearchId::Ok)});
+    EXPECT_TRUE(openAfterCancel);
+    // "04 - Done": closed with the cursor forgotten.
+    EXPECT_EQ(BrowserView.RememberedCursorPos.x, 0);
+    EXPECT_EQ(HostedBrowserActive, 0);
 }
 
 }  // namespace
