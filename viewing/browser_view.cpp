@@ -51,7 +51,7 @@ IDispatch* BrowserObject = nullptr;
 WNDPROC UrlBoxClassProc = nullptr;
 bool ControlMissing = false;  // set when the pane held no control
 
-struct ControlSpec {
+struct ButtonEntry {
     int id;
     const char* text;   // caption, or nullptr for an icon button
     int icon;           // icon resource of an icon button
@@ -63,7 +63,7 @@ struct ControlSpec {
 
 // Every button, in the order of creation; x is counted from the right edge of the client area
 // for those with fromRight.
-const ControlSpec kButtons[] = {
+const ButtonEntry kButtons[] = {
     {Notes, "Notes", 0, 0, 10, 60, "Ostra Mail Note Pad"},
     {Back, nullptr, 120, 0, 70, 32, "Previous WEB Page. (Right-click for Menu)"},
     {Forward, nullptr, 121, 0, 102, 32, "Next WEB Page. (Right-click for Menu)"},
@@ -83,8 +83,8 @@ const ControlSpec kButtons[] = {
     {Done, "Done", 0, 80, 0, 60, "Done."},
 };
 
-const ControlSpec* SpecOf(int id) {
-    for (const ControlSpec& s : kButtons)
+const ButtonEntry* EntryOf(int id) {
+    for (const ButtonEntry& s : kButtons)
         if (s.id == id) return &s;
     return nullptr;
 }
@@ -306,7 +306,7 @@ void RestoreViewSize() {
 
 void MoveButton(int id, int w) {
     HWND b = Item(id);
-    const ControlSpec* s = SpecOf(id);
+    const ButtonEntry* s = EntryOf(id);
     if (!b || !s) return;
     MoveWindow(b, s->fromRight ? w - s->fromRight : s->fixedX, 7, s->width, 24, TRUE);
 }
@@ -556,7 +556,7 @@ std::string ViewTitle() {
 }
 
 void AddViewButton(HWND dlg, int id, int w) {
-    const ControlSpec* s = SpecOf(id);
+    const ButtonEntry* s = EntryOf(id);
     const int x = s->fromRight ? w - s->fromRight : s->fixedX;
     HWND b = AddButton(dlg, id, s->text ? s->text : "", x, 7, s->width, 24);
     if (!s->text && b) {
@@ -621,7 +621,7 @@ void BuildControls(HWND dlg) {
 }
 
 std::string TooltipOf(int id) {
-    const ControlSpec* s = SpecOf(id);
+    const ButtonEntry* s = EntryOf(id);
     return s && s->tooltip ? s->tooltip : "";
 }
 
