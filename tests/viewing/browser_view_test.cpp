@@ -604,4 +604,40 @@ TEST_F(BrowserViewTest, TheCommandSearchRunsTheChosenCommandAndACancelledSearchN
     EXPECT_EQ(HostedBrowserActive, 0);
 }
 
+TEST_F(BrowserViewTest, TooltipsAnswerWhileTooltipsAreOn) {
+    Viewing.PreviewWindow = owner;
+    auto ask = [](HWND view, int id) {
+        NMTTDISPINFOA info{};
+        info.hdr.hwndFrom = DialogTooltipWindow(view);
+        info.hdr.idFrom = reinterpret_cast<UINT_PTR>(GetDlgItem(view, id));
+        info.hdr.code = TTN_NEEDTEXTA;
+        info.uFlags = TTF_IDISHWND;
+        SendMessageA(view, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        return std::string(info.lpszText == info.szText ? info.szText : "");
+    };
+    const std::pair<int, const char*> tips[] = {
+        {Notes, "Ostra Mail Note Pad"},      {Back, "Previous WEB Page. (Right-click for Menu)"},
+        {Forward, "Next WEB Page. (Right-click for Menu)"}, {Go, "Surf!"},
+        {FullNormal, "F2 Full / Normal Screen"}, {Source, "View the Source."},
+        {Save, "Save this message to disk"},     {Up, "Go one row UP"},
+        {Down, "Go one row DOWN"},               {Reply, "Reply to this Message"},
+        {DeleteUp, "Delete and go one row UP"},  {Delete, "Delete Message"},
+        {DeleteDown, "Delete and go one row DOWN"}, {Done, "Done."},
+    };
+    std::vector<std::string> on, off;
+    View({[&](HWND view) {
+        for (const auto& t : tips) on.push_back(ask(view, t.first));
+        ShowToolTips = 0;
+        for (const auto& t : tips) off.push_back(ask(view, t.first));
+        ShowToolTips = 1;
+        Click(view, Done);
+        return true;
+    }});
+    ASSERT_EQ(on.size(), std::size(tips));
+    for (size_t i = 0; i < on.size(); ++i) {
+        EXPECT_EQ(on[i], tips[i].second);
+        EXPECT_EQ(off[i], "") << tips[i].second;
+    }
+}
+
 }  // namespace
