@@ -4,6 +4,7 @@
 #include <set>
 
 #include "accessories/notepad.h"
+#include "base/paths.h"
 #include "support/message_box_closer.h"
 #include "support/window_picture.h"
 #include "toolkit/command_search.h"
@@ -638,6 +639,33 @@ TEST_F(BrowserViewTest, TooltipsAnswerWhileTooltipsAreOn) {
         EXPECT_EQ(on[i], tips[i].second);
         EXPECT_EQ(off[i], "") << tips[i].second;
     }
+}
+
+TEST_F(BrowserViewTest, NotesOpensTheNotesFileInTheNotePadAndTheViewStays) {
+    Viewing.PreviewWindow = owner;
+    AppPaths.NotesFilePath = program.Write("om-notes.txt", "Buy bread.");
+    std::string shown;
+    bool stayed = false;
+    {
+        ModalDriver pad(NotePadId::Text, [&](HWND d) {
+            Sleep(200);
+            shown = TextOf(GetDlgItem(d, NotePadId::Text));
+            ModalDriver::Click(d, NotePadId::Done);
+        });
+        View({[](HWND view) {
+                  Click(view, Notes);
+                  return true;
+              },
+              [&](HWND view) {
+                  if (shown.empty() || ModalDriver::Find(NotePadId::Text)) return false;
+                  stayed = IsWindowVisible(view) && HostedBrowserActive;
+                  Click(view, Done);
+                  return true;
+              }});
+    }
+    AppPaths.NotesFilePath.clear();
+    EXPECT_NE(shown.find("Buy bread."), std::string::npos) << shown;
+    EXPECT_TRUE(stayed);
 }
 
 }  // namespace
