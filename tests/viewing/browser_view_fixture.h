@@ -24,6 +24,7 @@
 #include "support/stand_in_main_window.h"
 #include "support/temp_folder.h"
 #include "support/window_helpers.h"
+#include "support/window_picture.h"
 #include "themes/theme_state.h"
 #include "toolkit/dialog.h"
 #include "toolkit/speech.h"
@@ -67,6 +68,12 @@ inline void RecordCall(const std::string& method, const std::string& argument) {
 // A button's click and a key as the window gets them.
 inline void Click(HWND view, int id) { ModalDriver::Click(view, id); }
 inline void Key(HWND view, WPARAM key) { testing_support::PressKey(GetDlgItem(view, UrlBox), key); }
+
+// The view's picture in the test folder, painted afresh first (the steps run between paints).
+inline void SavePicture(HWND view, const std::string& name) {
+    RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    testing_support::SaveWindowPicture(view, testing_support::TestProgramFolder() + name);
+}
 
 inline RECT WindowRect(HWND w) {
     RECT r{};

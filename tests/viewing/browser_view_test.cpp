@@ -50,8 +50,7 @@ TEST_F(BrowserViewTest, ThePaneHostsTheControlWhichGoesToThePageAndReceivedMailR
             paneText = TextOf(pane);
             urlText = TextOf(GetDlgItem(view, UrlBox));
             asked = testing_support::AskAmbientDownloadControl(pane, flags);
-            testing_support::SaveWindowPicture(
-                view, testing_support::TestProgramFolder() + "browser_view_" + OwnerName(c.owner) + ".bmp");
+            SavePicture(view, std::string("browser_view_") + OwnerName(c.owner) + ".bmp");
             Click(view, Done);
             return true;
         }});
@@ -246,7 +245,7 @@ TEST_F(BrowserViewTest, EverySizeChangeLaysTheControlsOutFromTheRightEdge) {
           },
           [&](HWND view) {
               check(view);
-              testing_support::SaveWindowPicture(view, testing_support::TestProgramFolder() + "browser_view_1000.bmp");
+              SavePicture(view, "browser_view_1000.bmp");
               Click(view, Done);
               return true;
           }});
@@ -277,7 +276,7 @@ TEST_F(BrowserViewTest, TheViewOpensAtTheMainWindowsPlaceAndItsSizesFollowTheMai
               small = WindowRect(view);
               pairAfter1024 = !IsWindowVisible(GetDlgItem(view, Size1024)) && IsWindowVisible(GetDlgItem(view, YourSetting));
               flagsAfter1024 = BrowserView.ViewMaximized + BrowserView.OpenViewMaximized;
-              testing_support::SaveWindowPicture(view, testing_support::TestProgramFolder() + "browser_view_1024x768.bmp");
+              SavePicture(view, "browser_view_1024x768.bmp");
               Click(view, YourSetting);
               return true;
           },
