@@ -12,5 +12,8 @@ struct FilePickerRequestValues {
 };
 extern FilePickerRequestValues FilePickerRequest;
 
+// The picker while it is open, else null.
+extern HWND FilePickerWindow;
+
 // Runs the picker modally over the owner for FilePickerRequest. Shows nothing yet.
 void ShowFilePicker(HWND owner);

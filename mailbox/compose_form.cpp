@@ -24,6 +24,7 @@ std::string MessageTagLine;
 int SendNowBusy = 0;
 int SendLaterUsed = 0;
 int AnsweredFlag = 0;
+int ComposePreviewMode = 0;
 
 std::string ComposeFieldText(int id) { return ComposeWindow ? ControlText(ComposeWindow, id) : std::string(); }
 

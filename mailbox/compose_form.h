@@ -46,6 +46,9 @@ extern int ComposeIsForward;      // with ComposeIsNewMessage: forwarding as an 
 extern std::string ForwardAttachmentPath;  // the forwarded message's file, shown in the attachments field
 extern int ForwardMode;           // 0 none, 1 as attachment, 2 as original (loads ForwardOriginalFile)
 extern std::string ForwardOriginalFile;
+// 1 while the browser view shows a preview of the message being written or of a theme: F3 beeps,
+// F4 sends, F12 reads the editor.
+extern int ComposePreviewMode;
 
 // The open window's state, shared with its commands and dialogs.
 extern int EditorEnlarged;        // the editor covers the address area

@@ -847,6 +847,28 @@ def write_themes(folder):
     put("om-theme.dat", "".join(line + "\r\n" for line in lines).encode("latin-1"))
 
 
+# The browser view's small buttons: green arrows to move, red arrows to delete and move, the bin.
+def arrow_left(c, colour):
+    c.polygon([(11, 7), (11, 25), (2, 16)], colour)
+    c.rect(11, 13, 19, 18, colour)
+
+
+def arrow_right(c, colour):
+    c.polygon([(20, 7), (20, 25), (29, 16)], colour)
+    c.rect(12, 13, 20, 18, colour)
+
+
+ICONS.update({
+    116: lambda c: arrow_up(c, RED),
+    117: lambda c: arrow_down(c, RED),
+    118: lambda c: arrow_up(c, GREEN),
+    119: lambda c: arrow_down(c, GREEN),
+    120: lambda c: arrow_left(c, GREEN),
+    121: lambda c: arrow_right(c, GREEN),
+    124: draw_bin,
+})
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--themes":
         write_themes(sys.argv[2])
