@@ -1,5 +1,6 @@
 #include "decode/link_runs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -11,51 +12,140 @@ RunSkipFlagSet RunSkipFlags;
 
 namespace {
 
-// Positions are 1-based as in the rules below; Ch(w, 0) and Ch past the end give 0.
-char Ch(const std::string& w, size_t p) { return p >= 1 && p <= w.size() ? w[p - 1] : '\0'; }
-bool Two(const std::string& w, size_t p, const char* s) { return Ch(w, p) == s[0] && Ch(w, p + 1) == s[1]; }
-bool Before(const std::string& lw, size_t d, const char* s) {
-    const size_t n = std::strlen(s);
-    return d > n && lw.compare(d - 1 - n, n, s) == 0;
-}
+// The working copy of one phase, kept without rewriting the whole run for each anchor: the text
+// up to the last anchor made, then the rest of the phase's input as it came (with its lower-case
+// copy for the searches). Positions are 1-based as in the rules below; At(0) and At past the end give 0.
+class WorkCopy {
+public:
+    explicit WorkCopy(std::string text) : rest_(std::move(text)), lowerRest_(ansi::Lower(rest_)) {
+        done_.reserve(rest_.size() + rest_.size() / 4);
+    }
+
+    size_t size() const { return done_.size() + rest_.size() - cut_; }
+    char At(size_t p) const { return p <= done_.size() ? (p ? done_[p - 1] : '\0') : Rest(rest_, p); }
+    char LowerAt(size_t p) const { return p <= done_.size() ? ansi::ToLower(At(p)) : Rest(lowerRest_, p); }
+    bool LowerAtIs(size_t p, std::string_view s) const {
+        for (size_t j = 0; j < s.size(); ++j)
+            if (LowerAt(p + j) != s[j]) return false;
+        return true;
+    }
+
+    // The next `what` (lower case) at or after `from` in the lower-case copy; 0 when none.
+    size_t Find(std::string_view what, size_t from) {
+        size_t i = from - 1;
+        const size_t d = done_.size();
+        for (; i < d; ++i)  // from within the text already done: a step or two at most
+            if (LowerAtIs(i + 1, what)) return i + 1;
+        const size_t at = FindInRest(what, cut_ + (i - d));
+        return at == std::string::npos ? 0 : at - cut_ + d + 1;
+    }
+
+    std::string Sub(size_t s, size_t e) const {  // s..e, both included
+        std::string out;
+        for (size_t p = s; p <= e; ++p) out += At(p);
+        return out;
+    }
+
+    // s..e replaced by `with`, which is kept with the text before it.
+    void Replace(size_t s, size_t e, const std::string& with) {
+        const size_t d = done_.size();
+        if (s > d) {
+            done_.append(rest_, cut_, s - 1 - d);
+            done_ += with;
+            cut_ += e - d;
+            return;
+        }
+        // A start inside the text already done (the start scan stops at an anchor's ">"): rebuild.
+        std::string all = Text();
+        all.replace(s - 1, e - s + 1, with);
+        done_ = all.substr(0, s - 1 + with.size());
+        rest_ = std::move(all);
+        lowerRest_ = ansi::Lower(rest_);
+        cut_ = done_.size();
+        found_.clear();
+    }
+
+    // The rest in lower case; before the first anchor, the whole copy.
+    std::string_view LowerRest() const { return std::string_view(lowerRest_).substr(std::min(cut_, lowerRest_.size())); }
+    std::string Text() const { return done_ + rest_.substr(std::min(cut_, rest_.size())); }
+    std::string TakeText() && {
+        done_.append(rest_, std::min(cut_, rest_.size()));
+        return std::move(done_);
+    }
+
+private:
+    char Rest(const std::string& rest, size_t p) const {
+        const size_t i = cut_ + (p - 1 - done_.size());
+        return i < rest.size() ? rest[i] : '\0';
+    }
+
+    // The rest never changes, so each marker's last search answers every later one that starts
+    // between its start and what it found: a run with no "http://" left is not searched again
+    // for each of its "https://" addresses.
+    size_t FindInRest(std::string_view what, size_t from) {
+        for (Found& f : found_) {
+            if (f.what != what) continue;
+            if (from >= f.from && (f.at == std::string::npos || from <= f.at)) return f.at;
+            f = {what, from, lowerRest_.find(what, from)};
+            return f.at;
+        }
+        found_.push_back({what, from, lowerRest_.find(what, from)});
+        return found_.back().at;
+    }
+
+    std::string done_;
+    std::string rest_, lowerRest_;
+    size_t cut_ = 0;  // where the rest starts in rest_
+    struct Found {
+        std::string_view what;
+        size_t from, at;
+    };
+    std::vector<Found> found_;
+};
+
+bool Two(const WorkCopy& w, size_t p, const char* s) { return w.At(p) == s[0] && w.At(p + 1) == s[1]; }
+bool Before(const WorkCopy& w, size_t d, std::string_view s) { return d > s.size() && w.LowerAtIs(d - s.size(), s); }
 bool In(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
-size_t Find(const std::string& lw, const char* what, size_t from) {
-    size_t at = lw.find(what, from - 1);
-    return at == std::string::npos ? 0 : at + 1;
-}
-bool Has(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+bool Has(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
 
 enum class Phase { Web, Www, Mail };
 
+// The last start scan since the last anchor: a scan from a later marker that gets down to its
+// marker goes on just as that one did, so it ends where that one ended.
+struct StartScan {
+    size_t from = 0, start = 0;
+};
+
 // Where the address around the marker starts; 0 when the whole run must stay as it came.
-size_t StartOf(const std::string& w, const std::string& lw, size_t m, Phase phase) {
+size_t StartOf(const WorkCopy& w, size_t m, Phase phase, StartScan& last) {
     if (m == 1) return 1;
     const char* backStops = phase == Phase::Mail ? " >;(){}[]*',\n\t" : " >(){}[]*',\n\t";
     for (size_t d = m; d >= 1; --d) {
+        if (d == last.from) return last.start;
         if (phase != Phase::Mail) {
-            if ((d > 4 && (Before(lw, d, "url(") || Before(lw, d, "=3d'") || Before(lw, d, "=3d\""))) ||
-                (d > 3 && Before(lw, d, "=3d")) || (d > 1 && Ch(w, d - 1) == '=') || (d > 2 && Before(lw, d, "('")) ||
+            if ((d > 4 && (Before(w, d, "url(") || Before(w, d, "=3d'") || Before(w, d, "=3d\""))) ||
+                (d > 3 && Before(w, d, "=3d")) || (d > 1 && w.At(d - 1) == '=') || (d > 2 && Before(w, d, "('")) ||
                 (phase == Phase::Web && Two(w, d, "<!")))
                 return 0;
         }
-        const char c = Ch(w, d);
+        const char c = w.At(d);
         if (c == '"' || c == '<') return d;
-        if (d > 1 && Ch(w, d - 1) == '"' && c == ' ') return d - 1;
-        if (d > 1 && Ch(w, d - 1) == '.' && c == '.') return d + 1;
+        if (d > 1 && w.At(d - 1) == '"' && c == ' ') return d - 1;
+        if (d > 1 && w.At(d - 1) == '.' && c == '.') return d + 1;
         if (In(c, backStops)) return d + 1;
     }
     return 1;
 }
 
-size_t EndOf(const std::string& w, size_t first, Phase phase) {
+size_t EndOf(const WorkCopy& w, size_t first, Phase phase) {
     const char* foreStops = phase == Phase::Web    ? " <:(){}[]*'!\r\t"
                             : phase == Phase::Www ? " <:(){}[]*',!\r"
                                                    : " <:;(){}[]*',!\r\n\t";
     if (first > w.size()) return w.size();
     for (size_t f = first; f <= w.size(); ++f) {
-        const char c = Ch(w, f);
+        const char c = w.At(f);
         if (c == '"' || c == '>') return f;
-        if (c == ' ' && Ch(w, f + 1) == '"') return f + 1;
+        if (c == ' ' && w.At(f + 1) == '"') return f + 1;
         if (Two(w, f, "..") || (phase == Phase::Web && Two(w, f, ", "))) return f - 1;
         if (In(c, foreStops)) return f - 1;
     }
@@ -76,6 +166,11 @@ std::string MakeAnchor(Phase phase, std::string_view candidate, int qpForm) {
     return anchor + "\"" + c + "\">" + ansi::ReplaceAll(ansi::ReplaceAll(c, "MAILTO:", ""), "mailto:", "") + "</a>";
 }
 
+// Whether lower-case text holds a marker that keeps the mail phase from making anchors.
+bool BarsMailLinks(std::string_view lowerText) {
+    return Has(lowerText, "cid:") || Has(lowerText, "title=") || Has(lowerText, "cite=");
+}
+
 // One anchor a phase put in: it replaced [begin, end) of the working copy as it was then, and
 // its candidate stood at [candBegin, candEnd). 0-based.
 struct Edit {
@@ -85,27 +180,31 @@ struct Edit {
 // Anchors already in the working copy, [begin, end) 0-based, left to right.
 using Anchored = std::vector<std::pair<size_t, size_t>>;
 
-// One phase over the working copy; false when the whole run must come back unchanged. Each
-// anchor made is noted in `edits` when given (in the order made, left to right). An "@" within
-// `anchored` is passed over, so that no anchor is made inside another one.
-bool RunPhase(std::string& w, Phase phase, int qpForm, std::vector<Edit>* edits, const Anchored* anchored = nullptr) {
+// One phase over the working copy; false when the whole run must come back unchanged (`text` is
+// then of no use). Each anchor made is noted in `edits` when given (in the order made, left to
+// right). An "@" within `anchored` is passed over, so that no anchor is made inside another one.
+bool RunPhase(std::string& text, Phase phase, int qpForm, std::vector<Edit>* edits, const Anchored* anchored = nullptr) {
+    WorkCopy w(std::move(text));
+    StartScan lastScan;
+    // Anchors begin with "<" and end with ">", so only an anchor's own text can add a marker
+    // that bars mail links.
+    bool noMail = phase == Phase::Mail && BarsMailLinks(w.LowerRest());
     size_t pos = 1;
-    size_t r = 0;      // the first anchored span not yet passed
+    size_t r = 0;         // the first anchored span not yet passed
     long long shift = 0;  // what this phase's anchors added before the spans still ahead
     for (;;) {
-        const std::string lw = ansi::Lower(w);
         size_t m = 0;
         if (phase == Phase::Web) {
-            m = Find(lw, "http://", pos);
-            if (!m) m = Find(lw, "https://", pos);
+            m = w.Find("http://", pos);
+            if (!m) m = w.Find("https://", pos);
         } else if (phase == Phase::Www) {
-            m = Find(lw, "www.", pos);
-            if (!m) m = Find(lw, "www-", pos);
+            m = w.Find("www.", pos);
+            if (!m) m = w.Find("www-", pos);
         } else {
-            m = Find(w, "@", pos);
-            if (m && (Has(lw, "cid:") || Has(lw, "title=") || Has(lw, "cite="))) return true;
+            m = w.Find("@", pos);
+            if (m && noMail) break;
         }
-        if (!m) return true;
+        if (!m) break;
         if (anchored) {
             auto at = [&](size_t p) { return static_cast<size_t>(static_cast<long long>(p) + shift); };
             while (r < anchored->size() && at((*anchored)[r].second) < m) ++r;
@@ -114,43 +213,49 @@ bool RunPhase(std::string& w, Phase phase, int qpForm, std::vector<Edit>* edits,
                 continue;
             }
         }
-        size_t s = StartOf(w, lw, m, phase);
+        size_t s = StartOf(w, m, phase, lastScan);
         if (s == 0) return false;
+        if (m > 1) lastScan = {m, s};
         size_t e = EndOf(w, phase == Phase::Mail ? m + 1 : m + 7, phase);
         if (phase == Phase::Mail && m == w.size()) e = w.size();
-        // The candidate is [cb, ce) of the working copy.
+        // The candidate is [cb, ce) of the working copy, 0-based.
         size_t cb = s - 1, ce = e >= s ? e : cb;
+        auto at0 = [&](size_t i) { return w.At(i + 1); };
         if (phase == Phase::Www) {
-            while (cb < ce && w[cb] == ' ') ++cb;
-            while (ce > cb && w[ce - 1] == ' ') --ce;
+            while (cb < ce && at0(cb) == ' ') ++cb;
+            while (ce > cb && at0(ce - 1) == ' ') --ce;
         }
-        while (cb < ce && (w[cb] == '.' || w[cb] == ' ')) ++cb, ++s;
-        while (ce > cb && (w[ce - 1] == '.' || w[ce - 1] == ' ')) --ce, --e;
-        std::string_view candidate = std::string_view(w).substr(cb, ce - cb);
+        while (cb < ce && (at0(cb) == '.' || at0(cb) == ' ')) ++cb, ++s;
+        while (ce > cb && (at0(ce - 1) == '.' || at0(ce - 1) == ' ')) --ce, --e;
+        const std::string candidate = w.Sub(cb + 1, ce);
         const size_t next = e + 1 > m ? e + 1 : m + 1;
-        bool noAddress = candidate.find('.') == std::string_view::npos;
+        bool noAddress = !Has(candidate, ".");
         if (phase == Phase::Www)
-            noAddress = noAddress || candidate.find("..") != std::string_view::npos ||
-                        Has(ansi::Lower(candidate), "wwww") || candidate.find(' ') != std::string_view::npos;
+            noAddress = noAddress || Has(candidate, "..") || Has(ansi::Lower(candidate), "wwww") || Has(candidate, " ");
         if (noAddress) {
             pos = next;
             continue;
         }
-        if (candidate.find('"') != std::string_view::npos) {
-            size_t a = Find(lw, "</a>", e > 0 ? e : 1);
+        if (Has(candidate, "\"")) {
+            size_t a = w.Find("</a>", e > 0 ? e : 1);
             pos = a > m ? a : next;
             continue;
         }
         // Blanks and angle brackets leave the text with the span (for www addresses too, so that
         // "<www.a.org>" gives a working link).
-        while (cb < ce && In(w[cb], " <>")) ++cb;
-        while (ce > cb && In(w[ce - 1], " <>")) --ce;
-        const std::string anchor = MakeAnchor(phase, std::string_view(w).substr(cb, ce - cb), qpForm);
-        if (edits) edits->push_back({s - 1, e, cb, ce, anchor.size()});
+        size_t tb = 0, te = candidate.size();
+        while (tb < te && In(candidate[tb], " <>")) ++tb;
+        while (te > tb && In(candidate[te - 1], " <>")) --te;
+        const std::string anchor = MakeAnchor(phase, std::string_view(candidate).substr(tb, te - tb), qpForm);
+        if (phase == Phase::Mail) noMail = noMail || BarsMailLinks(ansi::Lower(anchor));
+        if (edits) edits->push_back({s - 1, e, cb + tb, cb + te, anchor.size()});
         shift += static_cast<long long>(anchor.size()) - static_cast<long long>(e - (s - 1));
-        w = w.substr(0, s - 1) + anchor + (e < w.size() ? w.substr(e) : "");
+        w.Replace(s, e, anchor);
+        lastScan = {};
         pos = s + anchor.size();
     }
+    text = std::move(w).TakeText();
+    return true;
 }
 
 // The anchors of one run, phase by phase.
@@ -184,12 +289,14 @@ std::string LinkRun(const std::string& run, const std::string& written, int qpFo
             return run;
         }
     if (Has(lr, "<embed") || Has(lr, "<meta ")) return run;
-    std::string w = run;
     const std::string lowerRun = ansi::Lower(run);
     const Phase first = Has(lowerRun, "http://") || Has(lowerRun, "https://") ? Phase::Web : Phase::Www;
     RunEdits own;
     if (!edits) edits = &own;
     edits->first = first;
+    // A run without a single marker of any phase stays as it is: most lines hold none.
+    if (first == Phase::Www && !Has(lowerRun, "www.") && !Has(lowerRun, "www-") && !Has(run, "@")) return run;
+    std::string w = run;
     if (!RunPhase(w, first, qpForm, &edits->firstEdits)) {
         edits->firstEdits.clear();
         return run;
