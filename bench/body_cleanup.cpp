@@ -105,12 +105,7 @@ std::vector<double> PythonPeerMs(const std::vector<std::string>& pages) {
     } else if (!RunHostForResult(command, resultPath, text)) {
         std::printf("peer: python3 gave no result within two minutes\n");
     } else {
-        for (size_t pos = 0; pos < text.size();) {
-            size_t end = text.find('\n', pos);
-            if (end == std::string::npos) end = text.size();
-            ms.push_back(std::atof(text.substr(pos, end - pos).c_str()));
-            pos = end + 1;
-        }
+        ms = FiguresOfLines(text);
         if (ms.size() != pages.size()) ms.clear();
     }
     DeleteFileA(("Z:" + scriptPath).c_str());

@@ -70,12 +70,7 @@ inline std::vector<double> HtmlParserMs(const std::vector<std::string>& pages, i
                !testing_support::ReadBytes(resultFile, text)) {
         std::printf("peer: python3 gave no result within fifteen minutes\n");
     } else {
-        for (size_t pos = 0; pos < text.size();) {
-            size_t end = text.find('\n', pos);
-            if (end == std::string::npos) end = text.size();
-            ms.push_back(std::atof(text.substr(pos, end - pos).c_str()));
-            pos = end + 1;
-        }
+        ms = FiguresOfLines(text);
         if (ms.size() != pages.size()) ms.clear();
     }
     DeleteFileA(resultFile.c_str());

@@ -260,12 +260,8 @@ void OnCommand(HWND dlg, WORD id, WORD code, HWND from) {
     case Capture: CaptureDialog(dlg); return;
     case Attachments:
         if (code == CBN_SELCHANGE) {
-            const LRESULT at = SendMessageA(from, CB_GETCURSEL, 0, 0);
-            char name[MAX_PATH * 2] = {};
-            if (at >= 0 && SendMessageA(from, CB_GETLBTEXTLEN, at, 0) < static_cast<LRESULT>(sizeof name)) {
-                SendMessageA(from, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(name));
-                if (name[0] && name[0] != ' ' && std::string(name) != AttachmentListHeading) OpenAttachedPart(dlg, name);
-            }
+            const std::string name = ChosenAttachmentName(from);
+            if (!name.empty()) OpenAttachedPart(dlg, name);
         }
         return;
     default: break;

@@ -344,3 +344,12 @@ void RunCommandLine(const std::string& commandLine, bool wait) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 }
+
+std::string ChosenAttachmentName(HWND list) {
+    const LRESULT at = SendMessageA(list, CB_GETCURSEL, 0, 0);
+    char name[MAX_PATH * 2] = {};
+    if (at < 0 || SendMessageA(list, CB_GETLBTEXTLEN, at, 0) >= static_cast<LRESULT>(sizeof name)) return "";
+    SendMessageA(list, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(name));
+    if (!name[0] || name[0] == ' ' || std::string(name) == AttachmentListHeading) return "";
+    return name;
+}

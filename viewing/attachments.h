@@ -40,3 +40,7 @@ void RunShellVerb(const std::string& verb, const std::string& file, const std::s
 void RunCommandLine(const std::string& commandLine, bool wait);
 // Tests record the starts here instead; null starts the programs.
 extern void (*ProgramStartStandIn)(const ProgramStart& start);
+
+// The file name a viewer's attachment list shows at its selection; "" for none, the heading or
+// the summary line (which begins with a blank).
+std::string ChosenAttachmentName(HWND list);

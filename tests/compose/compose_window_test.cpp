@@ -956,21 +956,6 @@ TEST_F(ComposeWindowTest, ChangedTextIsOnlyDiscardedWhenTheUserSaysSo) {
 
 // ---- real keys and activation (alone on the display) ----
 
-void Chord(WORD modifier, WORD key) {
-    INPUT in[4]{};
-    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
-    in[0].ki.wVk = modifier;
-    in[1].ki.wVk = key;
-    in[2].ki.wVk = key;
-    in[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    in[3].ki.wVk = modifier;
-    in[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(modifier ? 4 : 2, modifier ? in : in + 1, sizeof(INPUT));
-    if (!modifier) {
-        INPUT up = in[2];
-        SendInput(1, &up, sizeof(INPUT));
-    }
-}
 
 class ComposeKeysAlone : public ComposeWindowTest {};
 
@@ -982,26 +967,26 @@ TEST_F(ComposeKeysAlone, ControlKeysSwitchTheNumberedViewAndOpenTheSearch) {
                  SetWindowTextA(e, "line one\r\nline two");
                  NoteComposeTextSent();
                  SetFocus(e);
-                 Chord(VK_CONTROL, 'N');
+                 testing_support::SendKeyChord(VK_CONTROL, 'N');
              },
              [&](HWND d) {
                  numbered = LineNumberedView == 1 && IsWindowVisible(GetDlgItem(d, ComposeId::ScriptView));
-                 Chord(VK_CONTROL, 'N');
+                 testing_support::SendKeyChord(VK_CONTROL, 'N');
              },
              [&](HWND d) {
                  back = LineNumberedView == 0 && IsWindowVisible(GetDlgItem(d, ComposeId::Editor));
-                 Chord(VK_CONTROL, 'L');
+                 testing_support::SendKeyChord(VK_CONTROL, 'L');
              },
              [&](HWND) {
                  HWND search = testing_support::ThreadWindowWith(CommandSearchId::Grid);
                  if (!search) return Retry();
                  searched = true;
-                 Chord(0, VK_ESCAPE);
+                 testing_support::SendKeyChord(0, VK_ESCAPE);
              },
              [](HWND d) {
                  if (testing_support::ThreadWindowWith(CommandSearchId::Grid)) return Retry();
                  EXPECT_EQ(GetFocus(), GetDlgItem(d, ComposeId::Editor));
-                 Chord(0, VK_ESCAPE);
+                 testing_support::SendKeyChord(0, VK_ESCAPE);
              }});
     EXPECT_TRUE(numbered);
     EXPECT_TRUE(back);

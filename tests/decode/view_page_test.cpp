@@ -2,6 +2,8 @@
 // cleaner over every HTML page.
 #include <gtest/gtest.h>
 
+#include "tests/support/mail_encoding.h"
+
 #include <string>
 
 #include "base/text_util.h"
@@ -185,35 +187,6 @@ const char* const HostileHtml =
     "<p>a long line of text that goes on and on well past the seventy-six characters of a quoted-printable line</p>\r\n"
     "<x>--b1\r\n<x>-- just dashes\r\n</body></html>\r\n";
 
-std::string QpEncoded(const std::string& html) {
-    // Written by hand the way a mailer would: "=" and 8-bit bytes coded, soft breaks at 70.
-    std::string out, line;
-    for (char c : html) {
-        std::string code(1, c);
-        if (c == '=' || static_cast<unsigned char>(c) >= 0x80) {
-            static const char* hex = "0123456789ABCDEF";
-            code = std::string("=") + hex[static_cast<unsigned char>(c) >> 4] + hex[c & 15];
-        }
-        if (c == '\n') {
-            out += line + "\n";
-            line.clear();
-            continue;
-        }
-        if (line.size() + code.size() > 70) {
-            out += line + "=\r\n";
-            line.clear();
-        }
-        line += code;
-    }
-    return out + line;
-}
-
-std::string Base64Lines(const std::string& bytes) {
-    std::string flat = Base64Encode(bytes), out;
-    for (size_t i = 0; i < flat.size(); i += 76) out += flat.substr(i, 76) + "\r\n";
-    return out;
-}
-
 // Every HTML leaf of the text, decoded, in order.
 std::vector<std::string> HtmlParts(const std::string& text) {
     std::vector<std::string> out;
@@ -231,9 +204,9 @@ TEST(SanitiseMimeHtmlParts, EveryHtmlPartIsCleanedInItsOwnEncoding) {
         "From: a@b.org\r\nContent-Type: multipart/alternative; boundary=\"b1\"\r\n\r\npreamble\r\n"
         "--b1\r\n" + plain +
         "--b1\r\nContent-Type: text/html; charset=iso-8859-1\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
-        QpEncoded(HostileHtml) +
+        testing_support::QuotedPrintableLines(HostileHtml) +
         "\r\n--b1\r\nContent-Type: multipart/related; boundary=b2\r\n\r\n"
-        "--b2\r\nContent-Type: TEXT/HTML\r\nContent-Transfer-Encoding: Base64\r\n\r\n" + Base64Lines(HostileHtml) +
+        "--b2\r\nContent-Type: TEXT/HTML\r\nContent-Transfer-Encoding: Base64\r\n\r\n" + testing_support::Base64Lines(HostileHtml) +
         "--b2\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + HostileHtml +
         "--b2\r\n" + picture + "--b2--\r\n--b1--\r\nepilogue\r\n";
     const std::string cleaned = SanitiseMimeHtmlParts(message);
@@ -300,16 +273,16 @@ TEST(SanitiseMimeHtmlParts, SinglePartsEncodedContainersAndBrokenStructures) {
     const Case cases[] = {
         {"single 7bit", "Subject: s\r\nContent-Type: text/html\r\n\r\n" + html},
         {"single qp", "Subject: s\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
-                          QpEncoded(html)},
+                          testing_support::QuotedPrintableLines(html)},
         {"single base64", "Subject: s\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-                              Base64Lines(html)},
+                              testing_support::Base64Lines(html)},
         {"attached message in base64",
          "Content-Type: multipart/mixed; boundary=m\r\n\r\n--m\r\nContent-Type: message/rfc822\r\n"
          "Content-Transfer-Encoding: base64\r\n\r\n" +
-             Base64Lines("Subject: inner\r\nContent-Type: text/html\r\n\r\n" + html) + "--m--\r\n"},
+             testing_support::Base64Lines("Subject: inner\r\nContent-Type: text/html\r\n\r\n" + html) + "--m--\r\n"},
         {"multipart in quoted-printable",
          "Content-Type: multipart/related; boundary=q\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
-         "--q\r\nContent-Type: text/html\r\n\r\n" + QpEncoded(html) + "\r\n--q--\r\n"},
+         "--q\r\nContent-Type: text/html\r\n\r\n" + testing_support::QuotedPrintableLines(html) + "\r\n--q--\r\n"},
     };
     for (const Case& c : cases) {
         std::string out = SanitiseMimeHtmlParts(c.message);
@@ -392,9 +365,9 @@ TEST(BuildViewPageText, TheMimePageHasItsHtmlPartsCleaned) {
          {"onload", "<script", "x()"}},
         {"base64 part: no anchors, cleaned",
          head + "Content-Type: multipart/alternative; boundary=\"q\"\r\n\r\n--q\r\nContent-Type: text/html\r\n"
-                "Content-Transfer-Encoding: base64\r\n\r\n" + Base64Lines("<p onclick=\"x()\">see http://a.org</p>") +
+                "Content-Transfer-Encoding: base64\r\n\r\n" + testing_support::Base64Lines("<p onclick=\"x()\">see http://a.org</p>") +
                 "--q--\r\n",
-         {Base64Lines("<p>see http://a.org</p>")}, {"<a href"}},
+         {testing_support::Base64Lines("<p>see http://a.org</p>")}, {"<a href"}},
         {"packed: nothing to clean", head + "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==\r\n",
          {head + "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==\r\n"}, {}},
         {"advertising cut before the page is made",

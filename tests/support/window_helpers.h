@@ -25,6 +25,23 @@ inline void PressKey(HWND control, WPARAM key) {
     PostMessageA(control, WM_KEYUP, key, 0xC0000001);
 }
 
+// A key with a modifier (0 for none) pressed and released through the input queue, as a user does.
+inline void SendKeyChord(WORD modifier, WORD key) {
+    INPUT in[4]{};
+    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+    in[0].ki.wVk = modifier;
+    in[1].ki.wVk = key;
+    in[2].ki.wVk = key;
+    in[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    in[3].ki.wVk = modifier;
+    in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(modifier ? 4 : 2, modifier ? in : in + 1, sizeof(INPUT));
+    if (!modifier) {
+        INPUT up = in[2];
+        SendInput(1, &up, sizeof(INPUT));
+    }
+}
+
 // Polls until `done` holds; false when it did not within timeoutMs.
 inline bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 30000, DWORD pollMs = 50) {
     const DWORD start = GetTickCount();

@@ -9,17 +9,6 @@ namespace {
 
 using namespace browserviewtest;
 
-void Chord(WORD modifier, WORD key) {
-    INPUT in[4]{};
-    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
-    in[0].ki.wVk = modifier;
-    in[1].ki.wVk = key;
-    in[2].ki.wVk = key;
-    in[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    in[3].ki.wVk = modifier;
-    in[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, in, sizeof(INPUT));
-}
 
 POINT CentreOf(HWND w) {
     const RECT r = WindowRect(w);
@@ -206,7 +195,7 @@ TEST_F(BrowserViewAlone, CtrlAndAltArrowsActOnlyForMessageOwners) {
         std::vector<Step> steps = {[&](HWND view) {
             SetForegroundWindow(view);
             SetFocus(GetDlgItem(view, UrlBox));
-            Chord(c.modifier, c.key);
+            testing_support::SendKeyChord(c.modifier, c.key);
             pressed = GetTickCount();
             return true;
         }};

@@ -3,6 +3,8 @@
 // MIME page is read back by Python's email package and each of its HTML parts shown the same way.
 #include <gtest/gtest.h>
 
+#include "support/mail_encoding.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -78,34 +80,6 @@ TEST(ViewPageInBrowser, AHostileMessageRunsNoScriptAndFetchesNothing) {
     EXPECT_EQ(clean.proxyLog.find("127.0.0.1"), std::string::npos) << clean.proxyLog;
 }
 
-// Quoted-printable as a mailer writes it: "=" and 8-bit bytes coded, soft breaks before 76.
-std::string Qp(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out, line;
-    for (char c : text) {
-        if (c == '\n') {
-            out += line + "\n";
-            line.clear();
-            continue;
-        }
-        std::string code(1, c);
-        if (c == '=' || static_cast<unsigned char>(c) >= 0x80)
-            code = std::string("=") + hex[static_cast<unsigned char>(c) >> 4] + hex[c & 15];
-        if (line.size() + code.size() > 70) {
-            out += line + "=\r\n";
-            line.clear();
-        }
-        line += code;
-    }
-    return out + line;
-}
-
-std::string Base64Lines(const std::string& bytes) {
-    std::string flat = Base64Encode(bytes), out;
-    for (size_t i = 0; i < flat.size(); i += 76) out += flat.substr(i, 76) + "\r\n";
-    return out;
-}
-
 struct MhtPart {
     std::string file, encoding;
 };
@@ -145,14 +119,14 @@ TEST(ViewPageInBrowser, EveryHtmlPartOfTheMimePageRunsNoScriptAndFetchesNothing)
         // Quoted-printable only: the whole-document road, links made in the encoded text.
         {"qp", head + "Content-Type: multipart/alternative; boundary=\"alt\"\r\n\r\n--alt\r\n"
                       "Content-Type: text/plain\r\n\r\nHello\r\n--alt\r\nContent-Type: text/html; charset=iso-8859-1\r\n"
-                      "Content-Transfer-Encoding: quoted-printable\r\n\r\n" + Qp(page) + "\r\n--alt--\r\n",
+                      "Content-Transfer-Encoding: quoted-printable\r\n\r\n" + testing_support::QuotedPrintableLines(page) + "\r\n--alt--\r\n",
          {"quoted-printable"}},
         // A base64 part: the archive road, nested parts in both encodings.
         {"mixed", head + "Content-Type: multipart/related; boundary=\"rel\"\r\n\r\n--rel\r\n"
                          "Content-Type: multipart/alternative; boundary=\"alt\"\r\n\r\n--alt\r\n"
-                         "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" + Qp(page) +
+                         "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" + testing_support::QuotedPrintableLines(page) +
                          "\r\n--alt\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-                         Base64Lines(page) + "--alt--\r\n--rel\r\nContent-Type: image/gif\r\n"
+                         testing_support::Base64Lines(page) + "--alt--\r\n--rel\r\nContent-Type: image/gif\r\n"
                          "Content-Transfer-Encoding: base64\r\nContent-ID: <x.gif>\r\n\r\nR0lGODlhAQABAAAAACw=\r\n--rel--\r\n",
          {"quoted-printable", "base64"}},
     };

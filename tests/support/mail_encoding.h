@@ -1,0 +1,38 @@
+#pragma once
+// Message parts encoded as a mailer writes them, for fixtures. Pure: the native tests use it too.
+#include <string>
+
+#include "decode/codecs.h"
+
+namespace testing_support {
+
+// Quoted-printable: "=" and 8-bit bytes coded, soft breaks before 76 characters.
+inline std::string QuotedPrintableLines(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out, line;
+    for (char c : text) {
+        if (c == '\n') {
+            out += line + "\n";
+            line.clear();
+            continue;
+        }
+        std::string code(1, c);
+        if (c == '=' || static_cast<unsigned char>(c) >= 0x80)
+            code = std::string("=") + hex[static_cast<unsigned char>(c) >> 4] + hex[c & 15];
+        if (line.size() + code.size() > 70) {
+            out += line + "=\r\n";
+            line.clear();
+        }
+        line += code;
+    }
+    return out + line;
+}
+
+// Base64 in lines of 76.
+inline std::string Base64Lines(const std::string& bytes) {
+    std::string flat = Base64Encode(bytes), out;
+    for (size_t i = 0; i < flat.size(); i += 76) out += flat.substr(i, 76) + "\r\n";
+    return out;
+}
+
+}  // namespace testing_support
