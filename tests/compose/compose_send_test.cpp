@@ -23,6 +23,8 @@
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
+#include "support/dialog_fixture.h"
+#include "support/window_steps.h"
 #include "support/sending_account.h"
 #include "support/box_script.h"
 #include "support/chromium_page.h"
@@ -41,32 +43,6 @@ using testing_support::WriteBytes;
 using namespace testing_support::BoxIds;
 
 namespace {
-
-// Steps run one after another from a timer that the compose window's own loop serves; a step
-// returns false to be run again at the next tick.
-std::vector<std::function<bool(HWND)>> g_steps;
-size_t g_next = 0;
-bool g_inStep = false;
-DWORD g_lastStep = 0;
-bool g_forced = false;
-
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    HWND compose = ComposeWindow;
-    if (g_inStep || !compose || !IsWindowVisible(compose) || g_next >= g_steps.size()) return;
-    if (GetTickCount() - g_lastStep > 60000) {
-        g_forced = true;
-        g_next = g_steps.size();
-        EndDialog(compose, 0);
-        return;
-    }
-    g_inStep = true;
-    const bool done = g_steps[g_next](compose);
-    g_inStep = false;
-    if (done) {
-        ++g_next;
-        g_lastStep = GetTickCount();
-    }
-}
 
 void Click(HWND dlg, int id) {
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
@@ -87,11 +63,7 @@ std::vector<std::string> CidReferences(const std::string& page) {
 class ComposeSendTest : public testing::Test {
 protected:
     void SetUp() override {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&controls);
-        RegisterXPButtonClass();
-        CreateBrushTable();
-        CreateFontTable();
+        testdlg::InitToolkit();
         LoadLibraryA("riched32.dll");
         SetAutoCursorEnabled(false);
         folder = testing_support::NewTempFolderPath("composesend");
@@ -134,15 +106,10 @@ protected:
     void AddAccount(const std::string& title, int port) { testing_support::AddSendingAccount(title, port); }
     // Opens the compose window and runs the steps in it; returns when it has closed.
     void Compose(std::vector<std::function<bool(HWND)>> steps) {
-        g_steps = std::move(steps);
-        g_next = 0;
-        g_forced = false;
-        g_lastStep = GetTickCount();
-        const UINT_PTR timer = SetTimer(nullptr, 0, 100, Tick);
-        OpenComposeWindow(MainWindow);
-        KillTimer(nullptr, timer);
-        EXPECT_EQ(g_next, g_steps.size()) << "steps left when the window closed";
-        EXPECT_FALSE(g_forced) << "the window did not close";
+        testing_support::WindowSteps run([] { return ComposeWindow; }, 60000);
+        run.Run(std::move(steps), [] { OpenComposeWindow(MainWindow); });
+        EXPECT_TRUE(run.AllRan()) << "steps left when the window closed";
+        EXPECT_FALSE(run.Forced()) << "the window did not close";
     }
     std::string folder;
 };

@@ -26,6 +26,7 @@
 #include "receive/header_grids.h"
 #include "toolkit/grid.h"
 #include "send/outgoing_message.h"
+#include "support/window_steps.h"
 #include "support/dialog_fixture.h"
 #include "support/message_box_closer.h"
 #include "support/temp_folder.h"
@@ -47,37 +48,9 @@ namespace composetest {
 using Step = std::function<void(HWND)>;
 using testing_support::TextOf;
 
-// The steps run one per tick of a thread timer, on the window's thread, once it is on screen;
-// a tick inside a message box's loop runs the next step too (to answer the box).
-std::vector<Step> g_steps;
-size_t g_next = 0;
-bool g_inStep = false;
-bool g_retry = false;
-DWORD g_lastStep = 0;
-bool g_forced = false;
-
 // A step that finds what it waits for not there yet asks to run again at the next tick.
+bool g_retry = false;
 void Retry() { g_retry = true; }
-
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    HWND dlg = ComposeWindow;
-    if (g_inStep || !dlg || !IsWindowVisible(dlg)) return;
-    if (GetTickCount() - g_lastStep > 15000) {
-        g_forced = true;  // the steps did not finish or did not close the window
-        g_next = g_steps.size();
-        EndDialog(dlg, 0);
-        return;
-    }
-    if (g_next >= g_steps.size()) return;
-    g_inStep = true;
-    g_retry = false;
-    g_steps[g_next](dlg);
-    g_inStep = false;
-    if (!g_retry) {
-        ++g_next;
-        g_lastStep = GetTickCount();
-    }
-}
 
 void Post(HWND dlg, int id, int code = 0) { PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, code), 0); }
 void Click(HWND dlg, int id) {
@@ -197,15 +170,17 @@ protected:
     }
     // Opens the window, runs the steps in it and returns once it has closed.
     void Compose(std::vector<Step> steps) {
-        g_steps = std::move(steps);
-        g_next = 0;
-        g_forced = false;
-        g_lastStep = GetTickCount();
-        const UINT_PTR timer = SetTimer(nullptr, 0, 100, Tick);
-        OpenComposeWindow(MainWindow);
-        KillTimer(nullptr, timer);
-        EXPECT_EQ(g_next, g_steps.size()) << "steps left when the window closed";
-        EXPECT_FALSE(g_forced) << "the window did not close";
+        std::vector<testing_support::WindowSteps::Step> retrying;
+        for (Step& step : steps)
+            retrying.push_back([step = std::move(step)](HWND d) {
+                g_retry = false;
+                step(d);
+                return !g_retry;
+            });
+        testing_support::WindowSteps run([] { return ComposeWindow; }, 15000);
+        run.Run(std::move(retrying), [] { OpenComposeWindow(MainWindow); });
+        EXPECT_TRUE(run.AllRan()) << "steps left when the window closed";
+        EXPECT_FALSE(run.Forced()) << "the window did not close";
         EXPECT_EQ(ComposeWindow, nullptr);
     }
     // Steps that look at the window once and close it.

@@ -26,6 +26,7 @@
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
+#include "support/dialog_fixture.h"
 #include "support/sending_account.h"
 #include "support/box_script.h"
 #include "support/compose_form_fixture.h"
@@ -73,11 +74,7 @@ std::vector<std::string> FilesIn(const std::string& pattern) {
 class SendCommandsTest : public testing::Test {
 protected:
     void SetUp() override {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&controls);
-        RegisterXPButtonClass();
-        CreateBrushTable();
-        CreateFontTable();
+        testdlg::InitToolkit();
         folder = testing_support::NewTempFolderPath("sendcmd");
         for (const char* sub : {"", "OM_Data", "OM_Data\\OM_System", "OM_Data\\OM_Groups", "OM_Data\\MAILBOX",
                                 "OM_Data\\MAILBOX\\Sent"})

@@ -24,6 +24,7 @@
 #include "support/stand_in_main_window.h"
 #include "support/temp_folder.h"
 #include "support/window_helpers.h"
+#include "support/window_steps.h"
 #include "support/window_picture.h"
 #include "themes/theme_state.h"
 #include "toolkit/dialog.h"
@@ -36,27 +37,6 @@ using namespace BrowserViewId;
 
 // One step inside the open view: true when done, false to be asked again on the next tick.
 using Step = std::function<bool(HWND view)>;
-
-inline std::vector<Step> Steps;
-inline size_t NextStep = 0;
-inline bool InStep = false;
-inline DWORD StepsStarted = 0;
-
-inline void CALLBACK RunSteps(HWND, UINT, UINT_PTR, DWORD) {
-    HWND view = BrowserView.BrowserViewWindow;
-    if (InStep || !view || !IsWindowVisible(view) || !HostedBrowserActive) return;
-    // A test that lost its way still ends its window.
-    if (GetTickCount() - StepsStarted > 60000) {
-        ADD_FAILURE() << "the steps did not end the view (at step " << NextStep << " of " << Steps.size() << ")";
-        StepsStarted = GetTickCount();
-        PostMessageA(view, WM_COMMAND, MAKEWPARAM(Done, BN_CLICKED), 0);
-        return;
-    }
-    if (NextStep >= Steps.size()) return;
-    InStep = true;
-    if (Steps[NextStep](view)) ++NextStep;
-    InStep = false;
-}
 
 // What the program called on the control.
 struct BrowserCall {
@@ -142,7 +122,6 @@ protected:
     }
     void TearDown() override {
         BrowserCallRecorder = nullptr;
-        Steps.clear();
         ComposeWindow = nullptr;
         ThemeEditorWindow = nullptr;
         FilePickerWindow = nullptr;
@@ -168,14 +147,11 @@ protected:
 
     // Opens the view over the owner, runs the steps inside it and returns when it has closed.
     void View(std::vector<Step> steps) {
-        Steps = std::move(steps);
-        NextStep = 0;
-        InStep = false;
-        StepsStarted = GetTickCount();
-        const UINT_PTR timer = SetTimer(nullptr, 0, 30, RunSteps);
-        ShowBrowserView(owner);
-        KillTimer(nullptr, timer);
-        EXPECT_EQ(NextStep, Steps.size()) << "not every step ran";
+        testing_support::WindowSteps run([] { return HostedBrowserActive ? BrowserView.BrowserViewWindow : nullptr; },
+                                         60000);
+        run.Run(std::move(steps), [this] { ShowBrowserView(owner); }, 30);
+        EXPECT_TRUE(run.AllRan()) << "not every step ran";
+        EXPECT_FALSE(run.Forced()) << "the steps did not end the view";
     }
 
     TempFolder program;
