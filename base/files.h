@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // True for a plain file (not a folder, not hidden or system); false for an empty name or one
 // holding any of "*?<>|". Blanks around the name and zero characters in it are ignored.
@@ -11,6 +12,8 @@ bool FolderExists(const std::string& path);
 void MakeFolder(const std::string& path);
 // Deletes every file in the folder, whatever its attributes; sub-folders stay.
 void EmptyFolder(const std::string& folder);
+// The files of a folder with the ending (".htm", letter case ignored), in the folder listing's order.
+std::vector<std::string> FilesEndingWith(const std::string& folder, const std::string& ending);
 // The path when it names a file; else the file of the same name in fallbackFolder when that
 // exists; else "".
 std::string LocateFile(const std::string& path, const std::string& fallbackFolder);

@@ -356,7 +356,7 @@ UnpackResult UnpackMessage(std::string& text, const UnpackOptions& options) {
 
     MendClosingTags(text);
     InsertMissingHtmlTag(text);
-    std::vector<std::string>& list = AttachmentListing.AttachmentList;
+    std::vector<std::string>& list = options.keepAttachmentList ? result.listed : AttachmentListing.AttachmentList;
     list.assign(1, AttachmentListHeading);
 
     MimeTree tree = ParseMime(text);

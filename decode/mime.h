@@ -42,6 +42,9 @@ struct UnpackOptions {
     std::string UnpackTargetFolder;
     AttachmentUi ui;
     FileCreator* files = nullptr;  // null: the disk
+    // True: AttachmentList stays as the viewer filled it, and the list this unpacking makes comes
+    // back in UnpackResult.listed instead.
+    bool keepAttachmentList = false;
 };
 
 struct UnpackResult {
@@ -50,6 +53,7 @@ struct UnpackResult {
     int failed = 0;                        // files that could not be written
     std::vector<std::string> failedNames;  // their names, for the caller's message
     std::string pagePath;                  // the page written, empty when none
+    std::vector<std::string> listed;       // with keepAttachmentList: the heading and the names saved
 };
 
 // Saves every uuencoded file (unless ListAttachments saved them already) and every named part

@@ -19,6 +19,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/done_box.h"
 #include "toolkit/message_box.h"
+#include "toolkit/path_parts.h"
 #include "viewing/attached_message_window.h"
 #include "viewing/attachment_kinds.h"
 #include "viewing/browser_view.h"
@@ -110,11 +111,6 @@ std::string UnpackInto(const std::string& folder, std::string message, HWND owne
     return UnpackMessage(message, options).pagePath;
 }
 
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool PictureViewerSet() { return !ansi::Trim(Settings.Graphics.ImageViewerPath).empty(); }
 
 // Every page of a package's folder passes the cleaner before the browser view shows one.
@@ -140,7 +136,7 @@ void KeepLetterPackage(HWND owner, const std::string& package) {
     Settings.Save.LastOMFfolder = folder;
     if (folder.back() != '\\') folder += '\\';
     const std::string name =
-        FreeCopyName(FileNameOf(package), [&](const std::string& n) { return GetFileAttributesA((folder + n).c_str()) != INVALID_FILE_ATTRIBUTES; });
+        FreeCopyName(FileNameFromPath(package), [&](const std::string& n) { return GetFileAttributesA((folder + n).c_str()) != INVALID_FILE_ATTRIBUTES; });
     if (name.empty()) return;
     // Never over another file: the name was free a moment ago and must still be.
     if (CopyFileA(package.c_str(), (folder + name).c_str(), TRUE) && FileExists(folder + name)) ShowDoneBox(owner);
@@ -159,7 +155,7 @@ std::string CleanWebArchiveCopy(const std::string& file) {
     if (!ReadWholeFile(file, archive)) return "";
     const std::string folder = CreateFreshFolder(AttachedFolder(), std::string(kPrivatePrefix) + "view");
     if (folder.empty()) return "";
-    const std::string copy = folder + FileNameOf(file);
+    const std::string copy = folder + FileNameFromPath(file);
     return WriteFileReplacing(copy, SanitiseMimeHtmlParts(archive)) ? copy : "";
 }
 

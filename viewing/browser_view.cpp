@@ -340,35 +340,17 @@ void Layout(HWND dlg) {
 
 std::string TempFolder() { return ProgramFolder + "om_data\\om_system\\om_temp"; }
 
-std::vector<std::string> FilesMatching(const std::string& pattern, DWORD skipAttributes) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA(pattern.c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & skipAttributes)) names.push_back(found.cFileName);
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-    return names;
-}
-
 void ShowPageSource() {
     const std::string temp = TempFolder();
     MakeFolder(temp);
-    for (const std::string& name : FilesMatching(temp + "\\*.*", FILE_ATTRIBUTE_DIRECTORY)) {
-        const std::string path = temp + "\\" + name;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-    }
+    EmptyFolder(temp);
     std::string text;
     if (!ReadWholeFile(CurrentFilePath, text)) text.clear();
-    // The preview's attachment list stays the preview's.
-    const AttachmentListState listing = AttachmentListing;
     UnpackOptions options;
     options.UnpackTargetFolder = temp;
+    options.keepAttachmentList = true;  // the preview's list stays the preview's
     UnpackMessage(text, options);
-    AttachmentListing = listing;
-    const std::vector<std::string> pages = FilesMatching(temp + "\\*.htm", FILE_ATTRIBUTE_DIRECTORY);
+    const std::vector<std::string> pages = FilesEndingWith(temp, ".htm");
     if (pages.empty()) return;
     OpenInNotePad(Window(), temp + "\\" + pages.front(), "", 0);
     Sleep(kShortWait);

@@ -92,13 +92,7 @@ std::string ChooseCopyFolder() {
 
 std::set<std::string> HtmFilesIn(const std::string& folder) {
     std::set<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((WithTrailingBackslash(folder) + "*.htm").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.insert(ansi::Lower(found.cFileName));
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    for (const std::string& name : FilesEndingWith(folder, ".htm")) names.insert(ansi::Lower(name));
     return names;
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/files.h"
 #include "base/text_util.h"
+#include "toolkit/path_parts.h"
 #include "viewing/attachment_kinds.h"
 
 namespace {
@@ -132,11 +133,6 @@ void RemoveFolderFiles(const std::string& folder) {
     RemoveDirectoryA(folder.c_str());
 }
 
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 std::string CreateFreshFolder(const std::string& parent, const std::string& stem) {
@@ -152,7 +148,7 @@ std::string CreateFreshFolder(const std::string& parent, const std::string& stem
 
 LetterPackageContents UnpackLetterPackage(const std::string& packagePath, const std::string& parent) {
     LetterPackageContents out;
-    const std::string name = FileNameOf(packagePath);
+    const std::string name = FileNameFromPath(packagePath);
     auto fail = [&](const std::string& why) {
         if (!out.folder.empty()) RemoveFolderFiles(out.folder);
         out.folder.clear();
@@ -201,19 +197,4 @@ LetterPackageContents UnpackLetterPackage(const std::string& packagePath, const 
     }
     out.ok = true;
     return out;
-}
-
-std::vector<std::string> FilesEndingWith(const std::string& folder, const std::string& ending) {
-    std::vector<std::string> names;
-    std::string base = folder;
-    if (!base.empty() && base.back() != '\\') base += '\\';
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((base + "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        if (ansi::EndsWithNoCase(found.cFileName, ending)) names.push_back(found.cFileName);
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-    return names;
 }

@@ -21,6 +21,3 @@ std::string CreateFreshFolder(const std::string& parent, const std::string& stem
 // A damaged package or one that is no cabinet gives ok false with `error` set, and its folder
 // removed again.
 LetterPackageContents UnpackLetterPackage(const std::string& packagePath, const std::string& parent);
-
-// The files of a folder with the ending (".htm", letter case ignored), in the folder listing's order.
-std::vector<std::string> FilesEndingWith(const std::string& folder, const std::string& ending);

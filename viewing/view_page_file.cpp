@@ -73,14 +73,12 @@ bool BuildHtmlViewPage() {
         std::string message = attached ? CurrentMessage.WorkingCopy : CurrentMessage.RawText;
         UnpackOptions options;
         options.UnpackTargetFolder = attachedFolder;
-        // Unpacking lists the names it saved under; the pictures are shown by those, and the
-        // viewer's own list stays as the viewer filled it.
-        const std::vector<std::string> kept = AttachmentListing.AttachmentList;
-        UnpackMessage(message, options);
+        // The pictures are shown by the names unpacking saved them under; the viewer's own list
+        // stays as the viewer filled it.
+        options.keepAttachmentList = true;
+        const UnpackResult unpacked = UnpackMessage(message, options);
         std::vector<std::string> saved;
-        if (AttachmentListing.AttachmentList.size() > 1)
-            saved.assign(AttachmentListing.AttachmentList.begin() + 1, AttachmentListing.AttachmentList.end());
-        AttachmentListing.AttachmentList = kept;
+        if (unpacked.listed.size() > 1) saved.assign(unpacked.listed.begin() + 1, unpacked.listed.end());
         if (saved != in.attachments) {
             in.attachments = std::move(saved);
             page = BuildViewPageText(in);
