@@ -682,15 +682,6 @@ TEST_F(ComposeWindowTest, CommandSearchListsSixtyEightCommandsAndRunsTheChosenOn
 }
 
 TEST_F(ComposeWindowTest, TooltipsAnswerWithTheirTextsWhileTooltipsAreOn) {
-    auto ask = [](HWND d, int id) {
-        NMTTDISPINFOA info{};
-        info.hdr.hwndFrom = DialogTooltipWindow(d);
-        info.hdr.idFrom = reinterpret_cast<UINT_PTR>(GetDlgItem(d, id));
-        info.hdr.code = TTN_NEEDTEXTA;
-        info.uFlags = TTF_IDISHWND;
-        SendMessageA(d, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
-        return std::string(info.lpszText == info.szText ? info.szText : "");
-    };
     struct Case {
         int id;
         const char* text;
@@ -708,9 +699,9 @@ TEST_F(ComposeWindowTest, TooltipsAnswerWithTheirTextsWhileTooltipsAreOn) {
         {ComposeId::Clock, ""},
     };
     Look([&](HWND d) {
-        for (const Case& c : cases) EXPECT_EQ(ask(d, c.id), c.text) << c.id;
+        for (const Case& c : cases) EXPECT_EQ(testdlg::AskTooltip(d, c.id), c.text) << c.id;
         ShowToolTips = 0;
-        EXPECT_EQ(ask(d, ComposeId::SendNow), "");
+        EXPECT_EQ(testdlg::AskTooltip(d, ComposeId::SendNow), "");
         ShowToolTips = 1;
     });
 }

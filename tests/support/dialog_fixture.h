@@ -40,6 +40,17 @@ inline POINT CentreOf(HWND w) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+// The tooltip text a toolkit dialog gives for its control when its tooltip window asks.
+inline std::string AskTooltip(HWND dlg, int id) {
+    NMTTDISPINFOA info{};
+    info.hdr.hwndFrom = DialogTooltipWindow(dlg);
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(GetDlgItem(dlg, id));
+    info.hdr.code = TTN_NEEDTEXTA;
+    info.uFlags = TTF_IDISHWND;
+    SendMessageA(dlg, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    return std::string(info.lpszText == info.szText ? info.szText : "");
+}
+
 inline void InitToolkit() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);

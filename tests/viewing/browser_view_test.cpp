@@ -606,15 +606,6 @@ TEST_F(BrowserViewTest, TheCommandSearchRunsTheChosenCommandAndACancelledSearchN
 
 TEST_F(BrowserViewTest, TooltipsAnswerWhileTooltipsAreOn) {
     Viewing.PreviewWindow = owner;
-    auto ask = [](HWND view, int id) {
-        NMTTDISPINFOA info{};
-        info.hdr.hwndFrom = DialogTooltipWindow(view);
-        info.hdr.idFrom = reinterpret_cast<UINT_PTR>(GetDlgItem(view, id));
-        info.hdr.code = TTN_NEEDTEXTA;
-        info.uFlags = TTF_IDISHWND;
-        SendMessageA(view, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
-        return std::string(info.lpszText == info.szText ? info.szText : "");
-    };
     const std::pair<int, const char*> tips[] = {
         {Notes, "Ostra Mail Note Pad"},      {Back, "Previous WEB Page. (Right-click for Menu)"},
         {Forward, "Next WEB Page. (Right-click for Menu)"}, {Go, "Surf!"},
@@ -626,9 +617,9 @@ TEST_F(BrowserViewTest, TooltipsAnswerWhileTooltipsAreOn) {
     };
     std::vector<std::string> on, off;
     View({[&](HWND view) {
-        for (const auto& t : tips) on.push_back(ask(view, t.first));
+        for (const auto& t : tips) on.push_back(testdlg::AskTooltip(view, t.first));
         ShowToolTips = 0;
-        for (const auto& t : tips) off.push_back(ask(view, t.first));
+        for (const auto& t : tips) off.push_back(testdlg::AskTooltip(view, t.first));
         ShowToolTips = 1;
         Click(view, Done);
         return true;
