@@ -11,11 +11,10 @@
 #include "mailbox/current_message.h"
 #include "mailbox/viewer_state.h"
 #include "toolkit/message_box.h"
+#include "viewing/attached_message_window.h"
 #include "viewing/preview_window.h"
 
 namespace {
-
-constexpr int AttachedTextArea = 2953;  // the attached-message window's text area
 
 struct BusyWhileBuilding {
     BusyWhileBuilding() { PreviewBusy = 1; }
@@ -23,27 +22,8 @@ struct BusyWhileBuilding {
 };
 
 // The text the window that asked shows: the attached-message window's while it is open, else
-// the preview's; without the blanks that pad it and with CR LF line ends.
-std::string ShownText() {
-    HWND area = Viewing.AttachedMessageWindow ? GetDlgItem(Viewing.AttachedMessageWindow, AttachedTextArea) : nullptr;
-    if (!area) return PreviewText();
-    const int length = GetWindowTextLengthA(area);
-    std::string raw(static_cast<size_t>(length) + 1, '\0');
-    raw.resize(static_cast<size_t>(GetWindowTextA(area, raw.data(), length + 1)));
-    std::string text;
-    text.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r' || raw[i] == '\n') {
-            text += "\r\n";
-            if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
-        } else {
-            text += raw[i];
-        }
-    }
-    const size_t end = text.find_last_not_of(' ');
-    text.resize(end == std::string::npos ? 0 : end + 1);
-    return text;
-}
+// the preview's.
+std::string ShownText() { return Viewing.AttachedMessageWindow ? AttachedMessageText() : PreviewText(); }
 
 bool Fail(unsigned long error) {
     ShowMessage(SystemErrorText(error), 64, "ERROR", nullptr);
