@@ -28,9 +28,23 @@ start_wine() {
     wineserver -w
   fi
   wineserver -p
+  unmanaged_windows
   # Start Wine's background processes now, detached from any output pipe, so that
   # a test's output pipe closes when the test ends.
   wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+# On a display of our own (no window manager) Wine would wait up to two seconds for a manager
+# that never answers each time a window is hidden or destroyed: there its windows are left
+# unmanaged. On a user's own display they are managed as usual.
+unmanaged_windows() {
+  key='HKCU\Software\Wine\X11 Driver'
+  if [ -n "$xvfb_pid" ]; then
+    grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null ||
+      wine reg add "$key" /v Managed /d N /f </dev/null >/dev/null 2>&1
+  elif grep -q '^"Managed"=' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    wine reg delete "$key" /v Managed /f </dev/null >/dev/null 2>&1
+  fi
 }
 
 stop_all() {
