@@ -34,9 +34,10 @@ run: deps
 layers:
 	python3 scripts/layer-check.py
 
-test: layers build
-	sh scripts/test-native.sh
-	sh scripts/test.sh
+# Everything, in order, each phase timed (scripts/make-test.sh): set-up, the layer check, both
+# builds with the benchmarks compiled, the native tests, the Wine tests, then where the time went.
+test:
+	@BUILD=$(BUILD) BUILD32=$(BUILD32) JOBS=$(JOBS) sh scripts/make-test.sh
 
 # Each libFuzzer target for a bounded time (FUZZ_SECONDS each, 30 by default).
 fuzz: deps

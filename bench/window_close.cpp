@@ -16,6 +16,7 @@
 #include "accessories/notepad.h"
 #include "receive/progress_windows.h"
 #include "support/mouse_click.h"
+#include "support/window_helpers.h"
 #include "support/program_folder.h"
 #include "support/account_bytes.h"
 #include "toolkit/dialog.h"
@@ -75,7 +76,7 @@ double TimeModal(const std::function<void()>& run, const std::function<bool(HWND
         ms = ClickAndTimeUntil(buttonOf(window), [window] { return WindowGone(window); });
     });
     run();
-    clicker.join();
+    testing_support::JoinAnsweringSent(clicker);
     return ms;
 }
 
@@ -108,7 +109,7 @@ double TimePop3Stop() {
         PumpMessages(5);
         Sleep(1);
     }
-    clicker.join();
+    testing_support::JoinAnsweringSent(clicker);
     HidePop3Progress();
     return ms;
 }

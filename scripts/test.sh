@@ -7,7 +7,15 @@ trap stop_all EXIT INT TERM
 start_display
 start_wine
 cd "$BUILD_DIR" || exit 1
-# A test that fails is run once more: under a loaded machine a Wine process now and then dies
-# before its first line of output. A real fault fails both runs; the first run's output stays
-# in the log.
-ctest -j "$(nproc)" --output-on-failure --timeout 600 --repeat until-pass:2 "$@"
+# A test that fails is run once more, the last net under a loaded machine: a real fault fails
+# both runs, the first run's output stays in the log, and scripts/test-report.py lists every test
+# that needed its second run. The log and the times of each test stay in the build folder.
+rc_file=$(mktemp)
+{
+  ctest -j "$(nproc)" --output-on-failure --timeout 600 --repeat until-pass:2 \
+    --output-junit wine-tests.xml "$@"
+  echo $? >"$rc_file"
+} 2>&1 | tee wine-tests.log
+rc=$(cat "$rc_file")
+rm -f "$rc_file"
+exit "$rc"

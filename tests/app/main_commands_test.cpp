@@ -147,7 +147,7 @@ TEST(AccountsCommand, TheListKeepsItsCountsAndGrowsWithTheAccounts) {
         PressKey(GetDlgItem(accounts, 2615), VK_ESCAPE);
     });
     ShowAccountsCommand();
-    user.join();
+    testing_support::JoinAnsweringSent(user);
 
     ASSERT_EQ(GridRowCount(grid), 4);
     const char* expected[][2] = {{"0", "Work"}, {"5", "Home"}, {"", "New"}, {"", "Newer"}};

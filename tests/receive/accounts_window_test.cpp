@@ -146,7 +146,7 @@ protected:
             if (IsWindow(dlg)) PostMessageA(dlg, WM_CLOSE, 0, 0);
         });
         OpenAccountsDialog(nullptr);
-        helper.join();
+        testing_support::JoinAnsweringSent(helper);
     }
 
     std::string Record(const std::string& title, char active = '1') const {

@@ -203,7 +203,7 @@ TEST_F(ProgressWindowClickTest, ARealClickOnStopClosesThePop3Window) {
         PumpMessages(5);
         Sleep(1);
     }
-    clicker.join();
+    testing_support::JoinAnsweringSent(clicker);
     EXPECT_GE(ms.load(), 0) << "the window stayed after Stop";
     EXPECT_EQ(ProgressWindows.StopRequest, 1);
     EXPECT_EQ(ProgressWindows.Pop3ProgressOpen, 0);

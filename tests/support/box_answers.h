@@ -39,7 +39,7 @@ public:
     }
     ~BoxAnswers() {
         stop_ = true;
-        worker_.join();
+        testing_support::JoinAnsweringSent(worker_);
     }
     // The texts of the boxes answered so far, in order.
     std::vector<std::string> Texts() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include "support/window_helpers.h"
 
 class ModalDriver {
 public:
@@ -27,7 +28,7 @@ public:
     }
     ~ModalDriver() {
         stop_ = true;
-        worker_.join();
+        testing_support::JoinAnsweringSent(worker_);
     }
     bool Seen() const { return seen_; }
 
@@ -92,7 +93,7 @@ public:
     }
     ~ModalCloser() {
         stop_ = true;
-        worker_.join();
+        testing_support::JoinAnsweringSent(worker_);
     }
     int Closed() const { return closed_; }
 

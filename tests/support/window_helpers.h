@@ -1,9 +1,12 @@
 #pragma once
 // Small steps of window tests: a window's text and class, keys as the keyboard sends them,
-// bounded waits, and the window of this thread that holds a given control.
+// bounded waits, the window of this thread that holds a given control, and joining a helper
+// thread that talks to this thread's windows.
 #include <windows.h>
+#include <pthread.h>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace testing_support {
 
@@ -11,6 +14,19 @@ inline std::string TextOf(HWND w) {
     char buf[4096] = {};
     GetWindowTextA(w, buf, sizeof buf);
     return buf;
+}
+
+// Joins a helper thread that may be waiting inside a message it sent to a window of this thread
+// (reading a window's text sends WM_GETTEXT): those messages are answered until it has ended, so
+// the join cannot deadlock. Nothing posted is taken from the queue.
+inline void JoinAnsweringSent(std::thread& worker) {
+    if (!worker.joinable()) return;
+    HANDLE handle = static_cast<HANDLE>(pthread_gethandle(worker.native_handle()));
+    while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    worker.join();
 }
 
 inline std::string ClassOf(HWND w) {

@@ -30,7 +30,7 @@ public:
     // Stops waiting: a watch for a window that must not appear ends with the test's scope.
     ~WindowWatch() {
         stop_ = true;
-        worker_.join();
+        testing_support::JoinAnsweringSent(worker_);
     }
     bool Seen() const { return seen_; }
 

@@ -3,6 +3,7 @@
 #include <thread>
 #include "support/dialog_fixture.h"
 #include "support/temp_folder.h"
+#include "support/window_helpers.h"
 #include "toolkit/message_box.h"
 #include "support/mouse_click.h"
 
@@ -357,7 +358,7 @@ TEST_F(MessageBoxTest, AnotherThreadFindsAndPressesTheBox) {
     });
     g_view = {};
     int result = ShowMessage("Delete the message?", MB_YESNO | MB_ICONQUESTION, "Ostra Mail VOVU", nullptr);
-    outsider.join();
+    testing_support::JoinAnsweringSent(outsider);
     ASSERT_TRUE(found);
     EXPECT_EQ(IDNO, result);
     EXPECT_EQ("\r\n\r\nDelete the message?", text);
@@ -477,7 +478,7 @@ TEST_F(MessageBoxTest, ARealClickOnNoClosesTheQuestion) {
                     ms = testing_support::ClickAndTimeUntil(no, [shown] { return testing_support::WindowGone(shown); });
                 });
             });
-            if (clicker.joinable()) clicker.join();
+            if (clicker.joinable()) testing_support::JoinAnsweringSent(clicker);
         }
         ASSERT_NE(box, nullptr) << "the question never appeared";
         EXPECT_EQ(result, IDNO);

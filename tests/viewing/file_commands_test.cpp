@@ -45,7 +45,7 @@ public:
     }
     ~ShellBoxAnswers() {
         stop_ = true;
-        worker_.join();
+        testing_support::JoinAnsweringSent(worker_);
     }
     int Answered() const { return answered_; }
 

@@ -4,6 +4,7 @@
 
 #include "decode/mime.h"
 #include "support/box_answers.h"
+#include "support/window_helpers.h"
 #include "support/window_picture.h"
 #include "viewing/preview_commands.h"
 #include "viewing/read_aloud.h"
@@ -62,7 +63,7 @@ TEST_F(PreviewTest, BothLayoutsShowTheHeaderLineTheButtonColumnAndThePlainText) 
                 Command(dlg, PreviewId::Done);
             });
         });
-        picture.join();
+        testing_support::JoinAnsweringSent(picture);
         EXPECT_EQ(Viewing.PreviewWindow, nullptr);
     }
 }
