@@ -36,6 +36,7 @@ layers:
 
 test: layers build
 	sh scripts/test-native.sh
+	sh scripts/fuzz-seeds.sh
 	sh scripts/test.sh
 
 # Each libFuzzer target for a bounded time (FUZZ_SECONDS each, 30 by default).
