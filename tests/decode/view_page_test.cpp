@@ -11,6 +11,7 @@
 #include "decode/html_sanitiser.h"
 #include "decode/link_runs.h"
 #include "decode/mime_parts.h"
+#include "decode/page_charset.h"
 #include "decode/view_page.h"
 
 namespace {
@@ -59,6 +60,25 @@ TEST(ViewPageTables, NumericReferencesAndCodeBlocks) {
     for (const TextCase& c : code) EXPECT_EQ(MakeCodeBlocks(c.in), c.expected) << c.in;
 }
 
+// Base64 in lines of 76, without the line break after the last.
+std::string Base64Body(const std::string& bytes) {
+    std::string lines = testing_support::Base64Lines(bytes);
+    return lines.substr(0, lines.size() - 2);
+}
+
+// Every HTML part of `text` names its set in its Content-Type, and past the <meta> of that set
+// it is a page the cleaner has nothing left to take from.
+void ExpectPartsDeclaredAndClean(const std::string& text, const std::string& context) {
+    const MimeTree tree = ParseMime(text);
+    for (const MimePart& p : tree.parts) {
+        if (p.mediaType != "text/html" || !p.hasBody || p.isContainer) continue;
+        const MimeParam* charset = FindParam(p.typeParams, "charset");
+        ASSERT_NE(charset, nullptr) << context << "\n" << text;
+        const std::string html = DecodePartBody(text, p);
+        EXPECT_EQ(WithCharsetMeta(SanitiseHtml(html), ParamText(*charset)), html) << context << "\n" << text;
+    }
+}
+
 struct RoadCase {
     const char* name;
     std::string message;
@@ -76,7 +96,9 @@ TEST(BuildViewPageText, EveryRoadGivesItsPage) {
         {"packed", head + "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==", "", ViewPageKind::Mime,
          {"UEsDBA=="}, {}},
         {"html with base64", head + "Content-Type: text/html\r\nContent-Transfer-Encoding: base64\r\n\r\nPGI+",
-         "", ViewPageKind::Mime, {"PGI+"}, {}},
+         "", ViewPageKind::Mime,
+         {"Content-Type: text/html; charset=windows-1252\r\n",
+          Base64Body(WithCharsetMeta("<b>", "windows-1252"))}, {}},
         {"whole html", head + "Content-Type: text/html\r\n\r\n<html><body>\r\nsee http://x.org/a\r\n</body></html>",
          "", ViewPageKind::Mime, {"<a href=\"http://x.org/a\">http://x.org/a</a>"}, {}},
         {"fragment", head + "Content-Type: text/html\r\n\r\n<b onclick=3D\"x()\">bold</b>\r\n<script>bad()</script>\r\n"
@@ -233,8 +255,9 @@ TEST(SanitiseMimeHtmlParts, EveryHtmlPartIsCleanedInItsOwnEncoding) {
         EXPECT_NE(html.find("<p>Hello =E9 caf\xE9</p>"), std::string::npos) << html;
         EXPECT_NE(html.find("src=\"cid:pic\""), std::string::npos) << html;
     }
-    EXPECT_EQ(parts[0], SanitiseHtml(HostileHtml));
-    EXPECT_EQ(parts[1], SanitiseHtml(HostileHtml));
+    EXPECT_EQ(parts[0], WithCharsetMeta(SanitiseHtml(HostileHtml), "iso-8859-1"));
+    EXPECT_EQ(parts[1], WithCharsetMeta(SanitiseHtml(HostileHtml), "windows-1252"));
+    ExpectPartsDeclaredAndClean(cleaned, "three parts");
     // Unencoded, a "--b1" line the cleaner left would still be text, not a boundary.
     EXPECT_NE(parts[2].find("&#45;-b1\r\n-- just dashes"), std::string::npos) << parts[2];
 
@@ -292,15 +315,24 @@ TEST(SanitiseMimeHtmlParts, SinglePartsEncodedContainersAndBrokenStructures) {
         EXPECT_EQ(out.find("=3Cscript"), std::string::npos) << c.name;
         EXPECT_EQ(out.substr(0, 10), c.message.substr(0, 10)) << c.name;
     }
-    EXPECT_EQ(HtmlParts(SanitiseMimeHtmlParts(cases[1].message)), std::vector<std::string>{clean});
-    EXPECT_EQ(HtmlParts(SanitiseMimeHtmlParts(cases[2].message)), std::vector<std::string>{clean});
+    const std::vector<std::string> declaredClean{WithCharsetMeta(clean, "windows-1252")};
+    EXPECT_EQ(HtmlParts(SanitiseMimeHtmlParts(cases[1].message)), declaredClean);
+    EXPECT_EQ(HtmlParts(SanitiseMimeHtmlParts(cases[2].message)), declaredClean);
 
-    // A part text that comes back unchanged leaves the message byte for byte.
+    // A part text the cleaner leaves as it was gains only the declaration of its set, in its
+    // header and at its top; a page already cleaned and declared stays byte for byte.
     const std::string tame = "Content-Type: text/html\r\n\r\n<p>fine</p>\r\n";
-    EXPECT_EQ(SanitiseMimeHtmlParts(tame), tame);
-    const std::string tameQp = "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+    const std::string tameDeclared = "Content-Type: text/html; charset=windows-1252\r\n\r\n" +
+                                     WithCharsetMeta("<p>fine</p>\r\n", "windows-1252");
+    EXPECT_EQ(SanitiseMimeHtmlParts(tame), tameDeclared);
+    EXPECT_EQ(SanitiseMimeHtmlParts(tameDeclared), tameDeclared);
+    const std::string tameQp = "Content-Type: text/html; name=\"a b.htm\"\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
                                "<p>caf=E9 soft=\r\nbreak</p>\r\n";
-    EXPECT_EQ(SanitiseMimeHtmlParts(tameQp), tameQp);
+    const std::string tameQpOut = SanitiseMimeHtmlParts(tameQp);
+    EXPECT_TRUE(tameQpOut.starts_with("Content-Type: text/html; charset=windows-1252; name=\"a b.htm\"\r\n"
+                                      "Content-Transfer-Encoding: quoted-printable\r\n\r\n")) << tameQpOut;
+    EXPECT_EQ(HtmlParts(tameQpOut), std::vector<std::string>{WithCharsetMeta("<p>caf\xE9 softbreak</p>\r\n", "windows-1252")});
+    EXPECT_EQ(SanitiseMimeHtmlParts(tameQpOut), tameQpOut);
     const std::string noHtml = "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==\r\n<script>";
     EXPECT_EQ(SanitiseMimeHtmlParts(noHtml), noHtml);
 
@@ -317,10 +349,7 @@ TEST(SanitiseMimeHtmlParts, SinglePartsEncodedContainersAndBrokenStructures) {
     // A header line the cleaner would mend (a NUL taken out) must not make the body another part.
     const std::string nul = std::string("Content-Type: text/html\r\nContent-") + '\0' +
                             "Transfer-Encoding: quoted-printable\r\n\r\n<b>=3Cscript=3Ea()=3C/script=3Ekeep</b>";
-    for (const std::string& b : {nul, broken[1], broken[3], broken[4]}) {
-        const std::string out = SanitiseMimeHtmlParts(b);
-        for (const std::string& html : HtmlParts(out)) EXPECT_EQ(SanitiseHtml(html), html) << b << "\n" << out;
-    }
+    for (const std::string& b : {nul, broken[1], broken[3], broken[4]}) ExpectPartsDeclaredAndClean(SanitiseMimeHtmlParts(b), b);
     for (const std::string& b : broken) {
         std::string out = SanitiseMimeHtmlParts(b);
         std::string read = DecodeQuotedPrintable(out);
@@ -367,7 +396,7 @@ TEST(BuildViewPageText, TheMimePageHasItsHtmlPartsCleaned) {
          head + "Content-Type: multipart/alternative; boundary=\"q\"\r\n\r\n--q\r\nContent-Type: text/html\r\n"
                 "Content-Transfer-Encoding: base64\r\n\r\n" + testing_support::Base64Lines("<p onclick=\"x()\">see http://a.org</p>") +
                 "--q--\r\n",
-         {testing_support::Base64Lines("<p>see http://a.org</p>")}, {"<a href"}},
+         {testing_support::Base64Lines(WithCharsetMeta("<p>see http://a.org</p>", "windows-1252"))}, {"<a href"}},
         {"packed: nothing to clean", head + "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==\r\n",
          {head + "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==\r\n"}, {}},
         {"advertising cut before the page is made",
