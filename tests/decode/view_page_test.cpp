@@ -414,6 +414,120 @@ TEST(BuildViewPageText, TheMimePageHasItsHtmlPartsCleaned) {
     }
 }
 
+// `ascii` written in UTF-7 as a mailer writes it: markup characters and é shifted.
+std::string Utf7(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) {
+        if (c == '<') out += "+ADw-";
+        else if (c == '>') out += "+AD4-";
+        else if (c == '"') out += "+ACI-";
+        else if (c == '\xE9') out += "+AOk-";
+        else out += c;
+    }
+    return out;
+}
+
+// UTF-16 of Windows-1252 text below 0x100, with or without its byte order mark.
+std::string Utf16(const std::string& text, bool bigEndian, bool mark) {
+    std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : text) {
+        if (bigEndian) out += '\0';
+        out += c;
+        if (!bigEndian) out += '\0';
+    }
+    return out;
+}
+
+const char* const HostileUnicodeHtml =
+    "<html><head><title>clean</title></head><body><p>Hello caf\xE9</p>"
+    "<script>document.title='hacked'</script><img src=\"x.gif\" onerror=\"document.title='hacked'\"></body></html>";
+
+TEST(BuildViewPageText, EachPageIsWrittenInTheSetItDeclares) {
+    const std::string head = "From: a@b.org\r\nSubject: s\r\nMIME-Version: 1.0\r\n";
+    const std::string fragment = "<p>Hello caf\xE9</p><script>document.title='hacked'</script>"
+                                 "<img src=\"x.gif\" onerror=\"document.title='hacked'\">";
+    struct Case {
+        const char* name;
+        std::string message;
+        ViewPageKind kind;
+        const char* charset;  // declared by the page, or by its HTML part
+        std::vector<std::string> present, absent;
+    };
+    const std::vector<std::string> hostile = {"<script", "onerror", "hacked"};
+    const Case cases[] = {
+        {"utf-7 part without <html>: the builder's page",
+         head + "Content-Type: text/html; charset=utf-7\r\n\r\n" + Utf7(fragment) + "\r\n", ViewPageKind::Html,
+         "windows-1252", {"<p>Hello caf\xE9</p><img>"}, hostile},
+        // Its "<html>" is UTF-7 too: the builder's page again, around the decoded document.
+        {"utf-7 document",
+         head + "Content-Type: text/html; charset=\"UTF-7\"\r\n\r\n" + Utf7(HostileUnicodeHtml) + "\r\n", ViewPageKind::Html,
+         "windows-1252", {"<title>clean</title>", "<p>Hello caf\xE9</p>"}, hostile},
+        {"utf-7 document in base64",
+         head + "Content-Type: multipart/alternative; boundary=b\r\n\r\n--b\r\nContent-Type: text/html; charset=utf-7\r\n"
+                "Content-Transfer-Encoding: base64\r\n\r\n" + testing_support::Base64Lines(Utf7(HostileUnicodeHtml)) + "--b--\r\n",
+         ViewPageKind::Mime, "windows-1252", {"<p>Hello caf\xE9</p>"}, hostile},
+        {"utf-7 named only by the page's own meta",
+         head + "Content-Type: text/html\r\n\r\n<html><head><meta charset=\"utf-7\"></head>" +
+             Utf7("<body><p>Hello caf\xE9</p><script>document.title='hacked'</script></body></html>") + "\r\n",
+         ViewPageKind::Mime, "windows-1252", {"<p>Hello caf\xE9</p>"}, hostile},
+        {"utf-16 with its mark, in base64",
+         head + "Content-Type: text/html; charset=utf-16\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+             testing_support::Base64Lines(Utf16(HostileUnicodeHtml, false, true)),
+         ViewPageKind::Mime, "windows-1252", {"<title>clean</title>", "<p>Hello caf\xE9</p>"}, hostile},
+        {"utf-16be without a mark, in base64",
+         head + "Content-Type: multipart/related; boundary=r\r\n\r\n--r\r\nContent-Type: text/html; charset=UTF-16BE\r\n"
+                "Content-Transfer-Encoding: base64\r\n\r\n" + testing_support::Base64Lines(Utf16(HostileUnicodeHtml, true, false)) +
+                "--r--\r\n",
+         ViewPageKind::Mime, "windows-1252", {"<p>Hello caf\xE9</p>"}, hostile},
+        {"no declared set: UTF-7 markup stays text",
+         head + "Content-Type: text/html\r\n\r\n<html><body>" + Utf7("<script>document.title='hacked'</script>") +
+             " C++</body></html>\r\n",
+         ViewPageKind::Mime, "windows-1252", {"&#43;ADw-script&#43;AD4-", "C&#43;&#43;"}, {"<script"}},
+        {"no declared set on the builder's page",
+         head + "Content-Type: text/html\r\n\r\n<b>" + Utf7("<script>x()</script>") + "</b>\r\n", ViewPageKind::Html,
+         "windows-1252", {"<b>&#43;ADw-script&#43;AD4-x()"}, {"<script"}},
+        {"utf-8 kept as it came",
+         head + "Content-Type: text/html; charset=UTF-8\r\n\r\n<html><body><p>caf\xC3\xA9</p></body></html>\r\n",
+         ViewPageKind::Mime, "utf-8", {"<p>caf\xC3\xA9</p>"}, {}},
+        {"a set that cannot be read is shown as text",
+         head + "Content-Type: text/html; charset=x-unheard-of\r\n\r\n<html><body><p>x</p><script>a()</script></body></html>\r\n",
+         ViewPageKind::Mime, "windows-1252", {"<pre>&lt;html&gt;&lt;body&gt;&lt;p&gt;x"}, {"<p>", "<script"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewPageInput in;
+        in.message = c.message;
+        const ViewPage page = BuildViewPageText(in);
+        ASSERT_EQ(page.kind, c.kind) << page.text;
+        EXPECT_EQ(ansi::Lower(page.text).find("utf-7"), std::string::npos) << page.text;
+        // The page, or each HTML part of the MIME page, with the set it declares.
+        std::vector<std::pair<std::string, std::string>> documents;
+        if (page.kind == ViewPageKind::Html) {
+            documents.push_back({page.text, page.charset});
+        } else {
+            ExpectPartsDeclaredAndClean(page.text, c.name);
+            const MimeTree tree = ParseMime(page.text);
+            for (const MimePart& p : tree.parts) {
+                if (p.mediaType != "text/html" || !p.hasBody) continue;
+                const MimeParam* charset = FindParam(p.typeParams, "charset");
+                documents.push_back({DecodePartBody(page.text, p), charset ? ParamText(*charset) : ""});
+            }
+        }
+        ASSERT_EQ(documents.size(), 1u) << page.text;
+        const auto& [html, charset] = documents[0];
+        EXPECT_EQ(charset, c.charset);
+        // The declaration stands at the top of the head, and past it the page is clean.
+        const std::string meta = "<meta http-equiv=\"content-type\" content=\"text/html; charset=" + charset + "\">";
+        const size_t at = html.find(meta);
+        EXPECT_TRUE(at == 0 || (at != std::string::npos && html.rfind("<head>", at) == at - 6)) << html;
+        EXPECT_EQ(WithCharsetMeta(SanitiseHtml(html), charset), html);
+        // Read as UTF-7 it shows the same markup: no "+" starts a shifted run.
+        EXPECT_EQ(html.find('+'), std::string::npos) << html;
+        for (const std::string& p : c.present) EXPECT_NE(html.find(p), std::string::npos) << p << "\n" << html;
+        for (const std::string& a : c.absent) EXPECT_EQ(ansi::Lower(html).find(a), std::string::npos) << a << "\n" << html;
+    }
+}
+
 TEST(BuildViewPageText, FragmentsLoseTheirBoundaries) {
     struct Case {
         const char* name;
