@@ -414,30 +414,6 @@ TEST(BuildViewPageText, TheMimePageHasItsHtmlPartsCleaned) {
     }
 }
 
-// `ascii` written in UTF-7 as a mailer writes it: markup characters and é shifted.
-std::string Utf7(const std::string& ascii) {
-    std::string out;
-    for (char c : ascii) {
-        if (c == '<') out += "+ADw-";
-        else if (c == '>') out += "+AD4-";
-        else if (c == '"') out += "+ACI-";
-        else if (c == '\xE9') out += "+AOk-";
-        else out += c;
-    }
-    return out;
-}
-
-// UTF-16 of Windows-1252 text below 0x100, with or without its byte order mark.
-std::string Utf16(const std::string& text, bool bigEndian, bool mark) {
-    std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
-    for (char c : text) {
-        if (bigEndian) out += '\0';
-        out += c;
-        if (!bigEndian) out += '\0';
-    }
-    return out;
-}
-
 const char* const HostileUnicodeHtml =
     "<html><head><title>clean</title></head><body><p>Hello caf\xE9</p>"
     "<script>document.title='hacked'</script><img src=\"x.gif\" onerror=\"document.title='hacked'\"></body></html>";
@@ -456,35 +432,35 @@ TEST(BuildViewPageText, EachPageIsWrittenInTheSetItDeclares) {
     const std::vector<std::string> hostile = {"<script", "onerror", "hacked"};
     const Case cases[] = {
         {"utf-7 part without <html>: the builder's page",
-         head + "Content-Type: text/html; charset=utf-7\r\n\r\n" + Utf7(fragment) + "\r\n", ViewPageKind::Html,
+         head + "Content-Type: text/html; charset=utf-7\r\n\r\n" + testing_support::Utf7Markup(fragment) + "\r\n", ViewPageKind::Html,
          "windows-1252", {"<p>Hello caf\xE9</p><img>"}, hostile},
         // Its "<html>" is UTF-7 too: the builder's page again, around the decoded document.
         {"utf-7 document",
-         head + "Content-Type: text/html; charset=\"UTF-7\"\r\n\r\n" + Utf7(HostileUnicodeHtml) + "\r\n", ViewPageKind::Html,
+         head + "Content-Type: text/html; charset=\"UTF-7\"\r\n\r\n" + testing_support::Utf7Markup(HostileUnicodeHtml) + "\r\n", ViewPageKind::Html,
          "windows-1252", {"<title>clean</title>", "<p>Hello caf\xE9</p>"}, hostile},
         {"utf-7 document in base64",
          head + "Content-Type: multipart/alternative; boundary=b\r\n\r\n--b\r\nContent-Type: text/html; charset=utf-7\r\n"
-                "Content-Transfer-Encoding: base64\r\n\r\n" + testing_support::Base64Lines(Utf7(HostileUnicodeHtml)) + "--b--\r\n",
+                "Content-Transfer-Encoding: base64\r\n\r\n" + testing_support::Base64Lines(testing_support::Utf7Markup(HostileUnicodeHtml)) + "--b--\r\n",
          ViewPageKind::Mime, "windows-1252", {"<p>Hello caf\xE9</p>"}, hostile},
         {"utf-7 named only by the page's own meta",
          head + "Content-Type: text/html\r\n\r\n<html><head><meta charset=\"utf-7\"></head>" +
-             Utf7("<body><p>Hello caf\xE9</p><script>document.title='hacked'</script></body></html>") + "\r\n",
+             testing_support::Utf7Markup("<body><p>Hello caf\xE9</p><script>document.title='hacked'</script></body></html>") + "\r\n",
          ViewPageKind::Mime, "windows-1252", {"<p>Hello caf\xE9</p>"}, hostile},
         {"utf-16 with its mark, in base64",
          head + "Content-Type: text/html; charset=utf-16\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-             testing_support::Base64Lines(Utf16(HostileUnicodeHtml, false, true)),
+             testing_support::Base64Lines(testing_support::Utf16Text(HostileUnicodeHtml, false, true)),
          ViewPageKind::Mime, "windows-1252", {"<title>clean</title>", "<p>Hello caf\xE9</p>"}, hostile},
         {"utf-16be without a mark, in base64",
          head + "Content-Type: multipart/related; boundary=r\r\n\r\n--r\r\nContent-Type: text/html; charset=UTF-16BE\r\n"
-                "Content-Transfer-Encoding: base64\r\n\r\n" + testing_support::Base64Lines(Utf16(HostileUnicodeHtml, true, false)) +
+                "Content-Transfer-Encoding: base64\r\n\r\n" + testing_support::Base64Lines(testing_support::Utf16Text(HostileUnicodeHtml, true, false)) +
                 "--r--\r\n",
          ViewPageKind::Mime, "windows-1252", {"<p>Hello caf\xE9</p>"}, hostile},
         {"no declared set: UTF-7 markup stays text",
-         head + "Content-Type: text/html\r\n\r\n<html><body>" + Utf7("<script>document.title='hacked'</script>") +
+         head + "Content-Type: text/html\r\n\r\n<html><body>" + testing_support::Utf7Markup("<script>document.title='hacked'</script>") +
              " C++</body></html>\r\n",
          ViewPageKind::Mime, "windows-1252", {"&#43;ADw-script&#43;AD4-", "C&#43;&#43;"}, {"<script"}},
         {"no declared set on the builder's page",
-         head + "Content-Type: text/html\r\n\r\n<b>" + Utf7("<script>x()</script>") + "</b>\r\n", ViewPageKind::Html,
+         head + "Content-Type: text/html\r\n\r\n<b>" + testing_support::Utf7Markup("<script>x()</script>") + "</b>\r\n", ViewPageKind::Html,
          "windows-1252", {"<b>&#43;ADw-script&#43;AD4-x()"}, {"<script"}},
         {"utf-8 kept as it came",
          head + "Content-Type: text/html; charset=UTF-8\r\n\r\n<html><body><p>caf\xC3\xA9</p></body></html>\r\n",
