@@ -2,16 +2,7 @@
 # Builds the libFuzzer targets as fuzz.sh does and runs each once over its seeds (fuzz/corpus/<name>/),
 # with no mutation: a target that breaks on its own seeds fails the run.  Usage: fuzz-seeds.sh [target names...]
 set -e
-top=$(cd "$(dirname "$0")/.." && pwd)
-build="$top/build-native/fuzz"
-[ -f "$build/build.ninja" ] || cmake -S "$top/native" -B "$build" -G Ninja \
-  -DOML_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
-names="$*"
-if [ -z "$names" ]; then
-  for f in "$top"/fuzz/*.cpp; do names="$names $(basename "$f" .cpp)"; done
-fi
-mkdir -p "$build/artifacts"
+. "$(dirname "$0")/fuzz-build.sh"
 failed=""
 count=0
 for name in $names; do
