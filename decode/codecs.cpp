@@ -13,7 +13,7 @@ namespace {
 
 // ---- Charsets -----------------------------------------------------------------------------
 
-enum class Kind { Identity, SingleByte, Utf8, Utf7, Gb2312, Big5, Iso2022Jp };
+enum class Kind { Identity, SingleByte, Utf8, Utf7, Utf16, Utf16Le, Utf16Be, Gb2312, Big5, Iso2022Jp };
 
 struct CharsetInfo {
     const char* name;
@@ -32,6 +32,8 @@ const CharsetInfo Charsets[] = {
     {"KOI8-R", Kind::SingleByte, Koi8RHigh},    {"ISO-2022-JP", Kind::Iso2022Jp, nullptr},
     {"ISO-8859-2", Kind::SingleByte, Iso8859_2High}, {"ISO-8859-5", Kind::SingleByte, Iso8859_5High},
     {"BIG5", Kind::Big5, nullptr},              {"UNKNOWN", Kind::Identity, nullptr},
+    {"UTF-16", Kind::Utf16, nullptr},           {"UTF-16LE", Kind::Utf16Le, nullptr},
+    {"UTF-16BE", Kind::Utf16Be, nullptr},
 };
 
 const CharsetInfo* FindCharset(std::string_view name) {
@@ -177,6 +179,42 @@ std::string Utf7ToAnsi(std::string_view bytes) {
     return out;
 }
 
+// UTF-16 in the given byte order, a byte order mark dropped; a pair of surrogates (beyond the
+// code page) and a lone half are one "?" each, and so is an odd last byte.
+std::string Utf16ToAnsi(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size() / 2 + 1);
+    auto unitAt = [&](size_t i) {
+        const unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (a << 8) | b : (b << 8) | a;
+    };
+    size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const unsigned unit = unitAt(i);
+        if (i == 0 && unit == 0xFEFF) continue;
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+            const unsigned low = unitAt(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) i += 2;
+            out += '?';
+        } else {
+            out += static_cast<char>(CodePointToAnsi(unit >= 0xD800 && unit < 0xE000 ? '?' : unit));
+        }
+    }
+    if (i < bytes.size()) out += '?';
+    return out;
+}
+
+// UTF-16 whose byte order its mark tells, else the order in which the zero bytes of its plain
+// letters stand (little-endian when they tell nothing).
+std::string Utf16AnyOrderToAnsi(std::string_view bytes) {
+    if (bytes.starts_with("\xFE\xFF")) return Utf16ToAnsi(bytes, true);
+    if (bytes.starts_with("\xFF\xFE")) return Utf16ToAnsi(bytes, false);
+    size_t evenZeros = 0, oddZeros = 0;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0') ++(i % 2 ? oddZeros : evenZeros);
+    return Utf16ToAnsi(bytes, evenZeros > oddZeros);
+}
+
 // ---- Base64 -------------------------------------------------------------------------------
 
 // The value of each byte: 0-63 for the alphabet, Pad for "=", Break for CR and LF, else Other.
@@ -285,6 +323,9 @@ std::string CharsetToAnsi(std::string_view charset, std::string_view bytes, bool
     case Kind::SingleByte: return SingleByteToAnsi(bytes, info->high);
     case Kind::Utf8: return Utf8ToAnsi(bytes);
     case Kind::Utf7: return Utf7ToAnsi(bytes);
+    case Kind::Utf16: return Utf16AnyOrderToAnsi(bytes);
+    case Kind::Utf16Le: return Utf16ToAnsi(bytes, false);
+    case Kind::Utf16Be: return Utf16ToAnsi(bytes, true);
     case Kind::Gb2312: return DoubleByteToAnsi(bytes, Gb2312ToAnsi, Gb2312ToAnsiCount, IsGbTrail);
     case Kind::Big5: return DoubleByteToAnsi(bytes, Big5ToAnsi, Big5ToAnsiCount, IsBig5Trail);
     case Kind::Iso2022Jp: return Iso2022JpToAnsi(bytes);

@@ -15,7 +15,8 @@ extern const char* const EncodedWordTags;
 // its closing "?=" runs to the end of the text. Never fails.
 std::string DecodeEncodedWords(const std::string& text);
 
-// Bytes of a named charset (any case, e.g. "iso-8859-2", "UTF-8") converted to Windows-1252;
+// Bytes of a named charset (any case, e.g. "iso-8859-2", "UTF-8", "UTF-16", whose byte order
+// mark is read and dropped) converted to Windows-1252;
 // characters the code page lacks become their plain letter where there is one, else "?".
 // Names it does not know come back unchanged. `known` (optional) tells whether it knew the name.
 std::string CharsetToAnsi(std::string_view charset, std::string_view bytes, bool* known = nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "decode/codecs.h"
 #include "base/text_util.h"
@@ -87,13 +88,108 @@ std::string Byte255ToBlank(std::string text) {
     return text;
 }
 
-// The text before the last "<" (all of it without one), as a display name.
-std::string DisplayName(const std::string& value) {
-    size_t lt = value.rfind('<');
-    return ansi::Strip(lt == std::string::npos ? std::string_view(value) : std::string_view(value).substr(0, lt), " \"");
+bool HasAt(std::string_view text) { return text.find('@') != std::string_view::npos; }
+
+// Where the comment that opens at `open` ends (past its ")", or the value's end); `text`, when
+// given, receives what it says: nested parentheses kept, escapes read.
+size_t CommentEnd(std::string_view value, size_t open, std::string* text = nullptr) {
+    int depth = 1;
+    size_t i = open + 1;
+    for (; i < value.size(); ++i) {
+        char c = value[i];
+        if (c == '\\' && i + 1 < value.size()) {
+            c = value[++i];
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            return i + 1;
+        }
+        if (text) *text += c;
+    }
+    return i;
 }
 
-bool HasAt(std::string_view text) { return text.find('@') != std::string_view::npos; }
+// The pieces of an address value, in order, as RFC 5322 reads them: blanks, plain text,
+// quoted strings and comments (their text unescaped), and "<" with what follows up to ">".
+struct AddressPiece {
+    enum Kind { Blank, Text, Quoted, Comment, Angle } kind;
+    std::string text;
+};
+
+std::vector<AddressPiece> AddressPieces(std::string_view value) {
+    std::vector<AddressPiece> pieces;
+    const size_t n = value.size();
+    for (size_t i = 0; i < n;) {
+        const char c = value[i];
+        if (c == ' ' || c == '\t') {
+            if (pieces.empty() || pieces.back().kind != AddressPiece::Blank) pieces.push_back({AddressPiece::Blank, " "});
+            ++i;
+        } else if (c == '(') {
+            AddressPiece piece{AddressPiece::Comment, {}};
+            i = CommentEnd(value, i, &piece.text);
+            pieces.push_back(std::move(piece));
+        } else if (c == '"') {
+            AddressPiece piece{AddressPiece::Quoted, {}};
+            for (++i; i < n && value[i] != '"'; ++i) piece.text += value[i] == '\\' && i + 1 < n ? value[++i] : value[i];
+            i = std::min(i + 1, n);
+            pieces.push_back(std::move(piece));
+        } else if (c == '<') {
+            const size_t gt = value.find('>', i + 1);
+            const size_t end = gt == std::string_view::npos ? n : gt;
+            pieces.push_back({AddressPiece::Angle, std::string(value.substr(i + 1, end - i - 1))});
+            i = std::min(end + 1, n);
+        } else {
+            const size_t end = std::min(value.find_first_of(" \t(\"<", i), n);
+            pieces.push_back({AddressPiece::Text, std::string(value.substr(i, end - i))});
+            i = end;
+        }
+    }
+    return pieces;
+}
+
+// The name an address value gives, read before its encoded words are decoded; empty when it
+// has none. Before an angle address it is the display name (quoted strings unquoted, comments
+// left out); beside a bare address, a quoted name standing apart, else the comments before or
+// after the address, the old "carol@example.com (Carol)" form. A comment inside the address
+// ("carol(home)@example.com") is no name. A value without an address is a name as it stands.
+std::string RawNameOfAddress(std::string_view value) {
+    const std::vector<AddressPiece> pieces = AddressPieces(value);
+    using K = AddressPiece::Kind;
+    auto startsWithAt = [&](size_t i) {
+        return i < pieces.size() && pieces[i].kind == K::Text && pieces[i].text[0] == '@';
+    };
+    size_t angle = pieces.size(), first = pieces.size(), last = 0;
+    bool hasAt = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const K kind = pieces[i].kind;
+        if (kind == K::Angle && angle == pieces.size()) angle = i;
+        if (kind == K::Text && HasAt(pieces[i].text)) hasAt = true;
+        if (kind != K::Blank && kind != K::Comment) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    const bool bare = angle == pieces.size() && hasAt;
+    std::string phrase, comments;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const AddressPiece& p = pieces[i];
+        if (p.kind == K::Comment) {
+            if (!bare && i < angle) phrase += ' ';
+            // Beside a bare address only the comments outside it count.
+            if (bare && i > first && i < last) continue;
+            if (!comments.empty()) comments += ' ';
+            comments += p.text;
+        } else if (!bare) {
+            // A display name: everything but comments before the angle address.
+            if (i < angle) phrase += p.text;
+        } else if (p.kind == K::Quoted && !startsWithAt(i + 1)) {
+            if (!phrase.empty()) phrase += ' ';
+            phrase += p.text;
+        }
+    }
+    phrase = ansi::Trim(phrase);
+    return phrase.empty() ? ansi::Trim(comments) : phrase;
+}
 
 // An address field value read as RFC 5322 reads it: quoted strings and comments are text, never
 // brackets. `angle`: an angle address "<...>" stands outside them (`inner` its contents); `open`:
@@ -120,15 +216,9 @@ AddressScan ScanAddress(std::string_view value) {
     for (size_t i = 0; i < n; ++i) {
         const char c = value[i];
         if (c == '(') {
-            // A comment, nested comments and escapes included, is dropped.
-            int depth = 1;
-            for (++i; i < n && depth > 0; ++i) {
-                if (value[i] == '\\') ++i;
-                else if (value[i] == '(') ++depth;
-                else if (value[i] == ')') --depth;
-            }
-            --i;
-            scan.plain += ' ';
+            // A comment, nested comments and escapes included, is dropped: inside an address
+            // ("carol(home)@example.com") it joins what stands beside it.
+            i = CommentEnd(value, i) - 1;
             continue;
         }
         if (c == '"') {
@@ -160,13 +250,7 @@ AddressScan ScanAddress(std::string_view value) {
         std::string kept;
         for (size_t i = 0; i < n; ++i) {
             if (value[i] == '(') {
-                int depth = 1;
-                for (++i; i < n && depth > 0; ++i) {
-                    if (value[i] == '\\') ++i;
-                    else if (value[i] == '(') ++depth;
-                    else if (value[i] == ')') --depth;
-                }
-                --i;
+                i = CommentEnd(value, i) - 1;
                 kept += ' ';
             } else {
                 kept += value[i];
@@ -175,6 +259,17 @@ AddressScan ScanAddress(std::string_view value) {
         scan.plain = kept;
     }
     return scan;
+}
+
+// The name of a raw address value, decoded, without outer blanks and double quotes.
+std::string DisplayName(std::string_view value) {
+    return ansi::Strip(DecodeEncodedWords(RawNameOfAddress(value)), " \"");
+}
+
+// The address of a raw address value, decoded, without its comments, brackets and quotes.
+std::string ShownAddress(std::string_view value) {
+    const AddressScan scan = ScanAddress(value);
+    return ansi::Strip(DecodeEncodedWords(scan.angle ? scan.inner : scan.plain), " \"<>");
 }
 
 // A value shown in a list or written into an index line: no control bytes, no outer blanks.
@@ -376,15 +471,14 @@ std::string GetAddresseeName(const std::string& message) {
 ReplyAddress GetReplyAddress(const std::string& message) {
     std::string_view block = MessageHeaderBlock(message);
     bool hasReplyTo, hasFrom, hasListPost, hasSender, hasReturnPath;
-    std::string replyTo = Byte255ToBlank(DecodedField(block, "reply-to", &hasReplyTo));
-    std::string from = DecodedField(block, "from", &hasFrom);
+    // Names and addresses are cut out of the raw values and decoded after: a decoded quote,
+    // bracket or parenthesis is text.
+    std::string replyTo = Field(block, "reply-to", &hasReplyTo);
+    std::string from = Field(block, "from", &hasFrom);
     if (hasReplyTo) {
         std::string fromName = DisplayName(from);
         if (!fromName.empty() && !HasAt(fromName)) return {ForDisplay(fromName)};
-        size_t lt = replyTo.rfind('<');
-        return {ForDisplay(ansi::Strip(lt == std::string::npos ? std::string_view(replyTo)
-                                                               : std::string_view(replyTo).substr(lt + 1),
-                                       " \"<>"))};
+        return {ForDisplay(Byte255ToBlank(ShownAddress(replyTo)))};
     }
     Field(block, "list-post", &hasListPost);
     std::string chosen;
@@ -394,7 +488,7 @@ ReplyAddress GetReplyAddress(const std::string& message) {
         have = true;
     } else {
         // Without a From field, the Sender field names the correspondent.
-        std::string sender = DecodedField(block, "sender", &hasSender);
+        std::string sender = Field(block, "sender", &hasSender);
         if (hasSender) {
             chosen = sender;
             have = true;
@@ -402,7 +496,7 @@ ReplyAddress GetReplyAddress(const std::string& message) {
     }
     if (have) {
         std::string name = DisplayName(chosen);
-        return {ForDisplay(name.empty() ? ansi::Strip(chosen, " \"<>") : name)};
+        return {ForDisplay(name.empty() ? ShownAddress(chosen) : name)};
     }
     std::string returnPath = DecodedField(block, "return-path", &hasReturnPath);
     if (hasReturnPath) return {ForDisplay(ansi::Strip(returnPath, " \"<>"))};

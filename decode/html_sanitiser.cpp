@@ -269,6 +269,10 @@ bool ReadTag(std::string_view h, size_t& pos, Tag& tag) {
     }
 }
 
+// A "+" is written as a reference wherever a reference reads as one: a browser that took the
+// page for UTF-7 would read "+ADw-" as "<".
+constexpr std::string_view kPlus = "&#43;";
+
 std::string QuotedValue(std::string_view v) {
     std::string out;
     out.reserve(v.size() + 2);
@@ -277,6 +281,7 @@ std::string QuotedValue(std::string_view v) {
         if (c == '"') out += "&quot;";
         else if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";
+        else if (c == '+') out += kPlus;
         else if (c != '\0') out += c;
     }
     out += '"';
@@ -298,10 +303,11 @@ bool KeepAttribute(const Tag& tag, const Attribute& a) {
            u.find("expression") == std::string::npos;
 }
 
-// A meta tag stays only when it names a content type or a character set.
+// A meta tag stays only when it is neither a declaration (http-equiv, a character set: the page
+// declares its own) nor a pointer to a URL.
 bool KeepMeta(const Tag& tag) {
     for (const Attribute& a : tag.attributes) {
-        if (a.name == "http-equiv" && ansi::Trim(UrlForm(a.value)) != "content-type") return false;
+        if (a.name == "http-equiv" || a.name == "charset") return false;
         if (a.name == "content" && UrlForm(a.value).find("url") != std::string::npos) return false;
     }
     return true;
@@ -346,7 +352,24 @@ void AppendText(std::string_view text, std::string& out) {
     for (char c : text) {
         if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";
+        else if (c == '+') out += kPlus;
         else if (c != '\0') out += c;
+    }
+}
+
+// Text between tags as written, but for NUL and "+".
+void AppendMarkupText(std::string_view text, std::string& out) {
+    for (char c : text) {
+        if (c == '+') out += kPlus;
+        else if (c != '\0') out += c;
+    }
+}
+
+// A style sheet as written, its "+" escaped the way CSS reads it (no reference is read there).
+void AppendStyle(std::string_view css, std::string& out) {
+    for (char c : css) {
+        if (c == '+') out += "\\2B ";
+        else out += c;
     }
 }
 
@@ -359,8 +382,7 @@ std::string SanitiseHtml(std::string_view h) {
     while (i < h.size()) {
         size_t lt = h.find('<', i);
         if (lt == std::string_view::npos) lt = h.size();
-        for (size_t k = i; k < lt; ++k)
-            if (h[k] != '\0') out += h[k];
+        AppendMarkupText(h.substr(i, lt - i), out);
         i = lt;
         if (i >= h.size()) break;
         char next = i + 1 < h.size() ? h[i + 1] : '\0';
@@ -402,7 +424,7 @@ std::string SanitiseHtml(std::string_view h) {
             if (n == "style") {
                 if (!IsSafeStyleText(content)) continue;
                 WriteTag(tag, out);
-                out += content;
+                AppendStyle(content, out);
             } else {
                 WriteTag(tag, out);
                 AppendText(content, out);

@@ -7,11 +7,14 @@
 
 // Only listed elements and attributes stay. Script, style sheets that are not safe, frames,
 // objects, embeds, applets, noscript blocks and comments go with their content; forms and their
-// controls, base, link, and meta other than a content type go, their text kept. href keeps only
+// controls, base, link, and meta that declares (http-equiv, a character set) or points at a URL
+// go, their text kept; the page builder declares the page's set. href keeps only
 // http, https, mailto and "#" targets; src keeps only cid:, files on a local drive and (on img)
 // http and https pictures; background keeps only cid: and local files. Styles with expression,
 // behavior, -moz-binding, @import, script schemes or url() of anything but cid: and local files
 // go. Attribute values come out in double quotes; a "<" that opens no tag is written "&lt;".
+// Every "+" comes out as "&#43;" (in a style sheet "\2B "), so that no reading of the page as
+// UTF-7 can find markup the cleaner did not see.
 std::string SanitiseHtml(std::string_view html);
 
 // True when a style text (a style attribute's value with its entities read, or the content of

@@ -379,17 +379,14 @@ UnpackResult UnpackMessage(std::string& text, const UnpackOptions& options) {
     };
 
     {
-        // Files uuencoded in the text, listed first as the preview lists them; saved here unless
-        // the listing saved them already.
-        if (!AttachmentListing.UuFilesSaved.empty()) {
-            for (const std::string& name : AttachmentListing.UuFilesSaved) list.push_back(requested.Add(name));
-        } else {
-            std::string rest = text;
-            for (const UuFile& uu : TakeUuBlocks(rest)) {
-                PlannedPart plan;
-                plan.name = MakeAttachmentFileName(uu.name, nameCap);
-                saveFile(plan, uu.bytes, true);
-            }
+        // Files uuencoded in the text, listed first as the preview lists them. They are saved
+        // here even when the listing saved them too: the callers empty the folder first or
+        // unpack elsewhere, and the list names only files this call wrote.
+        std::string rest = text;
+        for (const UuFile& uu : TakeUuBlocks(rest)) {
+            PlannedPart plan;
+            plan.name = MakeAttachmentFileName(uu.name, nameCap);
+            saveFile(plan, uu.bytes, true);
         }
     }
 
@@ -501,7 +498,6 @@ ListResult ListAttachments(std::string& names, std::string& workingCopy, const L
     ListResult result;
     std::vector<std::string>& list = AttachmentListing.AttachmentList;
     AttachmentListing.SkipUnpack = 0;
-    AttachmentListing.UuFilesSaved.clear();
     const std::vector<UuFile> uuFiles = TakeUuBlocks(workingCopy);
     if (uuFiles.empty()) {
         result.Base64PartFlag = ListParts(names, workingCopy, options, Walker::Preview, list);
@@ -528,7 +524,6 @@ ListResult ListAttachments(std::string& names, std::string& workingCopy, const L
     list.insert(list.end(), saved.begin(), saved.end());
     list.insert(list.end(), parts.begin() + 1, parts.end());
     list[0] = list.size() == 2 && parts.size() == 1 ? " 1 file attached." : AttachmentSummaryLine(list.size() - 1);
-    AttachmentListing.UuFilesSaved = saved;
     // With nothing but uuencoded files there is nothing left to unpack.
     AttachmentListing.SkipUnpack = parts.size() == 1 ? 1 : 0;
     return result;

@@ -21,9 +21,6 @@ struct AttachmentListState {
     // 1 after ListAttachments saved the uuencoded attachments of a message that has nothing else
     // to unpack: UnpackMessage then does nothing.
     int SkipUnpack = 0;
-    // The uuencoded files the last ListAttachments saved itself (names as saved); UnpackMessage
-    // lists them first and does not save them again.
-    std::vector<std::string> UuFilesSaved;
 };
 
 extern AttachmentListState AttachmentListing;
@@ -56,9 +53,8 @@ struct UnpackResult {
     std::vector<std::string> listed;       // with keepAttachmentList: the heading and the names saved
 };
 
-// Saves every uuencoded file (unless ListAttachments saved them already) and every named part
-// of `text` with a non-blank body in UnpackTargetFolder, lists each saved
-// name in AttachmentList (after "Attached files...") and warns about risky names; writes the
+// Saves every uuencoded file and every named part of `text` with a non-blank body in
+// UnpackTargetFolder, lists each saved name (and only those) in AttachmentList (after "Attached files...") and warns about risky names; writes the
 // message's HTML page as subject name + ".htm" (numbered like any file when the name is taken).
 // `text` is changed in place: broken closing HTML tags are mended, a missing "<html>" is put
 // after the header, base64 text parts are replaced by their decoded text with

@@ -8,6 +8,8 @@
 #include "decode/codecs.h"
 #include "decode/html_sanitiser.h"
 #include "decode/link_runs.h"
+#include "decode/mime_parts.h"
+#include "decode/page_charset.h"
 
 const char* const ViewBodyTag =
     "<body style=\"margin-top:100px; margin-left:100px; margin-right:100px; font-size:12pt; "
@@ -74,6 +76,32 @@ void BlankClosingBoundary(std::string& t) {
     }
 }
 
+// The charset parameter of the first Content-Type field of a header text; empty without one.
+std::string CharsetOfHeader(std::string_view header) {
+    const size_t at = FindNoCase(header, "content-type:");
+    if (at == npos) return std::string();
+    std::string value;
+    size_t pos = at + 13, next = 0;
+    for (;;) {
+        const size_t end = ansi::LineEnd(header, pos, &next);
+        value.append(header.substr(pos, end - pos));
+        if (next >= header.size() || (header[next] != ' ' && header[next] != '\t')) break;
+        pos = next;
+    }
+    std::string type;
+    std::vector<MimeParam> params;
+    ParseStructuredValue(value, type, params);
+    const MimeParam* charset = FindParam(params, "charset");
+    return charset ? ParamText(*charset) : std::string();
+}
+
+// `t` brought into a set the page can declare, which `charset` receives.
+void IntoPageCharset(std::string& t, std::string_view declared, std::string& charset) {
+    PageHtml page = HtmlForPage(t, declared);
+    t = std::move(page.html);
+    charset = std::move(page.charset);
+}
+
 std::string AfterBlankLine(const std::string& t) {
     size_t at = t.find("\r\n\r\n");
     return at == std::string::npos ? t : t.substr(at + 4);
@@ -93,13 +121,16 @@ std::string PlainSteps(std::string t, bool escape, const ViewPageInput& in, View
     return t + "</body>\r\n</html>\r\n";
 }
 
-std::string HtmlFragmentPage(std::string t) {
+// The page of an HTML part without "<html>"; `charset` receives the set it is written in.
+std::string HtmlFragmentPage(std::string t, std::string& charset) {
     const std::string lower = ansi::Lower(t);
     size_t ct = lower.find("content-type: text/html");
+    std::string declared;
     if (ct != npos) {
         t = t.substr(ct);
         size_t blank = t.find("\r\n\r\n");
         if (blank != npos) {
+            declared = CharsetOfHeader(std::string_view(t).substr(0, blank + 2));
             t = t.substr(blank + 4);
             for (int k = 4; k <= 14; ++k) {
                 size_t cut = t.find("\r\n" + std::string(static_cast<size_t>(k), '-') + "=_");
@@ -119,7 +150,9 @@ std::string HtmlFragmentPage(std::string t) {
             t = t.substr(blank + 4);
         }
     }
-    t = LinkifyHtmlBody(DecodeViewHtmlTable(t));
+    t = DecodeViewHtmlTable(t);
+    IntoPageCharset(t, declared, charset);
+    t = LinkifyHtmlBody(t);
     std::string page = "<html>\r\n<head>\r\n</head>\r\n";
     const std::string tl = ansi::Lower(t);
     if (!Has(tl, "<body")) {
@@ -359,10 +392,12 @@ std::string MakeCodeBlocks(const std::string& text) {
 ViewPage BuildViewPageText(const ViewPageInput& in) {
     ResetLinkSkipFlags();
     ViewPage page;
+    page.charset = PageCharset;
     std::string t = in.message;
     std::string lower = ansi::Lower(t);
     if (ansi::StartsWithNoCase(t, "<! TO-NAME:")) {
         page.kind = ViewPageKind::Html;
+        IntoPageCharset(t, std::string_view(), page.charset);
     } else if (Has(lower, "application/x-zip-compressed") && !Has(lower, "text/html")) {
         page.kind = ViewPageKind::Mime;
     } else {
@@ -380,7 +415,7 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
                 t = LinkifyHtmlBody(t);
                 page.kind = ViewPageKind::Mime;
             } else {
-                t = HtmlFragmentPage(t);
+                t = HtmlFragmentPage(t, page.charset);
             }
         } else if (Has(lower, "text/plain")) {
             std::string p = in.previewText;
@@ -391,10 +426,12 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
         } else {
             if (Has(lower, "\r\nreceived:") || Has(lower, "\r\nfrom: ")) t = AfterBlankLine(t);
             size_t ct = ansi::Lower(t).find("content-type:");
+            std::string declared;
             if (ct != npos) {
                 page.base64Part = Has(t, "base64");
                 size_t blank = t.find("\r\n\r\n", ct);
                 if (blank != npos) {
+                    declared = CharsetOfHeader(std::string_view(t).substr(ct, blank + 2 - ct));
                     t = t.substr(blank + 4);
                     size_t next = ansi::Lower(t).find("content-type:");
                     if (next != npos) {
@@ -407,13 +444,22 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
             if (page.base64Part) {
                 std::string decoded;
                 DecodeBase64Part(ansi::RemoveChars(t, "\r\n"), decoded);
+                IntoPageCharset(decoded, declared, page.charset);
                 t = ansi::ReplaceAll(decoded, "=", "=3D");
+            } else {
+                IntoPageCharset(t, declared, page.charset);
             }
             t = PlainSteps(t, false, in, page);
         }
     }
     t = MakeCodeBlocks(ResolveNumericReferences(t));
-    t = page.kind == ViewPageKind::Html ? SanitiseHtml(t) : SanitiseMimeHtmlParts(t);
+    if (page.kind == ViewPageKind::Html) {
+        t = WithCharsetMeta(SanitiseHtml(t), page.charset);
+    } else {
+        // Each HTML part declares its own set.
+        t = SanitiseMimeHtmlParts(t);
+        page.charset.clear();
+    }
     page.text = std::move(t);
     return page;
 }

@@ -23,6 +23,7 @@ struct ViewPage {
     ViewPageKind kind = ViewPageKind::Html;
     bool base64Part = false;
     bool picturesShown = false;  // the page names the attachments: the caller unpacks them first
+    std::string charset;         // the set the HTML page declares; empty for the MIME page
 };
 
 // Quoted-printable decoding by one of the view tables: the soft breaks first over the whole
@@ -42,13 +43,14 @@ std::string MakeCodeBlocks(const std::string& text);
 void CutAdvertBlocks(std::string& text);
 
 // A MIME message or web archive with every text/html part (whatever its transfer encoding)
-// decoded, passed through SanitiseHtml and encoded again as it was; headers, boundaries and the
-// other parts stay byte for byte. Quoted-printable comes back in lines of at most 76 characters,
+// decoded, brought into a set the page can declare (HtmlForPage), passed through SanitiseHtml,
+// given the <meta> of that set and encoded again as it was; its Content-Type names the set too.
+// Other headers, boundaries and the other parts stay byte for byte. Quoted-printable comes back in lines of at most 76 characters,
 // base64 in lines of 76. Parts of a container that itself has an encoding are opened and cleaned
 // too; when the text names an HTML part that the structure does not show, the whole text is
 // cleaned as a page.
 std::string SanitiseMimeHtmlParts(const std::string& message);
 
-// The whole page for the message; the HTML page has passed SanitiseHtml, the MIME page
-// SanitiseMimeHtmlParts.
+// The whole page for the message; the HTML page has passed SanitiseHtml and declares its set at
+// the top of its head, the MIME page has passed SanitiseMimeHtmlParts.
 ViewPage BuildViewPageText(const ViewPageInput& in);

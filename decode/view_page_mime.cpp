@@ -8,6 +8,7 @@
 #include "decode/codecs.h"
 #include "decode/html_sanitiser.h"
 #include "decode/mime_parts.h"
+#include "decode/page_charset.h"
 #include "decode/view_page.h"
 
 namespace {
@@ -149,13 +150,72 @@ bool LooksLikeHtml(std::string_view body) {
 
 std::string Clean(std::string_view text, int reopen, std::vector<std::string>& boundaries, bool& foundHtml);
 
-// An HTML body decoded, cleaned and encoded again; one the cleaner leaves as it was keeps its bytes.
-std::string CleanHtmlBody(std::string_view body, Coding coding, const std::vector<std::string>& boundaries) {
+// The charset parameter of the part's Content-Type; empty without one.
+std::string DeclaredCharset(const MimePart& p) {
+    const MimeParam* charset = FindParam(p.typeParams, "charset");
+    return charset ? ParamText(*charset) : std::string();
+}
+
+// An HTML text as the page holds it: in a set the page can declare, cleaned, and naming that
+// set at the top of its head.
+PageHtml CleanPageHtml(std::string_view html, std::string_view declared) {
+    PageHtml page = HtmlForPage(html, declared);
+    page.html = WithCharsetMeta(SanitiseHtml(page.html), page.charset);
+    return page;
+}
+
+// An HTML body decoded, cleaned and encoded again; one the cleaner leaves as it was keeps its
+// bytes. `charset` receives the set it is now written in.
+std::string CleanHtmlBody(std::string_view body, Coding coding, std::string_view declared,
+                          const std::vector<std::string>& boundaries, std::string& charset) {
     const std::string decoded = Decode(body, coding);
-    std::string html = SanitiseHtml(decoded);
-    if (html == decoded) return std::string(body);
-    if (coding == Coding::Raw) KeepOffBoundaries(html, boundaries);
-    return Encode(html, coding, body);
+    PageHtml page = CleanPageHtml(decoded, declared);
+    charset = page.charset;
+    if (page.html == decoded) return std::string(body);
+    if (coding == Coding::Raw) KeepOffBoundaries(page.html, boundaries);
+    return Encode(page.html, coding, body);
+}
+
+// Where the field whose value starts at `valueBegin` ends: before the line break of its last
+// folded line.
+size_t FieldEnd(std::string_view text, size_t valueBegin, size_t headerEnd) {
+    size_t next = 0;
+    size_t end = ansi::LineEnd(text, valueBegin, &next);
+    while (next < headerEnd && (text[next] == ' ' || text[next] == '\t')) end = ansi::LineEnd(text, next, &next);
+    return std::min(end, headerEnd);
+}
+
+// A parameter value written again in quotes: quotes, backslashes and controls left out.
+std::string QuotedParam(const std::string& value) {
+    std::string out = "\"";
+    for (char c : value)
+        if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= ' ') out += c;
+    return out + "\"";
+}
+
+// The header of an HTML part with every Content-Type naming `charset` (the media type and the
+// other parameters kept); a header without one gets one at its top.
+std::string HeaderDeclaring(std::string_view text, const MimePart& p, const std::string& charset) {
+    std::string value = (p.mediaType.empty() ? std::string("text/html") : p.mediaType) + "; charset=" + charset;
+    for (const MimeParam& param : p.typeParams)
+        if (param.name != "charset" && !param.name.empty()) value += "; " + param.name + "=" + QuotedParam(ParamText(param));
+    std::string out;
+    size_t copied = p.begin;
+    bool had = false;
+    for (const MimeField& f : p.fields) {
+        if (f.name != "content-type" || f.valueBegin < copied || f.valueBegin > p.headerEnd) continue;
+        const size_t end = FieldEnd(text, f.valueBegin, p.headerEnd);
+        size_t begin = f.valueBegin;
+        while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+        out.append(text.substr(copied, begin - copied));
+        if (begin == f.valueBegin) out += ' ';
+        out += value;
+        copied = end;
+        had = true;
+    }
+    out.append(text.substr(copied, p.headerEnd - copied));
+    if (!had) out = "Content-Type: " + value + std::string(LineBreakOf(text.substr(p.begin))) + out;
+    return out;
 }
 
 // The boundaries of the containers around part `index`, with those of the callers.
@@ -178,12 +238,15 @@ std::string Clean(std::string_view text, int reopen, std::vector<std::string>& o
         const Coding coding = CodingOf(p);
         const bool container = p.mediaType.starts_with("multipart/") || p.mediaType == "message/rfc822";
         std::vector<std::string> boundaries;
-        std::string cleaned;
+        std::string cleaned, header;
         size_t from = p.bodyBegin;
         if (p.mediaType == "text/html" || p.mediaType == "application/xhtml+xml" ||
             (p.mediaType.empty() && LooksLikeHtml(Decode(body, coding)))) {
             foundHtml = true;
-            cleaned = CleanHtmlBody(body, coding, BoundariesAround(tree, static_cast<int>(i), outer));
+            std::string charset;
+            cleaned = CleanHtmlBody(body, coding, DeclaredCharset(p), BoundariesAround(tree, static_cast<int>(i), outer),
+                                    charset);
+            if (p.begin >= copied && p.headerEnd <= from) header = HeaderDeclaring(text, p, charset);
         } else if (container && reopen < MaxReopen && coding != Coding::Raw) {
             // A container with an encoding: its decoded text is opened as a part of its own.
             boundaries = BoundariesAround(tree, static_cast<int>(i), outer);
@@ -207,12 +270,20 @@ std::string Clean(std::string_view text, int reopen, std::vector<std::string>& o
         } else if (container) {
             // No way to read its parts (no boundary, or too deep): clean it as a page.
             foundHtml = true;
-            cleaned = CleanHtmlBody(body, coding, BoundariesAround(tree, static_cast<int>(i), outer));
+            std::string charset;
+            cleaned = CleanHtmlBody(body, coding, std::string_view(), BoundariesAround(tree, static_cast<int>(i), outer),
+                                    charset);
         } else {
             continue;
         }
         if (from < copied) continue;
-        out.append(text.substr(copied, from - copied));
+        if (header.empty()) {
+            out.append(text.substr(copied, from - copied));
+        } else {
+            out.append(text.substr(copied, p.begin - copied));
+            out += header;
+            out.append(text.substr(p.headerEnd, from - p.headerEnd));
+        }
         // A header that ended at a line that is no field (and no blank line) could be read on by
         // another reader, into the cleaned text: a blank line ends it for every reader.
         if (from == p.bodyBegin && p.headerEnd == p.bodyBegin) out.append(LineBreakOf(body));
@@ -234,7 +305,7 @@ bool HtmlPartsAreClean(const std::string& text) {
     for (const MimePart& p : tree.parts) {
         if (!p.hasBody || p.isContainer || p.isMessage || p.mediaType != "text/html") continue;
         DecodePartBody(text, p, html);
-        if (SanitiseHtml(html) != html) return false;
+        if (CleanPageHtml(html, DeclaredCharset(p)).html != html) return false;
     }
     return true;
 }

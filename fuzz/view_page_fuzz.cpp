@@ -1,6 +1,6 @@
 // The view page builder, the MIME page cleaner and the link pass on arbitrary messages. The HTML
-// page and every HTML part of a cleaned MIME page must be pages the cleaner has nothing left to
-// take from, and a line of escaped text must come out of the link pass with nothing but anchors
+// page and every HTML part of a cleaned MIME page must declare their set and, past that, be pages
+// the cleaner has nothing left to take from, and a line of escaped text must come out of the link pass with nothing but anchors
 // added.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "decode/html_sanitiser.h"
 #include "decode/link_runs.h"
 #include "decode/mime_parts.h"
+#include "decode/page_charset.h"
 #include "decode/view_page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,14 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     in.message = text;
     in.previewText = text;
     ViewPage page = BuildViewPageText(in);
-    if (page.kind == ViewPageKind::Html && SanitiseHtml(page.text) != page.text) __builtin_trap();
+    // Past the declaration of its set at the top, the page is clean.
+    if (page.kind == ViewPageKind::Html && WithCharsetMeta(SanitiseHtml(page.text), page.charset) != page.text)
+        __builtin_trap();
 
     const std::string cleaned = SanitiseMimeHtmlParts(text);
     const MimeTree tree = ParseMime(cleaned);
     for (const MimePart& p : tree.parts) {
         if (p.mediaType != "text/html" || !p.hasBody || p.isContainer) continue;
         const std::string html = DecodePartBody(cleaned, p);
-        if (SanitiseHtml(html) != html) __builtin_trap();
+        const MimeParam* charset = FindParam(p.typeParams, "charset");
+        if (!charset || WithCharsetMeta(SanitiseHtml(html), ParamText(*charset)) != html) __builtin_trap();
     }
 
     // One line of text whose markup is all escaped: only anchors may bring a "<", ">" or quote.

@@ -4,18 +4,9 @@
 # Seeds: fuzz/corpus/<name>/ (read only); a dictionary fuzz/<name>.dict is used when present.
 # Anything that crashes or hangs is left in build-native/fuzz/artifacts/ and fails the run.
 set -e
-top=$(cd "$(dirname "$0")/.." && pwd)
-build="$top/build-native/fuzz"
 seconds=${1:-30}
 [ $# -gt 0 ] && shift
-[ -f "$build/build.ninja" ] || cmake -S "$top/native" -B "$build" -G Ninja \
-  -DOML_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
-names="$*"
-if [ -z "$names" ]; then
-  for f in "$top"/fuzz/*.cpp; do names="$names $(basename "$f" .cpp)"; done
-fi
-mkdir -p "$build/artifacts"
+. "$(dirname "$0")/fuzz-build.sh"
 failed=""
 for name in $names; do
   corpus="$build/corpus/$name"

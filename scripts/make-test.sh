@@ -1,6 +1,6 @@
 #!/bin/sh
 # make test: installs what is missing, checks the layers, builds both flavours (the benchmarks are
-# compiled, not run), runs the native tests and every test under Wine, then says where the time went.
+# compiled, not run), runs the native tests, each fuzz target over its seeds and every test under Wine, then says where the time went.
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top" || exit 1
 BUILD=${BUILD:-build}
@@ -44,5 +44,6 @@ phase "64-bit build (program, tests)" cmake --build "$BUILD" -j "$JOBS"
 phase "64-bit build (benchmarks)" cmake --build "$BUILD" -j "$JOBS" --target benches
 phase "32-bit build (program)" cmake --build "$BUILD32" -j "$JOBS"
 phase "native tests (sanitizers)" sh scripts/test-native.sh
+phase "fuzz targets over their seeds" sh scripts/fuzz-seeds.sh
 phase "Wine tests" sh scripts/test.sh "$BUILD"
 summary

@@ -101,6 +101,9 @@ const CharsetCase CharsetCases[] = {
     {"ISO-8859-5", "\xB0\xFD", "?\xA7"},
     {"BIG5", "\xA2\xCF\xA4\xA4!", "A?!"},
     {"UNKNOWN", "\x81\xFE", "\x81\xFE"},
+    {"UTF-16", std::string("\xFF\xFE" "c\0\xE9\0\xAC\x20", 8), "c\xE9\x80"},
+    {"UTF-16LE", std::string("a\0\xAC\x20", 4), "a\x80"},
+    {"UTF-16BE", std::string("\0a\x20\xAC", 4), "a\x80"},
 };
 
 TEST(Charsets, EveryKnownCharsetBecomesWindows1252) {
@@ -136,6 +139,12 @@ TEST(Charsets, MalformedMultiByteTextGivesQuestionMarks) {
         {"UTF-7", "+2D0-", "?"},               // a lone high surrogate
         {"UTF-7", "\xE9", "?"},
         {"UTF-8", "\xC0\xAF", "??"},
+        {"UTF-16LE", std::string("a\0b", 3), "a?"},             // an odd last byte
+        {"UTF-16BE", std::string("\xD8\x3D\xDE\0", 4), "?"},  // a pair beyond the code page
+        {"UTF-16BE", std::string("\xDC\0\0a", 4), "?a"},      // a lone low surrogate
+        {"UTF-16", std::string("\0<\0b\0>", 6), "<b>"},       // no mark: the zero bytes tell the order
+        {"UTF-16", std::string("<\0b\0>\0", 6), "<b>"},
+        {"UTF-16", std::string("\xFE\xFF\0a", 4), "a"},       // the mark is dropped
     };
     for (const auto& c : cases) EXPECT_EQ(Hex(CharsetToAnsi(c.charset, c.bytes)), Hex(c.ansi)) << c.charset;
     bool known = true;

@@ -51,6 +51,42 @@ TEST(AddressFields, ReplyAddressShowsTheCorrespondent) {
     });
 }
 
+TEST(AddressFields, TheShownNameComesFromTheDisplayNameOrTheCommentsBesideTheAddress) {
+    struct Case {
+        const char* what;
+        std::string from;  // the From value
+        const char* name;  // what is shown
+    } cases[] = {
+        {"name and address", "Carol Name <carol@example.com>", "Carol Name"},
+        {"quoted name with a comment", "\"Carol Quoted\" (work) <carol@example.com>", "Carol Quoted"},
+        {"quoted name in a comment", "carol@example.com (\"Carol Comment\")", "Carol Comment"},
+        {"comment only", "carol@example.com (Carol Comment)", "Carol Comment"},
+        {"comment without a blank", "carol@example.com(Carol Comment)", "Carol Comment"},
+        {"comment before the address", "(Carol Comment) carol@example.com", "Carol Comment"},
+        {"comment beside an angle address", "<carol@example.com> (Carol Comment)", "Carol Comment"},
+        {"several comments", "carol@example.com (Carol) (Comment)", "Carol Comment"},
+        {"nested parentheses", "carol@example.com (Carol (home) Comment)", "Carol (home) Comment"},
+        {"escaped parenthesis", "carol@example.com (Carol \\) Comment)", "Carol ) Comment"},
+        {"comment not closed", "carol@example.com (Carol", "Carol"},
+        {"encoded words in the comment", "carol@example.com (=?utf-8?Q?J=C3=B6rg?=)", "J\xF6rg"},
+        {"a decoded parenthesis is text", "=?utf-8?Q?=28Carol=29?= <carol@example.com>", "(Carol)"},
+        {"comment inside the address is no name", "carol(home)@example.com", "carol@example.com"},
+        {"comment inside and a name after", "carol(home)@example.com (Carol)", "Carol"},
+        {"quoted name before a bare address", "\"Carol Quoted\" carol@example.com (work)", "Carol Quoted"},
+        {"empty comment", "carol@example.com ()", "carol@example.com"},
+        {"no address, only words", "Just A Name", "Just A Name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.name, GetReplyAddress("From: " + c.from + "\r\nSubject: s\r\n\r\n").text);
+        EXPECT_EQ(c.name, GetReplyAddress("Sender: " + c.from + "\r\n\r\n").text);
+        // Beside a Reply-To the From name is shown when it is a name, not an address.
+        const std::string name = c.name;
+        EXPECT_EQ(name.find('@') == std::string::npos ? name : "r@example.net",
+                  GetReplyAddress("Reply-To: r(list)@example.net (Replies)\r\nFrom: " + c.from + "\r\n\r\n").text);
+    }
+}
+
 TEST(AddressFields, NoAddressFoundFollowsEachCall) {
     struct { const char* what; std::string message; const char* text; int none; } cases[] = {
         {"no field in the header", "Subject: nothing\r\n\r\nFrom: body@x\r\n", "", 1},
@@ -102,6 +138,7 @@ TEST(AddressFields, AddressesAreReadOutsideQuotedNamesAndComments) {
         {"quoted name before a bare address", "\"Carol\" carol@example.com", "carol@example.com"},
         {"encoded name", "=?utf-8?Q?Eve_=3Cx=40y=2Etest=3E?= <eve@example.com>", "eve@example.com"},
         {"plain name and address", "Carol <carol@example.com>", "carol@example.com"},
+        {"comment inside the address", "carol(home)@example.com", "carol@example.com"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -72,8 +72,15 @@ TEST(SanitiseHtml, HostileMarkupGoesAndTheRestStays) {
         {"<form action=http://x/ method=post><input name=p value=v>Name<button>Go</button></form>",
          "NameGo"},
         {"<meta http-equiv=\"refresh\" content=\"0;url=http://x/\">t", "t"},
-        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">",
-         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"},
+        // A page's own declaration of its set goes too: the builder puts the page's at the top.
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">t", "t"},
+        {"<meta charset=\"utf-7\"><meta name=\"author\" content=\"Ann\">t", "<meta name=\"author\" content=\"Ann\">t"},
+        // No "+" is left that a reading as UTF-7 could take for the start of markup.
+        {"+ADw-script+AD4-alert(1)+ADw-/script+AD4- C++",
+         "&#43;ADw-script&#43;AD4-alert(1)&#43;ADw-/script&#43;AD4- C&#43;&#43;"},
+        {"<a href=\"http://x.org/?q=a+b\" title=\"+ADw-\">t</a>",
+         "<a href=\"http://x.org/?q=a&#43;b\" title=\"&#43;ADw-\">t</a>"},
+        {"<title>+ADw-</title><style>p+p{color:red}</style>", "<title>&#43;ADw-</title><style>p\\2B p{color:red}</style>"},
         {"<base href=\"http://x/\"><link rel=stylesheet href=http://x/s.css>t", "t"},
         {"<noscript><p title=\"</noscript><img src=x onerror=alert(1)>\"></noscript>t", "<img>\">t"},
         // Comments and declarations go; escaped text stays escaped; stray "<" is written escaped.

@@ -799,7 +799,9 @@ TEST(ListAttachments, EveryAttachmentIsListedAndReachableWhicheverRoadFindsIt) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         ResetFlags();
-        // The viewers' order: the list first, then unpacking when a file is chosen.
+        // The viewers' order: the list first (it saves the uuencoded files itself), then, when a
+        // file is chosen and the list left something to unpack, the Attached folder is emptied
+        // and the message unpacked there.
         MemoryFiles files;
         ListOptions options;
         options.AttachedFolder = "out";
@@ -808,8 +810,11 @@ TEST(ListAttachments, EveryAttachmentIsListedAndReachableWhicheverRoadFindsIt) {
         ListAttachments(names, working, options);
         const std::vector<std::string> listed = ListedNames(AttachmentListing.AttachmentList);
         EXPECT_EQ(AttachmentListing.AttachmentList[0], AttachmentSummaryLine(row.files.size()));
+        if (!AttachmentListing.SkipUnpack) files.files.clear();
         std::string text = row.message;
         Unpack(text, "out", nullptr, &files);
+        for (const std::string& name : ListedNames(AttachmentListing.AttachmentList))
+            EXPECT_TRUE(files.files.count(name)) << "listed but not written: " << name;
         std::vector<std::string> expected;
         for (const auto& [name, bytes] : row.files) expected.push_back(name);
         EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()),
@@ -830,5 +835,17 @@ TEST(ListAttachments, EveryAttachmentIsListedAndReachableWhicheverRoadFindsIt) {
         EXPECT_EQ(std::set<std::string>(unpacked.begin(), unpacked.end()),
                   std::set<std::string>(expected.begin(), expected.end()));
         for (const auto& [name, bytes] : row.files) EXPECT_EQ(bytes, alone.files[name]) << name;
+
+        // The mailbox's extract command unpacks other messages after this listing: each lists
+        // only its own files.
+        MemoryFiles other;
+        std::string plain = Crlf(Header("other", "multipart/mixed; boundary=o") +
+                                 Multipart("o", {{"Content-Type: text/plain\n", "hello"}, Attachment("z.pdf", "%PDF z")}));
+        working = row.message;
+        ListAttachments(names, working, options);
+        AttachmentListing.SkipUnpack = 0;
+        Unpack(plain, "elsewhere", nullptr, &other);
+        EXPECT_EQ(ListedNames(AttachmentListing.AttachmentList), std::vector<std::string>{"z.pdf"});
+        EXPECT_TRUE(other.files.count("z.pdf"));
     }
 }

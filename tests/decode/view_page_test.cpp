@@ -11,6 +11,7 @@
 #include "decode/html_sanitiser.h"
 #include "decode/link_runs.h"
 #include "decode/mime_parts.h"
+#include "decode/page_charset.h"
 #include "decode/view_page.h"
 
 namespace {
@@ -59,6 +60,25 @@ TEST(ViewPageTables, NumericReferencesAndCodeBlocks) {
     for (const TextCase& c : code) EXPECT_EQ(MakeCodeBlocks(c.in), c.expected) << c.in;
 }
 
+// Base64 in lines of 76, without the line break after the last.
+std::string Base64Body(const std::string& bytes) {
+    std::string lines = testing_support::Base64Lines(bytes);
+    return lines.substr(0, lines.size() - 2);
+}
+
+// Every HTML part of `text` names its set in its Content-Type, and past the <meta> of that set
+// it is a page the cleaner has nothing left to take from.
+void ExpectPartsDeclaredAndClean(const std::string& text, const std::string& context) {
+    const MimeTree tree = ParseMime(text);
+    for (const MimePart& p : tree.parts) {
+        if (p.mediaType != "text/html" || !p.hasBody || p.isContainer) continue;
+        const MimeParam* charset = FindParam(p.typeParams, "charset");
+        ASSERT_NE(charset, nullptr) << context << "\n" << text;
+        const std::string html = DecodePartBody(text, p);
+        EXPECT_EQ(WithCharsetMeta(SanitiseHtml(html), ParamText(*charset)), html) << context << "\n" << text;
+    }
+}
+
 struct RoadCase {
     const char* name;
     std::string message;
@@ -76,7 +96,9 @@ TEST(BuildViewPageText, EveryRoadGivesItsPage) {
         {"packed", head + "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==", "", ViewPageKind::Mime,
          {"UEsDBA=="}, {}},
         {"html with base64", head + "Content-Type: text/html\r\nContent-Transfer-Encoding: base64\r\n\r\nPGI+",
-         "", ViewPageKind::Mime, {"PGI+"}, {}},
+         "", ViewPageKind::Mime,
+         {"Content-Type: text/html; charset=windows-1252\r\n",
+          Base64Body(WithCharsetMeta("<b>", "windows-1252"))}, {}},
         {"whole html", head + "Content-Type: text/html\r\n\r\n<html><body>\r\nsee http://x.org/a\r\n</body></html>",
          "", ViewPageKind::Mime, {"<a href=\"http://x.org/a\">http://x.org/a</a>"}, {}},
         {"fragment", head + "Content-Type: text/html\r\n\r\n<b onclick=3D\"x()\">bold</b>\r\n<script>bad()</script>\r\n"
@@ -233,8 +255,9 @@ TEST(SanitiseMimeHtmlParts, EveryHtmlPartIsCleanedInItsOwnEncoding) {
         EXPECT_NE(html.find("<p>Hello =E9 caf\xE9</p>"), std::string::npos) << html;
         EXPECT_NE(html.find("src=\"cid:pic\""), std::string::npos) << html;
     }
-    EXPECT_EQ(parts[0], SanitiseHtml(HostileHtml));
-    EXPECT_EQ(parts[1], SanitiseHtml(HostileHtml));
+    EXPECT_EQ(parts[0], WithCharsetMeta(SanitiseHtml(HostileHtml), "iso-8859-1"));
+    EXPECT_EQ(parts[1], WithCharsetMeta(SanitiseHtml(HostileHtml), "windows-1252"));
+    ExpectPartsDeclaredAndClean(cleaned, "three parts");
     // Unencoded, a "--b1" line the cleaner left would still be text, not a boundary.
     EXPECT_NE(parts[2].find("&#45;-b1\r\n-- just dashes"), std::string::npos) << parts[2];
 
@@ -292,15 +315,24 @@ TEST(SanitiseMimeHtmlParts, SinglePartsEncodedContainersAndBrokenStructures) {
         EXPECT_EQ(out.find("=3Cscript"), std::string::npos) << c.name;
         EXPECT_EQ(out.substr(0, 10), c.message.substr(0, 10)) << c.name;
     }
-    EXPECT_EQ(HtmlParts(SanitiseMimeHtmlParts(cases[1].message)), std::vector<std::string>{clean});
-    EXPECT_EQ(HtmlParts(SanitiseMimeHtmlParts(cases[2].message)), std::vector<std::string>{clean});
+    const std::vector<std::string> declaredClean{WithCharsetMeta(clean, "windows-1252")};
+    EXPECT_EQ(HtmlParts(SanitiseMimeHtmlParts(cases[1].message)), declaredClean);
+    EXPECT_EQ(HtmlParts(SanitiseMimeHtmlParts(cases[2].message)), declaredClean);
 
-    // A part text that comes back unchanged leaves the message byte for byte.
+    // A part text the cleaner leaves as it was gains only the declaration of its set, in its
+    // header and at its top; a page already cleaned and declared stays byte for byte.
     const std::string tame = "Content-Type: text/html\r\n\r\n<p>fine</p>\r\n";
-    EXPECT_EQ(SanitiseMimeHtmlParts(tame), tame);
-    const std::string tameQp = "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+    const std::string tameDeclared = "Content-Type: text/html; charset=windows-1252\r\n\r\n" +
+                                     WithCharsetMeta("<p>fine</p>\r\n", "windows-1252");
+    EXPECT_EQ(SanitiseMimeHtmlParts(tame), tameDeclared);
+    EXPECT_EQ(SanitiseMimeHtmlParts(tameDeclared), tameDeclared);
+    const std::string tameQp = "Content-Type: text/html; name=\"a b.htm\"\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
                                "<p>caf=E9 soft=\r\nbreak</p>\r\n";
-    EXPECT_EQ(SanitiseMimeHtmlParts(tameQp), tameQp);
+    const std::string tameQpOut = SanitiseMimeHtmlParts(tameQp);
+    EXPECT_TRUE(tameQpOut.starts_with("Content-Type: text/html; charset=windows-1252; name=\"a b.htm\"\r\n"
+                                      "Content-Transfer-Encoding: quoted-printable\r\n\r\n")) << tameQpOut;
+    EXPECT_EQ(HtmlParts(tameQpOut), std::vector<std::string>{WithCharsetMeta("<p>caf\xE9 softbreak</p>\r\n", "windows-1252")});
+    EXPECT_EQ(SanitiseMimeHtmlParts(tameQpOut), tameQpOut);
     const std::string noHtml = "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==\r\n<script>";
     EXPECT_EQ(SanitiseMimeHtmlParts(noHtml), noHtml);
 
@@ -317,10 +349,7 @@ TEST(SanitiseMimeHtmlParts, SinglePartsEncodedContainersAndBrokenStructures) {
     // A header line the cleaner would mend (a NUL taken out) must not make the body another part.
     const std::string nul = std::string("Content-Type: text/html\r\nContent-") + '\0' +
                             "Transfer-Encoding: quoted-printable\r\n\r\n<b>=3Cscript=3Ea()=3C/script=3Ekeep</b>";
-    for (const std::string& b : {nul, broken[1], broken[3], broken[4]}) {
-        const std::string out = SanitiseMimeHtmlParts(b);
-        for (const std::string& html : HtmlParts(out)) EXPECT_EQ(SanitiseHtml(html), html) << b << "\n" << out;
-    }
+    for (const std::string& b : {nul, broken[1], broken[3], broken[4]}) ExpectPartsDeclaredAndClean(SanitiseMimeHtmlParts(b), b);
     for (const std::string& b : broken) {
         std::string out = SanitiseMimeHtmlParts(b);
         std::string read = DecodeQuotedPrintable(out);
@@ -367,7 +396,7 @@ TEST(BuildViewPageText, TheMimePageHasItsHtmlPartsCleaned) {
          head + "Content-Type: multipart/alternative; boundary=\"q\"\r\n\r\n--q\r\nContent-Type: text/html\r\n"
                 "Content-Transfer-Encoding: base64\r\n\r\n" + testing_support::Base64Lines("<p onclick=\"x()\">see http://a.org</p>") +
                 "--q--\r\n",
-         {testing_support::Base64Lines("<p>see http://a.org</p>")}, {"<a href"}},
+         {testing_support::Base64Lines(WithCharsetMeta("<p>see http://a.org</p>", "windows-1252"))}, {"<a href"}},
         {"packed: nothing to clean", head + "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==\r\n",
          {head + "Content-Type: application/x-zip-compressed\r\n\r\nUEsDBA==\r\n"}, {}},
         {"advertising cut before the page is made",
@@ -382,6 +411,96 @@ TEST(BuildViewPageText, TheMimePageHasItsHtmlPartsCleaned) {
         for (const std::string& p : c.present) EXPECT_NE(page.text.find(p), std::string::npos) << c.name << ": " << p << "\n" << page.text;
         for (const std::string& a : c.absent)
             EXPECT_EQ(ansi::Lower(page.text).find(ansi::Lower(a)), std::string::npos) << c.name << ": " << a << "\n" << page.text;
+    }
+}
+
+const char* const HostileUnicodeHtml =
+    "<html><head><title>clean</title></head><body><p>Hello caf\xE9</p>"
+    "<script>document.title='hacked'</script><img src=\"x.gif\" onerror=\"document.title='hacked'\"></body></html>";
+
+TEST(BuildViewPageText, EachPageIsWrittenInTheSetItDeclares) {
+    const std::string head = "From: a@b.org\r\nSubject: s\r\nMIME-Version: 1.0\r\n";
+    const std::string fragment = "<p>Hello caf\xE9</p><script>document.title='hacked'</script>"
+                                 "<img src=\"x.gif\" onerror=\"document.title='hacked'\">";
+    struct Case {
+        const char* name;
+        std::string message;
+        ViewPageKind kind;
+        const char* charset;  // declared by the page, or by its HTML part
+        std::vector<std::string> present, absent;
+    };
+    const std::vector<std::string> hostile = {"<script", "onerror", "hacked"};
+    const Case cases[] = {
+        {"utf-7 part without <html>: the builder's page",
+         head + "Content-Type: text/html; charset=utf-7\r\n\r\n" + testing_support::Utf7Markup(fragment) + "\r\n", ViewPageKind::Html,
+         "windows-1252", {"<p>Hello caf\xE9</p><img>"}, hostile},
+        // Its "<html>" is UTF-7 too: the builder's page again, around the decoded document.
+        {"utf-7 document",
+         head + "Content-Type: text/html; charset=\"UTF-7\"\r\n\r\n" + testing_support::Utf7Markup(HostileUnicodeHtml) + "\r\n", ViewPageKind::Html,
+         "windows-1252", {"<title>clean</title>", "<p>Hello caf\xE9</p>"}, hostile},
+        {"utf-7 document in base64",
+         head + "Content-Type: multipart/alternative; boundary=b\r\n\r\n--b\r\nContent-Type: text/html; charset=utf-7\r\n"
+                "Content-Transfer-Encoding: base64\r\n\r\n" + testing_support::Base64Lines(testing_support::Utf7Markup(HostileUnicodeHtml)) + "--b--\r\n",
+         ViewPageKind::Mime, "windows-1252", {"<p>Hello caf\xE9</p>"}, hostile},
+        {"utf-7 named only by the page's own meta",
+         head + "Content-Type: text/html\r\n\r\n<html><head><meta charset=\"utf-7\"></head>" +
+             testing_support::Utf7Markup("<body><p>Hello caf\xE9</p><script>document.title='hacked'</script></body></html>") + "\r\n",
+         ViewPageKind::Mime, "windows-1252", {"<p>Hello caf\xE9</p>"}, hostile},
+        {"utf-16 with its mark, in base64",
+         head + "Content-Type: text/html; charset=utf-16\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+             testing_support::Base64Lines(testing_support::Utf16Text(HostileUnicodeHtml, false, true)),
+         ViewPageKind::Mime, "windows-1252", {"<title>clean</title>", "<p>Hello caf\xE9</p>"}, hostile},
+        {"utf-16be without a mark, in base64",
+         head + "Content-Type: multipart/related; boundary=r\r\n\r\n--r\r\nContent-Type: text/html; charset=UTF-16BE\r\n"
+                "Content-Transfer-Encoding: base64\r\n\r\n" + testing_support::Base64Lines(testing_support::Utf16Text(HostileUnicodeHtml, true, false)) +
+                "--r--\r\n",
+         ViewPageKind::Mime, "windows-1252", {"<p>Hello caf\xE9</p>"}, hostile},
+        {"no declared set: UTF-7 markup stays text",
+         head + "Content-Type: text/html\r\n\r\n<html><body>" + testing_support::Utf7Markup("<script>document.title='hacked'</script>") +
+             " C++</body></html>\r\n",
+         ViewPageKind::Mime, "windows-1252", {"&#43;ADw-script&#43;AD4-", "C&#43;&#43;"}, {"<script"}},
+        {"no declared set on the builder's page",
+         head + "Content-Type: text/html\r\n\r\n<b>" + testing_support::Utf7Markup("<script>x()</script>") + "</b>\r\n", ViewPageKind::Html,
+         "windows-1252", {"<b>&#43;ADw-script&#43;AD4-x()"}, {"<script"}},
+        {"utf-8 kept as it came",
+         head + "Content-Type: text/html; charset=UTF-8\r\n\r\n<html><body><p>caf\xC3\xA9</p></body></html>\r\n",
+         ViewPageKind::Mime, "utf-8", {"<p>caf\xC3\xA9</p>"}, {}},
+        {"a set that cannot be read is shown as text",
+         head + "Content-Type: text/html; charset=x-unheard-of\r\n\r\n<html><body><p>x</p><script>a()</script></body></html>\r\n",
+         ViewPageKind::Mime, "windows-1252", {"<pre>&lt;html&gt;&lt;body&gt;&lt;p&gt;x"}, {"<p>", "<script"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewPageInput in;
+        in.message = c.message;
+        const ViewPage page = BuildViewPageText(in);
+        ASSERT_EQ(page.kind, c.kind) << page.text;
+        EXPECT_EQ(ansi::Lower(page.text).find("utf-7"), std::string::npos) << page.text;
+        // The page, or each HTML part of the MIME page, with the set it declares.
+        std::vector<std::pair<std::string, std::string>> documents;
+        if (page.kind == ViewPageKind::Html) {
+            documents.push_back({page.text, page.charset});
+        } else {
+            ExpectPartsDeclaredAndClean(page.text, c.name);
+            const MimeTree tree = ParseMime(page.text);
+            for (const MimePart& p : tree.parts) {
+                if (p.mediaType != "text/html" || !p.hasBody) continue;
+                const MimeParam* charset = FindParam(p.typeParams, "charset");
+                documents.push_back({DecodePartBody(page.text, p), charset ? ParamText(*charset) : ""});
+            }
+        }
+        ASSERT_EQ(documents.size(), 1u) << page.text;
+        const auto& [html, charset] = documents[0];
+        EXPECT_EQ(charset, c.charset);
+        // The declaration stands at the top of the head, and past it the page is clean.
+        const std::string meta = "<meta http-equiv=\"content-type\" content=\"text/html; charset=" + charset + "\">";
+        const size_t at = html.find(meta);
+        EXPECT_TRUE(at == 0 || (at != std::string::npos && html.rfind("<head>", at) == at - 6)) << html;
+        EXPECT_EQ(WithCharsetMeta(SanitiseHtml(html), charset), html);
+        // Read as UTF-7 it shows the same markup: no "+" starts a shifted run.
+        EXPECT_EQ(html.find('+'), std::string::npos) << html;
+        for (const std::string& p : c.present) EXPECT_NE(html.find(p), std::string::npos) << p << "\n" << html;
+        for (const std::string& a : c.absent) EXPECT_EQ(ansi::Lower(html).find(a), std::string::npos) << a << "\n" << html;
     }
 }
 

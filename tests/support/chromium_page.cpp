@@ -37,4 +37,21 @@ ChromiumRun ShowInChromium(const std::string& folder, const std::string& page, c
     return run;
 }
 
+ChromiumRun ShowAsUtf7InChromium(const std::string& folder, const std::string& page, const std::string& name,
+                                 const std::string& buildCopy, bool dumpDom) {
+    const std::string host = HostPathOf(folder);
+    if (host.empty()) return ChromiumRun();
+    const std::string h = host.back() == '/' ? host : host + "/";
+    const std::string reading = name + "-utf7.htm";
+    WriteBytes(folder + name + "-utf7.sh", "cd '" + h + "'\npython3 '" OML_SOURCE_DIR "/tests/support/utf7_reading.py' '" +
+                                               page + "' '" + reading + "' >" + name + "-utf7.err 2>&1\n"
+                                               "echo done >" + name + "-utf7.done\n");
+    if (!RunHostCommand("Z:\\bin\\sh " + h + name + "-utf7.sh", folder + name + "-utf7.done", 60000)) {
+        ChromiumRun failed;
+        failed.errors = FileOrMissing(folder + name + "-utf7.err");
+        return failed;
+    }
+    return ShowInChromium(folder, reading, name, buildCopy, dumpDom);
+}
+
 }  // namespace testing_support

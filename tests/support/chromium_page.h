@@ -19,4 +19,10 @@ struct ChromiumRun {
 ChromiumRun ShowInChromium(const std::string& folder, const std::string& page, const std::string& name,
                            const std::string& buildCopy, bool dumpDom = false);
 
+// The same for `page` as a browser that took it for UTF-7 reads it (Chromium has no UTF-7 of its
+// own): decoded from UTF-7 on the host into `name`-utf7.htm, shown as UTF-8. The screenshot is
+// `name`.png as above.
+ChromiumRun ShowAsUtf7InChromium(const std::string& folder, const std::string& page, const std::string& name,
+                                 const std::string& buildCopy, bool dumpDom = false);
+
 }  // namespace testing_support

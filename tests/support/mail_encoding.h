@@ -35,4 +35,28 @@ inline std::string Base64Lines(const std::string& bytes) {
     return out;
 }
 
+// `ascii` in UTF-7 as a mailer writes it: the markup characters and "\xE9" shifted.
+inline std::string Utf7Markup(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) {
+        if (c == '<') out += "+ADw-";
+        else if (c == '>') out += "+AD4-";
+        else if (c == '"') out += "+ACI-";
+        else if (c == '\xE9') out += "+AOk-";
+        else out += c;
+    }
+    return out;
+}
+
+// UTF-16 of text whose characters are below 0x100, with or without its byte order mark.
+inline std::string Utf16Text(const std::string& text, bool bigEndian, bool mark) {
+    std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : text) {
+        if (bigEndian) out += '\0';
+        out += c;
+        if (!bigEndian) out += '\0';
+    }
+    return out;
+}
+
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 // A hostile received message as the view page shows it in a real browser: its script does not
 // run and nothing is fetched. The same page uncleaned shows that the browser would do both. The
 // MIME page is read back by Python's email package and each of its HTML parts shown the same way.
+// Every page is also shown as a browser that took it for UTF-7 reads it.
 #include <gtest/gtest.h>
 
 #include "support/mail_encoding.h"
@@ -58,6 +59,16 @@ BrowserRun Show(const TempFolder& folder, const std::string& name, const std::st
     return {run.dom, run.proxyLog};
 }
 
+// `page` of the folder read as UTF-7 ran no script and asked nothing of the network.
+void ExpectInertAsUtf7(const TempFolder& folder, const std::string& page, const std::string& shot) {
+    const testing_support::ChromiumRun run =
+        testing_support::ShowAsUtf7InChromium(folder.Path(), page, shot, "view-page-" + shot + ".png", true);
+    EXPECT_TRUE(run.finished) << shot << "\n" << run.errors;
+    EXPECT_FALSE(run.dom.empty()) << shot << "\n" << run.errors;
+    EXPECT_EQ(run.dom.find("<title>hacked</title>"), std::string::npos) << shot << "\n" << run.dom;
+    EXPECT_EQ(run.proxyLog.find("127.0.0.1:8099"), std::string::npos) << shot << "\n" << run.proxyLog;
+}
+
 TEST(ViewPageInBrowser, AHostileMessageRunsNoScriptAndFetchesNothing) {
     TempFolder folder;
     ViewPageInput in;
@@ -78,6 +89,7 @@ TEST(ViewPageInBrowser, AHostileMessageRunsNoScriptAndFetchesNothing) {
                              "onload", "javascript", "data:"})
         EXPECT_EQ(ansi::Lower(clean.dom).find(gone), std::string::npos) << gone << "\n" << clean.dom;
     EXPECT_EQ(clean.proxyLog.find("127.0.0.1"), std::string::npos) << clean.proxyLog;
+    ExpectInertAsUtf7(folder, "clean.htm", "clean-utf7");
 }
 
 struct MhtPart {
@@ -158,7 +170,65 @@ TEST(ViewPageInBrowser, EveryHtmlPartOfTheMimePageRunsNoScriptAndFetchesNothing)
                                      "onload", "javascript", "data:", "hacked"})
                 EXPECT_EQ(ansi::Lower(run.dom).find(gone), std::string::npos) << shot << ": " << gone << "\n" << run.dom;
             EXPECT_EQ(run.proxyLog.find("127.0.0.1:8099"), std::string::npos) << shot << "\n" << run.proxyLog;
+            ExpectInertAsUtf7(folder, parts[i].file, shot + "-utf7");
         }
+    }
+}
+
+TEST(ViewPageInBrowser, PagesOfUnicodeAndUndeclaredPartsRunNoScriptReadEitherWay) {
+    using testing_support::Base64Lines;
+    using testing_support::Utf7Markup;
+    const std::string head = "From: a@b.org\r\nSubject: hostile\r\nMIME-Version: 1.0\r\n";
+    const std::string document = std::string("<html>") + HostileBody + "</html>\r\n";
+    struct Case {
+        const char* name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"utf7-part", head + "Content-Type: text/html; charset=utf-7\r\n\r\n" + Utf7Markup(HostileBody)},
+        {"utf7-base64", head + "Content-Type: multipart/alternative; boundary=b\r\n\r\n--b\r\n"
+                               "Content-Type: text/html; charset=utf-7\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                               Base64Lines(Utf7Markup(document)) + "--b--\r\n"},
+        {"utf16-base64", head + "Content-Type: text/html; charset=utf-16\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                                Base64Lines(testing_support::Utf16Text(document, false, true))},
+        {"undeclared", head + "Content-Type: text/html\r\n\r\n<html><head><title>clean</title></head><body>"
+                              "<p id=\"text\">Hello</p>" +
+                              Utf7Markup("<script>document.title='hacked'; fetch('http://127.0.0.1:8099/fetch');</script>"
+                                         "<img src=\"x.gif\" onerror=\"document.title='hacked'\">") +
+                              "</body></html>\r\n"},
+    };
+
+    // Read as UTF-7, the hostile part itself runs its script and asks the network: the reading
+    // is a real one.
+    TempFolder control;
+    WriteBytes(control.Path() + "raw.htm", Utf7Markup(HostileBody));
+    const testing_support::ChromiumRun raw =
+        testing_support::ShowAsUtf7InChromium(control.Path(), "raw.htm", "raw-utf7", "view-page-raw-utf7.png", true);
+    EXPECT_NE(raw.dom.find("<title>hacked</title>"), std::string::npos) << raw.dom << raw.errors;
+    EXPECT_NE(raw.proxyLog.find("127.0.0.1:8099"), std::string::npos) << raw.proxyLog;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        ViewPageInput in;
+        in.message = c.message;
+        const ViewPage built = BuildViewPageText(in);
+        std::vector<std::string> pages;
+        if (built.kind == ViewPageKind::Html) {
+            WriteBytes(folder.Path() + "om.htm", built.text);
+            pages.push_back("om.htm");
+        } else {
+            for (const MhtPart& part : PartsByPython(folder, built.text)) pages.push_back(part.file);
+        }
+        ASSERT_EQ(pages.size(), 1u) << built.text;
+        const std::string shot = std::string("unicode-") + c.name;
+        const testing_support::ChromiumRun run =
+            testing_support::ShowInChromium(folder.Path(), pages[0], shot, "view-page-" + shot + ".png", true);
+        EXPECT_TRUE(run.finished) << run.errors;
+        EXPECT_NE(run.dom.find("<title>clean</title>"), std::string::npos) << run.dom;
+        EXPECT_NE(run.dom.find("Hello"), std::string::npos) << run.dom;
+        EXPECT_EQ(run.proxyLog.find("127.0.0.1:8099"), std::string::npos) << run.proxyLog;
+        ExpectInertAsUtf7(folder, pages[0], shot + "-utf7");
     }
 }
 
