@@ -1,6 +1,7 @@
 #!/bin/sh
 # make test: installs what is missing, checks the layers, builds both flavours (the benchmarks are
-# compiled, not run), runs the native tests, each fuzz target over its seeds and every test under Wine, then says where the time went.
+# compiled, not run), runs the native tests, each fuzz target over its seeds and every test under
+# Wine, then says where the time went.
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top" || exit 1
 BUILD=${BUILD:-build}
