@@ -30,8 +30,14 @@ start_wine() {
   wineserver -p
   unmanaged_windows
   # Start Wine's background processes now, detached from any output pipe, so that
-  # a test's output pipe closes when the test ends.
+  # a test's output pipe closes when the test ends; on a display of our own the desktop process
+  # is held for the whole run, or it would end between tests and be started again by a test
+  # whose output pipe it would then keep open.
   wine cmd /c exit </dev/null >/dev/null 2>&1
+  keeper="$BUILD_DIR/testbin/oml_keep_desktop.exe"
+  if [ -n "$xvfb_pid" ] && [ -f "$keeper" ]; then
+    wine "$keeper" </dev/null >/dev/null 2>&1 &
+  fi
 }
 
 # On a display of our own (no window manager) Wine would wait up to two seconds for a manager
