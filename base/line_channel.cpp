@@ -101,10 +101,14 @@ bool LineChannel::Connect(const std::string& host, int port) {
                     error = soError ? soError : WSAECONNREFUSED;
                     break;
                 }
-                if (hook_ && !hook_(first)) {
-                    failure = Failure::Stopped;
-                    error = WSAEINTR;
-                    break;
+                if (hook_) {
+                    const bool goOn = hook_(first);
+                    lastHook_ = GetTickCount();
+                    if (!goOn) {
+                        failure = Failure::Stopped;
+                        error = WSAEINTR;
+                        break;
+                    }
                 }
             }
         }
@@ -123,23 +127,40 @@ bool LineChannel::Connect(const std::string& host, int port) {
     return true;
 }
 
+bool LineChannel::RunHookIfDue() {
+    if (!hook_ || GetTickCount() - lastHook_ < kHookSliceMs) return true;
+    const bool first = hookFirst_;
+    hookFirst_ = false;
+    const bool goOn = hook_(first);
+    lastHook_ = GetTickCount();
+    if (!goOn) return Fail(Failure::Stopped, WSAEINTR);
+    if (socket_ == kNoSocket) return Fail(Failure::NotConnected, WSAENOTCONN);
+    return true;
+}
+
+void LineChannel::BeginWait() { hookFirst_ = true; }
+
 bool LineChannel::WaitFor(bool write) {
     const DWORD start = GetTickCount();
-    for (bool first = true;; first = false) {
+    for (;;) {
         if (socket_ == kNoSocket) return Fail(Failure::NotConnected, WSAENOTCONN);
-        const DWORD elapsed = GetTickCount() - start;
+        const DWORD now = GetTickCount();
+        const DWORD elapsed = now - start;
         if (elapsed >= static_cast<DWORD>(timeoutMs_)) return Fail(Failure::TimedOut, WSAETIMEDOUT);
         const DWORD left = static_cast<DWORD>(timeoutMs_) - elapsed;
-        const DWORD slice = hook_ ? std::min(left, kHookSliceMs) : left;
+        // With a hook, the slice ends when the hook is due.
+        const DWORD sinceHook = now - lastHook_;
+        const DWORD slice = hook_ ? std::min(left, sinceHook < kHookSliceMs ? kHookSliceMs - sinceHook : 0) : left;
         const SOCKET s = AsSocket(socket_);
         fd_set set;
         FD_ZERO(&set);
         FD_SET(s, &set);
         timeval tv{static_cast<long>(slice / 1000), static_cast<long>(slice % 1000) * 1000};
         const int ready = select(0, write ? nullptr : &set, write ? &set : nullptr, nullptr, &tv);
-        if (ready > 0) return true;
         if (ready < 0) return Fail(Failure::Broken, WSAGetLastError());
-        if (hook_ && !hook_(first)) return Fail(Failure::Stopped, WSAEINTR);
+        // Due or not, bytes coming or not: the hook keeps its pace.
+        if (!RunHookIfDue()) return false;
+        if (ready > 0) return true;
     }
 }
 
@@ -154,12 +175,14 @@ bool LineChannel::Write(std::string_view line) {
 bool LineChannel::Flush() {
     if (socket_ == kNoSocket) return Fail(Failure::NotConnected, WSAENOTCONN);
     if (failed_) return false;
+    BeginWait();
     size_t at = 0;
     while (at < out_.size()) {
         const int chunk = static_cast<int>(std::min(out_.size() - at, kSendChunk));
         const int sent = send(AsSocket(socket_), out_.data() + at, chunk, 0);
         if (sent > 0) {
             at += static_cast<size_t>(sent);
+            if (at < out_.size() && !RunHookIfDue()) return false;
             continue;
         }
         const int error = WSAGetLastError();
@@ -199,7 +222,7 @@ bool LineChannel::Receive() {
         in_.resize(had + kReceiveChunk);
         const int got = recv(AsSocket(socket_), in_.data() + had, static_cast<int>(kReceiveChunk), 0);
         in_.resize(had + static_cast<size_t>(got > 0 ? got : 0));
-        if (got > 0) return true;
+        if (got > 0) return RunHookIfDue();
         if (got == 0) return Fail(Failure::Closed, WSAECONNRESET);
         const int error = WSAGetLastError();
         if (error != WSAEWOULDBLOCK) return Fail(error == WSAECONNRESET ? Failure::Closed : Failure::Broken, error);
@@ -209,6 +232,7 @@ bool LineChannel::Receive() {
 
 bool LineChannel::ReadLine(std::string& line) {
     line.clear();
+    BeginWait();
     if (!out_.empty() && !Flush()) return false;
     if (failed_) return false;
     size_t searched = inPos_;
@@ -237,6 +261,7 @@ bool LineChannel::ReadLine(std::string& line) {
 }
 
 bool LineChannel::ReadBlock(std::string& block, bool unstuff, const std::function<void(size_t)>& progress) {
+    BeginWait();
     if (!out_.empty() && !Flush()) return false;
     if (failed_) return false;
     for (;;) {
@@ -265,6 +290,7 @@ bool LineChannel::ReadBlock(std::string& block, bool unstuff, const std::functio
 }
 
 bool LineChannel::ReadSome(std::string& data, size_t maxBytes) {
+    BeginWait();
     if (!out_.empty() && !Flush()) return false;
     if (Buffered() == 0) {
         if (failed_) return false;

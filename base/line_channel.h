@@ -3,8 +3,9 @@
 // Written lines gather in a buffer that goes out when it is full, on Flush, and before every
 // read, so that commands sent one after the other leave in one segment (pipelining). Reads are
 // buffered too: a line ends at LF, with or without CR before it. Every wait (connecting,
-// reading, writing) ends after the time-out; between slices of a wait the wait hook runs, so
-// that the window thread can keep its windows answering and a Stop can end the wait.
+// reading, writing) ends after the time-out; while a read or write goes on the wait hook runs
+// every 50 ms, whether bytes come or not, so that the window thread can keep its windows
+// answering and a Stop can end the transfer.
 #include <windows.h>
 #include <functional>
 #include <string>
@@ -56,9 +57,9 @@ public:
 
     // With it set, a line cut short by the peer's hang-up is read as a line (POP3 does so).
     void SetCutLineIsLine(bool on) { cutLineIsLine_ = on; }
-    // Called about every 50 ms while a wait goes on (`first` on the first call of each wait);
-    // false ends the wait as Stopped. It may run window messages; the channel may be closed
-    // meanwhile.
+    // Called every 50 ms while a connect, read or write goes on, whether bytes arrive or not
+    // (`first` on the first call of each such call); false ends it as Stopped. It may run window
+    // messages; the channel may be closed meanwhile.
     void SetWaitHook(std::function<bool(bool first)> hook) { hook_ = std::move(hook); }
     void SetTimeout(int ms) { timeoutMs_ = ms; }
     int Timeout() const { return timeoutMs_; }
@@ -80,6 +81,11 @@ private:
     // Waits until the socket can be read (or written); false (failure set) on a time-out,
     // a Stop or an error.
     bool WaitFor(bool write);
+    // Runs the hook when 50 ms have passed since it last ran; false (failure set) when it says
+    // stop or the channel was closed meanwhile.
+    bool RunHookIfDue();
+    // A read or write starts: the hook's next call is its first of this call.
+    void BeginWait();
     // One receive appended to the input buffer; false at the end of the stream or on failure.
     bool Receive();
     void CompactInput();
@@ -94,4 +100,6 @@ private:
     bool failed_ = false;
     bool cutLineIsLine_ = false;
     std::function<bool(bool)> hook_;
+    DWORD lastHook_ = 0;
+    bool hookFirst_ = true;
 };

@@ -11,15 +11,17 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, cut);
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
-        done += written;
+FileWriteCall WriteCall;
+
+bool WriteSome(HANDLE file, const char* data, DWORD size, DWORD& written) {
+    written = 0;
+    if (WriteCall) {
+        unsigned long took = 0;
+        const bool ok = WriteCall(file, data, size, took);
+        written = took;
+        return ok;
     }
-    return FlushFileBuffers(file) != 0;
+    return WriteFile(file, data, size, &written, nullptr) != 0;
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
     HANDLE file = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool ok = file != INVALID_HANDLE_VALUE;
     if (ok) {
-        ok = WriteAll(file, bytes);
+        ok = WriteAllBytes(file, bytes);
         DWORD error = GetLastError();
         if (!CloseHandle(file) && ok) ok = false;
         else if (!ok) SetLastError(error);
@@ -56,6 +58,34 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
     }
     return ok;
 }
+
+bool WriteAllBytes(void* file, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+        DWORD written = 0;
+        SetLastError(0);
+        bool ok = WriteSome(file, bytes.data() + done, chunk, written);
+        if (ok && written == chunk) {
+            done += chunk;
+            continue;
+        }
+        DWORD error = ok ? 0 : GetLastError();
+        if (ok) {
+            // A short count without an error: the next write tells why, if anything does.
+            done += std::min(written, chunk);
+            const DWORD rest = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+            DWORD more = 0;
+            SetLastError(0);
+            if (!WriteSome(file, bytes.data() + done, rest, more)) error = GetLastError();
+        }
+        SetLastError(error ? error : ERROR_DISK_FULL);
+        return false;
+    }
+    return FlushFileBuffers(file) != 0;
+}
+
+void SetFileWriteCall(FileWriteCall call) { WriteCall = std::move(call); }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();

@@ -1,6 +1,7 @@
 #include "contacts/sender_lists.h"
 #include "accessories/notepad.h"
 #include <algorithm>
+#include "base/files.h"
 #include "base/paths.h"
 #include "base/text_util.h"
 #include "toolkit/dialog.h"
@@ -37,8 +38,10 @@ bool ReadListFile(const std::string& path, std::string& text) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+// Told right after the read or write that failed: GetLastError still holds its reason.
 void ShowListFileError(const std::string& path) {
-    ShowMessage(ListFileErrorText(path), 48, ProgramTitle, MainWindow);
+    const DWORD error = GetLastError();
+    ShowMessage(ListFileErrorText(path, error), 48, ProgramTitle, MainWindow);
 }
 
 // Appends ready-made lines to a list file, creating it when missing.
@@ -359,6 +362,6 @@ bool RemoveFromWhiteList(const std::vector<std::string>& addresses) {
     return RemoveFromListFile(AppPaths.WhiteListPath, addresses);
 }
 
-std::string ListFileErrorText(const std::string& path) {
-    return "The list file\r\n" + path + "\r\ncould not be read or written...";
+std::string ListFileErrorText(const std::string& path, unsigned long error) {
+    return "The list file\r\n" + path + "\r\ncould not be read or written...\r\n\r\n" + SystemErrorText(error);
 }

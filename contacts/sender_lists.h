@@ -114,5 +114,5 @@ bool RemoveFromBlackList(const std::vector<std::string>& addresses);
 // The same for the white list.
 bool RemoveFromWhiteList(const std::vector<std::string>& addresses);
 
-// The message for a list file that could not be read or written.
-std::string ListFileErrorText(const std::string& path);
+// The message for a list file that could not be read or written, with the system's reason.
+std::string ListFileErrorText(const std::string& path, unsigned long error);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/files.h"
 #include "base/paths.h"
 #include "base/text_util.h"
 #include "base/safe_write.h"
@@ -17,6 +18,8 @@ namespace {
 
 unsigned long filesOpened = 0;
 unsigned long long bytesRead = 0;
+// Why the last listing could not write its folder's index; 0 when it could or had nothing to write.
+unsigned long LastIndexWriteError = 0;
 
 HANDLE OpenForReading(const std::string& path) {
     return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -106,8 +109,16 @@ void ReleaseMailboxIndexTable() {
     std::vector<size_t>().swap(MailboxIndexTable.Order);
 }
 
+unsigned long MailboxIndexWriteError() { return LastIndexWriteError; }
+
+std::string IndexNotWrittenText(const std::string& indexPath, unsigned long error) {
+    return "The index file\r\n" + indexPath + "\r\ncould not be written...\r\n\r\n" + SystemErrorText(error) +
+           "\r\n\r\nThe old index is kept as it was; the list shows the folder's messages.";
+}
+
 size_t RebuildMailboxIndex(const std::string& folder) {
     MailboxIndexTable = MailboxIndex();
+    LastIndexWriteError = 0;
     std::string base = folder;
     if (base.empty() || base.back() != '\\') base += '\\';
     LastIndexedFolder = base;
@@ -136,7 +147,8 @@ size_t RebuildMailboxIndex(const std::string& folder) {
         DeleteFileA(path.c_str());
     }
     if (update.DeleteIndex) DeleteFileA(indexPath.c_str());
-    if (update.WriteIndex) WriteFileReplacing(indexPath, update.IndexText);
+    LastIndexWriteError = 0;
+    if (update.WriteIndex && !WriteFileReplacing(indexPath, update.IndexText)) LastIndexWriteError = GetLastError();
     MailboxIndexTable = std::move(update.Table);
     return MailboxIndexTable.Count;
 }

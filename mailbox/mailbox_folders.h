@@ -17,6 +17,11 @@ extern std::string LastIndexedFolder;
 // whole file); deletes empty message files and omail.idb; gives sent copies without a read mark a
 // marked, unique name.
 size_t RebuildMailboxIndex(const std::string& folder);
+// Why the last RebuildMailboxIndex could not write omail.idx (the old index then stays whole
+// and the table still lists every message file); 0 when it wrote it or had nothing to write.
+unsigned long MailboxIndexWriteError();
+// The notice for an index that could not be written, with the system's reason.
+std::string IndexNotWrittenText(const std::string& indexPath, unsigned long error);
 // Frees the records and the order; the count stays as the list's row count.
 void ReleaseMailboxIndexTable();
 // How many message files the index code has opened, and how many of their bytes it has read,

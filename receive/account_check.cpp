@@ -221,7 +221,8 @@ bool Pop3FetchHeaders(int account, int& count) {
                 }
             }
             if (!reply.whole) {
-                ending = Ending::Incomplete;
+                // Stop pressed while a reply was coming ends the wait for it.
+                ending = ProgressWindows.StopRequest == 1 ? Ending::Stopped : Ending::Incomplete;
                 return Pop3Dialogue::Step::Abandon;
             }
             if (!reply.Positive()) {

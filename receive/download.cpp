@@ -1,5 +1,6 @@
 #include "receive/download.h"
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <condition_variable>
 #include <deque>
@@ -9,6 +10,7 @@
 #include <set>
 #include <thread>
 #include "base/paths.h"
+#include "base/safe_write.h"
 #include "base/settings.h"
 #include "base/text_util.h"
 #include "contacts/rules.h"
@@ -93,14 +95,19 @@ std::string ShortMessageText(int number, size_t bytes) {
            "It was not stored, and the download stopped." + kCrLf + kCrLf + "Retrieve the headers again, please.";
 }
 
-std::string NotStoredText(const std::string& path, DWORD error) {
-    char* reason = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, error, 0, reinterpret_cast<char*>(&reason), 0, nullptr);
-    std::string why = reason ? ansi::Strip(reason, " \r\n") : "Error" + NumberText(error);
-    if (reason) LocalFree(reason);
-    return "The message could not be stored in:" + std::string(kCrLf) + path + kCrLf + why + kCrLf + kCrLf +
-           "The download stopped; the message stays on the server.";
+std::string NotStoredText(int number, const std::string& path, DWORD error, const std::vector<MarkedMessage>& stored) {
+    std::string text = "Message #" + std::to_string(number) + " could not be stored in:" + kCrLf + path + kCrLf +
+                       SystemErrorText(error) + kCrLf + kCrLf + "The download stopped. ";
+    if (stored.empty()) return text + "No message was stored; the messages stay on the server.";
+    bool oneAccount = true;
+    for (const MarkedMessage& m : stored) oneAccount = oneAccount && m.Account == stored.front().Account;
+    text += "Stored before the stop: ";
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (i > 0) text += i + 1 == stored.size() ? " and " : ", ";
+        if (!oneAccount) text += "account " + std::to_string(stored[i].Account) + " ";
+        text += "#" + std::to_string(stored[i].Number);
+    }
+    return text + "; the other messages stay on the server.";
 }
 
 bool WriteNewMessageFile(const std::string& path, const std::string& bytes, DWORD& error) {
@@ -110,14 +117,7 @@ bool WriteNewMessageFile(const std::string& path, const std::string& bytes, DWOR
         error = GetLastError();
         return false;
     }
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20)), wrote = 0;
-        ok = WriteFile(f, bytes.data() + done, chunk, &wrote, nullptr) && wrote == chunk;
-        done += wrote;
-    }
-    if (ok) ok = FlushFileBuffers(f) != 0;
+    bool ok = WriteAllBytes(f, bytes);
     if (!ok) error = GetLastError();
     if (!CloseHandle(f) && ok) {
         ok = false;
@@ -238,12 +238,25 @@ std::string FreeName(const PendingFile& f, bool askDisk) {
     });
 }
 
-// Waits for the writers until at most `leave` files are pending, marking each message whose
-// file was stored. A name taken by a file from elsewhere is chosen again here, looking at the
-// folder. False after a file that could not be stored (it is told, once).
+// The messages this download stored, in the order they were stored.
+std::vector<MarkedMessage> StoredItems;
+
+void TellNotStored(const MarkedMessage& item, const std::string& path, DWORD error) {
+    ShowMessage(NotStoredText(item.Number, path, error, StoredItems), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+}
+
+// Settles the files whose writing has ended, and waits for the writers until at most `leave`
+// files are pending, marking each message whose file was stored. A name taken by a file from
+// elsewhere is chosen again here, looking at the folder. After a file that could not be stored
+// every pending file is settled, and then the first failure is told with the messages that were
+// stored: the download stops there (false).
 bool SettleFiles(size_t leave) {
-    bool ok = true;
-    while (PendingFiles.size() > leave) {
+    bool failed = false;
+    PendingFile first;
+    DWORD firstError = 0;
+    while (!PendingFiles.empty() &&
+           (PendingFiles.size() > leave ||
+            PendingFiles.front().written.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
         PendingFile f = std::move(PendingFiles.front());
         PendingFiles.pop_front();
         DWORD error = f.written.get();
@@ -257,9 +270,11 @@ bool SettleFiles(size_t leave) {
         if (error == 0) {
             LastStoredPath = f.path;
             MarkStored(f.item);
-        } else if (ok) {
-            ShowMessage(NotStoredText(f.path, error), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
-            ok = false;
+            StoredItems.push_back(f.item);
+        } else if (!failed) {
+            failed = true;
+            first = std::move(f);
+            firstError = error;
             leave = 0;  // the download stops: every other pending file is settled now
         }
     }
@@ -269,7 +284,8 @@ bool SettleFiles(size_t leave) {
         GridsToRedraw.clear();
         LastRedraw = GetTickCount();
     }
-    return ok;
+    if (failed) TellNotStored(first.item, first.path, firstError);
+    return !failed;
 }
 
 // Ends the session after a stop; the header table is emptied when asked.
@@ -368,7 +384,7 @@ Stored StoreMessage(const MarkedMessage& item, Pop3Reply& reply, const std::vect
     f.time = now;
     const std::string name = FreeName(f, false);
     if (name.empty()) {
-        ShowMessage(NotStoredText(prefix, ERROR_FILE_EXISTS), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+        if (SettleFiles(0)) TellNotStored(item, prefix, ERROR_FILE_EXISTS);
         return Stored::Stop;
     }
     f.path = prefix + name;
@@ -405,6 +421,7 @@ int DownloadMarkedMessages() {
     std::vector<FolderCount> report;
     const std::vector<MessageRule> rules = LoadRules(AppPaths.RulesPath);  // read once per download
     NamesMade.clear();
+    StoredItems.clear();
     // A message whose receive breaks off is fetched again from a new log-in, kFetchAttempts
     // times in all; the messages before it in the batch stay stored.
     size_t failing = list.size();
@@ -518,6 +535,7 @@ int DownloadMarkedMessages() {
             return 0;
         }
         if (ProgressWindows.MessageStopRequest) {
+            Pop3Quit();  // the transfer ends at once; the line stays up a moment after
             Line(2, "Attempting to stop...");
             EndSession(true);
             return 0;

@@ -27,7 +27,9 @@ std::string NothingMarkedText();
 std::string FewerMessagesText(int expected, int now);
 std::string MessageChangedText(int number);
 std::string ShortMessageText(int number, size_t bytes);
-std::string NotStoredText(const std::string& path, DWORD error);
+// A message file could not be stored: which file, why, and which messages the download stored
+// before it stopped.
+std::string NotStoredText(int number, const std::string& path, DWORD error, const std::vector<MarkedMessage>& stored);
 
 // ---- The command --------------------------------------------------------------------------------
 

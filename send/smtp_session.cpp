@@ -22,6 +22,7 @@
 #include "send/smtp_tunnel.h"
 #include "themes/theme_state.h"
 #include "toolkit/message_box.h"
+#include "toolkit/process.h"
 
 bool MailerExportActive = false;
 bool OutboxBatchSending = false;
@@ -674,6 +675,11 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner) {
     if (port <= 0 || port > 65535) port = 25;
     if (ssl) port = 110;  // the tunnel's local end
     SmtpSocketChannel channel(ssl ? "127.0.0.1" : m.YourSMTPServer, port);
+    // The windows answer while the server is slow to reply or to take the message.
+    channel.SetWaitHook([](bool) {
+        PumpMessages();
+        return true;
+    });
 
     SmtpSessionSettings settings;
     settings.localHost = LocalHostName();

@@ -4,6 +4,7 @@
 // RunSmtpSession over a line channel, so that tests can play it against a scripted server as
 // well as a real one.
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     void Close() override;
     bool IsOpen() const override;
     std::string FailureText() const override { return failure_; }
+    // Runs every 50 ms while the connection waits or carries bytes (see LineChannel).
+    void SetWaitHook(std::function<bool(bool first)> hook) { line_.SetWaitHook(std::move(hook)); }
 
 private:
     // Takes the channel's failure into the text for the user and closes.

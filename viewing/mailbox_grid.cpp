@@ -1,6 +1,7 @@
 #include "viewing/mailbox_grid.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 
 #include "base/files.h"
@@ -14,6 +15,7 @@
 #include "mailbox/mailbox_folders.h"
 #include "toolkit/grid.h"
 #include "toolkit/mark_all_chooser.h"
+#include "toolkit/message_box.h"
 #include "toolkit/palette.h"
 #include "viewing/flag_chooser.h"
 #include "viewing/mailbox_rows.h"
@@ -336,6 +338,24 @@ void BuildMailboxGrid(HWND window, int controlId) {
     FillMailboxGrid();
 }
 
+namespace {
+
+// An index that could not be written is told once per folder, until one is written there again.
+void TellIndexNotWritten(const std::string& folder) {
+    static std::set<std::string> told;
+    const std::string key = ansi::Lower(folder);
+    const unsigned long error = MailboxIndexWriteError();
+    if (!error) {
+        told.erase(key);
+        return;
+    }
+    if (!told.insert(key).second) return;
+    ShowMessage(IndexNotWrittenText(folder + "omail.idx", error), MB_ICONEXCLAMATION, ProgramTitle,
+                MailboxWindow ? MailboxWindow : GetParent(MailboxGrid));
+}
+
+}  // namespace
+
 void FillMailboxGrid() {
     if (!MailboxGrid) return;
     const std::string folder = WithTrailingBackslash(Folder());
@@ -352,6 +372,7 @@ void FillMailboxGrid() {
         return;
     }
     const size_t count = RebuildMailboxIndex(folder);
+    TellIndexNotWritten(folder);
     if (count > 1) Send(GM_ADD_ROWS, count - 1);
     AddressBookNames book;
     int row = 0;

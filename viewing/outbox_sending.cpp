@@ -175,7 +175,9 @@ OutboxSendMode ChooseOutboxSendMode(HWND owner) {
     return OutboxSendChoice;
 }
 
-void SendOutboxMessages(HWND owner) {
+namespace {
+
+void SendChosenMessages(HWND owner) {
     switch (ChooseOutboxSendMode(owner)) {
     case OutboxSendMode::Cancelled: return;
     case OutboxSendMode::All: SendBatch(owner, -1); return;
@@ -190,4 +192,15 @@ void SendOutboxMessages(HWND owner) {
         if (SendOne(owner, MailboxGridRow) == Outcome::Sent) FillMailboxGrid();
         return;
     }
+}
+
+}  // namespace
+
+void SendOutboxMessages(HWND owner) {
+    // The windows answer while a message goes out: a second Send meanwhile does nothing.
+    static bool sending = false;
+    if (sending) return;
+    sending = true;
+    SendChosenMessages(owner);
+    sending = false;
 }

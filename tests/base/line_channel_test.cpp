@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "base/line_channel.h"
@@ -131,6 +132,65 @@ TEST(LineChannel, SilenceEndsAfterTheTimeoutOrAtStopWithTheHookRunning) {
         channel.Close();
         server.WaitDone(3000);
         EXPECT_EQ("QUIT", server.Commands().back());
+    }
+}
+
+TEST(LineChannel, TheHookKeepsItsPaceWhileAReplyTricklesAndItsStopEndsTheRead) {
+    // 64 bytes every 10 ms: bytes always come within 50 ms, and the reply takes some 1.5 s.
+    std::string reply = "+OK\r\n";
+    while (reply.size() < 9000) reply += std::string(60, 'x') + "\r\n";
+    reply += ".\r\n";
+    std::vector<size_t> cuts;
+    for (size_t at = 64; at < reply.size(); at += 64) cuts.push_back(at);
+    struct Case {
+        const char* name;
+        bool block;          // ReadBlock, else ReadLine after ReadLine
+        DWORD stopAfterMs;   // the hook says stop from then on; 0: never
+    } cases[] = {
+        {"lines", false, 0},
+        {"block", true, 0},
+        {"block, stopped", true, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPop3Server server;
+        server.SendSplit(reply, cuts, 10).Silent();
+        ASSERT_TRUE(server.Start());
+        LineChannel channel(5000);
+        ASSERT_TRUE(channel.Connect("127.0.0.1", server.Port()));
+        const DWORD start = GetTickCount();
+        DWORD last = start, longest = 0, stoppedAt = 0;
+        int calls = 0;
+        channel.SetWaitHook([&](bool) {
+            const DWORD now = GetTickCount();
+            longest = std::max(longest, now - last);
+            last = now;
+            ++calls;
+            if (c.stopAfterMs && now - start >= c.stopAfterMs) {
+                if (!stoppedAt) stoppedAt = now;
+                return false;
+            }
+            return true;
+        });
+        bool read = true;
+        if (c.block) {
+            std::string status, block;
+            read = channel.ReadLine(status) && channel.ReadBlock(block, true);
+        } else {
+            std::string line;
+            while (read && line != ".") read = channel.ReadLine(line);
+        }
+        const DWORD ended = GetTickCount();
+        EXPECT_LE(longest, 80u) << "the hook waited for a pause in the bytes";
+        if (c.stopAfterMs) {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(LineChannel::Failure::Stopped, channel.LastFailure());
+            EXPECT_LE(ended - stoppedAt, 20u);
+            EXPECT_LE(ended - start, c.stopAfterMs + 100);
+        } else {
+            EXPECT_TRUE(read);
+            EXPECT_GE(calls, static_cast<int>((ended - start) / 50) - 2);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "base/safe_write.h"
 #include <gtest/gtest.h>
+#include "support/full_disk.h"
 #include "support/program_folder.h"
 #include <windows.h>
 #include <string>
@@ -85,6 +86,42 @@ TEST_F(SafeWriteTest, FailedWriteKeepsTheOldFileAndReportsFailure) {
         }
         EXPECT_EQ(before, Names(folder_)) << "a temporary file was left behind";
     }
+}
+
+TEST_F(SafeWriteTest, FullDiskGivesItsReasonAndKeepsTheOldFile) {
+    // Wine reports a full disk as a write that took fewer bytes, with no error; the write after
+    // it may fail with a reason of its own or take nothing again.
+    struct Case {
+        const char* what;
+        size_t room;
+        DWORD laterError;
+        DWORD told;
+    } cases[] = {
+        {"short write, then the disk is full", 10, ERROR_DISK_FULL, ERROR_DISK_FULL},
+        {"short write, then another reason", 10, ERROR_HANDLE_DISK_FULL, ERROR_HANDLE_DISK_FULL},
+        {"short write, then nothing said", 10, 0, ERROR_DISK_FULL},
+        {"no room at all, nothing said", 0, 0, ERROR_DISK_FULL},
+        {"no room at all, then the disk is full", 0, ERROR_DISK_FULL, ERROR_DISK_FULL},
+        {"a chunk whole, then short", (1u << 20) + 5, 0, ERROR_DISK_FULL},
+    };
+    const std::string path = folder_ + "om-data.ini";
+    const std::string old = "[Name]\r\nYourName=Ann\r\n";
+    ASSERT_TRUE(WriteFileReplacing(path, old));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            testing_support::FullDisk disk(c.room, c.laterError);
+            SetLastError(0);
+            EXPECT_FALSE(WriteFileReplacing(path, std::string(3u << 20, 'n')));
+            EXPECT_EQ(c.told, GetLastError());
+        }
+        EXPECT_EQ(old, testing_support::FileOrMissing(path));
+        EXPECT_EQ(std::vector<std::string>{"om-data.ini"}, Names(folder_)) << "a temporary file was left behind";
+    }
+    // With room enough, the same call writes the file whole.
+    testing_support::FullDisk disk(4u << 20);
+    ASSERT_TRUE(WriteFileReplacing(path, "new"));
+    EXPECT_EQ("new", testing_support::FileOrMissing(path));
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 #include "accessories/notepad.h"
 #include "base/paths.h"
 #include "contacts/sender_lists.h"
+#include "base/files.h"
+#include "support/full_disk.h"
+#include "support/message_box_closer.h"
 #include "support/program_folder.h"
 #include "support/dialog_fixture.h"
+#include <functional>
 #include <set>
 
 using namespace testing_support;
@@ -343,6 +347,39 @@ TEST_F(ListFolder, AShownHitTellsTheUserAndOpensTheListAtTheEntry) {
     }
 }
 
-TEST(SenderListLines, ErrorTextNamesTheFile) {
-    EXPECT_NE(ListFileErrorText("C:\\prog\\om-dom.dat").find("C:\\prog\\om-dom.dat"), std::string::npos);
+TEST(SenderListLines, ErrorTextNamesTheFileAndTheReason) {
+    const std::string text = ListFileErrorText("C:\\prog\\om-dom.dat", ERROR_DISK_FULL);
+    EXPECT_NE(text.find("C:\\prog\\om-dom.dat"), std::string::npos);
+    EXPECT_NE(text.find(SystemErrorText(ERROR_DISK_FULL)), std::string::npos) << text;
+}
+
+TEST_F(ListFolder, AFullDiskIsToldWithItsReasonAndTheListStaysWhole) {
+    const std::string old = "old@example.com   note\r\nkept@example.com   note\r\n";
+    WriteBytes(AppPaths.BlackListPath, old);
+    WriteBytes(AppPaths.WhiteListPath, old);
+    struct Case {
+        const char* what;
+        std::function<bool()> write;
+        std::string path;
+    } cases[] = {
+        {"black list", [] { return AddToBlackList({{"new@example.com", "d", "r"}}) == 1; }, AppPaths.BlackListPath},
+        {"white list", [] { return AddToWhiteList("new@example.com", "r"); }, AppPaths.WhiteListPath},
+        {"blocked domains", [] { return AddToBlockedDomains({"example.net"}); }, AppPaths.BlockedDomainsPath},
+        {"removal", [] { return RemoveFromBlackList({"old@example.com"}); }, AppPaths.BlackListPath},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = Read(c.path);
+        MessageBoxCloser boxes;
+        bool written;
+        {
+            FullDisk disk(5);  // room for a few bytes of the new list, then nothing
+            written = c.write();
+        }
+        EXPECT_FALSE(written);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_NE(boxes.Shown()[0].find(ListFileErrorText(c.path, ERROR_DISK_FULL)), std::string::npos)
+            << boxes.Shown()[0];
+        EXPECT_EQ(Read(c.path), before);
+    }
 }

@@ -4,6 +4,8 @@
 #include "base/paths.h"
 
 #include <gtest/gtest.h>
+#include "base/files.h"
+#include "support/full_disk.h"
 #include "support/program_folder.h"
 #include <windows.h>
 
@@ -272,4 +274,30 @@ TEST_F(MailboxFolderTest, ReceivedDatesAreShownInLocalTime) {
     ASSERT_EQ(1u, RebuildMailboxIndex(inbox));
     EXPECT_EQ("Mar 06, 2007. 03:14", MailboxIndexTable.Records[0].DateText);
     EXPECT_EQ("2007030603:14", MailboxIndexTable.Records[0].SortKey);
+}
+
+TEST_F(MailboxFolderTest, AnIndexThatCannotBeWrittenStaysWholeAndTellsWhy) {
+    Write(inbox + "a.eml", Message("ann@example.com", "Older", 4, "10:00:00"));
+    ASSERT_EQ(1u, RebuildMailboxIndex(inbox));
+    EXPECT_EQ(0u, MailboxIndexWriteError());
+    const std::string old = testing_support::FileOrMissing(inbox + "omail.idx");
+    Write(inbox + "b.eml", Message("bob@example.com", "Newer", 5, "09:00:00"));
+    {
+        testing_support::FullDisk disk(10);
+        EXPECT_EQ(2u, RebuildMailboxIndex(inbox));  // the list shows the new message all the same
+        EXPECT_EQ(static_cast<unsigned long>(ERROR_DISK_FULL), MailboxIndexWriteError());
+        EXPECT_EQ((std::vector<std::string>{"b.eml", "a.eml"}), NamesInOrder());
+    }
+    EXPECT_EQ(old, testing_support::FileOrMissing(inbox + "omail.idx"));
+    std::vector<std::string> names;
+    for (const auto& entry : testing_support::Snapshot(inbox)) names.push_back(entry.first);
+    EXPECT_EQ((std::vector<std::string>{"a.eml", "b.eml", "omail.idx"}), names) << "a temporary file was left behind";
+    const std::string text = IndexNotWrittenText(inbox + "omail.idx", ERROR_DISK_FULL);
+    EXPECT_NE(text.find(inbox + "omail.idx"), std::string::npos);
+    EXPECT_NE(text.find(SystemErrorText(ERROR_DISK_FULL)), std::string::npos) << text;
+    // With room again the next listing writes it.
+    EXPECT_EQ(2u, RebuildMailboxIndex(inbox));
+    EXPECT_EQ(0u, MailboxIndexWriteError());
+    EXPECT_NE(testing_support::FileOrMissing(inbox + "omail.idx").find("b.eml"), std::string::npos);
+    ReleaseMailboxIndexTable();
 }

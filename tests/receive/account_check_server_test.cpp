@@ -236,6 +236,52 @@ TEST_F(CheckServerTest, StopAfterFourHeadersKeepsFourRows) {
     EXPECT_EQ(0, std::count(commands.begin(), commands.end(), "LIST 5")) << "nothing is fetched after Stop";
 }
 
+namespace {
+
+// Presses the POP3 window's Stop from a thread timer at a set time; the timer is served only
+// while the check lets window messages through.
+struct StopAt {
+    DWORD at = 0, pressed = 0;
+    static inline StopAt* current = nullptr;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        HWND window = ProgressWindows.Pop3ProgressWindow;
+        if (!current || current->pressed || !window || GetTickCount() < current->at) return;
+        current->pressed = GetTickCount();
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(3807, BN_CLICKED), 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(CheckServerTest, StopWhileAHeaderTricklesInEndsTheCheckAsAStop) {
+    // A header of 30 KB, 64 bytes every 10 ms: some 4.7 s, never a pause of 50 ms.
+    std::string head = "+OK\r\n";
+    for (int i = 0; head.size() < 30000; ++i) head += "X-Long-" + std::to_string(i) + ": " + std::string(60, 'h') + "\r\n";
+    head += "\r\n.\r\n";
+    std::vector<size_t> cuts;
+    for (size_t at = 64; at < head.size(); at += 64) cuts.push_back(at);
+    ScriptedPop3Server server;
+    server.Send("+OK ready\r\n").Reply("USER", "+OK\r\n").Reply("PASS", "+OK\r\n").Reply("STAT", "+OK 1 30000\r\n");
+    server.Reply("LIST 1", "+OK 1 30000\r\n").Expect("TOP 1 20").SendSplit(head, cuts, 10).Silent();
+    ASSERT_TRUE(server.Start());
+    Accounts({server.Port()}, "user", "pw");
+    BoxAnswers answers({"OK"});
+    StopAt stop;
+    stop.at = GetTickCount() + 1700;  // after the second's pause that follows the count, in the header
+    StopAt::current = &stop;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, &StopAt::Tick);
+    EXPECT_TRUE(CheckAccount(1));
+    const DWORD ended = GetTickCount();
+    KillTimer(nullptr, timer);
+    StopAt::current = nullptr;
+    ASSERT_NE(0u, stop.pressed);
+    EXPECT_LE(stop.pressed - stop.at, 100u) << "the windows did not answer while the header came";
+    EXPECT_LE(ended - stop.pressed, 1500u);
+    ASSERT_EQ(1u, answers.Texts().size());
+    EXPECT_EQ("Download stopped...", answers.Texts()[0]);
+    EXPECT_EQ(0, ServerHeaderCount);
+}
+
 TEST_F(CheckServerTest, ConnectionLostInTopEmptiesTheTable) {
     ScriptedPop3Server server;
     // The server hangs up instead of answering the third TOP.

@@ -2,9 +2,13 @@
 // the report) and the whole command against POP3 servers.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <set>
 #include "receive/download.h"
+#include "receive/progress_windows.h"
 #include "mailbox/index_file.h"
+#include "base/files.h"
+#include "support/full_disk.h"
 #include "support/program_folder.h"
 #include "toolkit/choosers.h"
 
@@ -205,6 +209,43 @@ TEST(DownloadFiles, NewFileNeverReplacesAnExistingOne) {
     EXPECT_FALSE(WriteNewMessageFile(folder + "missing\\x.eml", "x", error));
     EXPECT_NE(error, 0u);
     testing_support::DeleteTree(folder);
+}
+
+TEST(DownloadFiles, AFullDiskIsTheReasonAndLeavesNoFile) {
+    const std::string folder = testing_support::NewTempFolderPath();
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    for (DWORD laterError : {static_cast<DWORD>(ERROR_DISK_FULL), 0ul}) {
+        testing_support::FullDisk disk(100, laterError);
+        DWORD error = 0;
+        EXPECT_FALSE(WriteNewMessageFile(folder + "big.eml", std::string(5000, 'x'), error));
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+        EXPECT_FALSE(testing_support::PathExists(folder + "big.eml"));
+        EXPECT_TRUE(WriteNewMessageFile(folder + "small.eml", "fits", error));
+        DeleteFileA((folder + "small.eml").c_str());
+    }
+    testing_support::DeleteTree(folder);
+}
+
+TEST(DownloadReport, NotStoredNamesTheFileTheReasonAndWhatWasStored) {
+    auto item = [](int account, int number) {
+        MarkedMessage m;
+        m.Account = account;
+        m.Number = number;
+        return m;
+    };
+    const std::string head = "Message #4 could not be stored in:\r\nC:\\in\\x.eml\r\n" + SystemErrorText(ERROR_DISK_FULL) +
+                             "\r\n\r\nThe download stopped. ";
+    struct Case {
+        std::vector<MarkedMessage> stored;
+        std::string tail;
+    } cases[] = {
+        {{}, "No message was stored; the messages stay on the server."},
+        {{item(1, 2)}, "Stored before the stop: #2; the other messages stay on the server."},
+        {{item(1, 2), item(1, 3), item(1, 5)}, "Stored before the stop: #2, #3 and #5; the other messages stay on the server."},
+        {{item(1, 2), item(2, 1)},
+         "Stored before the stop: account 1 #2 and account 2 #1; the other messages stay on the server."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NotStoredText(4, "C:\\in\\x.eml", ERROR_DISK_FULL, c.stored), head + c.tail);
 }
 
 // ---- The command against a POP3 server ------------------------------------------------------------
@@ -409,6 +450,104 @@ TEST_F(DownloadCommand, DecliningTheBracketFolderAndPickingNoneSkipsTheMessage) 
     EXPECT_EQ(Cell(MainHeaderGrid, 10, 1), "D/L");
     EXPECT_EQ(Cell(MainHeaderGrid, 10, 2), "OK");
     EXPECT_EQ(boxes.back(), "DONE!     1 new message is stored in:\r\n\r\n  1 - \\inbox");
+}
+
+TEST_F(DownloadCommand, AFullDiskStopsTheDownloadAndTellsWhatWasStoredAndWhy) {
+    const std::vector<std::string> mails = {Mail("Small one", "one\r\n"), Mail("Big", std::string(20000, 'b') + "\r\n"),
+                                            Mail("Small three", "three\r\n")};
+    MaildropPop3Server server(mails);
+    AddAccount(server.Port());
+    WaitingCounts[1] = 3;
+    SetRows(MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2), RowFor(server, 3)});
+    int result;
+    {
+        // Room for the small ones, whatever order the writers take them in, but not for the big one.
+        testing_support::FullDisk disk(mails[0].size() + mails[2].size() + 1000);
+        result = DownloadMarkedMessages();
+    }
+    EXPECT_EQ(result, 0);
+    // Message 1 is stored; message 3 is when it was already on its way to the disk.
+    std::vector<MarkedMessage> stored;
+    std::set<std::string> contents;
+    for (const std::string& name : FilesIn(inbox)) contents.insert(Stored(name));
+    ASSERT_TRUE(contents.count(mails[0]));
+    EXPECT_FALSE(contents.count(mails[1])) << "no part of the big message is left";
+    for (int n : {1, 3}) {
+        const bool kept = contents.count(mails[n - 1]) != 0;
+        if (kept) {
+            MarkedMessage m;
+            m.Account = 1;
+            m.Number = n;
+            stored.push_back(m);
+        }
+        EXPECT_EQ(Cell(MainHeaderGrid, 10, n), kept ? "OK" : "D/L") << n;
+        EXPECT_EQ(Cell(MainHeaderGrid, 4, n), kept ? "Del" : "") << n;
+    }
+    EXPECT_EQ(contents.size(), stored.size());
+    EXPECT_EQ(Cell(MainHeaderGrid, 10, 2), "D/L");
+    EXPECT_EQ(Cell(MainHeaderGrid, 4, 2), "");
+    // One box: the big message's file, the disk being full, and what was stored before the stop.
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string lead = "Message #2 could not be stored in:\r\n";
+    ASSERT_EQ(boxes[0].compare(0, lead.size(), lead), 0) << boxes[0];
+    const std::string path = boxes[0].substr(lead.size(), boxes[0].find("\r\n", lead.size()) - lead.size());
+    EXPECT_EQ(path.compare(0, inbox.size(), inbox), 0) << path;
+    EXPECT_EQ(boxes[0], NotStoredText(2, path, ERROR_DISK_FULL, stored));
+    EXPECT_EQ(server.Messages().size(), 3u);
+}
+
+namespace {
+
+// Ticks of a thread timer while a command runs: they come only when the command lets window
+// messages through. After `stopAfterMs` with the message window up, its Stop is clicked.
+struct TickWatch {
+    DWORD stopAfterMs = 0;
+    DWORD windowSince = 0, lastTick = 0, longestGap = 0, stoppedAt = 0;
+    int ticks = 0;
+    static inline TickWatch* current = nullptr;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        TickWatch& w = *current;
+        const DWORD now = GetTickCount();
+        HWND window = ProgressWindows.MessageProgressWindow;
+        if (!window || w.stoppedAt) return;
+        if (!w.windowSince) w.windowSince = w.lastTick = now;
+        ++w.ticks;
+        w.longestGap = std::max(w.longestGap, now - w.lastTick);
+        w.lastTick = now;
+        if (now - w.windowSince >= w.stopAfterMs) {
+            w.stoppedAt = now;
+            HWND stop = GetDlgItem(window, 3907);
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(3907, BN_CLICKED), reinterpret_cast<LPARAM>(stop));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(DownloadCommand, WindowsAnswerWhileAReplyTricklesAndStopEndsItAtOnce) {
+    // 64 bytes every 10 ms: some 10 s for the message, and never a pause of 50 ms.
+    MaildropPop3Server server({Mail("Long", std::string(60000, 'l') + "\r\n")});
+    server.TrickleMs = 10;
+    AddAccount(server.Port());
+    WaitingCounts[1] = 1;
+    SetRows(MainHeaderGrid, {RowFor(server, 1)});
+    TickWatch watch;
+    watch.stopAfterMs = 600;
+    TickWatch::current = &watch;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, &TickWatch::Tick);
+    const int result = DownloadMarkedMessages();
+    const DWORD ended = GetTickCount();
+    KillTimer(nullptr, timer);
+    TickWatch::current = nullptr;
+    EXPECT_EQ(result, 0);
+    ASSERT_NE(watch.stoppedAt, 0u) << "the windows never answered while the message came";
+    EXPECT_GE(watch.ticks, 6);
+    EXPECT_LE(watch.longestGap, 120u);
+    // The connection is dropped at once; the stop line stays up 100 ms before the window goes.
+    EXPECT_LE(ended - watch.stoppedAt, 350u);
+    EXPECT_TRUE(FilesIn(inbox).empty());
+    EXPECT_EQ(Cell(MainHeaderGrid, 10, 1), "D/L");
+    EXPECT_TRUE(boxes.empty());
 }
 
 // ---- Against Dovecot ----------------------------------------------------------------------------

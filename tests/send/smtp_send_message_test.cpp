@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <set>
 #include <cstring>
 #include <string>
@@ -198,6 +199,50 @@ TEST(SmtpSendMessage, FailuresEndInTheOneSmtpErrorBox) {
         EXPECT_EQ(f.Log().find(c.password), std::string::npos);
     }
     EXPECT_EQ(server.MessageCount(), 0);
+}
+
+namespace {
+
+// The times of a thread timer's ticks: they come only when the send lets window messages through.
+std::vector<DWORD> TickTimes;
+void CALLBACK RecordTick(HWND, UINT, UINT_PTR, DWORD) { TickTimes.push_back(GetTickCount()); }
+
+}  // namespace
+
+TEST(SmtpSendMessage, WindowsAnswerWhileTheServerTricklesItsReply) {
+    // A greeting of 50 lines, one every 20 ms: bytes keep coming, never a pause of 50 ms; then the
+    // server hangs up and the send fails.
+    std::vector<testing_support::SmtpStep> steps = {{testing_support::SmtpStep::Accept, ""}};
+    for (int i = 0; i < 50; ++i) {
+        steps.push_back({testing_support::SmtpStep::Reply, "220-greeting line " + std::to_string(i) + "\r\n"});
+        steps.push_back({testing_support::SmtpStep::Pause, "", 20});
+    }
+    steps.push_back({testing_support::SmtpStep::Drop, ""});
+    testing_support::ScriptedSmtpServer server(steps, true);
+    SendFixture f;
+    f.AddAccount("Test Account", server.Port(), "s3cret pass");
+    FillMessage("", "");
+    OutgoingMessage.Body = "<p>short</p>";
+    MessageBoxCloser boxes;
+    TickTimes.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, RecordTick);
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 0);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(server.Wait(5000));
+    // While the greeting came (from 150 ms to 850 ms), the ticks kept coming.
+    DWORD last = start + 150, longest = 0;
+    int ticks = 0;
+    for (DWORD t : TickTimes) {
+        if (t < start + 150 || t > start + 850) continue;
+        longest = std::max(longest, t - last);
+        last = t;
+        ++ticks;
+    }
+    longest = std::max(longest, start + 850 - last);
+    EXPECT_GE(ticks, 7);
+    EXPECT_LE(longest, 120u);
+    EXPECT_FALSE(boxes.Shown().empty());
 }
 
 TEST(SmtpSendMessage, FileForAnotherMailerHasNoToLineAndParsesBack) {

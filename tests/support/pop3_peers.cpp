@@ -470,6 +470,15 @@ void ScriptedPop3Server::ServeMaildrop(SOCKET client, std::string& buffer) {
         }
         return true;
     };
+    // A server that never pauses long but takes its time over a long reply.
+    auto trickle = [&](const std::string& text) {
+        if (TrickleMs <= 0) return reply(text);
+        for (size_t at = 0; at < text.size() && !stop_; at += 64) {
+            if (!SendAll(client, text.substr(at, 64))) return false;
+            Sleep(static_cast<DWORD>(TrickleMs.load()));
+        }
+        return true;
+    };
     reply("+OK mini ready\r\n");
     std::vector<bool> deleted;
     {
@@ -516,7 +525,7 @@ void ScriptedPop3Server::ServeMaildrop(SOCKET client, std::string& buffer) {
         } else if (verb == "TOP ") {
             const size_t blank = line.find(' ', space + 1);
             const int lines = blank == std::string::npos ? 0 : std::atoi(line.c_str() + blank + 1);
-            reply(valid ? "+OK\r\n" + DotStuffed(TopOf(messages_[n - 1], lines)) + ".\r\n" : "-ERR no such message\r\n");
+            trickle(valid ? "+OK\r\n" + DotStuffed(TopOf(messages_[n - 1], lines)) + ".\r\n" : "-ERR no such message\r\n");
         } else if (verb == "RETR") {
             if (SilentRetr == n) continue;
             if (!valid || RefuseRetr == n) {
@@ -529,7 +538,7 @@ void ScriptedPop3Server::ServeMaildrop(SOCKET client, std::string& buffer) {
                 reply(whole.substr(0, whole.size() / 2));
                 return;
             }
-            reply(whole);
+            trickle(whole);
         } else if (verb == "DELE") {
             if (!valid || RefuseDele == n) {
                 reply("-ERR cannot delete\r\n");

@@ -123,6 +123,8 @@ public:
     bool OfferUidl = true;
     bool BareLf = false;
     bool SplitReplies = false;
+    // RETR and TOP replies trickle: 64 bytes at a time, this many ms apart (0: at once).
+    std::atomic<int> TrickleMs{0};
     // The messages still in the maildrop.
     std::vector<std::string> Messages() const;
     // Removes a message at once, as another program would; later ones move up.

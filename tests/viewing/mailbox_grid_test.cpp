@@ -4,6 +4,9 @@
 #include "mailbox_fixture.h"
 
 #include "contacts/address_book.h"
+#include "mailbox/mailbox_folders.h"
+#include "support/full_disk.h"
+#include "support/message_box_closer.h"
 #include "toolkit/mark_all_chooser.h"
 #include "viewing/flag_chooser.h"
 
@@ -97,6 +100,34 @@ TEST_F(MailboxGridTest, AFolderWithoutMessagesShowsOneEmptyRowThatChangesNothing
     Notify(GN_CLICK, Col::Open, 1);
     EXPECT_TRUE(Exists(inbox + "notes.txt"));
     EXPECT_EQ(Cell(Col::Path, 1), "");
+}
+
+TEST_F(MailboxGridTest, AnIndexThatCannotBeWrittenIsToldOnceWithItsReason) {
+    Write(inbox, "a.eml", MessageText("Ann <ann@x.test>", "First", "Mon, 05 Jan 2009 14:22:00 +0000"));
+    OpenList(inbox);
+    const std::string old = Index(inbox);
+    Write(inbox, "b.eml", MessageText("Bob <bob@x.test>", "Second", "Tue, 06 Jan 2009 10:00:00 +0000"));
+    {
+        testing_support::MessageBoxCloser boxes;
+        testing_support::FullDisk disk(10);
+        OpenList(inbox);
+        OpenList(inbox);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_NE(boxes.Shown()[0].find(IndexNotWrittenText(inbox + "omail.idx", ERROR_DISK_FULL)), std::string::npos)
+            << boxes.Shown()[0];
+        EXPECT_EQ(GridRowCount(MailboxGrid), 2);  // the list shows both all the same
+    }
+    EXPECT_EQ(Index(inbox), old);
+    // Written again once there is room; a later failure is told again.
+    {
+        testing_support::MessageBoxCloser boxes;
+        OpenList(inbox);
+        EXPECT_NE(Index(inbox).find("Second"), std::string::npos);
+        Write(inbox, "c.eml", MessageText("Cy <cy@x.test>", "Third", "Wed, 07 Jan 2009 10:00:00 +0000"));
+        testing_support::FullDisk disk(10);
+        OpenList(inbox);
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+    }
 }
 
 TEST_F(MailboxGridTest, EveryMarkChangeRenamesTheFileTheRowAndTheIndex) {
