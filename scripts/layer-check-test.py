@@ -27,8 +27,9 @@ CLEAN = {
     "base/paths.h": '#include "toolkit/grid.h"\n',
     "decode/mime.cpp": '#include "decode/mime.h"\n#include "base/paths.h"\n',
     "mailbox/index.cpp": '#include "decode/mime.h"\n',
-    "receive/pop3.cpp": '#include "mailbox/index.h"\n#include "send/line.h"\n',
-    "send/smtp.cpp": '#include "contacts/book.h"\n',
+    "receive/pop3.cpp": '#include "mailbox/index.h"\n#include "contacts/book.h"\n',
+    "send/smtp.cpp": '#include "receive/line.h"\n#include "themes/theme.h"\n',
+    "viewing/preview.cpp": '#include "compose/form.h"\n#include "cards/card.h"\n',
     "app/main.cpp": '#include "receive/pop3.h"\n#include "send/smtp.h"\n',
 }
 
@@ -52,14 +53,19 @@ class LayerCheckTest(unittest.TestCase):
                 self.assertIn(where, problems[0])
                 self.assertIn(folder, problems[0])
 
-    def test_circle_in_one_layer_fails_and_names_both_sides(self):
-        tree = make_tree({**CLEAN, "contacts/book.cpp": '#include "receive/pop3.h"\n'})
-        problems = layer_check.check(tree)
-        self.assertTrue(problems and problems[0].startswith("circle between"), problems)
-        text = "\n".join(problems)
-        for part in ("contacts/", "receive/", "send/", "contacts/book.cpp:1", "receive/pop3.cpp:2",
-                     "send/smtp.cpp:1"):
-            self.assertIn(part, text)
+    def test_subsystems_include_only_those_before_them(self):
+        cases = [
+            ("receive/pop3.cpp", '#include "send/smtp.h"\n', "send/", "receive/pop3.cpp:1"),
+            ("contacts/book.cpp", '\n#include "viewing/preview.h"\n', "viewing/", "contacts/book.cpp:2"),
+            ("cards/card.cpp", '#include "accessories/pad.h"\n', "accessories/", "cards/card.cpp:1"),
+            ("compose/form.cpp", '#include "viewing/preview.h"\n', "viewing/", "compose/form.cpp:1"),
+        ]
+        for rel, text, folder, where in cases:
+            with self.subTest(rel=rel):
+                problems = layer_check.check(make_tree({**CLEAN, rel: text}))
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(where, problems[0])
+                self.assertIn(f"{folder} comes after", problems[0])
 
     def test_circle_between_decode_and_mailbox_fails(self):
         tree = make_tree({**CLEAN, "decode/preview.cpp": '#include "mailbox/current.h"\n'})

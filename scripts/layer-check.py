@@ -2,8 +2,9 @@
 """Keeps the program's layers pointing one way.
 
 Reads the #include "..." lines of the program's sources and fails, naming the file and the
-include, when a file includes a folder of a higher layer, or when folders of one layer include
-each other in a circle.
+include, when a file includes a folder of a higher layer, when a subsystem includes one that
+comes after it in the subsystems' order, or when folders of one layer include each other in a
+circle.
 
 Usage: layer-check.py [tree]   (default: the folder above this script)
 """
@@ -21,6 +22,9 @@ LAYERS = [
     ("app",),
 ]
 LAYER_OF = {folder: n for n, folders in enumerate(LAYERS, 1) for folder in folders}
+# The subsystems, bottom to top: each may include only those before it.
+SUBSYSTEM_ORDER = ["cards", "accessories", "themes", "contacts", "receive", "send", "compose", "viewing"]
+ORDER_OF = {folder: n for n, folder in enumerate(SUBSYSTEM_ORDER)}
 SOURCE_ENDINGS = (".cpp", ".h", ".c", ".rc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -98,6 +102,9 @@ def check(tree):
                 if LAYER_OF[other] > LAYER_OF[folder]:
                     problems.append(f"{rel}:{number}: includes \"{target}\": {other}/ is layer "
                                     f"{LAYER_OF[other]}, above {folder}/ (layer {LAYER_OF[folder]})")
+                elif folder in ORDER_OF and other in ORDER_OF and ORDER_OF[other] > ORDER_OF[folder]:
+                    problems.append(f"{rel}:{number}: includes \"{target}\": {other}/ comes after "
+                                    f"{folder}/ in the subsystems' order ({', '.join(SUBSYSTEM_ORDER)})")
                 elif LAYER_OF[other] == LAYER_OF[folder]:
                     same_layer.setdefault(folder, {}).setdefault(other, []).append(
                         f"{rel}:{number}: includes \"{target}\"")
@@ -115,7 +122,7 @@ def main(argv):
     problems = check(tree)
     if problems:
         print("Layer check failed: includes must point down "
-              "(kits, toolkit, base, decode and mailbox, the subsystems, app).")
+              "(kits, toolkit, base, decode and mailbox, the subsystems in their order, app).")
         for p in problems:
             print(p)
         return 1
