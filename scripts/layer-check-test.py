@@ -35,6 +35,15 @@ CLEAN = {
 
 
 class LayerCheckTest(unittest.TestCase):
+    def assert_one_problem_each(self, cases, says):
+        """Each (file, text, folder, where) added to the clean tree gives one problem naming both."""
+        for rel, text, folder, where in cases:
+            with self.subTest(rel=rel):
+                problems = layer_check.check(make_tree({**CLEAN, rel: text}))
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(where, problems[0])
+                self.assertIn(says.format(folder=folder), problems[0])
+
     def test_tree_pointing_down_passes(self):
         self.assertEqual(layer_check.check(make_tree(CLEAN)), [])
 
@@ -46,12 +55,7 @@ class LayerCheckTest(unittest.TestCase):
             ("kits/egrid/egrid.cpp", '#include "toolkit/grid.h"\n', "toolkit/", "kits/egrid/egrid.cpp:1"),
             ("receive/grids.cpp", '#include "app/main_window.h"\n', "app/", "receive/grids.cpp:1"),
         ]
-        for rel, text, folder, where in cases:
-            with self.subTest(rel=rel):
-                problems = layer_check.check(make_tree({**CLEAN, rel: text}))
-                self.assertEqual(len(problems), 1, problems)
-                self.assertIn(where, problems[0])
-                self.assertIn(folder, problems[0])
+        self.assert_one_problem_each(cases, "{folder} is layer")
 
     def test_subsystems_include_only_those_before_them(self):
         cases = [
@@ -60,12 +64,7 @@ class LayerCheckTest(unittest.TestCase):
             ("cards/card.cpp", '#include "accessories/pad.h"\n', "accessories/", "cards/card.cpp:1"),
             ("compose/form.cpp", '#include "viewing/preview.h"\n', "viewing/", "compose/form.cpp:1"),
         ]
-        for rel, text, folder, where in cases:
-            with self.subTest(rel=rel):
-                problems = layer_check.check(make_tree({**CLEAN, rel: text}))
-                self.assertEqual(len(problems), 1, problems)
-                self.assertIn(where, problems[0])
-                self.assertIn(f"{folder} comes after", problems[0])
+        self.assert_one_problem_each(cases, "{folder} comes after")
 
     def test_circle_between_decode_and_mailbox_fails(self):
         tree = make_tree({**CLEAN, "decode/preview.cpp": '#include "mailbox/current.h"\n'})
