@@ -68,6 +68,14 @@ def main():
         print("No test needed its second run.")
     for n in failed:
         print(f"  failed: {n} ({', '.join(seen[n])})")
+    restarted = os.path.join(build, "restarted-tests.log")
+    if os.path.exists(restarted):
+        with open(restarted, encoding="utf-8", errors="replace") as f:
+            starts = [line.split(" ", 1) for line in f if line.strip()]
+        if starts:
+            print(f"Test programs that ended before their main ran and were started again ({len(starts)}):")
+            for code, command in starts:
+                print(f"  wine ended with {code}: {command.strip()}")
     if t:
         print("The ten slowest tests:")
         for name, (total, own) in sorted(t.items(), key=lambda kv: -kv[1][0])[:10]:

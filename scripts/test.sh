@@ -11,6 +11,7 @@ cd "$BUILD_DIR" || exit 1
 # both runs, the first run's output stays in the log, and scripts/test-report.py lists every test
 # that needed its second run. The log and the times of each test stay in the build folder.
 rc_file=$(mktemp)
+: >restarted-tests.log
 {
   ctest -j "$(nproc)" --output-on-failure --timeout 600 --repeat until-pass:2 \
     --output-junit wine-tests.xml "$@"
