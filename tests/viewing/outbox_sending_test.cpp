@@ -9,6 +9,7 @@
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "support/box_script.h"
+#include "support/message_box_closer.h"
 #include "support/sending_account.h"
 #include "support/smtp_peers.h"
 #include "viewing/outbox_sending.h"
@@ -118,9 +119,11 @@ TEST_F(OutboxSending, ModesSendTheChosenFilesOldestFirst) {
         OutgoingMessage.InReplyTo = "stale.id@example.net";
         const int doneBefore = doneBoxes.Closed();
         {
-            BoxAnswers boxes({"OK"}, 3000);
+            // No message box but the "Done!" notice, which the fixture answers: a watcher that
+            // took any box with an OK button could take the notice first.
+            testing_support::MessageBoxCloser boxes;
             Send(c.button, c.limit, true);
-            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+            EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
         }
 
         for (size_t i = 0; i < c.sent.size(); ++i) {
