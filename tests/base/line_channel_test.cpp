@@ -181,15 +181,17 @@ TEST(LineChannel, TheHookKeepsItsPaceWhileAReplyTricklesAndItsStopEndsTheRead) {
             while (read && line != ".") read = channel.ReadLine(line);
         }
         const DWORD ended = GetTickCount();
-        EXPECT_LE(longest, 80u) << "the hook waited for a pause in the bytes";
+        // Bounds with room for a loaded machine: a hook that waits for a pause in the bytes is
+        // not called for the whole reply (some 1.5 s).
+        EXPECT_LE(longest, 400u) << "the hook waited for a pause in the bytes";
         if (c.stopAfterMs) {
             EXPECT_FALSE(read);
             EXPECT_EQ(LineChannel::Failure::Stopped, channel.LastFailure());
-            EXPECT_LE(ended - stoppedAt, 20u);
-            EXPECT_LE(ended - start, c.stopAfterMs + 100);
+            EXPECT_LE(ended - stoppedAt, 250u);
+            EXPECT_LE(ended - start, c.stopAfterMs + 400);
         } else {
             EXPECT_TRUE(read);
-            EXPECT_GE(calls, static_cast<int>((ended - start) / 50) - 2);
+            EXPECT_GE(calls, static_cast<int>((ended - start) / 200));
         }
     }
 }

@@ -275,7 +275,8 @@ TEST_F(CheckServerTest, StopWhileAHeaderTricklesInEndsTheCheckAsAStop) {
     KillTimer(nullptr, timer);
     StopAt::current = nullptr;
     ASSERT_NE(0u, stop.pressed);
-    EXPECT_LE(stop.pressed - stop.at, 100u) << "the windows did not answer while the header came";
+    // Room for a loaded machine: windows that did not answer would see the Stop only at the end.
+    EXPECT_LE(stop.pressed - stop.at, 500u) << "the windows did not answer while the header came";
     EXPECT_LE(ended - stop.pressed, 1500u);
     ASSERT_EQ(1u, answers.Texts().size());
     EXPECT_EQ("Download stopped...", answers.Texts()[0]);

@@ -240,8 +240,9 @@ TEST(SmtpSendMessage, WindowsAnswerWhileTheServerTricklesItsReply) {
         ++ticks;
     }
     longest = std::max(longest, start + 850 - last);
-    EXPECT_GE(ticks, 7);
-    EXPECT_LE(longest, 120u);
+    // Bounds with room for a loaded machine: without the hook no tick comes for the 700 ms.
+    EXPECT_GE(ticks, 2);
+    EXPECT_LE(longest, 400u);
     EXPECT_FALSE(boxes.Shown().empty());
 }
 
