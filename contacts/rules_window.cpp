@@ -10,8 +10,7 @@
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
 #include "toolkit/process.h"
-
-int OpenRulesAfterSettings = 0;
+#include "toolkit/window_tables.h"
 
 namespace {
 
@@ -23,27 +22,31 @@ enum : int {
 };
 
 struct RulesWindowState {
+    RulesWindowRequest* request = nullptr;
     HWND window = nullptr;
     HWND grid = nullptr;
     int ruleEditMode = 0;
     int selectedRow = 0;
     std::vector<MessageRule> shown;  // the grid's rows, in their order
 };
-RulesWindowState rw;
+// The folder last picked for a rule, offered again the next time.
 std::string LastRuleFolder;
 
+RulesWindowState& StateOf(HWND w) { return *WindowState<RulesWindowState>(w); }
 int WindowWidth() { return MainGeometry.Size.cx > 600 ? MainGeometry.Size.cx : 1000; }
 int WindowHeight() { return MainGeometry.Size.cy > 400 ? MainGeometry.Size.cy : 700; }
 
-void Show(int id, bool visible) { ShowWindow(GetDlgItem(rw.window, id), visible ? SW_SHOW : SW_HIDE); }
+void Show(const RulesWindowState& rw, int id, bool visible) {
+    ShowWindow(GetDlgItem(rw.window, id), visible ? SW_SHOW : SW_HIDE);
+}
 
-void ClearFields() {
+void ClearFields(const RulesWindowState& rw) {
     for (int id : {IdFrom, IdWords, IdFolder}) SetDlgItemTextA(rw.window, id, "");
 }
 
 // Empties the grid and shows the rules of the file in their order; when that order is not the
 // file's, the file is rewritten so that the first rule shown is the first one applied.
-void FillRulesGrid() {
+void FillRulesGrid(RulesWindowState& rw) {
     BackUpRulesOnce(AppPaths.RulesPath);
     const std::vector<MessageRule> inFile = LoadRules(AppPaths.RulesPath);
     rw.shown = OrderRules(inFile);
@@ -59,7 +62,8 @@ void FillRulesGrid() {
     SendMessageA(rw.grid, GM_REDRAW, 0, 0);
 }
 
-void ChooseRuleFolder() {
+void ChooseRuleFolder(HWND w) {
+    RulesWindowState& rw = StateOf(w);
     const std::string start = LastRuleFolder.empty() ? AppPaths.CurrentMailboxFolder : LastRuleFolder;
     const std::string folder = ChooseFolder(rw.window, "Select folder to store the message.", start);
     if (folder.empty()) return;
@@ -67,7 +71,8 @@ void ChooseRuleFolder() {
     SetDlgItemTextA(rw.window, IdFolder, folder.c_str());
 }
 
-void StoreRule() {
+void StoreRule(HWND w) {
+    RulesWindowState& rw = StateOf(w);
     const std::string from = ControlText(rw.window, IdFrom), words = ControlText(rw.window, IdWords),
                       folder = ControlText(rw.window, IdFolder);
     auto blank = [](const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; };
@@ -79,7 +84,7 @@ void StoreRule() {
     if (blank(folder)) {
         ShowMessage("Select a folder where to store the message...", MB_ICONINFORMATION, ProgramTitle, rw.window);
         SetFocus(GetDlgItem(rw.window, IdFolderButton));
-        ChooseRuleFolder();
+        ChooseRuleFolder(rw.window);
         return;
     }
     const MessageRule rule = CleanRule(from, words, folder);
@@ -99,13 +104,14 @@ void StoreRule() {
         return;
     }
     rw.ruleEditMode = 0;
-    Show(IdSave, false);
-    Show(IdAdd, true);
-    FillRulesGrid();
-    ClearFields();
+    Show(rw, IdSave, false);
+    Show(rw, IdAdd, true);
+    FillRulesGrid(rw);
+    ClearFields(rw);
 }
 
-void DeleteRule() {
+void DeleteRule(HWND w) {
+    RulesWindowState& rw = StateOf(w);
     if (rw.selectedRow < 1 || rw.selectedRow > static_cast<int>(rw.shown.size())) return;
     std::vector<MessageRule> rules = rw.shown;
     rules.erase(rules.begin() + (rw.selectedRow - 1));
@@ -114,30 +120,31 @@ void DeleteRule() {
                     rw.window);
         return;
     }
-    Show(IdDelete, false);
+    Show(rw, IdDelete, false);
     rw.selectedRow = 0;
-    FillRulesGrid();
+    FillRulesGrid(rw);
 }
 
 // No address book window to pick from yet: New starts an empty rule.
-void NewRule() {
+void NewRule(HWND w) {
+    RulesWindowState& rw = StateOf(w);
     rw.ruleEditMode = 0;
-    ClearFields();
-    Show(IdSave, false);
-    Show(IdDelete, false);
-    Show(IdAdd, true);
+    ClearFields(rw);
+    Show(rw, IdSave, false);
+    Show(rw, IdDelete, false);
+    Show(rw, IdAdd, true);
     SetFocus(GetDlgItem(rw.window, IdFrom));
 }
 
-void RowClicked(int row, bool edit) {
+void RowClicked(RulesWindowState& rw, int row, bool edit) {
     if (row < 1 || row > static_cast<int>(rw.shown.size())) return;
     rw.selectedRow = row;
     if (!edit) {
-        Show(IdHint, false);
-        Show(IdDelete, true);
-        Show(IdAdd, true);
-        Show(IdSave, false);
-        ClearFields();
+        Show(rw, IdHint, false);
+        Show(rw, IdDelete, true);
+        Show(rw, IdAdd, true);
+        Show(rw, IdSave, false);
+        ClearFields(rw);
         rw.ruleEditMode = 0;
         return;
     }
@@ -146,14 +153,14 @@ void RowClicked(int row, bool edit) {
     SetDlgItemTextA(rw.window, IdWords, rule.Words.c_str());
     SetDlgItemTextA(rw.window, IdFolder, rule.Folder.c_str());
     rw.ruleEditMode = 1;
-    Show(IdAdd, false);
-    Show(IdDelete, false);
-    Show(IdSave, true);
+    Show(rw, IdAdd, false);
+    Show(rw, IdDelete, false);
+    Show(rw, IdSave, true);
     SetDlgItemTextA(rw.window, IdHint, "Edit this record and click SAVE..");
-    Show(IdHint, true);
+    Show(rw, IdHint, true);
 }
 
-void BuildGrid(int width, int height) {
+void BuildGrid(RulesWindowState& rw, int width, int height) {
     rw.grid = AddGrid(rw.window, IdGrid, "3, 1", WS_BORDER | WS_VSCROLL, 15, 212, width - 30, height - 260);
     const COLORREF back = Settings.Colors.MainBkgColor;
     SendMessageA(rw.grid, GM_SET_BACK_COLOR, back, 0);
@@ -165,70 +172,63 @@ void BuildGrid(int width, int height) {
     GridSetColumnFont(rw.grid, 1, 3, "Arial", 8);
 }
 
-void BuildRulesWindow(HWND dlg) {
-    rw = RulesWindowState{};
+void ClearWords(HWND w) { SetDlgItemTextA(w, IdWords, ""); }
+
+void Done(HWND w) {
+    StateOf(w).request->OpenRulesAfterSettings = 0;
+    CloseWindowFromTable(w);
+}
+
+constexpr CommandRow kCommands[] = {
+    {.id = IdNew, .run = NewRule},
+    {.id = IdClear, .run = ClearWords},
+    {.id = IdFolderButton, .run = ChooseRuleFolder},
+    {.id = IdDone, .run = Done},
+    {.id = IdDelete, .run = DeleteRule},
+    {.id = IdAdd, .run = StoreRule},
+    {.id = IdSave, .run = StoreRule},
+};
+
+void BuildRulesWindow(HWND dlg, RulesWindowState& rw) {
     rw.window = dlg;
     SetWindowIcon(dlg, 1024);
     const int width = WindowWidth(), height = WindowHeight() - GetSystemMetrics(SM_CYCAPTION);
     const int x0 = width / 2 - 250;
-    AddLabel(dlg, IdFromLabel, "From: contains this e-mail address:", x0, 20, 500, 24);
-    AddEdit(dlg, IdFrom, "", ES_AUTOHSCROLL | WS_TABSTOP, x0, 44, 500, 24);
-    AddButton(dlg, IdNew, "New", x0 + 501, 44, 62, 24);
-    AddLabel(dlg, IdWordsLabel, "Subject contains word(s) ", x0, 74, 500, 24);
-    AddEdit(dlg, IdWords, "", ES_AUTOHSCROLL | WS_TABSTOP, x0, 98, 500, 24);
-    AddButton(dlg, IdClear, "Clear", x0 + 501, 98, 62, 24);
-    AddLabel(dlg, IdFolderLabel, "Download to folder:", x0, 128, 500, 24);
-    AddEdit(dlg, IdFolder, "", ES_AUTOHSCROLL | ES_READONLY, x0, 152, 500, 24);
-    AddButton(dlg, IdFolderButton, "Folder", x0 + 501, 152, 62, 24);
-    AddButton(dlg, IdDone, "Done", x0, 182, 62, 24);
-    ShowWindow(AddButton(dlg, IdDelete, "Delete", width / 2 - 31, 182, 62, 24), SW_HIDE);
-    AddLabel(dlg, IdHint, "Double-click to edit a record...", x0 + 62, 182, 400, 24, SS_CENTER);
-    AddButton(dlg, IdAdd, "Add", x0 + 501, 182, 62, 24);
-    ShowWindow(AddButton(dlg, IdSave, "Save", x0 + 501, 182, 62, 24), SW_HIDE);
-    BuildGrid(width, height);
-    FillRulesGrid();
+    const ControlRow controls[] = {
+        {IdFromLabel, ControlKind::Label, "From: contains this e-mail address:", x0, 20, 500, 24},
+        {IdFrom, ControlKind::Edit, "", x0, 44, 500, 24, ES_AUTOHSCROLL | WS_TABSTOP},
+        {IdNew, ControlKind::Button, "New", x0 + 501, 44, 62, 24},
+        {IdWordsLabel, ControlKind::Label, "Subject contains word(s) ", x0, 74, 500, 24},
+        {IdWords, ControlKind::Edit, "", x0, 98, 500, 24, ES_AUTOHSCROLL | WS_TABSTOP},
+        {IdClear, ControlKind::Button, "Clear", x0 + 501, 98, 62, 24},
+        {IdFolderLabel, ControlKind::Label, "Download to folder:", x0, 128, 500, 24},
+        {IdFolder, ControlKind::Edit, "", x0, 152, 500, 24, ES_AUTOHSCROLL | ES_READONLY},
+        {IdFolderButton, ControlKind::Button, "Folder", x0 + 501, 152, 62, 24},
+        {IdDone, ControlKind::Button, "Done", x0, 182, 62, 24},
+        {IdDelete, ControlKind::Button, "Delete", width / 2 - 31, 182, 62, 24, 0, 0, true},
+        {IdHint, ControlKind::Label, "Double-click to edit a record...", x0 + 62, 182, 400, 24, SS_CENTER},
+        {IdAdd, ControlKind::Button, "Add", x0 + 501, 182, 62, 24},
+        {IdSave, ControlKind::Button, "Save", x0 + 501, 182, 62, 24, 0, 0, true},
+    };
+    AddControls(dlg, controls);
+    BuildGrid(rw, width, height);
+    FillRulesGrid(rw);
     CenterWindow(dlg, 0);
-    SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
     SetFocus(GetDlgItem(dlg, IdFrom));
 }
 
 INT_PTR CALLBACK RulesWindowProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG:
-        BuildRulesWindow(dlg);
+        BuildRulesWindow(dlg, *reinterpret_cast<RulesWindowState*>(lParam));
         return FALSE;
-    case WM_CLOSE:
-        EndDialog(dlg, 0);
-        return TRUE;
     case WM_NOTIFY: {
         auto* record = reinterpret_cast<GridNotifyRecord*>(lParam);
         if (record->controlId != IdGrid) return FALSE;
-        if (record->code == GN_CLICK) RowClicked(record->row, false);
-        else if (record->code == GN_DOUBLE_CLICK) RowClicked(record->row, true);
+        if (record->code == GN_CLICK) RowClicked(StateOf(dlg), record->row, false);
+        else if (record->code == GN_DOUBLE_CLICK) RowClicked(StateOf(dlg), record->row, true);
         else if (record->code == GN_PAINT_DONE) return FALSE;
         return TRUE;
-    }
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        switch (id) {
-        case CmdScreenCapture: CaptureDialog(dlg); return TRUE;
-        case CmdClose:
-        case IDCANCEL: EndDialog(dlg, 0); return TRUE;
-        }
-        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        switch (id) {
-        case IdNew: NewRule(); return TRUE;
-        case IdClear: SetDlgItemTextA(dlg, IdWords, ""); return TRUE;
-        case IdFolderButton: ChooseRuleFolder(); return TRUE;
-        case IdDone:
-            OpenRulesAfterSettings = 0;
-            EndDialog(dlg, 0);
-            return TRUE;
-        case IdDelete: DeleteRule(); return TRUE;
-        case IdAdd:
-        case IdSave: StoreRule(); return TRUE;
-        }
-        return FALSE;
     }
     }
     if (IsControlColorMessage(msg))
@@ -239,10 +239,10 @@ INT_PTR CALLBACK RulesWindowProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
-void ShowMessageRules(HWND owner) {
+void ShowMessageRules(HWND owner, RulesWindowRequest& request) {
     const int width = WindowWidth() - 5, height = WindowHeight() - GetSystemMetrics(SM_CYCAPTION);
-    DialogFrame frame{"Rules", 0, 0, width, height,
-                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, 0};
-    RunModalDialog(owner, frame, RulesWindowProc, 0);
-    rw = RulesWindowState{};
+    const WindowSpec spec{{"Rules", 0, 0, width, height, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, 0},
+                          RulesWindowProc, kCommands};
+    RulesWindowState state{&request};
+    RunModalWindow(owner, spec, state);
 }

@@ -1,5 +1,6 @@
 #include "toolkit/dialog.h"
 #include "toolkit/palette.h"
+#include "toolkit/window_tables.h"
 #include <vector>
 
 HWND MainWindow = nullptr;
@@ -12,11 +13,16 @@ void (*g_captureHandler)(HWND) = nullptr;
 const char kHostProp[] = "OML.Dialog";
 const char kTooltipProp[] = "OML.Tooltip";
 
-// What a dialog made here carries: the caller's procedure and frame, and its keys.
+// What a dialog made here carries: the caller's procedure and frame, and its keys; for a window
+// made with its tables, those, its state and how it ends.
 struct DialogHost {
     DLGPROC proc;
     DialogFrame frame;
     HACCEL keys = nullptr;
+    std::span<const CommandRow> commands{};
+    void* state = nullptr;
+    const void* tag = nullptr;
+    bool modal = true;
 };
 
 // The dialog being created picks its host up with its first message.
@@ -44,6 +50,8 @@ void ReleaseKeyHook() {
         t_keyHook = nullptr;
     }
 }
+
+void InstallKeys(DialogHost* host, const std::vector<ACCEL>& table);
 
 void DropKeys(DialogHost* host) {
     if (!host->keys) return;
@@ -78,6 +86,80 @@ void ApplyFrame(HWND dlg, const DialogFrame& f) {
     }
 }
 
+const CommandRow* RowOf(const DialogHost* host, int id) {
+    for (const CommandRow& row : host->commands)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+bool RunRow(HWND dlg, const CommandRow& row) {
+    if (row.enabled && !row.enabled(dlg)) return false;
+    if (row.run) row.run(dlg);
+    return true;
+}
+
+// Esc, Cancel and the close box: the CmdClose row when there is one, else the window ends.
+void CloseByHost(HWND dlg, const DialogHost* host) {
+    if (const CommandRow* row = RowOf(host, CmdClose)) RunRow(dlg, *row);
+    else CloseWindowFromTable(dlg, 0);
+}
+
+// Keys and tooltips of the command table, once the procedure has built the controls. Esc and
+// F10 get their shared commands unless a row takes the key.
+void InstallTables(HWND dlg, DialogHost* host) {
+    std::vector<ACCEL> keys;
+    bool escTaken = false, f10Taken = false;
+    for (const CommandRow& row : host->commands) {
+        if (row.tooltip) AddTooltip(dlg, row.id);
+        if (!row.key) continue;
+        keys.push_back({static_cast<BYTE>(FVIRTKEY | row.modifiers), row.key, static_cast<WORD>(row.id)});
+        escTaken |= row.key == VK_ESCAPE && !row.modifiers;
+        f10Taken |= row.key == VK_F10 && !row.modifiers;
+    }
+    if (!escTaken) keys.push_back({FVIRTKEY, VK_ESCAPE, CmdClose});
+    if (!f10Taken) keys.push_back({FVIRTKEY, VK_F10, CmdScreenCapture});
+    InstallKeys(host, keys);
+}
+
+// The messages the tables answer before the procedure sees them: a command of a row (a click,
+// a key or a WM_COMMAND sent without a control) and a tooltip a row carries.
+bool AnswerBeforeProc(HWND dlg, const DialogHost* host, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND) {
+        const WORD code = HIWORD(wParam);
+        const bool fromControl = lParam != 0;
+        if (fromControl ? code != BN_CLICKED : code > 1) return false;
+        const CommandRow* row = RowOf(host, LOWORD(wParam));
+        if (!row) return false;
+        RunRow(dlg, *row);
+        return true;
+    }
+    if (msg == WM_NOTIFY) {
+        const auto* record = reinterpret_cast<const NMHDR*>(lParam);
+        if (!IsTooltipTextRequest(record)) return false;
+        const CommandRow* row = RowOf(host, TooltipControlId(record));
+        if (!row || !row->tooltip) return false;
+        if (ShowToolTips) SetTooltipText(const_cast<NMHDR*>(record), row->tooltip);
+        return true;
+    }
+    return false;
+}
+
+// What the host does with a message the procedure left: F10 captures, Esc, Cancel and the close
+// box end the window.
+bool AnswerAfterProc(HWND dlg, const DialogHost* host, UINT msg, WPARAM wParam) {
+    if (msg == WM_CLOSE) {
+        CloseByHost(dlg, host);
+        return true;
+    }
+    if (msg != WM_COMMAND || HIWORD(wParam) > 1) return false;
+    switch (LOWORD(wParam)) {
+    case CmdScreenCapture: CaptureDialog(dlg); return true;
+    case CmdClose:
+    case IDCANCEL: CloseByHost(dlg, host); return true;
+    }
+    return false;
+}
+
 INT_PTR CALLBACK HostProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     DialogHost* host = HostOf(dlg);
     if (!host) {
@@ -86,8 +168,15 @@ INT_PTR CALLBACK HostProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         t_pendingHost = nullptr;
         SetPropA(dlg, kHostProp, host);
     }
-    if (msg == WM_INITDIALOG) ApplyFrame(dlg, host->frame);
-    INT_PTR result = host->proc(dlg, msg, wParam, lParam);
+    const bool tables = host->tag != nullptr;
+    if (msg == WM_INITDIALOG) {
+        ApplyFrame(dlg, host->frame);
+        if (tables) lParam = reinterpret_cast<LPARAM>(host->state);
+    }
+    if (tables && AnswerBeforeProc(dlg, host, msg, wParam, lParam)) return TRUE;
+    INT_PTR result = host->proc ? host->proc(dlg, msg, wParam, lParam) : FALSE;
+    if (tables && msg == WM_INITDIALOG) InstallTables(dlg, host);
+    if (tables && !result && AnswerAfterProc(dlg, host, msg, wParam)) return TRUE;
     if (msg == WM_DESTROY) DropKeys(host);
     if (msg == WM_NCDESTROY) {
         DropKeys(host);
@@ -125,6 +214,15 @@ std::vector<WORD> EmptyTemplate(const DialogFrame& f) {
 DialogHost* PrepareHost(const DialogFrame& frame, DLGPROC proc) {
     auto* host = new DialogHost{proc, frame};
     t_pendingHost = host;
+    return host;
+}
+
+DialogHost* PrepareTableHost(const WindowSpec& spec, void* state, const void* tag, bool modal) {
+    DialogHost* host = PrepareHost(spec.frame, spec.proc);
+    host->commands = spec.commands;
+    host->state = state;
+    host->tag = tag;
+    host->modal = modal;
     return host;
 }
 
@@ -177,6 +275,44 @@ HWND CreateModelessDialog(HWND owner, const DialogFrame& frame, DLGPROC proc, LP
                                           owner, HostProc, param);
     ForgetUnusedHost(host);
     return dlg;
+}
+
+namespace window_detail {
+INT_PTR RunModal(HWND owner, const WindowSpec& spec, void* state, const void* tag) {
+    std::vector<WORD> t = EmptyTemplate(spec.frame);
+    DialogHost* host = PrepareTableHost(spec, state, tag, true);
+    INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.data()),
+                                             owner, HostProc, reinterpret_cast<LPARAM>(state));
+    ForgetUnusedHost(host);
+    return result;
+}
+
+HWND CreateModeless(HWND owner, const WindowSpec& spec, void* state, const void* tag) {
+    std::vector<WORD> t = EmptyTemplate(spec.frame);
+    DialogHost* host = PrepareTableHost(spec, state, tag, false);
+    HWND dlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.data()),
+                                          owner, HostProc, reinterpret_cast<LPARAM>(state));
+    ForgetUnusedHost(host);
+    return dlg;
+}
+
+void* StateOf(HWND window, const void* tag) {
+    for (HWND w = window; w; w = (GetWindowLongA(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr)
+        if (DialogHost* host = HostOf(w)) return host->tag == tag ? host->state : nullptr;
+    return nullptr;
+}
+}  // namespace window_detail
+
+void CloseWindowFromTable(HWND window, INT_PTR result) {
+    DialogHost* host = HostOf(window);
+    if (host && !host->modal) DestroyWindow(window);
+    else EndDialog(window, result);
+}
+
+bool RunCommand(HWND window, int id) {
+    DialogHost* host = HostOf(window);
+    const CommandRow* row = host ? RowOf(host, id) : nullptr;
+    return row && RunRow(window, *row);
 }
 
 HWND AddControl(HWND dlg, const char* className, const std::string& text, DWORD style,
@@ -323,15 +459,21 @@ int TabSelectionControlId(const NMHDR* record) {
     return IsTabSelectionChange(record) ? static_cast<int>(record->idFrom) : 0;
 }
 
+namespace {
+void InstallKeys(DialogHost* host, const std::vector<ACCEL>& table) {
+    DropKeys(host);
+    if (table.empty()) return;
+    host->keys = CreateAcceleratorTableA(const_cast<ACCEL*>(table.data()), static_cast<int>(table.size()));
+    if (host->keys) UseKeyHook();
+}
+}  // namespace
+
 void SetDialogKeys(HWND dlg, std::initializer_list<DialogKey> keys) {
     DialogHost* host = HostOf(dlg);
     if (!host) return;
     std::vector<ACCEL> table;
     for (const DialogKey& k : keys) table.push_back({static_cast<BYTE>(FVIRTKEY | k.modifiers), k.key, k.command});
-    DropKeys(host);
-    if (table.empty()) return;
-    host->keys = CreateAcceleratorTableA(table.data(), static_cast<int>(table.size()));
-    if (host->keys) UseKeyHook();
+    InstallKeys(host, table);
 }
 
 bool TranslateDialogKeys(MSG* msg) {

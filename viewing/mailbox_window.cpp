@@ -182,7 +182,11 @@ void RunCommand(MailboxCommand command) {
     case C::Move: MoveMarkedMessages(); break;
     case C::Notes: OpenInNotePad(MailboxWindow, AppPaths.NotesFilePath, "", 0); break;
     case C::Refresh: Refresh(); break;
-    case C::Rules: ShowMessageRules(MailboxWindow); break;
+    case C::Rules: {
+        RulesWindowRequest rules;
+        ShowMessageRules(MailboxWindow, rules);
+        break;
+    }
     case C::Send: SendOutboxMessages(MailboxWindow); break;
     case C::ScreenShot: CaptureDialog(MailboxWindow); break;
     case C::View: ViewWith(nullptr); break;
@@ -306,7 +310,11 @@ INT_PTR CALLBACK MailboxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         case Id::Reply: ViewWith(&PreviewOpenFlags::ReplyOnOpen); return TRUE;
         case Id::Forward: ViewWith(&PreviewOpenFlags::ForwardOnOpen); return TRUE;
         case CmdScreenCapture: CaptureDialog(dlg); return TRUE;
-        case Id::Rules: ShowMessageRules(dlg); return TRUE;
+        case Id::Rules: {
+            RulesWindowRequest rules;
+            ShowMessageRules(dlg, rules);
+            return TRUE;
+        }
         case Id::Send: SendOutboxMessages(dlg); return TRUE;
         case Id::Notes: OpenInNotePad(dlg, AppPaths.NotesFilePath, "", 0); return TRUE;
         case Id::CommandList: ShowCommandList(); return TRUE;

@@ -237,8 +237,10 @@ TEST(RulesWindow, AddsEditsDeletesAndKeepsTheFileInTheShownOrder) {
             afterDelete = GridRows(w);
             Click(w, IdDone);
         });
-        ShowMessageRules(nullptr);
+        RulesWindowRequest request{.OpenRulesAfterSettings = 1};
+        ShowMessageRules(nullptr, request);
         EXPECT_TRUE(watch.Seen());
+        EXPECT_EQ(0, request.OpenRulesAfterSettings) << "Done clears the settings window's request";
     }
     SetFolderChooser(nullptr);
     EXPECT_EQ((std::vector<std::string>{"bob@x.org||c:\\b", "zed@x.org||c:\\z"}), opened);
