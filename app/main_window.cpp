@@ -82,10 +82,6 @@ const char* TooltipText(int id) {
     return "";
 }
 
-HICON SmallIcon(int id) {
-    return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_SHARED));
-}
-
 void GiveIcon(HWND button, int icon, UINT placement) {
     SetXPButtonIcon(button, SmallIcon(icon), XPImageNormal, FALSE);
     SetXPButtonImagePlacement(button, placement, FALSE);

@@ -10,7 +10,7 @@
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
 #include "toolkit/process.h"
-#include "toolkit/window_tables.h"
+#include "toolkit/dialog.h"
 
 namespace {
 

@@ -171,10 +171,6 @@ void CloseAccountsDialog(HWND dlg) {
 
 void ShowAccountsHelp(HWND dlg) { ShowTipWindow(dlg, "ACCOUNTS", AccountsHelpText()); }
 
-HICON SmallIcon(int id) {
-    return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_SHARED));
-}
-
 void AddIconButton(HWND dlg, int id, int icon, int x, int y, int w, int h) {
     HWND button = AddButton(dlg, id, "", x, y, w, h);
     SetXPButtonIcon(button, SmallIcon(icon), XPImageNormal, FALSE);

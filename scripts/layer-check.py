@@ -117,9 +117,40 @@ def check(tree):
     return problems
 
 
+def unit_of(path):
+    """A source file's unit: its folder and stem, so that x.h and x.cpp are one."""
+    return os.path.splitext(path)[0]
+
+
+def folder_circles(tree):
+    """Include circles between the units of one folder, as lists of problem lines."""
+    edges = {}
+    for folder, path in source_files(tree):
+        rel = os.path.relpath(path, tree).replace(os.sep, "/")
+        with open(path, encoding="latin-1") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m or not m.group(1).startswith(folder + "/") or folder == "kits":
+                    continue
+                a, b = unit_of(rel), unit_of(m.group(1))
+                if a != b:
+                    edges.setdefault(a, {}).setdefault(b, []).append(f"{rel}:{number}: includes \"{m.group(1)}\"")
+    problems = []
+    for group in find_circles(edges):
+        problems.append("circle inside " + group[0].split("/")[0] + "/ between " + ", ".join(group) + ":")
+        for a in group:
+            for b in group:
+                for where in edges.get(a, {}).get(b, []):
+                    problems.append("  " + where)
+    return problems
+
+
 def main(argv):
-    tree = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    args = [a for a in argv[1:] if not a.startswith("--")]
+    tree = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     problems = check(tree)
+    if "--circles" in argv:
+        problems += folder_circles(tree)
     if problems:
         print("Layer check failed: includes must point down "
               "(kits, toolkit, base, decode and mailbox, the subsystems in their order, app).")

@@ -170,3 +170,24 @@ int ShowCommandSearch(HWND owner, CommandSearchRequest& request) {
     g_search = outer;
     return request.CommandSearchChoice;
 }
+
+CommandSearchRequest CommandSearchListOf(std::span<const CommandRow> rows) {
+    CommandSearchRequest request;
+    for (const CommandRow& row : rows) {
+        if (!row.caption) continue;
+        request.CommandNames.push_back(row.caption);
+        request.CommandKeys.push_back(row.keyName ? row.keyName : "");
+    }
+    return request;
+}
+
+void RunCommandSearch(HWND window, std::span<const CommandRow> rows) {
+    CommandSearchRequest request = CommandSearchListOf(rows);
+    const int choice = ShowCommandSearch(window, request);
+    if (!choice) return;
+    for (const CommandRow& row : rows)
+        if (row.caption && CommandNumberOf(row.caption) == choice) {
+            RunCommand(window, row.id);
+            return;
+        }
+}

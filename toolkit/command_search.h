@@ -1,5 +1,6 @@
 #pragma once
 // The searchable list of a window's own commands (Ctrl+L).
+#include "toolkit/dialog.h"
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -18,3 +19,9 @@ int ShowCommandSearch(HWND owner, CommandSearchRequest& request);
 namespace CommandSearchId {
 enum : int { Label = 3551, Filter = 3554, Grid = 3556, Ok = 3557, Cancel = 3558 };
 }
+
+// The Ctrl+L search over the rows (the window's own table) that have a caption: the chosen one
+// runs as RunCommand would.
+void RunCommandSearch(HWND window, std::span<const CommandRow> rows);
+// The Ctrl+L entries and their keys, in table order.
+CommandSearchRequest CommandSearchListOf(std::span<const CommandRow> rows);

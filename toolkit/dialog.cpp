@@ -1,6 +1,6 @@
 #include "toolkit/dialog.h"
 #include "toolkit/palette.h"
-#include "toolkit/window_tables.h"
+#include "toolkit/xpbutton.h"
 #include <vector>
 
 HWND MainWindow = nullptr;
@@ -488,4 +488,40 @@ void SetScreenCaptureHandler(void (*handler)(HWND)) { g_captureHandler = handler
 
 void CaptureDialog(HWND window) {
     if (g_captureHandler && window) g_captureHandler(window);
+}
+
+HICON SmallIcon(int iconId) {
+    return static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(iconId), IMAGE_ICON, 16, 16, LR_SHARED));
+}
+
+void AddControls(HWND dlg, std::span<const ControlRow> rows, UINT iconPlacement) {
+    for (const ControlRow& r : rows) {
+        const std::string caption = r.caption ? r.caption : "";
+        HWND control = nullptr;
+        switch (r.kind) {
+        case ControlKind::Button:
+        case ControlKind::DefaultButton:
+            control = AddButton(dlg, r.id, caption, r.x, r.y, r.w, r.h, r.kind == ControlKind::DefaultButton);
+            if (control && r.style) SetWindowLongA(control, GWL_STYLE, GetWindowLongA(control, GWL_STYLE) | r.style);
+            if (control && r.icon) {
+                SetXPButtonIcon(control, SmallIcon(r.icon), XPImageNormal, FALSE);
+                if (iconPlacement) SetXPButtonImagePlacement(control, iconPlacement, FALSE);
+            }
+            break;
+        case ControlKind::Label:
+            control = AddLabel(dlg, r.id, caption, r.x, r.y, r.w, r.h, r.style ? r.style : SS_LEFT);
+            break;
+        case ControlKind::Edit: control = AddEdit(dlg, r.id, caption, r.style, r.x, r.y, r.w, r.h); break;
+        case ControlKind::CheckBox:
+            control = AddCheckBox(dlg, r.id, caption, r.x, r.y, r.w, r.h, false, WS_TABSTOP | r.style);
+            break;
+        case ControlKind::Grid: control = AddGrid(dlg, r.id, caption, r.style, r.x, r.y, r.w, r.h); break;
+        case ControlKind::Other:
+            control = AddControl(dlg, r.className ? r.className : "Static", caption, r.style, r.x, r.y, r.w, r.h, r.id,
+                                 r.exStyle);
+            break;
+        }
+        if (control && r.hidden) ShowWindow(control, SW_HIDE);
+    }
 }

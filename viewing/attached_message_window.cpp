@@ -57,13 +57,13 @@ const ButtonPlace kButtons[] = {
 };
 constexpr const char* kListTip = "Unpack and View/Save Attached files";
 
-struct WindowState {
+struct AttachedWindowState {
     HFONT headerFont = nullptr;
     HFONT textFont = nullptr;
     int closeGuard = 0;  // AttachedCloseGuard: from a close request until the next background erase
     std::string shownText;
 };
-WindowState g_state;
+AttachedWindowState g_state;
 
 // The last size the size handler saw, kept between windows: it only picks the order of two moves.
 int g_lastWidth = 0, g_lastHeight = 0;
@@ -353,7 +353,7 @@ std::string AttachedMessageText() {
 
 void OpenAttachedMessageWindow(HWND owner) {
     CurrentMessage.ServerMessageLoaded = 0;
-    g_state = WindowState{};
+    g_state = AttachedWindowState{};
     RECT main{0, 0, 0, 0};
     if (MainWindow) GetWindowRect(MainWindow, &main);
     const int C = GetSystemMetrics(SM_CYCAPTION);
@@ -368,5 +368,5 @@ void OpenAttachedMessageWindow(HWND owner) {
     Viewing.AttachedMessageWindow = nullptr;
     if (g_state.headerFont) DeleteObject(g_state.headerFont);
     if (g_state.textFont) DeleteObject(g_state.textFont);
-    g_state = WindowState{};
+    g_state = AttachedWindowState{};
 }

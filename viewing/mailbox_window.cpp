@@ -219,11 +219,6 @@ std::string TooltipText(int id) {
     }
 }
 
-HICON SmallIcon(int id) {
-    HMODULE module = ViewingPictureModule ? ViewingPictureModule : GetModuleHandleA(nullptr);
-    return static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_SHARED));
-}
-
 void Build(HWND dlg) {
     MailboxWindow = dlg;
     SetWindowIcon(dlg, 1024);
