@@ -70,6 +70,20 @@ class LayerCheckTest(unittest.TestCase):
         tree = make_tree({**CLEAN, "decode/preview.cpp": '#include "mailbox/current.h"\n'})
         self.assertIn("circle between decode/, mailbox/:", layer_check.check(tree))
 
+    def test_circle_inside_a_folder_is_named_and_a_header_with_its_source_is_one_file(self):
+        tree = make_tree({**CLEAN,
+                          "viewing/preview_window.cpp": '#include "viewing/preview_window.h"\n#include "viewing/preview_commands.h"\n',
+                          "viewing/preview_commands.cpp": '#include "viewing/preview_commands.h"\n#include "viewing/pictures.h"\n',
+                          "viewing/pictures.cpp": '#include "viewing/preview_window.h"\n',
+                          "viewing/attachments.cpp": '#include "viewing/pictures.h"\n'})
+        problems = layer_check.folder_circles(tree)
+        self.assertEqual(problems[0], "circle inside viewing/ between viewing/pictures, viewing/preview_commands, "
+                                      "viewing/preview_window:")
+        self.assertEqual(sorted(problems[1:]), ['  viewing/pictures.cpp:1: includes "viewing/preview_window.h"',
+                                                '  viewing/preview_commands.cpp:2: includes "viewing/pictures.h"',
+                                                '  viewing/preview_window.cpp:2: includes "viewing/preview_commands.h"'])
+        self.assertEqual(layer_check.folder_circles(make_tree(CLEAN)), [])
+
     def test_own_folder_and_system_includes_are_free(self):
         tree = make_tree({**CLEAN, "toolkit/a.cpp": '#include "a.h"\n#include <windows.h>\n#include "toolkit/b.h"\n'})
         self.assertEqual(layer_check.check(tree), [])
