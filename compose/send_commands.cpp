@@ -26,8 +26,6 @@
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 
-int SkipSenderNameFocus = 0;
-
 namespace {
 
 // How the last BuildAndSendMessage ended.
@@ -105,7 +103,7 @@ std::string BlindCopyListPath() {
 
 // Builds `mode` into the work file and reads it back into Body; false when the builder failed.
 bool BuildIntoBody(int mode) {
-    if (!BuildThemedHtml(mode, WorkHtml(), M.Body, ComposeWindow)) return false;
+    if (!BuildThemedHtml(mode, WorkHtml(), M.Body, ComposeWindow, ForwardAsPage)) return false;
     std::string page;
     if (!ReadWholeFile(WorkHtml(), page)) return false;
     M.Body = std::move(page);
@@ -347,7 +345,6 @@ void ViewInDefaultMailer() {
 }
 
 void ShowComposeHelp() {
-    SkipSenderNameFocus = 1;
     FocusEditor();
     HWND senderName = Field(ComposeId::FromName);
     if (senderName) EnableWindow(senderName, FALSE);
