@@ -38,9 +38,6 @@ void SetComposeWindowStandIn(ComposeOutcome (*standIn)(HWND owner, const Compose
 // The Done command: returns the enlarged editor to its size, else closes the window (asking
 // first when the text has unsent changes).
 void CloseComposeWindow();
-// The send commands call it once the text went out or was stored: closing then asks nothing
-// until the text changes again.
-void NoteComposeTextSent();
 
 // The texts the window shows and asks with.
 extern const char* const ComposeBusyText;      // a second window refused

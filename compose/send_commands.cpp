@@ -1,7 +1,6 @@
 #include "compose/send_commands.h"
 
 #include "compose/compose_commands.h"
-#include "compose/compose_window.h"
 
 #include <windows.h>
 #include <shellapi.h>
