@@ -184,27 +184,24 @@ void ShowAccountsCommand() {
 void NewMessage() {
     ResetSenderPhoto();
     Pop3Quit();
-    ComposeIsNewMessage = 1;
     // The compose window starts empty, not as an answer to the header last clicked.
     OutgoingMessage.Subject.clear();
     SelectedServerMessage.Sender.clear();
     SelectedServerMessage.PriorityLabel.clear();
     SelectedServerMessage.Subject.clear();
-    OpenComposeWindow(MainWindow);
+    OpenComposeWindow(MainWindow, {.ComposeIsNewMessage = 1, .MailboxWindowOpen = MailboxWindowOpen});
     ForceDefaultPhoto();
 }
 
 void NewStationery() {
     ResetSenderPhoto();
     Pop3Quit();
-    ComposeIsNewMessage = 1;
     OutgoingMessage.Subject.clear();
     SelectedServerMessage.Sender.clear();
     SelectedServerMessage.PriorityLabel.clear();
     SelectedServerMessage.Subject.clear();
-    StationeryMode = 1;
-    OpenComposeWindow(MainWindow);
-    StationeryMode = 0;
+    OpenComposeWindow(MainWindow,
+                      {.ComposeIsNewMessage = 1, .StationeryMode = 1, .MailboxWindowOpen = MailboxWindowOpen});
     BringMainWindowForward(50);
 }
 

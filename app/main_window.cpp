@@ -315,8 +315,7 @@ void StartWindow(HWND dlg) {
         CheckAllAccounts();
     } else if (!CommandLine.empty()) {
         if (IsLetterPackage(CommandLine)) {
-            ComposeIsNewMessage = 0;
-            OpenComposeWindow(dlg);
+            OpenComposeWindow(dlg, {.MailboxWindowOpen = MailboxWindowOpen});
         } else {
             CommandLine.clear();
         }

@@ -52,6 +52,10 @@ void ReadComposeTextAloud();
 void EnlargeEditor();
 void RestoreEditorSize();
 
+// The send commands call it once the text went out or was stored: closing then asks nothing
+// until the text changes again. The window keeps the text (compose_window.cpp).
+void NoteComposeTextSent();
+
 // Checks of the editor's text and the sender fields.
 void CheckChangedScript(const std::string& numberedText, unsigned checksum);
 void SelectYourTextHere();

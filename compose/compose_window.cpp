@@ -30,6 +30,7 @@
 #include "receive/accounts.h"
 #include "receive/header_grids.h"
 #include "send/outgoing_message.h"
+#include "send/themed_html.h"
 #include "themes/theme_file.h"
 #include "themes/theme_state.h"
 #include "themes/working_theme.h"
@@ -46,9 +47,7 @@
 #include "toolkit/speech.h"
 #include "toolkit/xpbutton.h"
 
-int StationeryMode = 0;
 int MailboxWindowOpen = 0;
-void (*ComposeWindowStandIn)(HWND owner) = nullptr;
 
 const char* const ComposeBusyText = "You are busy writing another message...";
 const char* const DiscardChangesText =
@@ -589,20 +588,14 @@ void PutBody(const std::string& body) {
     SetWindowTextA(EditorControl(), body.c_str());
 }
 
-// The address book's select mode over the compose window; false when no contact was chosen.
-bool ChooseAddressee(HWND dlg) {
-    AddressBookContactChosen = 0;
-    ShowAddressBook(dlg);
-    return AddressBookContactChosen != 0;
-}
-
 void FillNewMessage(HWND dlg) {
-    if (!ChooseAddressee(dlg)) return;
+    const AddressBookChoice choice = ShowAddressBook(dlg);
+    if (!choice.AddressBookContactChosen) return;
     const AddressRecord& c = CurrentAddressRecord;
     const std::string address = AddressFieldText(c.ToAddress);
     SetDlgItemTextA(dlg, ToAddress, address.c_str());
     OutgoingMessage.ToAddress = address;
-    FillComposeFromAddressRecord();
+    FillComposeFromAddressRecord(choice.AddressBookChosenPhotoPath);
     ComposeGreeting = PickRandomAlternative(AddressFieldText(c.HelloLine)) + " " +
                       PickRandomAlternative(AddressFieldText(c.ToNickName));
     const std::string signature = ResolveSignatureText(PickRandomAlternative(AddressFieldText(c.SenderSignature)));
@@ -820,15 +813,32 @@ INT_PTR CALLBACK ComposeWindowProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
 }
 }  // namespace
 
-void OpenComposeWindow(HWND owner) {
-    if (ComposeWindowStandIn) {
-        ComposeWindowStandIn(owner);
-        return;
-    }
+namespace {
+ComposeOutcome (*g_standIn)(HWND owner, const ComposeOpening& opening) = nullptr;
+
+// The open window's copy of its opening, read by the compose commands while it is open.
+void PutOpening(const ComposeOpening& o) {
+    ComposeIsNewMessage = o.ComposeIsNewMessage;
+    ComposeBlankForm = o.ComposeBlankForm;
+    ComposeIsForward = o.ComposeIsForward;
+    ForwardMode = o.ForwardMode;
+    ForwardOriginalFile = o.ForwardOriginalFile;
+    ForwardAttachmentPath = o.ForwardAttachmentPath;
+    ForwardAsPage = o.ForwardAsPage;
+}
+}  // namespace
+
+void SetComposeWindowStandIn(ComposeOutcome (*standIn)(HWND owner, const ComposeOpening& opening)) {
+    g_standIn = standIn;
+}
+
+ComposeOutcome OpenComposeWindow(HWND owner, const ComposeOpening& opening) {
+    if (g_standIn) return g_standIn(owner, opening);
     if (g_state) {
         ShowMessage(ComposeBusyText, MB_OK | MB_ICONEXCLAMATION, ProgramTitle, owner);
-        return;
+        return {};
     }
+    PutOpening(opening);
     EditorEnlarged = 0;
     ComposeClosed = 0;
     SendLaterUsed = 0;
@@ -845,7 +855,7 @@ void OpenComposeWindow(HWND owner) {
     state.width = (main.right - main.left) - 2 * GetSystemMetrics(SM_CXFRAME);
     state.height = (main.bottom - main.top) - GetSystemMetrics(SM_CYMENU) - 3 * GetSystemMetrics(SM_CYFRAME);
     state.calendar = FileExists(AppPaths.CalendarProgramPath);
-    state.boxes = ComposeControlBoxes({state.width, state.height, MailboxWindowOpen != 0, state.calendar});
+    state.boxes = ComposeControlBoxes({state.width, state.height, opening.MailboxWindowOpen != 0, state.calendar});
     g_state = &state;
 
     DialogFrame frame{title, main.left, main.top, state.width, state.height,
@@ -856,6 +866,13 @@ void OpenComposeWindow(HWND owner) {
     StopClock();
     ComposeWindow = nullptr;
     g_state = nullptr;
+    PutOpening(ComposeOpening{});
+    ComposeOutcome outcome;
+    outcome.Opened = 1;
+    outcome.ComposeClosed = ComposeClosed;
+    outcome.AnsweredFlag = AnsweredFlag;
+    outcome.SendLaterUsed = SendLaterUsed;
+    return outcome;
 }
 
 void CloseComposeWindow() {

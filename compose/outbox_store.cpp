@@ -54,5 +54,5 @@ bool StoreInOutbox() {
     m.Body = ansi::ReplaceAll(m.Body, "[[fullname]]", ansi::EscapeHtml(m.ToName));
     m.Body = ansi::ReplaceAll(m.Body, "[[nickname]]", ansi::EscapeHtml(m.ToNick));
     int mode = BuildOutboxFile;
-    return BuildThemedHtml(mode, path, m.Body, ComposeWindow) != 0 && FileExists(path);
+    return BuildThemedHtml(mode, path, m.Body, ComposeWindow, ForwardAsPage) != 0 && FileExists(path);
 }

@@ -239,7 +239,7 @@ void PrepareReply() {
     SetField(ComposeId::Editor, OutgoingMessage.Body);
 }
 
-void FillComposeFromAddressRecord() {
+void FillComposeFromAddressRecord(const std::string& photoPath) {
     AddressRecord& contact = CurrentAddressRecord;
     OutgoingMessage.YourName = ContactField(contact.SenderName);
     SetField(ComposeId::FromName, OutgoingMessage.YourName);
@@ -247,7 +247,7 @@ void FillComposeFromAddressRecord() {
     SetField(ComposeId::FromAddress, ansi::Lower(ContactField(contact.SenderAddress)));
     SetField(ComposeId::Server, ContactField(contact.SendServer));
     SetField(ComposeId::ToName, ContactField(contact.ToName));
-    ShowComposePhoto(AddressBookChosenPhotoPath);
+    ShowComposePhoto(photoPath);
     SetField(ComposeId::ToNick, ContactField(contact.ToNickName));
     SetField(ComposeId::ToAddress, ContactField(contact.ToAddress));
     SetField(ComposeId::Hello, ContactField(contact.HelloLine));
@@ -279,14 +279,14 @@ int PickAddresseeFromAddressBook() {
     const std::string oldAddress = ansi::Trim(Field(ComposeId::ToAddress));
     std::string text = EditorText();
 
-    ShowAddressBook(ComposeWindow);
+    const AddressBookChoice choice = ShowAddressBook(ComposeWindow);
     const std::string chosen = ContactField(CurrentAddressRecord.ToAddress);
-    if (!AddressBookContactChosen || ansi::EqualsNoCase(chosen, oldAddress)) {
+    if (!choice.AddressBookContactChosen || ansi::EqualsNoCase(chosen, oldAddress)) {
         FocusEditor();
         return 1;
     }
     OutgoingMessage.ToAddress = chosen;
-    FillComposeFromAddressRecord();
+    FillComposeFromAddressRecord(choice.AddressBookChosenPhotoPath);
 
     if (ComposeBlankForm) {
         ComposeGreeting.clear();

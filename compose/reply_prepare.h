@@ -4,8 +4,9 @@
 
 // Fills the compose fields and the editor from CurrentMessage for a reply.
 void PrepareReply();
-// Copies CurrentAddressRecord into the compose fields.
-void FillComposeFromAddressRecord();
+// Copies CurrentAddressRecord into the compose fields; the photo box shows `photoPath` (the
+// default photo for an empty one).
+void FillComposeFromAddressRecord(const std::string& photoPath);
 // Lets the user pick the addressee in the address book and refills the fields and, for an
 // unchanged plain text, its greeting and closing; 1 when nothing changed, else 0.
 int PickAddresseeFromAddressBook();

@@ -1,7 +1,6 @@
 #include "compose/send_commands.h"
 
 #include "compose/compose_commands.h"
-#include "compose/compose_window.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -25,8 +24,6 @@
 #include "themes/working_theme.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
-
-int SkipSenderNameFocus = 0;
 
 namespace {
 
@@ -105,7 +102,7 @@ std::string BlindCopyListPath() {
 
 // Builds `mode` into the work file and reads it back into Body; false when the builder failed.
 bool BuildIntoBody(int mode) {
-    if (!BuildThemedHtml(mode, WorkHtml(), M.Body, ComposeWindow)) return false;
+    if (!BuildThemedHtml(mode, WorkHtml(), M.Body, ComposeWindow, ForwardAsPage)) return false;
     std::string page;
     if (!ReadWholeFile(WorkHtml(), page)) return false;
     M.Body = std::move(page);
@@ -347,7 +344,6 @@ void ViewInDefaultMailer() {
 }
 
 void ShowComposeHelp() {
-    SkipSenderNameFocus = 1;
     FocusEditor();
     HWND senderName = Field(ComposeId::FromName);
     if (senderName) EnableWindow(senderName, FALSE);

@@ -18,8 +18,5 @@ int CheckHtmlStructure();
 int CleanComposeSubject();
 void OfferMhtRenameForEmlForward();
 
-// Set by the help command: the sender-name field hands the focus back to the editor the next time
-// it gets it (the field clears the flag).
-extern int SkipSenderNameFocus;
 // The domain part that marks an addressee of the ZAD online mail service.
 constexpr const char* ZadAddressMark = "@zad.";

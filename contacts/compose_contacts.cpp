@@ -4,16 +4,17 @@
 #include "base/settings.h"
 #include "mailbox/compose_form.h"
 
-int AddressBookContactChosen = 0;
-std::string AddressBookChosenPhotoPath;
 int SenderHasPhoto = 0;
-void (*AddressBookChoiceStandIn)(HWND owner) = nullptr;
 std::string ComposePhotoShown;
 
-void ShowAddressBook(HWND owner) {
-    AddressBookContactChosen = 0;
-    AddressBookChosenPhotoPath.clear();
-    if (AddressBookChoiceStandIn) AddressBookChoiceStandIn(owner);
+namespace {
+AddressBookChoice (*g_choiceStandIn)(HWND owner) = nullptr;
+}
+
+void SetAddressBookChoiceStandIn(AddressBookChoice (*standIn)(HWND owner)) { g_choiceStandIn = standIn; }
+
+AddressBookChoice ShowAddressBook(HWND owner) {
+    return g_choiceStandIn ? g_choiceStandIn(owner) : AddressBookChoice{};
 }
 
 void ShowComposePhoto(const std::string& photoPath) {

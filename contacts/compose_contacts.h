@@ -5,18 +5,20 @@
 #include <windows.h>
 #include <string>
 
-// Set by ShowAddressBook: 1 when a contact was chosen (its record is in CurrentAddressRecord).
-extern int AddressBookContactChosen;
-// The chosen contact's photo file, empty for none; for ShowComposePhoto.
-extern std::string AddressBookChosenPhotoPath;
+// The address book's answer in its select mode.
+struct AddressBookChoice {
+    int AddressBookContactChosen = 0;        // 1 when a contact was chosen (its record is in CurrentAddressRecord)
+    std::string AddressBookChosenPhotoPath;  // the chosen contact's photo file, empty for none
+};
+
 // 1 only around the ShowComposePhoto call that shows a contact's own photo.
 extern int SenderHasPhoto;
 
-// Runs the address book over `owner` in its select mode and returns when it closes.
-void ShowAddressBook(HWND owner);
+// Runs the address book over `owner` in its select mode and returns its answer when it closes.
+AddressBookChoice ShowAddressBook(HWND owner);
 // Stands in for the window while it is missing (tests set it): it may load a record into
-// CurrentAddressRecord and set AddressBookContactChosen and AddressBookChosenPhotoPath.
-extern void (*AddressBookChoiceStandIn)(HWND owner);
+// CurrentAddressRecord and answer with a chosen contact. Null: nobody is chosen.
+void SetAddressBookChoiceStandIn(AddressBookChoice (*standIn)(HWND owner));
 
 // Shows `photoPath`, or the default photo for an empty path, in the compose window's photo box,
 // unless the DoNotShowPhoto option is on.

@@ -10,6 +10,7 @@ int ComposeIsForward = 0;
 std::string ForwardAttachmentPath;
 int ForwardMode = 0;
 std::string ForwardOriginalFile;
+bool ForwardAsPage = false;
 
 int EditorEnlarged = 0;
 int ComposeClosed = 0;

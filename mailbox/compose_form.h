@@ -46,6 +46,7 @@ extern int ComposeIsForward;      // with ComposeIsNewMessage: forwarding as an 
 extern std::string ForwardAttachmentPath;  // the forwarded message's file, shown in the attachments field
 extern int ForwardMode;           // 0 none, 1 as attachment, 2 as original (loads ForwardOriginalFile)
 extern std::string ForwardOriginalFile;
+extern bool ForwardAsPage;        // the forwarded file is a complete page, built as one
 // 1 while the browser view shows a preview of the message being written or of a theme: F3 beeps,
 // F4 sends, F12 reads the editor.
 extern int ComposePreviewMode;

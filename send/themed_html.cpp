@@ -22,7 +22,6 @@
 #include "themes/theme_state.h"
 #include "toolkit/message_box.h"
 
-bool ForwardAsPage = false;
 
 namespace {
 
@@ -96,10 +95,10 @@ void AppendLines(std::string& page, const std::string& text, bool links) {
 
 }  // namespace
 
-int BuildThemedHtml(int& mode, const std::string& outputPath, const std::string& text, HWND owner) {
+int BuildThemedHtml(int& mode, const std::string& outputPath, const std::string& text, HWND owner, bool asPage) {
     std::string work = NormalizeBreakTags(text);
     if (mode != BuildThemeSample) SaveWorkingTheme();
-    const DocumentKind kind = DocumentKindOf(work, ForwardAsPage);
+    const DocumentKind kind = DocumentKindOf(work, asPage);
     CurrentThemeFields& t = CurrentTheme;
 
     bool fullScreen = false, richQuoteButton = false;

@@ -13,10 +13,9 @@ enum HtmlBuildModeValue {
     BuildDefaultMailer = 6  // the page handed to the default mail program
 };
 
-// Set while a forward edits the received message's own page: the text counts as a complete page.
-extern bool ForwardAsPage;
-
 // Builds the page of `text` in CurrentTheme and writes it to `outputPath`, replacing the file
-// only when the page is whole. 1 when written; 0 when a file the theme names is missing (told
+// only when the page is whole; `asPage` (a forward editing the received message's own page)
+// makes the text count as a complete page. 1 when written; 0 when a file the theme names is missing (told
 // in a box owned by `owner`, nothing written) or the file cannot be written.
-int BuildThemedHtml(int& mode, const std::string& outputPath, const std::string& text, HWND owner);
+int BuildThemedHtml(int& mode, const std::string& outputPath, const std::string& text, HWND owner,
+                    bool asPage = false);

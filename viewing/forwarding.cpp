@@ -24,15 +24,13 @@
 #include "viewing/forward_names.h"
 #include "viewing/preview_window.h"
 
-void (*ForwardComposeOpener)(HWND owner) = OpenComposeWindow;
-void (*ForwardingStandIn)(HWND owner) = nullptr;
-
 namespace {
+
+void (*g_forwardingStandIn)(HWND owner) = nullptr;
 
 constexpr const char* BusyWritingText = "You are busy writing another message...";
 
 void Choose(HWND dlg, int mode) {
-    ForwardMode = mode;
     if (mode != 0) Settings.Options.ForwardSelection = mode;
     EndDialog(dlg, mode);
 }
@@ -131,7 +129,6 @@ void ForwardAsAttachment(HWND owner) {
     std::string path;
     {
         WaitCursor wait;
-        ForwardAsPage = false;
         const std::string folder = ForwardFolder();
         MakeFolder(folder);
         const std::string name = forward_names::FreeName(Now(), SafeSubjectOf(CurrentMessage.RawText),
@@ -139,15 +136,15 @@ void ForwardAsAttachment(HWND owner) {
         path = folder + "\\" + name;
         if (!WriteOrTell(path, CurrentMessage.RawText, owner)) return;
     }
-    ForwardAttachmentPath = path;
+    ComposeOpening opening;
+    opening.ComposeIsNewMessage = 1;
+    opening.ComposeIsForward = 1;
+    opening.ForwardMode = 1;
+    opening.ForwardAttachmentPath = path;
+    opening.MailboxWindowOpen = MailboxWindowOpen;
     const int serverMessage = Viewing.ViewingServerMessage;
-    ComposeIsNewMessage = 1;
-    ComposeIsForward = 1;
     Viewing.ViewingServerMessage = 1;
-    ForwardComposeOpener(owner);
-    ComposeIsNewMessage = 0;
-    ComposeIsForward = 0;
-    ForwardMode = 0;
+    OpenComposeWindow(owner, opening);
     Viewing.ViewingServerMessage = serverMessage;
     FocusPreviewText();
 }
@@ -156,7 +153,6 @@ void ForwardAsOriginal(HWND owner, const std::string& previewText) {
     std::string page;
     {
         WaitCursor wait;
-        ForwardAsPage = true;
         const std::string temp = TempFolderPath();
         MakeFolder(temp);
         EmptyFolder(temp);
@@ -175,22 +171,19 @@ void ForwardAsOriginal(HWND owner, const std::string& previewText) {
             page = temp + "\\" + name + ".htm";
             html = ForwardTextPage(previewText);
         }
-        if (!WriteOrTell(page, html, owner)) {
-            ForwardAsPage = false;
-            return;
-        }
+        if (!WriteOrTell(page, html, owner)) return;
     }
-    ForwardOriginalFile = page;
-    ForwardAttachmentPath = page;
+    ComposeOpening opening;
+    opening.ForwardMode = 2;
+    opening.ForwardOriginalFile = page;
+    opening.ForwardAttachmentPath = page;
+    opening.ForwardAsPage = true;
+    opening.MailboxWindowOpen = MailboxWindowOpen;
     const int serverMessage = Viewing.ViewingServerMessage;
-    ComposeIsNewMessage = 0;
-    ComposeIsForward = 0;
     Viewing.ViewingServerMessage = 0;
     OutgoingMessage.Subject = CurrentMessage.Subject;
-    ForwardComposeOpener(owner);
+    OpenComposeWindow(owner, opening);
     OutgoingMessage.Subject.clear();
-    ForwardAsPage = false;
-    ForwardMode = 0;
     Viewing.ViewingServerMessage = serverMessage;
     FocusPreviewText();
 }
@@ -261,16 +254,17 @@ std::string ForwardTextPage(std::string_view previewText) {
 }
 
 int ChooseForwardMode(HWND owner) {
-    ForwardMode = 0;
     DialogFrame frame{"", 0, 0, 120, 70, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
-    RunModalDialog(owner, frame, ForwardModeProc, 0);
+    const INT_PTR mode = RunModalDialog(owner, frame, ForwardModeProc, 0);
     Sleep(200);
-    return ForwardMode;
+    return mode == 1 || mode == 2 ? static_cast<int>(mode) : 0;
 }
 
+void SetForwardingStandIn(void (*standIn)(HWND owner)) { g_forwardingStandIn = standIn; }
+
 int ForwardFromPreview(HWND owner) {
-    if (ForwardingStandIn) {
-        ForwardingStandIn(owner);
+    if (g_forwardingStandIn) {
+        g_forwardingStandIn(owner);
         return 1;
     }
     if (ComposeWindow && IsWindow(ComposeWindow)) {

@@ -212,8 +212,7 @@ void QuickReply() {
     Viewing.ViewingServerMessage = 0;
     FillReplyQuoteText();
     AnsweredFlag = 0;
-    ComposeIsNewMessage = 0;
-    OpenComposeWindow(Owner());
+    OpenComposeWindow(Owner(), {.MailboxWindowOpen = MailboxWindowOpen});
     FocusPreviewText();
 }
 

@@ -178,8 +178,7 @@ void BuildPreviewText(HWND dlg) {
 void OpenReplyFromView() {
     Viewing.ViewingServerMessage = 0;
     FillReplyQuoteText();
-    ComposeIsNewMessage = 0;
-    OpenComposeWindow(Viewing.PreviewWindow);
+    OpenComposeWindow(Viewing.PreviewWindow, {.MailboxWindowOpen = MailboxWindowOpen});
 }
 
 // The browser view, and what it asks for as it returns; true when the window is to close.

@@ -90,9 +90,7 @@ protected:
         Settings.Font.SaveToSentFolder = 0;
         OutboxBatchSending = false;
         MailerExportActive = false;
-        ComposeIsNewMessage = 1;
-        ComposeBlankForm = ComposeIsForward = ForwardMode = 0;
-        AddressBookChoiceStandIn = nullptr;
+        SetAddressBookChoiceStandIn(nullptr);
         CommandLine.clear();
         OutgoingMessage.Subject.clear();
         MainWindow = CreateWindowExA(0, "Static", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 740, nullptr, nullptr,
@@ -107,11 +105,12 @@ protected:
     // Opens the compose window and runs the steps in it; returns when it has closed.
     void Compose(std::vector<std::function<bool(HWND)>> steps) {
         testing_support::WindowSteps run([] { return ComposeWindow; }, 60000);
-        run.Run(std::move(steps), [] { OpenComposeWindow(MainWindow); });
+        run.Run(std::move(steps), [this] { outcome = OpenComposeWindow(MainWindow, {.ComposeIsNewMessage = 1}); });
         EXPECT_TRUE(run.AllRan()) << "steps left when the window closed";
         EXPECT_FALSE(run.Forced()) << "the window did not close";
     }
     std::string folder;
+    ComposeOutcome outcome;
 };
 
 TEST_F(ComposeSendTest, ANewMessageInAShippedThemeReachesTheServerWholeAndShowsInABrowser) {
@@ -160,7 +159,7 @@ TEST_F(ComposeSendTest, ANewMessageInAShippedThemeReachesTheServerWholeAndShowsI
     // The window shows the subject and text as typed, and the message went as an answer would.
     EXPECT_EQ(subjectAfter, subject);
     EXPECT_EQ(ansi::ReplaceAll(textAfter, "\r\n", "\r"), ansi::ReplaceAll(typed, "\r\n", "\r"));
-    EXPECT_EQ(AnsweredFlag, 1);
+    EXPECT_EQ(outcome.AnsweredFlag, 1);
 
     const std::string raw = server.Message(1);
     EXPECT_TRUE(Contains(raw, "Subject: " + subject + "\r\n")) << raw.substr(0, 2000);

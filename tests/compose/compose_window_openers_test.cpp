@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/main_commands.h"
-#include "mailbox/compose_form.h"
 #include "receive/server_headers.h"
 #include "send/outgoing_message.h"
 
@@ -18,22 +17,22 @@ struct Seen {
 };
 Seen g_seen;
 
-void RecordOpening(HWND) {
+ComposeOutcome RecordOpening(HWND, const ComposeOpening& opening) {
     ++g_seen.calls;
-    g_seen.isNew = ComposeIsNewMessage;
-    g_seen.blank = ComposeBlankForm;
+    g_seen.isNew = opening.ComposeIsNewMessage;
+    g_seen.blank = opening.ComposeBlankForm;
     g_seen.subject = OutgoingMessage.Subject;
     g_seen.sender = SelectedServerMessage.Sender;
+    return {};
 }
 
 TEST(ComposeOpeners, NewMessageOpensANewMessageWithoutTheLastHeaderOrSubject) {
     g_seen = Seen{};
-    ComposeWindowStandIn = RecordOpening;
-    ComposeIsNewMessage = 0;
+    SetComposeWindowStandIn(RecordOpening);
     OutgoingMessage.Subject = "Re: old";
     SelectedServerMessage.Sender = "ann@example.com";
     NewMessage();
-    ComposeWindowStandIn = nullptr;
+    SetComposeWindowStandIn(nullptr);
     EXPECT_EQ(g_seen.calls, 1);
     EXPECT_EQ(g_seen.isNew, 1);
     EXPECT_EQ(g_seen.blank, 0);

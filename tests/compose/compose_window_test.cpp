@@ -131,12 +131,11 @@ protected:
         Settings.Name.YourTagOption = "3";
         OutgoingMessage.Subject.clear();
         OutgoingMessage.Body.clear();
-        ComposeIsNewMessage = ComposeBlankForm = ComposeIsForward = ForwardMode = 0;
-        MailboxWindowOpen = 0;
+        opening = ComposeOpening{};
         CommandLine.clear();
         CurrentThemeName = "Default";
-        ComposeWindowStandIn = nullptr;
-        AddressBookChoiceStandIn = nullptr;
+        SetComposeWindowStandIn(nullptr);
+        SetAddressBookChoiceStandIn(nullptr);
         ShowToolTips = 1;
         Speech = SpeechFlags{};
         g_hour = 21, g_minute = 7, g_day = 15;
@@ -147,8 +146,7 @@ protected:
     void TearDown() override {
         SetLocalClock(nullptr);
         SetScreenCaptureHandler(nullptr);
-        AddressBookChoiceStandIn = nullptr;
-        MailboxWindowOpen = 0;
+        SetAddressBookChoiceStandIn(nullptr);
         if (MainWindow) DestroyWindow(MainWindow);
         MainWindow = nullptr;
         testdlg::Pump(nullptr);
@@ -178,7 +176,7 @@ protected:
                 return !g_retry;
             });
         testing_support::WindowSteps run([] { return ComposeWindow; }, 15000);
-        run.Run(std::move(retrying), [] { OpenComposeWindow(MainWindow); });
+        run.Run(std::move(retrying), [this] { outcome = OpenComposeWindow(MainWindow, opening); });
         EXPECT_TRUE(run.AllRan()) << "steps left when the window closed";
         EXPECT_FALSE(run.Forced()) << "the window did not close";
         EXPECT_EQ(ComposeWindow, nullptr);
@@ -193,6 +191,8 @@ protected:
     }
 
     TempFolder program;
+    ComposeOpening opening;
+    ComposeOutcome outcome;
 };
 
 // ---- opening ----
@@ -209,7 +209,7 @@ TEST_F(ComposeWindowTest, EachOpenerGetsItsTitleAndTheWindowIsKnownWhileOpen) {
         {0, "", ProgramTitle + " - QUICK Reply - Theme: Default"},
     };
     for (const Case& c : cases) {
-        ComposeIsNewMessage = c.isNew;
+        opening.ComposeIsNewMessage = c.isNew;
         CurrentThemeName = c.theme;
         std::string title;
         HWND seen = nullptr;
@@ -225,14 +225,14 @@ TEST_F(ComposeWindowTest, EachOpenerGetsItsTitleAndTheWindowIsKnownWhileOpen) {
 
 TEST_F(ComposeWindowTest, AReplyTakesTheMessageIdAndTheNickAndANewMessageDoesNot) {
     Settings.Name.ToNick = "Annie";
-    ComposeIsNewMessage = 0;
+    opening.ComposeIsNewMessage = 0;
     std::string nick;
     Look([&](HWND d) { nick = ControlText(d, ComposeId::ToNick); });
     // A correspondent the address book does not know is called by the first word of the name.
     EXPECT_EQ(nick, "Ann");
     EXPECT_EQ(OutgoingMessage.InReplyTo, GetMessageId(CurrentMessage.RawText));
 
-    ComposeIsNewMessage = 1;
+    opening.ComposeIsNewMessage = 1;
     Look([&](HWND d) { nick = ControlText(d, ComposeId::ToNick); });
     EXPECT_EQ(nick, "");
     EXPECT_EQ(OutgoingMessage.InReplyTo, "");
@@ -274,7 +274,8 @@ TEST_F(ComposeWindowTest, ASecondOpeningSaysTheUserIsBusyAndOpensNothing) {
     testing_support::MessageBoxCloser boxes;
     int windows = 0;
     Look([&](HWND d) {
-        OpenComposeWindow(d);
+        const ComposeOutcome second = OpenComposeWindow(d, {});
+        EXPECT_EQ(second.Opened, 0);
         EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM count) {
             if (GetDlgItem(w, ComposeId::Editor)) ++*reinterpret_cast<int*>(count);
             return TRUE;
@@ -286,16 +287,16 @@ TEST_F(ComposeWindowTest, ASecondOpeningSaysTheUserIsBusyAndOpensNothing) {
 }
 
 TEST_F(ComposeWindowTest, ANewMessageForAChosenContactStartsWithItsGreetingAndClosing) {
-    ComposeIsNewMessage = 1;
-    AddressBookChoiceStandIn = [](HWND) {
+    opening.ComposeIsNewMessage = 1;
+    SetAddressBookChoiceStandIn([](HWND) {
         CurrentAddressRecord = NewAddressRecord();
         SetAddressField(CurrentAddressRecord.ToAddress, "bob@example.com");
         SetAddressField(CurrentAddressRecord.HelloLine, "Hi");
         SetAddressField(CurrentAddressRecord.ToNickName, "Bobby");
         SetAddressField(CurrentAddressRecord.ByeLine, "Cheers");
         SetAddressField(CurrentAddressRecord.SenderSignature, "Me");
-        AddressBookContactChosen = 1;
-    };
+        return AddressBookChoice{1, ""};
+    });
     std::string to, body, title;
     Compose({[&](HWND d) {
                  to = ControlText(d, ComposeId::ToAddress);
@@ -310,23 +311,23 @@ TEST_F(ComposeWindowTest, ANewMessageForAChosenContactStartsWithItsGreetingAndCl
     EXPECT_EQ(title, ProgramTitle + " - QUICK Message - Theme: Default");
 
     // Forwarded as an attachment: the file in the attachments field and the forward's title.
-    ComposeIsForward = 1;
-    ForwardAttachmentPath = program.Path() + "fwd.eml";
+    opening.ComposeIsForward = 1;
+    opening.ForwardAttachmentPath = program.Path() + "fwd.eml";
     std::string attachments;
     Look([&](HWND d) {
         attachments = ControlText(d, ComposeId::Attachments);
         body = ControlText(d, ComposeId::Editor);
         title = TextOf(d);
     });
-    EXPECT_EQ(attachments, ForwardAttachmentPath);
+    EXPECT_EQ(attachments, opening.ForwardAttachmentPath);
     EXPECT_NE(body.find("Attached is a message from Ann. Subject: Lunch"), std::string::npos) << body;
     EXPECT_EQ(title, ProgramTitle + " - QUICK Forward - Theme: Default");
 }
 
 TEST_F(ComposeWindowTest, WithoutAChosenContactOrOnABlankFormTheTextStartsEmpty) {
     for (int blank : {0, 1}) {
-        ComposeIsNewMessage = 1;
-        ComposeBlankForm = blank;
+        opening.ComposeIsNewMessage = 1;
+        opening.ComposeBlankForm = blank;
         ComposeGreeting = "old";
         std::string body = "?";
         Look([&](HWND d) { body = ControlText(d, ComposeId::Editor); });
@@ -338,8 +339,8 @@ TEST_F(ComposeWindowTest, WithoutAChosenContactOrOnABlankFormTheTextStartsEmpty)
 }
 
 TEST_F(ComposeWindowTest, AMessageForwardedAsTheOriginalIsLoadedDecoded) {
-    ForwardMode = 2;
-    ForwardOriginalFile = program.Write("fwd.htm", "<p>caf=E9=0D=0Aend</p>");
+    opening.ForwardMode = 2;
+    opening.ForwardOriginalFile = program.Write("fwd.htm", "<p>caf=E9=0D=0Aend</p>");
     std::string body;
     Look([&](HWND d) { body = ControlText(d, ComposeId::Editor); });
     EXPECT_EQ(Flat(body), Flat("<p>caf\xE9\r\nend</p>"));
@@ -353,7 +354,7 @@ TEST_F(ComposeWindowTest, ALetterOnTheCommandLineIsUsedOnce) {
 }
 
 TEST_F(ComposeWindowTest, TheThemeScriptIsIncludedWhenItsFileExists) {
-    ComposeBlankForm = 1;
+    opening.ComposeBlankForm = 1;
     CurrentTheme.YourThemeScriptFile = program.Write("theme.js", "x");
     std::string body;
     Look([&](HWND d) { body = ControlText(d, ComposeId::Editor); });
@@ -407,14 +408,14 @@ TEST_F(ComposeWindowTest, ControlsSitWhereTheLayoutPutsThemAtFullAndNarrowWidths
 }
 
 TEST_F(ComposeWindowTest, NoOutboxOrInboxWhileTheMailboxWindowIsOpen) {
-    MailboxWindowOpen = 1;
+    opening.MailboxWindowOpen = 1;
     const int W = ClientWidth(), H = ClientHeight();
     Look([&](HWND d) {
         EXPECT_EQ(GetDlgItem(d, ComposeId::Outbox), nullptr);
         EXPECT_EQ(GetDlgItem(d, ComposeId::Inbox), nullptr);
         ExpectLaidOut(d, W, H, true, false);
     });
-    MailboxWindowOpen = 0;
+    opening.MailboxWindowOpen = 0;
     Look([](HWND d) {
         EXPECT_NE(GetDlgItem(d, ComposeId::Outbox), nullptr);
         EXPECT_NE(GetDlgItem(d, ComposeId::Inbox), nullptr);
@@ -647,7 +648,7 @@ int GridRows(HWND search) {
 }
 
 TEST_F(ComposeWindowTest, CommandSearchListsSixtyEightCommandsAndRunsTheChosenOne) {
-    ComposeBlankForm = 1;
+    opening.ComposeBlankForm = 1;
     int rows = 0;
     std::string text;
     Compose({[](HWND d) { Post(d, 1022, KeyCode); },
@@ -810,12 +811,12 @@ TEST_F(ComposeWindowTest, ANoReplyAddresseeIsWarnedAboutBeforeTyping) {
     for (const char* address : {"Do-Not-Reply@Shop.example", "friend-reply@example.com"}) {
         static std::string chosen;
         chosen = address;
-        ComposeIsNewMessage = 1;
-        AddressBookChoiceStandIn = [](HWND) {
+        opening.ComposeIsNewMessage = 1;
+        SetAddressBookChoiceStandIn([](HWND) {
             CurrentAddressRecord = NewAddressRecord();
             SetAddressField(CurrentAddressRecord.ToAddress, chosen);
-            AddressBookContactChosen = 1;
-        };
+            return AddressBookChoice{1, ""};
+        });
         testing_support::MessageBoxCloser boxes;
         Compose({[](HWND d) {
                      NoteComposeTextSent();
@@ -842,7 +843,7 @@ TEST_F(ComposeWindowTest, EscapeDoneAndTheCloseBoxEachCloseAnUnchangedWindow) {
     };
     for (const auto& close : closers) {
         Compose({close});
-        EXPECT_EQ(ComposeClosed, 1);
+        EXPECT_EQ(outcome.ComposeClosed, 1);
     }
 }
 
@@ -908,7 +909,7 @@ TEST_F(ComposeWindowTest, ChangedTextIsOnlyDiscardedWhenTheUserSaysSo) {
                  }});
         EXPECT_NE(asked.find("discard"), std::string::npos) << asked;
         EXPECT_EQ(closedWhenAsked, 0);
-        EXPECT_EQ(ComposeClosed, 1);
+        EXPECT_EQ(outcome.ComposeClosed, 1);
     }
     // Sent or stored text closes without a question.
     testing_support::MessageBoxCloser boxes;
@@ -993,7 +994,7 @@ TEST_F(ComposeKeysAlone, CtrlSpaceClicksWhereThePointerIs) {
                  if (GetForegroundWindow() != d) return Retry();
                  Post(d, 1023, KeyCode);  // the click lands on Done, which closes the window
              }});
-    EXPECT_EQ(ComposeClosed, 1);
+    EXPECT_EQ(outcome.ComposeClosed, 1);
 }
 
 }  // namespace composetest

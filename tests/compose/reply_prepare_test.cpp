@@ -70,10 +70,9 @@ std::string Message(const std::string& from, const std::string& subject, const s
 // The chosen contact for the address book's stand-in.
 Contact ChosenContact;
 std::string ChosenPhoto;
-void ChooseContact(HWND) {
+AddressBookChoice ChooseContact(HWND) {
     CurrentAddressRecord = RecordOf(ChosenContact);
-    AddressBookContactChosen = 1;
-    AddressBookChosenPhotoPath = ChosenPhoto;
+    return {1, ChosenPhoto};
 }
 
 class ReplyPrepare : public testing::Test {
@@ -102,12 +101,12 @@ protected:
         OutgoingMessage.ReplyTo.clear();
         ReplySecondAddress.clear();
         ComposeBlankForm = ComposeIsForward = ComposeIsNewMessage = 0;
-        AddressBookChoiceStandIn = nullptr;
+        SetAddressBookChoiceStandIn(nullptr);
         CurrentThemeName = "Default";
         ComposePhotoShown = "<none>";
     }
     void TearDown() override {
-        AddressBookChoiceStandIn = nullptr;
+        SetAddressBookChoiceStandIn(nullptr);
         testing_support::DeleteTree(folder_);
     }
     void AddContacts(std::initializer_list<Contact> contacts) {
@@ -314,9 +313,8 @@ TEST_F(ReplyPrepare, ContactCopiedIntoTheFields) {
     c.tag = "[omtesters]";
     c.hello = " Hi ; Hey ";
     CurrentAddressRecord = RecordOf(c);
-    AddressBookChosenPhotoPath = "";
     form_.Set(ComposeId::Subject, "[old] Plans");
-    FillComposeFromAddressRecord();
+    FillComposeFromAddressRecord("");
     EXPECT_EQ(OutgoingMessage.YourName, "Bob Jones");
     EXPECT_EQ(form_.Text(ComposeId::FromAddress), "bob@home.example");
     EXPECT_EQ(form_.Text(ComposeId::Server), "Work");
@@ -330,7 +328,7 @@ TEST_F(ReplyPrepare, ContactCopiedIntoTheFields) {
     CurrentAddressRecord = RecordOf(c);
     Settings.Options.DoNotShowPhoto = 1;
     ComposePhotoShown = "<none>";
-    FillComposeFromAddressRecord();
+    FillComposeFromAddressRecord("");
     EXPECT_EQ(form_.Text(ComposeId::Group), "");
     EXPECT_EQ(form_.Text(ComposeId::Subject), "Plans");
     EXPECT_EQ(ComposePhotoShown, "<none>");
@@ -347,7 +345,7 @@ TEST_F(ReplyPrepare, TagOnlySubjectAsksForTheSubjectAtTheStart) {
     c.tag = "club";
     CurrentAddressRecord = RecordOf(c);
     form_.Set(ComposeId::Subject, "");
-    FillComposeFromAddressRecord();
+    FillComposeFromAddressRecord("");
     EXPECT_EQ(form_.Text(ComposeId::Subject), "[club] Typed words");
 }
 
@@ -360,17 +358,17 @@ TEST_F(ReplyPrepare, AnotherContactReplacesGreetingAndClosingOfAnUnchangedText) 
     // The same contact again changes nothing.
     ChosenContact = Ann();
     ChosenContact.address = "ANN@example.com ";
-    AddressBookChoiceStandIn = ChooseContact;
+    SetAddressBookChoiceStandIn(ChooseContact);
     EXPECT_EQ(PickAddresseeFromAddressBook(), 1);
     EXPECT_EQ(form_.Text(ComposeId::Editor), first);
 
     // No contact chosen changes nothing either.
-    AddressBookChoiceStandIn = nullptr;
+    SetAddressBookChoiceStandIn(nullptr);
     EXPECT_EQ(PickAddresseeFromAddressBook(), 1);
 
     ChosenContact = Contact{"carl@example.net", "Carl Berg", "Carlo", "Robert", "Rob", "rob@example.net", "Dear",
                             "You said", "Yours"};
-    AddressBookChoiceStandIn = ChooseContact;
+    SetAddressBookChoiceStandIn(ChooseContact);
     EXPECT_EQ(PickAddresseeFromAddressBook(), 0);
     EXPECT_EQ(OutgoingMessage.ToAddress, "carl@example.net");
     EXPECT_EQ(form_.Text(ComposeId::ToAddress), "carl@example.net");
@@ -393,7 +391,7 @@ TEST_F(ReplyPrepare, AnotherContactReplacesGreetingAndClosingOfAnUnchangedText) 
 
 TEST_F(ReplyPrepare, AChangedOrHtmlTextKeepsItsWordsForAnotherContact) {
     ChosenContact = Contact{"carl@example.net", "Carl Berg", "Carlo", "Robert", "Rob", "", "Dear", "", "Yours"};
-    AddressBookChoiceStandIn = ChooseContact;
+    SetAddressBookChoiceStandIn(ChooseContact);
     for (const std::string& text : {std::string("Hi Bob,\r\n\r\nmy words\r\n\r\nBye,\r\nMe and a PS"),
                                    std::string("Hi Bob,\r\n<HTML><body>x</body></html>\r\nBye,\r\nMe")}) {
         ComposeGreeting = "Hi Bob,";
@@ -422,7 +420,7 @@ TEST_F(ReplyPrepare, ForwardAsAttachmentNamesTheForwardedMessage) {
     ComposeSignatureBlock = "Bye\r\nMe";
     form_.Set(ComposeId::Editor, "Hi Bob\r\n\r\nAttached is a message from x. Subject: y\r\n\r\nBye\r\nMe");
     ChosenContact = Contact{"carl@example.net", "Carl Berg", "Carlo", "Robert", "Rob", "", "Dear", "", "Yours"};
-    AddressBookChoiceStandIn = ChooseContact;
+    SetAddressBookChoiceStandIn(ChooseContact);
     EXPECT_EQ(PickAddresseeFromAddressBook(), 0);
     EXPECT_EQ(form_.Text(ComposeId::Editor),
               "Dear Carlo\r\n\r\nAttached is a message from Ann &lt;b&gt;Smith&lt;/b&gt;. Subject: Holiday pictures\r\n"
@@ -454,7 +452,7 @@ TEST_F(ReplyPrepare, AddressBookCommandSelectsTheLastPlaceForYourText) {
 TEST_F(ReplyPrepare, AddressBookCommandAsksForTheNameWhenTheContactSaysSo) {
     ChosenContact = Ann();
     ChosenContact.senderName = "!";
-    AddressBookChoiceStandIn = ChooseContact;
+    SetAddressBookChoiceStandIn(ChooseContact);
     // The name prompt: its entry field and OK button.
     ModalDriver prompt(6804, [](HWND dlg) {
         SetDlgItemTextA(dlg, 6804, "dave o'brien");

@@ -553,10 +553,8 @@ TEST_F(SendCommandsTest, EmlForwardToZadOffersTheMhtName) {
 
 TEST_F(SendCommandsTest, HelpKeepsTheSenderNameFieldFromTakingTheFocus) {
     AppPaths.HelpIndexPath = folder + "no-help-here.htm";
-    SkipSenderNameFocus = 0;
     HWND senderName = GetDlgItem(form->window(), ComposeId::FromName);
     ShowComposeHelp();
-    EXPECT_EQ(SkipSenderNameFocus, 1);
     EXPECT_TRUE(IsWindowEnabled(senderName));
     EXPECT_EQ(GetFocus(), GetDlgItem(form->window(), ComposeId::Editor));
 }

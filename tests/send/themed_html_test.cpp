@@ -44,17 +44,18 @@ protected:
         PutThemeRecord(DefaultThemeRecord(folder));
         ThemeScrollbarColors = ScrollbarColorSet{};
         RunSkipFlags = {};
-        ForwardAsPage = false;
+        asPage = false;
         CurrentFilePath.clear();
         out = folder + "om.htm";
     }
     void TearDown() override { testing_support::DeleteTree(folder); }
 
     std::string Build(int mode, const std::string& text) {
-        EXPECT_EQ(BuildThemedHtml(mode, out, text, nullptr), 1) << text;
+        EXPECT_EQ(BuildThemedHtml(mode, out, text, nullptr, asPage), 1) << text;
         return FileOrMissing(out);
     }
     std::string folder, out;
+    bool asPage = false;
 };
 
 // The head of the Default theme, border 10 and quick scroll-bar colours.
@@ -114,7 +115,7 @@ TEST_F(ThemedHtmlTest, PagesOfTheirOwnKeepWhatTheyHave) {
               std::string("<head>\r\n") + std::string(DefaultHead).substr(std::strlen("<html>\r\n<head>\r\n")) +
                   DefaultBody + "<html>a.&nbsp; b</html>\r\n");
     // A forward of a received page counts as a complete page whatever it holds.
-    ForwardAsPage = true;
+    asPage = true;
     EXPECT_EQ(Build(BuildSendNow, "plain www.example.org"), "plain www.example.org\r\n");
 }
 

@@ -42,7 +42,6 @@ protected:
         ThemeEditorUsed = 0;
         ThemeScrollbarColors = ScrollbarColorSet{};
         RunSkipFlags = {};
-        ForwardAsPage = false;
         UpgradeThemeFile();
     }
     void TearDown() override { testing_support::DeleteTree(folder); }

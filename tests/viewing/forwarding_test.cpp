@@ -23,28 +23,29 @@ using namespace previewtest;
 
 namespace {
 
-// What the compose window would have found as it opened.
-struct ComposeOpening {
+// What the compose window was opened with.
+struct SeenOpening {
     HWND owner = nullptr;
     int isNew = -1, isForward = -1, mode = -1, serverMessage = -1;
     bool asPage = false;
     std::string attachment, original, subject, fileBytes;
 };
-std::vector<ComposeOpening> g_openings;
+std::vector<SeenOpening> g_openings;
 
-void RecordOpening(HWND owner) {
-    ComposeOpening o;
+ComposeOutcome RecordOpening(HWND owner, const ComposeOpening& opening) {
+    SeenOpening o;
     o.owner = owner;
-    o.isNew = ComposeIsNewMessage;
-    o.isForward = ComposeIsForward;
-    o.mode = ForwardMode;
+    o.isNew = opening.ComposeIsNewMessage;
+    o.isForward = opening.ComposeIsForward;
+    o.mode = opening.ForwardMode;
     o.serverMessage = Viewing.ViewingServerMessage;
-    o.asPage = ForwardAsPage;
-    o.attachment = ForwardAttachmentPath;
-    o.original = ForwardOriginalFile;
+    o.asPage = opening.ForwardAsPage;
+    o.attachment = opening.ForwardAttachmentPath;
+    o.original = opening.ForwardOriginalFile;
     o.subject = OutgoingMessage.Subject;
-    ReadWholeFile(o.mode == 2 ? ForwardOriginalFile : ForwardAttachmentPath, o.fileBytes);
+    ReadWholeFile(o.mode == 2 ? opening.ForwardOriginalFile : opening.ForwardAttachmentPath, o.fileBytes);
     g_openings.push_back(o);
+    return {};
 }
 
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -75,7 +76,6 @@ protected:
         SetAutoCursorEnabled(false);
         MainWindow = nullptr;
         Settings = SettingsValues{};
-        ForwardMode = -1;
         g_captures = 0;
         SetScreenCaptureHandler([](HWND) { ++g_captures; });
     }
@@ -87,18 +87,13 @@ protected:
     void SetUp() override {
         PreviewTest::SetUp();
         AppPaths.TempFolder = program.Folder("om_data\\om_system\\om_temp");
-        realOpener = ForwardComposeOpener;
-        ForwardComposeOpener = RecordOpening;
+        SetComposeWindowStandIn(RecordOpening);
         g_openings.clear();
-        ComposeIsNewMessage = ComposeIsForward = ForwardMode = 0;
-        ForwardAttachmentPath.clear();
-        ForwardOriginalFile.clear();
-        ForwardAsPage = false;
         OutgoingMessage.Subject.clear();
         PreviewBusy = 0;
     }
     void TearDown() override {
-        ForwardComposeOpener = realOpener;
+        SetComposeWindowStandIn(nullptr);
         PreviewTest::TearDown();
     }
     std::string ForwardFolder() const { return ProgramFolder + "OM_Data\\MAILBOX\\Outbox\\Forward"; }
@@ -116,7 +111,6 @@ protected:
         return results;
     }
     HWND previewWindow = nullptr;
-    void (*realOpener)(HWND) = nullptr;
 };
 
 // Each line ends in CR LF, as messages are stored.
@@ -191,7 +185,6 @@ TEST_F(ForwardChooser, EachWayOfClosingGivesItsModeAndOnlyAChoiceIsKept) {
         const int mode = ChooseForwardMode(nullptr);
         EXPECT_TRUE(driver.Seen()) << c.what;
         EXPECT_EQ(mode, c.mode) << c.what;
-        EXPECT_EQ(ForwardMode, c.mode) << c.what;
         EXPECT_EQ(Settings.Options.ForwardSelection, c.selection) << c.what;
         EXPECT_EQ(g_captures, c.captures) << c.what;
     }
@@ -249,7 +242,7 @@ TEST_F(Forwarding, AsAttachmentHandsTheRawMessageOverByteForByte) {
     EXPECT_EQ(Forward(IdForwardAsAttachment), (std::vector<int>{1}));
 
     ASSERT_EQ(g_openings.size(), 1u);
-    const ComposeOpening& o = g_openings[0];
+    const SeenOpening& o = g_openings[0];
     EXPECT_EQ(o.owner, previewWindow);
     EXPECT_EQ(o.isNew, 1);
     EXPECT_EQ(o.isForward, 1);
@@ -293,7 +286,7 @@ TEST_F(Forwarding, AForwardNeverReplacesAStoredFile) {
     Forward(IdForwardAsAttachment, 2);
     ASSERT_EQ(g_openings.size(), 2u);
     EXPECT_NE(g_openings[0].attachment, g_openings[1].attachment);
-    for (const ComposeOpening& o : g_openings) EXPECT_EQ(o.fileBytes, CurrentMessage.RawText);
+    for (const SeenOpening& o : g_openings) EXPECT_EQ(o.fileBytes, CurrentMessage.RawText);
     for (const std::string& name : taken) {
         std::string bytes;
         EXPECT_TRUE(ReadWholeFile(ForwardFolder() + "\\" + name, bytes)) << name;
@@ -333,7 +326,7 @@ TEST_F(Forwarding, AsOriginalHandsOverTheMessagesPageCleaned) {
     EXPECT_EQ(Forward(IdForwardAsOriginal), (std::vector<int>{1}));
 
     ASSERT_EQ(g_openings.size(), 1u);
-    const ComposeOpening& o = g_openings[0];
+    const SeenOpening& o = g_openings[0];
     EXPECT_EQ(o.owner, previewWindow);
     EXPECT_EQ(o.isNew, 0);
     EXPECT_EQ(o.isForward, 0);
@@ -364,7 +357,7 @@ TEST_F(Forwarding, AsOriginalOfATextMessageGivesItsShownTextEscaped) {
     SetMessage(kTextWithPicture);
     Forward(IdForwardAsOriginal);
     ASSERT_EQ(g_openings.size(), 1u);
-    const ComposeOpening& o = g_openings[0];
+    const SeenOpening& o = g_openings[0];
     EXPECT_EQ(o.original, AppPaths.TempFolder + "\\Fish.htm");
     const std::string& page = o.fileBytes;
     EXPECT_EQ(page.rfind("<html>", 0), 0u) << page;

@@ -73,18 +73,18 @@ protected:
         Viewing = ViewingState{};
         Speech = SpeechFlags{};
         BrowserViewStandIn = nullptr;
-        ForwardingStandIn = nullptr;
+        SetForwardingStandIn(nullptr);
         PrintingStandIn = nullptr;
         AttachmentStandIn = nullptr;
-        ComposeWindowStandIn = [](HWND) {};
+        SetComposeWindowStandIn([](HWND, const ComposeOpening&) { return ComposeOutcome{}; });
         SetFolderChooser(nullptr);
         SetMessage("From: Ann <ann@example.com>\nTo: me@example.com\nSubject: Lunch\n\nFirst line. Second line.\n");
     }
     void TearDown() override {
-        ComposeWindowStandIn = nullptr;
+        SetComposeWindowStandIn(nullptr);
         SetFolderChooser(nullptr);
         BrowserViewStandIn = nullptr;
-        ForwardingStandIn = nullptr;
+        SetForwardingStandIn(nullptr);
         SetReadAloudHandler(nullptr);
         StepsInside = nullptr;
     }

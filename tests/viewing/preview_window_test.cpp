@@ -184,7 +184,7 @@ TEST_F(PreviewTest, AfterTheBrowserViewsUpOrDownTheWindowOpensStraightIntoIt) {
             ++g_browserViews;
             g_inBrowserView();
         };
-        ForwardingStandIn = [](HWND) { ++forwards; };
+        SetForwardingStandIn([](HWND) { ++forwards; });
         bool stepsRan = false;
         Preview([&](HWND d) {
             stepsRan = true;
