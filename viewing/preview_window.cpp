@@ -194,10 +194,6 @@ bool RunBrowserView(HWND dlg) {
 
 bool NotBusy(HWND) { return !PreviewIsBusy(); }
 
-void SendToText(HWND dlg, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
-    SendDlgItemMessageA(dlg, PreviewId::Text, msg, wParam, lParam);
-}
-
 void ShowAttachmentList(HWND dlg) {
     HWND list = GetDlgItem(dlg, PreviewId::Attachments);
     SetFocus(list);
@@ -239,13 +235,6 @@ constexpr CommandRow kCommands[] = {
     {PreviewId::Help, nullptr, VK_F1, 0, nullptr, nullptr, [](HWND) { OpenHelpPage(); }},
     {PreviewId::Search, nullptr, 'L', FCONTROL, nullptr, nullptr, RunSearch},
     {CmdClose, nullptr, 0, 0, nullptr, nullptr, [](HWND) { ClosePreviewOnEsc(); }},
-    // The text area's context menu.
-    {RichEditMenu::Undo, nullptr, 0, 0, nullptr, nullptr, [](HWND d) { SendToText(d, WM_UNDO); }},
-    {RichEditMenu::Cut, nullptr, 0, 0, nullptr, nullptr, [](HWND d) { SendToText(d, WM_CUT); }},
-    {RichEditMenu::Copy, nullptr, 0, 0, nullptr, nullptr, [](HWND d) { SendToText(d, WM_COPY); }},
-    {RichEditMenu::Paste, nullptr, 0, 0, nullptr, nullptr, [](HWND d) { SendToText(d, WM_PASTE); }},
-    {RichEditMenu::Delete, nullptr, 0, 0, nullptr, nullptr, [](HWND d) { SendToText(d, WM_CLEAR); }},
-    {RichEditMenu::SelectAll, nullptr, 0, 0, nullptr, nullptr, [](HWND d) { SendToText(d, EM_SETSEL, 0, -1); }},
 };
 
 void RunSearch(HWND dlg) { RunCommandSearch(dlg, kCommands); }
@@ -357,6 +346,8 @@ INT_PTR CALLBACK PreviewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (LOWORD(wParam) == PreviewId::Attachments && HIWORD(wParam) == CBN_SELCHANGE)
             OnListChoice(dlg, reinterpret_cast<HWND>(lParam));
+        // The text area's context menu.
+        if (HIWORD(wParam) == 0 && !lParam) RunRichEditMenuCommand(GetDlgItem(dlg, PreviewId::Text), LOWORD(wParam));
         return FALSE;
     case WM_NOTIFY:
         return AnswerTooltip(lParam, PreviewTooltipText) ? TRUE : FALSE;
