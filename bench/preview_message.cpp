@@ -75,7 +75,8 @@ void Run(const char* what, const std::string& message) {
         const PROCESS_MEMORY_COUNTERS before = Memory();
         g_start = std::chrono::steady_clock::now();
         const UINT_PTR timer = SetTimer(nullptr, 0, 1, WhenShown);
-        OpenPreviewWindow(nullptr);
+        PreviewRequest request;
+        OpenPreviewWindow(nullptr, request);
         KillTimer(nullptr, timer);
         const PROCESS_MEMORY_COUNTERS after = Memory();
         const double closedMs =

@@ -31,9 +31,10 @@ constexpr int BodyLines = 400000;  // about 20 MB
 std::chrono::steady_clock::time_point shownAt;
 size_t shownBytes = 0;
 
-void TimingViewer(HWND) {
+ViewerOutcome TimingViewer(HWND, PreviewRequest&) {
     shownAt = std::chrono::steady_clock::now();
     shownBytes = CurrentMessage.RawText.size();
+    return {};
 }
 
 double PeakMegabytes() {

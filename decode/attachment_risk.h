@@ -40,8 +40,8 @@ struct RiskWarningUi {
     std::function<void()> startAlarm;  // PlayEventSound("AlarmSound")
     std::function<void()> stopAlarm;   // StopSound and CloseSound
     std::function<void()> pumpMessages;  // PumpMessages(10)
-    // Clears the preview and browser Up and Down requests of ViewerRequest, so that a viewer
-    // that is stepping through messages stops at this one.
+    // Clears the viewer's preview and browser Up and Down requests, so that a viewer that is
+    // stepping through messages stops at this one.
     std::function<void()> clearUpDownRequests;
 };
 

@@ -1,7 +1,3 @@
 #include "mailbox/viewer_state.h"
 
-ViewerRequestFlags ViewerRequest;
-PreviewOpenFlags PreviewOpenRequest;
 ViewingState Viewing;
-
-void ClearViewerRequest() { ViewerRequest = ViewerRequestFlags{}; }

@@ -3,25 +3,32 @@
 #include <windows.h>
 #include <string>
 
-// Left by a viewer for the list that opened it; the list acts on it after the viewer returns:
-// Delete first (mark the row), then an Up (previous row) or else a Down (next row).
-struct ViewerRequestFlags {
+// What an opener asks of the preview window. The window clears a request once it has acted on
+// it, so that what is left says what was not done.
+struct PreviewRequest {
+    int ReplyOnOpen = 0;     // start a reply as soon as the window is shown
+    int ForwardRequest = 0;  // forward as soon as the window (or its browser view) is done
+    int ForwardOnOpen = 0;   // forward once the window is shown, after any other request
+    // The last viewing ended on the browser view's Up or Down: the window opens straight into
+    // the browser view.
+    int BrowserUp = 0;
+    int BrowserDown = 0;
+};
+
+// What a viewer leaves for the list that opened it; the list acts on it after the viewer
+// returns: Delete first (mark the row), then an Up (previous row) or else a Down (next row).
+struct ViewerOutcome {
     int Delete = 0;
     int Reply = 0;
     int PreviewUp = 0;
     int PreviewDown = 0;
-    int BrowserUp = 0;    // the next opening shows the browser view at once
+    int BrowserUp = 0;  // the next opening shows the browser view at once
     int BrowserDown = 0;
+    int ForwardRequest = 0;  // the browser view asks the preview that owns it for a forward
 };
-extern ViewerRequestFlags ViewerRequest;
 
-// Asks the preview window to act as soon as it is shown.
-struct PreviewOpenFlags {
-    int ReplyOnOpen = 0;
-    int ForwardRequest = 0;
-    int ForwardOnOpen = 0;
-};
-extern PreviewOpenFlags PreviewOpenRequest;
+// The window that shows a message to a list: the preview window, or a test's stand-in.
+using MessageViewer = ViewerOutcome (*)(HWND owner, PreviewRequest& request);
 
 // Set by the opener before each opening of the preview window, and the window's own state.
 struct ViewingState {
@@ -39,6 +46,3 @@ struct ViewingState {
     void (*RelistMailbox)() = nullptr;     // set by the mailbox window: lists its folder again after a save
 };
 extern ViewingState Viewing;
-
-// Clears the four navigation flags and Delete (each opener does so before its first opening).
-void ClearViewerRequest();

@@ -24,7 +24,7 @@ LoadedServerMessageInfo LoadedServerMessage;
 
 namespace {
 
-void (*Viewer)(HWND owner) = nullptr;
+MessageViewer g_viewer = nullptr;
 // 1 while LoadedServerMessage holds a message read from the server.
 int Loaded = 0;
 
@@ -144,7 +144,7 @@ void FocusAccountsGrid() {
 
 }  // namespace
 
-void SetServerMessageViewer(void (*viewer)(HWND owner)) { Viewer = viewer; }
+void SetServerMessageViewer(MessageViewer viewer) { g_viewer = viewer; }
 
 bool ReadServerMessage() {
     const SelectedRow at = CurrentSelection();
@@ -275,12 +275,12 @@ bool ReadServerMessage() {
     return true;
 }
 
-int OpenServerMessage() {
+int OpenServerMessage(PreviewRequest request) {
     static bool running = false;
     if (running || Pop3WaitInProgress()) return 1;
     running = true;
     ProgressWindows.OfferMessageStop = 1;
-    ClearViewerRequest();
+    ViewerOutcome outcome;
 
     const SelectedRow at = CurrentSelection();
     HWND grid = at.grid;
@@ -298,12 +298,10 @@ int OpenServerMessage() {
             ShowNotConnected();
             ClearCurrentMessage();
             LoadedServerMessage.ServerMessageOpen = 0;
-            ClearViewerRequest();
             break;
         }
         ShowConnected();
         LoadedServerMessage.ServerMessageOpen = 1;
-        ViewerRequest.Delete = 0;
         Pop3.KeepAliveStop = 0;
         OpenKeepAlive = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
 
@@ -316,7 +314,10 @@ int OpenServerMessage() {
         AnsweredFlag = 0;
         Viewing.ViewingServerMessage = 1;
         Viewing.EndServerSession = EndSessionForReply;
-        if (Viewer) Viewer(MainWindow);
+        // A browser view's Up or Down opens the next message straight into the browser view.
+        request.BrowserUp = outcome.BrowserUp;
+        request.BrowserDown = outcome.BrowserDown;
+        outcome = g_viewer ? g_viewer(MainWindow, request) : ViewerOutcome{};
         Viewing.EndServerSession = nullptr;
         Viewing.ViewingServerMessage = 0;
         Viewing.PreviewShown = 0;
@@ -326,12 +327,12 @@ int OpenServerMessage() {
         LoadedServerMessage.ServerMessageOpen = 0;
         if (AnsweredFlag) MarkReplied(shown.Account, shown.Number);
         SetFocus(grid);
-        if (ViewerRequest.Delete) GridSetText(grid, 4, row, "Del");
+        if (outcome.Delete) GridSetText(grid, 4, row, "Del");
         Redraw(grid);
         if (MainWindow) InvalidateRect(MainWindow, nullptr, FALSE);
 
-        const bool up = ViewerRequest.PreviewUp || ViewerRequest.BrowserUp;
-        const bool down = ViewerRequest.PreviewDown || ViewerRequest.BrowserDown;
+        const bool up = outcome.PreviewUp || outcome.BrowserUp;
+        const bool down = outcome.PreviewDown || outcome.BrowserDown;
         if (up || down) ResetSenderPhoto();
         const int next = NextViewedRow(up, down, row, rows);
         if (!next) break;
@@ -352,15 +353,15 @@ int OpenServerMessage() {
 void ViewServerMessage() { OpenServerMessage(); }
 
 void ReplyToServerMessage() {
-    PreviewOpenRequest.ReplyOnOpen = 1;
-    OpenServerMessage();
-    PreviewOpenRequest.ReplyOnOpen = 0;
+    PreviewRequest request;
+    request.ReplyOnOpen = 1;
+    OpenServerMessage(request);
 }
 
 void ForwardServerMessage() {
-    PreviewOpenRequest.ForwardRequest = 1;
-    OpenServerMessage();
-    PreviewOpenRequest.ForwardRequest = 0;
+    PreviewRequest request;
+    request.ForwardRequest = 1;
+    OpenServerMessage(request);
 }
 
 INT_PTR ViewButtonClick(WPARAM wParam) {

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <string>
 
+#include "mailbox/viewer_state.h"
+
 // The message last read from a server, kept as received (the viewers change CurrentMessage), so
 // that reading it again while that account's session is the current one costs no traffic. Any
 // failure, and every command that ends the account's session for good, lets it go.
@@ -22,9 +24,9 @@ extern LoadedServerMessageInfo LoadedServerMessage;
 // True when CurrentMessage holds the message of SelectedServerMessage (read now, or kept from
 // the last read). Needs a current row in one of the header grids; false without one.
 bool ReadServerMessage();
-// Reads the selected header's message and shows it; repeats for the previous or next row as
-// the viewer asks. Returns 1.
-int OpenServerMessage();
+// Reads the selected header's message and shows it with the request; repeats for the previous
+// or next row as the viewer asks. Returns 1.
+int OpenServerMessage(PreviewRequest request = {});
 // The buttons MainId::View, MainId::Reply and MainId::Forward: act on a click notification
 // only, then give the keyboard to the accounts grid. Reply asks the preview to start a reply at
 // once, Forward a forward.
@@ -37,4 +39,4 @@ void ReplyToServerMessage();
 void ForwardServerMessage();
 
 // The window that shows the message read: start-up installs the preview window; tests replace it.
-void SetServerMessageViewer(void (*viewer)(HWND owner));
+void SetServerMessageViewer(MessageViewer viewer);

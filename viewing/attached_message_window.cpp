@@ -40,22 +40,20 @@ struct ButtonPlace {
     const char* caption;
     int x;          // from the left, or from the right edge when fromRight
     bool fromRight;
-    const char* tooltip;
 };
 // In their order of creation.
 const ButtonPlace kButtons[] = {
-    {AttachedId::Font, "", 10, false, "Select Font for this window"},
-    {AttachedId::Print, "Print", 70, false, "Print the Plain Text"},
-    {AttachedId::Unpack, "Unpack", 130, false, "Extract all files from this message"},
-    {AttachedId::Explore, "Explore", 190, false, "Run Explorer to Move, Copy or Delete files"},
-    {AttachedId::Notes, "Notes", 250, false, "OM Note Pad"},
-    {AttachedId::Source, "Source", 310, true, "View the Message Raw Data"},
-    {AttachedId::Plain, "Plain", 250, true, "View the Message as Plain Text"},
-    {AttachedId::Default, "Default", 190, true, "View the Message in your Mailer"},
-    {AttachedId::Browser, "Browser", 130, true, "View the Message in the OM Browser"},
-    {AttachedId::Done, "Done", 70, true, "Done. Go back to Main Window"},
+    {AttachedId::Font, "", 10, false},
+    {AttachedId::Print, "Print", 70, false},
+    {AttachedId::Unpack, "Unpack", 130, false},
+    {AttachedId::Explore, "Explore", 190, false},
+    {AttachedId::Notes, "Notes", 250, false},
+    {AttachedId::Source, "Source", 310, true},
+    {AttachedId::Plain, "Plain", 250, true},
+    {AttachedId::Default, "Default", 190, true},
+    {AttachedId::Browser, "Browser", 130, true},
+    {AttachedId::Done, "Done", 70, true},
 };
-constexpr const char* kListTip = "Unpack and View/Save Attached files";
 
 struct AttachedWindowState {
     HFONT headerFont = nullptr;
@@ -63,7 +61,7 @@ struct AttachedWindowState {
     int closeGuard = 0;  // AttachedCloseGuard: from a close request until the next background erase
     std::string shownText;
 };
-AttachedWindowState g_state;
+AttachedWindowState* State() { return WindowState<AttachedWindowState>(Viewing.AttachedMessageWindow); }
 
 // The last size the size handler saw, kept between windows: it only picks the order of two moves.
 int g_lastWidth = 0, g_lastHeight = 0;
@@ -83,7 +81,7 @@ void SetText(const std::string& text) {
     if (!area) return;
     PutViewerText(area, text);
     SendMessageA(area, EM_SETMODIFY, FALSE, 0);
-    g_state.shownText = text.substr(0, kTextLimit);
+    if (AttachedWindowState* state = State()) state->shownText = text.substr(0, kTextLimit);
 }
 
 ListOptions AttachedListing() {
@@ -216,68 +214,44 @@ void CreateControls(HWND dlg) {
                            10, 60, W - 20, H - 130, AttachedId::Text, WS_EX_CLIENTEDGE);
     SendMessageA(area, EM_EXLIMITTEXT, 0, kTextLimit);
     SendMessageA(area, EM_SETOPTIONS, ECOOP_OR, ECO_SELECTIONBAR);
-    g_state.headerFont = CreateHeaderFont();
-    g_state.textFont = CreateViewFont();
-    SendDlgItemMessageA(dlg, AttachedId::Header, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.headerFont), TRUE);
-    SendMessageA(area, WM_SETFONT, reinterpret_cast<WPARAM>(g_state.textFont), TRUE);
-
-    for (const ButtonPlace& b : kButtons) AddTooltip(dlg, b.id);
-    AddTooltip(dlg, AttachedId::Attachments);
+    AttachedWindowState& state = *WindowState<AttachedWindowState>(dlg);
+    state.headerFont = CreateHeaderFont();
+    state.textFont = CreateViewFont();
+    SendDlgItemMessageA(dlg, AttachedId::Header, WM_SETFONT, reinterpret_cast<WPARAM>(state.headerFont), TRUE);
+    SendMessageA(area, WM_SETFONT, reinterpret_cast<WPARAM>(state.textFont), TRUE);
 }
 
-void OnCommand(HWND dlg, WORD id, WORD code, HWND from) {
-    using namespace AttachedId;
-    if (id >= Font - 5 && id <= Notes && id != Header && id != Attachments && id != Text && code != BN_CLICKED) return;
-    switch (id) {
-    case Font:
-        ShowMessage("Select font in normal Preview window, please.", MB_ICONINFORMATION, ProgramTitle, dlg);
-        return;
-    case Print:
-        if (!Busy()) ChoosePrinter(dlg);
-        return;
-    case Unpack: UnpackAttachedMessage(); return;
-    case Explore:
-        if (!Busy()) RunCommandLine("EXPLORER " + Quoted(Settings.Save.ExploreFolder), true);
-        return;
-    case Notes: OpenInNotePad(dlg, NotesPath(), "", 0); return;
-    case Source:
-        if (!Busy()) ShowAttachedMessageSource();
-        return;
-    case Plain:
-        if (!Busy()) {
-            BuildAttachedMessageText();
-            FocusText();
-        }
-        return;
-    case Default:
-        if (!Busy()) {
-            OpenWorkingCopyInMailer(dlg);
-            FocusText();
-        }
-        return;
-    case Browser: case F2: ShowAttachedInBrowser(); return;
-    case Done: case IDCANCEL: EndDialog(dlg, 0); return;
-    case Capture: CaptureDialog(dlg); return;
-    case Attachments:
-        if (code == CBN_SELCHANGE) {
-            const std::string name = ChosenAttachmentName(from);
-            if (!name.empty()) OpenAttachedPart(dlg, name);
-        }
-        return;
-    default: break;
-    }
-    if (code != 0) return;
-    HWND area = GetDlgItem(dlg, Text);
-    switch (id) {
-    case RichEditMenu::Undo: SendMessageA(area, WM_UNDO, 0, 0); break;
-    case RichEditMenu::Cut: SendMessageA(area, WM_CUT, 0, 0); break;
-    case RichEditMenu::Copy: SendMessageA(area, WM_COPY, 0, 0); break;
-    case RichEditMenu::Paste: SendMessageA(area, WM_PASTE, 0, 0); break;
-    case RichEditMenu::Delete: SendMessageA(area, WM_CLEAR, 0, 0); break;
-    case RichEditMenu::SelectAll: SendMessageA(area, EM_SETSEL, 0, -1); break;
-    default: break;
-    }
-}
+bool NotBusy(HWND) { return !Busy(); }
+
+constexpr CommandRow kCommands[] = {
+    {AttachedId::Font, nullptr, 0, 0, nullptr, "Select Font for this window",
+     [](HWND d) { ShowMessage("Select font in normal Preview window, please.", MB_ICONINFORMATION, ProgramTitle, d); }},
+    {AttachedId::Print, nullptr, 0, 0, nullptr, "Print the Plain Text", [](HWND d) { ChoosePrinter(d); }, NotBusy},
+    {AttachedId::Unpack, nullptr, 0, 0, nullptr, "Extract all files from this message",
+     [](HWND) { UnpackAttachedMessage(); }},
+    {AttachedId::Explore, nullptr, 0, 0, nullptr, "Run Explorer to Move, Copy or Delete files",
+     [](HWND) { RunCommandLine("EXPLORER " + Quoted(Settings.Save.ExploreFolder), true); }, NotBusy},
+    {AttachedId::Notes, nullptr, 0, 0, nullptr, "OM Note Pad", [](HWND d) { OpenInNotePad(d, NotesPath(), "", 0); }},
+    {AttachedId::Source, nullptr, 0, 0, nullptr, "View the Message Raw Data", [](HWND) { ShowAttachedMessageSource(); },
+     NotBusy},
+    {AttachedId::Plain, nullptr, 0, 0, nullptr, "View the Message as Plain Text",
+     [](HWND) {
+         BuildAttachedMessageText();
+         FocusText();
+     },
+     NotBusy},
+    {AttachedId::Default, nullptr, 0, 0, nullptr, "View the Message in your Mailer",
+     [](HWND d) {
+         OpenWorkingCopyInMailer(d);
+         FocusText();
+     },
+     NotBusy},
+    {AttachedId::Browser, nullptr, 0, 0, nullptr, "View the Message in the OM Browser",
+     [](HWND) { ShowAttachedInBrowser(); }},
+    {AttachedId::Done, nullptr, 0, 0, nullptr, "Done. Go back to Main Window", [](HWND d) { CloseWindowFromTable(d); }},
+    {AttachedId::Attachments, nullptr, 0, 0, nullptr, "Unpack and View/Save Attached files"},
+    {AttachedId::F2, nullptr, VK_F2, 0, nullptr, nullptr, [](HWND) { ShowAttachedInBrowser(); }},
+};
 
 INT_PTR CALLBACK AttachedMessageWindowProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -292,8 +266,6 @@ INT_PTR CALLBACK AttachedMessageWindowProc(HWND dlg, UINT msg, WPARAM wParam, LP
         Viewing.PreviewShown = 0;
         BuildAttachedMessageText();
         Viewing.PreviewShown = 1;
-        // Esc is the dialog's cancel, from the text area too.
-        SetDialogKeys(dlg, {{VK_F2, AttachedId::F2}, {VK_F10, AttachedId::Capture}, {VK_ESCAPE, IDCANCEL}});
         FocusText();
         return FALSE;
     }
@@ -301,26 +273,32 @@ INT_PTR CALLBACK AttachedMessageWindowProc(HWND dlg, UINT msg, WPARAM wParam, LP
         OnSize(dlg, LOWORD(lParam), HIWORD(lParam));
         return FALSE;
     case WM_ERASEBKGND:
-        g_state.closeGuard = 0;
+        WindowState<AttachedWindowState>(dlg)->closeGuard = 0;
         return FALSE;
-    case WM_CLOSE:
+    case WM_CLOSE: {
         // A second close before the window has repainted is ignored.
-        if (g_state.closeGuard == 1) {
+        int& closeGuard = WindowState<AttachedWindowState>(dlg)->closeGuard;
+        if (closeGuard == 1) {
             SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 1);
             return TRUE;
         }
-        g_state.closeGuard = 1;
+        closeGuard = 1;
         Viewing.PreviewShown = 0;
         EndDialog(dlg, 0);
         return TRUE;
+    }
     case WM_DESTROY:
         PumpMessages(5);
         return FALSE;
     case WM_COMMAND:
-        OnCommand(dlg, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
-        return TRUE;
-    case WM_NOTIFY:
-        return AnswerTooltip(lParam, AttachedTooltipText) ? TRUE : FALSE;
+        // The attachment list opens the part chosen.
+        if (LOWORD(wParam) == AttachedId::Attachments && HIWORD(wParam) == CBN_SELCHANGE) {
+            const std::string name = ChosenAttachmentName(reinterpret_cast<HWND>(lParam));
+            if (!name.empty()) OpenAttachedPart(dlg, name);
+        }
+        // The text area's context menu.
+        if (HIWORD(wParam) == 0 && !lParam) RunRichEditMenuCommand(GetDlgItem(dlg, AttachedId::Text), LOWORD(wParam));
+        return FALSE;
     default:
         if (IsControlColorMessage(msg))
             return AnswerControlColor(msg, wParam, lParam, {{2950, 2954, 26, 27}}, 26, 25);
@@ -331,16 +309,16 @@ INT_PTR CALLBACK AttachedMessageWindowProc(HWND dlg, UINT msg, WPARAM wParam, LP
 }  // namespace
 
 std::string AttachedTooltipText(int controlId) {
-    if (controlId == AttachedId::Attachments) return kListTip;
-    for (const ButtonPlace& b : kButtons)
-        if (b.id == controlId) return b.tooltip;
+    for (const CommandRow& row : kCommands)
+        if (row.id == controlId && row.tooltip) return row.tooltip;
     return "";
 }
 
 std::string AttachedMessageText() {
     HWND area = TextArea();
     if (!area) return "";
-    std::string text = g_state.shownText;
+    AttachedWindowState* state = State();
+    std::string text = state ? state->shownText : std::string();
     if (SendMessageA(area, EM_GETMODIFY, 0, 0)) {
         const int length = GetWindowTextLengthA(area);
         text.assign(static_cast<size_t>(length) + 1, '\0');
@@ -353,20 +331,21 @@ std::string AttachedMessageText() {
 
 void OpenAttachedMessageWindow(HWND owner) {
     CurrentMessage.ServerMessageLoaded = 0;
-    g_state = AttachedWindowState{};
     RECT main{0, 0, 0, 0};
     if (MainWindow) GetWindowRect(MainWindow, &main);
     const int C = GetSystemMetrics(SM_CYCAPTION);
     const int width = MainWidth() - 2 * GetSystemMetrics(SM_CXFRAME);
     const int height = MainHeight() - GetSystemMetrics(SM_CYMENU) - 3 * GetSystemMetrics(SM_CYFRAME) - C;
-    DialogFrame frame{ProgramTitle + " - Preview Attachment", static_cast<int>(main.left), static_cast<int>(main.top),
-                      width, height,
-                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN |
-                          WS_CLIPSIBLINGS | WS_VISIBLE,
-                      0};
-    RunModalDialog(owner, frame, AttachedMessageWindowProc, 0);
+    const WindowSpec spec{{ProgramTitle + " - Preview Attachment", static_cast<int>(main.left),
+                           static_cast<int>(main.top), width, height,
+                           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN |
+                               WS_CLIPSIBLINGS | WS_VISIBLE,
+                           0},
+                          AttachedMessageWindowProc,
+                          kCommands};
+    AttachedWindowState state;
+    RunModalWindow(owner, spec, state);
     Viewing.AttachedMessageWindow = nullptr;
-    if (g_state.headerFont) DeleteObject(g_state.headerFont);
-    if (g_state.textFont) DeleteObject(g_state.textFont);
-    g_state = AttachedWindowState{};
+    if (state.headerFont) DeleteObject(state.headerFont);
+    if (state.textFont) DeleteObject(state.textFont);
 }

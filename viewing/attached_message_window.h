@@ -22,7 +22,6 @@ enum : int {
     Text = 2953,
     // keys
     F2 = 1002,
-    Capture = 1012,
 };
 }
 

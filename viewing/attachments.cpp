@@ -27,8 +27,13 @@
 #include "viewing/preview_commands.h"
 #include "viewing/preview_window.h"
 
-void (*AttachmentStandIn)(HWND owner, const std::string& name) = nullptr;
-void (*ProgramStartStandIn)(const ProgramStart& start) = nullptr;
+namespace {
+void (*g_attachmentStandIn)(HWND owner, const std::string& name) = nullptr;
+void (*g_programStartStandIn)(const ProgramStart& start) = nullptr;
+}  // namespace
+
+void SetAttachmentStandIn(void (*standIn)(HWND owner, const std::string& name)) { g_attachmentStandIn = standIn; }
+void SetProgramStartStandIn(void (*standIn)(const ProgramStart& start)) { g_programStartStandIn = standIn; }
 
 namespace {
 
@@ -198,7 +203,7 @@ void OpenChosenFile(const ListSide& side, const std::string& name) {
         const std::vector<std::string> pages = FilesEndingWith(package.folder, ".htm");
         if (pages.empty()) break;
         CurrentFilePath = package.folder + pages.front();
-        ShowBrowserView(side.owner);
+        TakeBrowserViewOutcome(side.owner, ShowBrowserView(side.owner));
         KeepLetterPackage(side.owner, file);
         break;
     }
@@ -250,7 +255,7 @@ void OpenChosenFile(const ListSide& side, const std::string& name) {
             break;
         }
         CurrentFilePath = copy;
-        ShowBrowserView(side.owner);
+        TakeBrowserViewOutcome(side.owner, ShowBrowserView(side.owner));
         break;
     }
     case AttachmentRoad::Viewer:
@@ -306,8 +311,8 @@ void SetUserUnpackFolder(const std::string& folder) {
 }
 
 void OpenAttachment(HWND owner, const std::string& name) {
-    if (AttachmentStandIn) {
-        AttachmentStandIn(owner, name);
+    if (g_attachmentStandIn) {
+        g_attachmentStandIn(owner, name);
         return;
     }
     OpenChosenFile({false, owner}, name);
@@ -316,8 +321,8 @@ void OpenAttachment(HWND owner, const std::string& name) {
 void OpenAttachedPart(HWND window, const std::string& name) { OpenChosenFile({true, window}, name); }
 
 void RunShellVerb(const std::string& verb, const std::string& file, const std::string& parameters) {
-    if (ProgramStartStandIn) {
-        ProgramStartStandIn({verb, file, parameters, "", false});
+    if (g_programStartStandIn) {
+        g_programStartStandIn({verb, file, parameters, "", false});
         return;
     }
     ShellExecuteA(nullptr, verb.c_str(), file.c_str(), parameters.empty() ? nullptr : parameters.c_str(), nullptr,
@@ -325,8 +330,8 @@ void RunShellVerb(const std::string& verb, const std::string& file, const std::s
 }
 
 void RunCommandLine(const std::string& commandLine, bool wait) {
-    if (ProgramStartStandIn) {
-        ProgramStartStandIn({"", "", "", commandLine, wait});
+    if (g_programStartStandIn) {
+        g_programStartStandIn({"", "", "", commandLine, wait});
         return;
     }
     STARTUPINFOA startup{};

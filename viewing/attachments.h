@@ -10,7 +10,7 @@
 void OpenAttachment(HWND owner, const std::string& name);
 
 // Tests that only need to see the choice set this; null opens the attachment.
-extern void (*AttachmentStandIn)(HWND owner, const std::string& name);
+void SetAttachmentStandIn(void (*standIn)(HWND owner, const std::string& name));
 
 // The attached-message window's list: the same roads on the attached message (the working copy),
 // unpacked only when the chosen file is not in the Attached folder yet; letter packages are
@@ -39,7 +39,7 @@ struct ProgramStart {
 void RunShellVerb(const std::string& verb, const std::string& file, const std::string& parameters = "");
 void RunCommandLine(const std::string& commandLine, bool wait);
 // Tests record the starts here instead; null starts the programs.
-extern void (*ProgramStartStandIn)(const ProgramStart& start);
+void SetProgramStartStandIn(void (*standIn)(const ProgramStart& start));
 
 // The file name a viewer's attachment list shows at its selection; "" for none, the heading or
 // the summary line (which begins with a blank).

@@ -36,8 +36,6 @@
 #include "viewing/preview_commands.h"
 #include "viewing/preview_window.h"
 
-void (*BrowserViewStandIn)(HWND owner) = nullptr;
-void (*BrowserCallRecorder)(const std::string& method, const std::string& argument) = nullptr;
 BrowserViewValues BrowserView;
 
 namespace {
@@ -47,9 +45,17 @@ using namespace BrowserViewId;
 // Waits that only give the screen time to follow.
 constexpr DWORD kShortWait = 10;
 
-IDispatch* BrowserObject = nullptr;
-WNDPROC UrlBoxClassProc = nullptr;
-bool ControlMissing = false;  // set when the pane held no control
+ViewerOutcome (*g_standIn)(HWND owner) = nullptr;
+void (*g_callRecorder)(const std::string& method, const std::string& argument) = nullptr;
+
+// The open view's own state.
+struct BrowserViewState {
+    ViewerOutcome outcome;
+    IDispatch* browser = nullptr;
+    WNDPROC urlBoxClassProc = nullptr;
+    bool controlMissing = false;  // set when the pane held no control
+};
+BrowserViewState& StateOf(HWND dlg) { return *WindowState<BrowserViewState>(dlg); }
 
 struct ButtonEntry {
     int id;
@@ -58,29 +64,28 @@ struct ButtonEntry {
     int fromRight;      // x = w - fromRight, or 0 for a fixed x
     int fixedX;
     int width;
-    const char* tooltip;
 };
 
 // Every button, in the order of creation; x is counted from the right edge of the client area
 // for those with fromRight.
 const ButtonEntry kButtons[] = {
-    {Notes, "Notes", 0, 0, 10, 60, "Ostra Mail Note Pad"},
-    {Back, nullptr, 120, 0, 70, 32, "Previous WEB Page. (Right-click for Menu)"},
-    {Forward, nullptr, 121, 0, 102, 32, "Next WEB Page. (Right-click for Menu)"},
-    {Go, "GO!", 0, 645, 0, 60, "Surf!"},
-    {FullNormal, "Full / Normal", 0, 585, 0, 100, "F2 Full / Normal Screen"},
-    {Size1024, "1024x768", 0, 470, 0, 100, nullptr},
-    {YourSetting, "Your Setting", 0, 470, 0, 100, nullptr},
-    {Save, "Save", 0, 430, 0, 60, "Save this message to disk"},
-    {Source, "Source", 0, 370, 0, 60, "View the Source."},
-    {Reply, "Reply", 0, 310, 0, 60, "Reply to this Message"},
-    {Up, nullptr, 118, 250, 0, 30, "Go one row UP"},
-    {Down, nullptr, 119, 220, 0, 30, "Go one row DOWN"},
-    {SendNow, "Send Now", 0, 170, 0, 90, "Send now"},
-    {DeleteUp, nullptr, 116, 170, 0, 30, "Delete and go one row UP"},
-    {Delete, nullptr, 124, 140, 0, 30, "Delete Message"},
-    {DeleteDown, nullptr, 117, 110, 0, 30, "Delete and go one row DOWN"},
-    {Done, "Done", 0, 80, 0, 60, "Done."},
+    {Notes, "Notes", 0, 0, 10, 60},
+    {Back, nullptr, 120, 0, 70, 32},
+    {Forward, nullptr, 121, 0, 102, 32},
+    {Go, "GO!", 0, 645, 0, 60},
+    {FullNormal, "Full / Normal", 0, 585, 0, 100},
+    {Size1024, "1024x768", 0, 470, 0, 100},
+    {YourSetting, "Your Setting", 0, 470, 0, 100},
+    {Save, "Save", 0, 430, 0, 60},
+    {Source, "Source", 0, 370, 0, 60},
+    {Reply, "Reply", 0, 310, 0, 60},
+    {Up, nullptr, 118, 250, 0, 30},
+    {Down, nullptr, 119, 220, 0, 30},
+    {SendNow, "Send Now", 0, 170, 0, 90},
+    {DeleteUp, nullptr, 116, 170, 0, 30},
+    {Delete, nullptr, 124, 140, 0, 30},
+    {DeleteDown, nullptr, 117, 110, 0, 30},
+    {Done, "Done", 0, 80, 0, 60},
 };
 
 const ButtonEntry* EntryOf(int id) {
@@ -110,12 +115,14 @@ bool HasSizePair() { return (OwnedByCompose() || OwnedByThemeEditor()) && Screen
 
 // ---- The browser control ------------------------------------------------------------------------
 
-void CallBrowser(const wchar_t* method, const std::string& argument, bool withArgument) {
-    if (BrowserCallRecorder) {
+void CallBrowser(HWND dlg, const wchar_t* method, const std::string& argument, bool withArgument) {
+    if (g_callRecorder) {
         std::string name;
         for (const wchar_t* c = method; *c; ++c) name += static_cast<char>(*c);
-        BrowserCallRecorder(name, argument);
+        g_callRecorder(name, argument);
     }
+    BrowserViewState* state = WindowState<BrowserViewState>(dlg);
+    IDispatch* BrowserObject = state ? state->browser : nullptr;
     if (!BrowserObject) return;
     DISPID id = 0;
     LPOLESTR name = const_cast<LPOLESTR>(method);
@@ -136,7 +143,7 @@ void CallBrowser(const wchar_t* method, const std::string& argument, bool withAr
     VariantClear(&arg);
 }
 
-void Navigate(const std::string& address) { CallBrowser(L"NAVIGATE", address, true); }
+void Navigate(HWND dlg, const std::string& address) { CallBrowser(dlg, L"NAVIGATE", address, true); }
 
 // The pane's control as a dispatch object; false when there is none.
 bool CreateBrowser(HWND dlg) {
@@ -148,26 +155,27 @@ bool CreateBrowser(HWND dlg) {
     VariantInit(&wrapped);
     ATLMAKEDISPATCH(control, &wrapped);
     control->Release();
+    BrowserViewState& state = StateOf(dlg);
     if (wrapped.pdispVal)
-        wrapped.pdispVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&BrowserObject));
+        wrapped.pdispVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&state.browser));
     VariantClear(&wrapped);
-    if (!BrowserObject) return false;
-    Navigate(CurrentFilePath);
-    if (!OwnedByCompose() && !OwnedByPageWindow()) Navigate(CurrentFilePath);
+    if (!state.browser) return false;
+    Navigate(dlg, CurrentFilePath);
+    if (!OwnedByCompose() && !OwnedByPageWindow()) Navigate(dlg, CurrentFilePath);
     return true;
 }
 
-void ReleaseBrowser() {
-    if (BrowserObject) BrowserObject->Release();
-    BrowserObject = nullptr;
+void ReleaseBrowser(BrowserViewState& state) {
+    if (state.browser) state.browser->Release();
+    state.browser = nullptr;
 }
 
 // ---- Closing ------------------------------------------------------------------------------------
 
-void CloseView() {
-    ReleaseBrowser();
+void CloseView(HWND dlg) {
+    ReleaseBrowser(StateOf(dlg));
     HostedBrowserActive = 0;
-    EndDialog(Window(), 0);
+    EndDialog(dlg, 0);
 }
 
 POINT CursorNow() {
@@ -186,65 +194,66 @@ int ViewFillsWorkArea() {
                : 0;
 }
 
-void CloseWithRow(int del, int up, int down) {
+void CloseWithRow(HWND dlg, int del, int up, int down) {
     BrowserView.OpenViewMaximized = ViewFillsWorkArea();
-    if (del) ViewerRequest.Delete = 1;
-    if (up) ViewerRequest.BrowserUp = 1;
-    if (down) ViewerRequest.BrowserDown = 1;
+    ViewerOutcome& outcome = StateOf(dlg).outcome;
+    if (del) outcome.Delete = 1;
+    if (up) outcome.BrowserUp = 1;
+    if (down) outcome.BrowserDown = 1;
     BrowserView.RememberedCursorPos = CursorNow();
-    CloseView();
+    CloseView(dlg);
 }
 
-void DoneCommand() {
+void DoneCommand(HWND dlg) {
     BrowserView.OpenViewMaximized = 0;
     BrowserView.RememberedCursorPos = {0, 0};
-    CloseView();
+    CloseView(dlg);
 }
 
-void EscapeCommand() {
+void EscapeCommand(HWND dlg) {
     if (Speech.SpeechBusy) {
         Speech.SpeechStopRequest = 1;
         return;
     }
     BrowserView.OpenViewMaximized = 0;
     if (HostedBrowserActive) BrowserView.RememberedCursorPos = {0, 0};
-    CloseView();
+    CloseView(dlg);
 }
 
-void CloseBoxCommand() {
+void CloseBoxCommand(HWND dlg) {
     if (!HostedBrowserActive) return;
     BrowserView.OpenViewMaximized = 0;
-    CloseView();
+    CloseView(dlg);
 }
 
-void ReplyCommand(bool fromKey) {
+void ReplyCommand(HWND dlg, bool fromKey) {
     if (fromKey && ComposePreviewMode) {
         MessageBeep(0);
         return;
     }
     BrowserView.OpenViewMaximized = 0;
-    ViewerRequest.Reply = 1;
-    CloseView();
+    StateOf(dlg).outcome.Reply = 1;
+    CloseView(dlg);
 }
 
 // The sending and the forward mark the message answered only when the message really goes: the
 // compose window sets AnsweredFlag itself.
-void SendNowCommand() {
+void SendNowCommand(HWND dlg) {
     BrowserView.OpenViewMaximized = 0;
-    ViewerRequest.Delete = 1;
-    CloseView();
+    StateOf(dlg).outcome.Delete = 1;
+    CloseView(dlg);
 }
 
-void ForwardCommand() {
-    PreviewOpenRequest.ForwardRequest = 1;
-    CloseView();
+void ForwardCommand(HWND dlg) {
+    StateOf(dlg).outcome.ForwardRequest = 1;
+    CloseView(dlg);
 }
 
-void DeleteCommand() {
+void DeleteCommand(HWND dlg) {
     BrowserView.OpenViewMaximized = 0;
-    ViewerRequest.Delete = 1;
+    StateOf(dlg).outcome.Delete = 1;
     BrowserView.RememberedCursorPos = CursorNow();
-    CloseView();
+    CloseView(dlg);
 }
 
 // ---- Sizes --------------------------------------------------------------------------------------
@@ -413,118 +422,161 @@ void FocusUrlBox() {
     PressKey(VK_END);
 }
 
-void NavigateToUrlBox() { Navigate(ControlText(Window(), UrlBox)); }
+void NavigateToUrlBox(HWND dlg) { Navigate(dlg, ControlText(dlg, UrlBox)); }
 
-// ---- Command search -----------------------------------------------------------------------------
+// ---- The command table --------------------------------------------------------------------------
 
-enum class Cmd {
-    None, Delete, DeleteDown, DeleteUp, Done, Forward, Down, Up, Go, Next, Notes, Previous, Reply, Save,
-    ScreenShot, Source, UrlBox, SendNow
+bool RowKeysAct(HWND) {
+    return BrowserView.BrowserButtonSet == MessageButtons || BrowserView.BrowserButtonSet == MessageButtonsNoSave;
+}
+
+void GoBack(HWND dlg) {
+    CallBrowser(dlg, L"GOBACK", "", false);
+    Sleep(kShortWait);
+}
+void GoForward(HWND dlg) {
+    CallBrowser(dlg, L"GOFORWARD", "", false);
+    Sleep(kShortWait);
+}
+void GoToUrl(HWND dlg) {
+    NavigateToUrlBox(dlg);
+    Sleep(kShortWait);
+}
+void F4Command(HWND dlg) {
+    if (ComposePreviewMode) SendNowCommand(dlg);
+    else ForwardCommand(dlg);
+}
+void RunSearch(HWND dlg);
+
+// Every command of the view; the Ctrl+L entries of a button set are given below.
+constexpr CommandRow kCommands[] = {
+    {Notes, nullptr, 0, 0, nullptr, "Ostra Mail Note Pad", [](HWND) { OpenNotes(); }},
+    {Back, nullptr, 0, 0, nullptr, "Previous WEB Page. (Right-click for Menu)", GoBack},
+    {Forward, nullptr, 0, 0, nullptr, "Next WEB Page. (Right-click for Menu)", GoForward},
+    {Go, nullptr, 0, 0, nullptr, "Surf!", GoToUrl},
+    {FullNormal, nullptr, 0, 0, nullptr, "F2 Full / Normal Screen", [](HWND) { ToggleViewMaximized(); }},
+    {Size1024, nullptr, 0, 0, nullptr, nullptr, [](HWND) { SetViewSize1024(); }},
+    {YourSetting, nullptr, 0, 0, nullptr, nullptr, [](HWND) { RestoreViewSize(); }},
+    {Save, nullptr, 0, 0, nullptr, "Save this message to disk", [](HWND) { SaveViewedMessage(); }},
+    {Source, nullptr, 0, 0, nullptr, "View the Source.", [](HWND) { ShowPageSource(); }},
+    {Reply, nullptr, 0, 0, nullptr, "Reply to this Message", [](HWND d) { ReplyCommand(d, false); }},
+    {Up, nullptr, 0, 0, nullptr, "Go one row UP", [](HWND d) { CloseWithRow(d, 0, 1, 0); }},
+    {Down, nullptr, 0, 0, nullptr, "Go one row DOWN", [](HWND d) { CloseWithRow(d, 0, 0, 1); }},
+    {SendNow, nullptr, 0, 0, nullptr, "Send now", SendNowCommand},
+    {DeleteUp, nullptr, 0, 0, nullptr, "Delete and go one row UP", [](HWND d) { CloseWithRow(d, 1, 1, 0); }},
+    {Delete, nullptr, 0, 0, nullptr, "Delete Message", DeleteCommand},
+    {DeleteDown, nullptr, 0, 0, nullptr, "Delete and go one row DOWN", [](HWND d) { CloseWithRow(d, 1, 0, 1); }},
+    {Done, nullptr, 0, 0, nullptr, "Done.", DoneCommand},
+    {UrlBox, nullptr, 0, 0, nullptr, nullptr, [](HWND) { FocusUrlBox(); }},
+    {KeyF1, nullptr, VK_F1, 0, nullptr, nullptr, [](HWND) { OpenHelp(); }},
+    {KeyF2, nullptr, VK_F2, 0, nullptr, nullptr, [](HWND) { ToggleViewMaximized(); }},
+    {KeyF3, nullptr, VK_F3, 0, nullptr, nullptr, [](HWND d) { ReplyCommand(d, true); }},
+    {KeyF4, nullptr, VK_F4, 0, nullptr, nullptr, F4Command},
+    {CmdScreenCapture, nullptr, VK_F10, 0, nullptr, nullptr, [](HWND d) { CaptureDialog(d); }},
+    {KeyEsc, nullptr, VK_ESCAPE, 0, nullptr, nullptr, EscapeCommand},
+    {CmdClose, nullptr, 0, 0, nullptr, nullptr, CloseBoxCommand},
+    {KeyF11, nullptr, VK_F11, 0, nullptr, nullptr, [](HWND) { ShowColorUnderCursor(); }},
+    {KeyF12, nullptr, VK_F12, 0, nullptr, nullptr, [](HWND) { ReadViewAloud(); }},
+    {KeySearch, nullptr, 'L', FCONTROL, nullptr, nullptr, RunSearch},
+    {KeyCtrlDown, nullptr, VK_DOWN, FCONTROL, nullptr, nullptr, [](HWND d) { CloseWithRow(d, 0, 0, 1); }, RowKeysAct},
+    {KeyCtrlUp, nullptr, VK_UP, FCONTROL, nullptr, nullptr, [](HWND d) { CloseWithRow(d, 0, 1, 0); }, RowKeysAct},
+    {KeyAltDown, nullptr, VK_DOWN, FALT, nullptr, nullptr, [](HWND d) { CloseWithRow(d, 1, 0, 1); }, RowKeysAct},
+    {KeyAltUp, nullptr, VK_UP, FALT, nullptr, nullptr, [](HWND d) { CloseWithRow(d, 1, 1, 0); }, RowKeysAct},
 };
 
+// A Ctrl+L entry: the row it runs, its caption and the key shown beside it.
 struct SearchEntry {
-    const char* name;
-    const char* key;
-    Cmd command;
+    int id;
+    const char* caption;
+    const char* keyName;
+};
+constexpr SearchEntry kMessageEntries[] = {
+    {Delete, "01 - Delete", ""},
+    {DeleteDown, "02 - Delete / Down 1 row", "Alt + Down"},
+    {DeleteUp, "03 - Delete / Up 1 row", "Alt + Up"},
+    {Done, "04 - Done", ""},
+    {KeyF4, "06 - Forward", "F4"},
+    {Down, "07 - Go Down 1 row", "Ctrl + Down"},
+    {Up, "08 - Go Up 1 row", "Ctrl + Up"},
+    {Go, "09 - Go!", ""},
+    {Forward, "10 - Next WEB Page", ""},
+    {Notes, "11 - Notes", ""},
+    {Back, "12 - Previous WEB Page", ""},
+    {Reply, "13 - Reply", "F3"},
+    {Save, "14 - Save", ""},
+    {CmdScreenCapture, "15 - Screen shot", "F10"},
+    {Source, "16 - Source", ""},
+    {UrlBox, "17 - URL text box", ""},
+};
+constexpr SearchEntry kComposeEntries[] = {
+    {Done, "01 - Done", ""},
+    {Go, "02 - Go!", ""},
+    {Forward, "03 - Next WEB Page", ""},
+    {Notes, "04 - Notes", ""},
+    {Back, "05 - Previous WEB Page", ""},
+    {SendNow, "06 - Send Now", ""},
+    {CmdScreenCapture, "07 - Screen shot", "F10"},
+    {Source, "08 - Source", ""},
+    {UrlBox, "09 - URL text box", ""},
+};
+constexpr SearchEntry kMessageNoSaveEntries[] = {
+    {Delete, "01 - Delete", ""},
+    {DeleteDown, "02 - Delete / Down 1 row", "Alt + Down"},
+    {DeleteUp, "03 - Delete / Up 1 row", "Alt + Up"},
+    {Done, "04 - Done", ""},
+    {Down, "06 - Go Down 1 row", "Ctrl + Down"},
+    {Up, "07 - Go Up 1 row", "Ctrl + Up"},
+    {Go, "08 - Go!", ""},
+    {Forward, "09 - Next WEB Page", ""},
+    {Notes, "10 - Notes", ""},
+    {Back, "11 - Previous WEB Page", ""},
+    {Reply, "12 - Reply", ""},
+    {CmdScreenCapture, "13 - Screen shot", "F10"},
+    {Source, "14 - Source", ""},
+    {UrlBox, "15 - URL text box", ""},
+};
+constexpr SearchEntry kPageEntries[] = {
+    {Done, "01 - Done", ""},
+    {Go, "02 - Go!", ""},
+    {Forward, "03 - Next WEB Page", ""},
+    {Notes, "04 - Notes", ""},
+    {Back, "05 - Previous WEB Page", ""},
+    {CmdScreenCapture, "06 - Screen shot", "F10"},
+    {Source, "07 - Source", ""},
+    {UrlBox, "08 - URL text box", ""},
 };
 
-const std::vector<SearchEntry>& SearchEntries(int buttonSet) {
-    static const std::vector<SearchEntry> kMessage = {
-        {"01 - Delete", "", Cmd::Delete},
-        {"02 - Delete / Down 1 row", "Alt + Down", Cmd::DeleteDown},
-        {"03 - Delete / Up 1 row", "Alt + Up", Cmd::DeleteUp},
-        {"04 - Done", "", Cmd::Done},
-        {"06 - Forward", "F4", Cmd::Forward},
-        {"07 - Go Down 1 row", "Ctrl + Down", Cmd::Down},
-        {"08 - Go Up 1 row", "Ctrl + Up", Cmd::Up},
-        {"09 - Go!", "", Cmd::Go},
-        {"10 - Next WEB Page", "", Cmd::Next},
-        {"11 - Notes", "", Cmd::Notes},
-        {"12 - Previous WEB Page", "", Cmd::Previous},
-        {"13 - Reply", "F3", Cmd::Reply},
-        {"14 - Save", "", Cmd::Save},
-        {"15 - Screen shot", "F10", Cmd::ScreenShot},
-        {"16 - Source", "", Cmd::Source},
-        {"17 - URL text box", "", Cmd::UrlBox},
-    };
-    static const std::vector<SearchEntry> kCompose = {
-        {"01 - Done", "", Cmd::Done},
-        {"02 - Go!", "", Cmd::Go},
-        {"03 - Next WEB Page", "", Cmd::Next},
-        {"04 - Notes", "", Cmd::Notes},
-        {"05 - Previous WEB Page", "", Cmd::Previous},
-        {"06 - Send Now", "", Cmd::SendNow},
-        {"07 - Screen shot", "F10", Cmd::ScreenShot},
-        {"08 - Source", "", Cmd::Source},
-        {"09 - URL text box", "", Cmd::UrlBox},
-    };
-    static const std::vector<SearchEntry> kMessageNoSave = {
-        {"01 - Delete", "", Cmd::Delete},
-        {"02 - Delete / Down 1 row", "Alt + Down", Cmd::DeleteDown},
-        {"03 - Delete / Up 1 row", "Alt + Up", Cmd::DeleteUp},
-        {"04 - Done", "", Cmd::Done},
-        {"06 - Go Down 1 row", "Ctrl + Down", Cmd::Down},
-        {"07 - Go Up 1 row", "Ctrl + Up", Cmd::Up},
-        {"08 - Go!", "", Cmd::Go},
-        {"09 - Next WEB Page", "", Cmd::Next},
-        {"10 - Notes", "", Cmd::Notes},
-        {"11 - Previous WEB Page", "", Cmd::Previous},
-        {"12 - Reply", "", Cmd::Reply},
-        {"13 - Screen shot", "F10", Cmd::ScreenShot},
-        {"14 - Source", "", Cmd::Source},
-        {"15 - URL text box", "", Cmd::UrlBox},
-    };
-    static const std::vector<SearchEntry> kPage = {
-        {"01 - Done", "", Cmd::Done},
-        {"02 - Go!", "", Cmd::Go},
-        {"03 - Next WEB Page", "", Cmd::Next},
-        {"04 - Notes", "", Cmd::Notes},
-        {"05 - Previous WEB Page", "", Cmd::Previous},
-        {"06 - Screen shot", "F10", Cmd::ScreenShot},
-        {"07 - Source", "", Cmd::Source},
-        {"08 - URL text box", "", Cmd::UrlBox},
-    };
+// The view's table for a button set: the rows of its Ctrl+L entries first, in their order and
+// with their captions, then the other rows.
+std::vector<CommandRow> TableOf(std::span<const SearchEntry> entries) {
+    std::vector<CommandRow> rows;
+    for (const SearchEntry& e : entries)
+        for (const CommandRow& row : kCommands)
+            if (row.id == e.id) {
+                rows.push_back(row);
+                rows.back().caption = e.caption;
+                rows.back().keyName = e.keyName;
+            }
+    for (const CommandRow& row : kCommands) {
+        bool listed = false;
+        for (const SearchEntry& e : entries) listed |= e.id == row.id;
+        if (!listed) rows.push_back(row);
+    }
+    return rows;
+}
+
+std::span<const CommandRow> CommandsOf(int buttonSet) {
+    static const std::vector<CommandRow> message = TableOf(kMessageEntries), compose = TableOf(kComposeEntries),
+                                         noSave = TableOf(kMessageNoSaveEntries), page = TableOf(kPageEntries);
     switch (buttonSet) {
-    case MessageButtons: return kMessage;
-    case ComposeButtons: return kCompose;
-    case MessageButtonsNoSave: return kMessageNoSave;
-    default: return kPage;
+    case MessageButtons: return message;
+    case ComposeButtons: return compose;
+    case MessageButtonsNoSave: return noSave;
+    default: return page;
     }
 }
 
-void RunCommand(Cmd command) {
-    switch (command) {
-    case Cmd::Delete: DeleteCommand(); break;
-    case Cmd::DeleteDown: CloseWithRow(1, 0, 1); break;
-    case Cmd::DeleteUp: CloseWithRow(1, 1, 0); break;
-    case Cmd::Done: DoneCommand(); break;
-    case Cmd::Forward: ForwardCommand(); break;
-    case Cmd::Down: CloseWithRow(0, 0, 1); break;
-    case Cmd::Up: CloseWithRow(0, 1, 0); break;
-    case Cmd::Go: NavigateToUrlBox(); break;
-    case Cmd::Next: CallBrowser(L"GOFORWARD", "", false); break;
-    case Cmd::Notes: OpenNotes(); break;
-    case Cmd::Previous: CallBrowser(L"GOBACK", "", false); break;
-    case Cmd::Reply: ReplyCommand(false); break;
-    case Cmd::Save: SaveViewedMessage(); break;
-    case Cmd::ScreenShot: CaptureDialog(Window()); break;
-    case Cmd::Source: ShowPageSource(); break;
-    case Cmd::UrlBox: FocusUrlBox(); break;
-    case Cmd::SendNow: SendNowCommand(); break;
-    case Cmd::None: break;
-    }
-}
-
-void RunCommandSearch() {
-    CommandSearchRequest request = BrowserCommandSearchList(BrowserView.BrowserButtonSet);
-    const int choice = ShowCommandSearch(Window(), request);
-    if (choice <= 0) return;
-    for (const SearchEntry& e : SearchEntries(BrowserView.BrowserButtonSet))
-        if (std::atoi(e.name) == choice) {
-            RunCommand(e.command);
-            return;
-        }
-}
+void RunSearch(HWND dlg) { RunCommandSearch(dlg, CommandsOf(BrowserView.BrowserButtonSet)); }
 
 // ---- The window ---------------------------------------------------------------------------------
 
@@ -550,11 +602,17 @@ void AddViewButton(HWND dlg, int id, int w) {
 }
 
 LRESULT CALLBACK UrlBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_KEYUP && wParam == VK_RETURN) {
-        NavigateToUrlBox();
-        Sleep(kShortWait);
-    }
-    return CallWindowProcA(UrlBoxClassProc, box, msg, wParam, lParam);
+    HWND dlg = GetParent(box);
+    WNDPROC classProc = StateOf(dlg).urlBoxClassProc;
+    if (msg == WM_KEYUP && wParam == VK_RETURN) GoToUrl(dlg);
+    return CallWindowProcA(classProc, box, msg, wParam, lParam);
+}
+
+// The buttons of the owner's kind.
+int ButtonSetOfOwner() {
+    if (OwnedByPageWindow()) return PageButtons;
+    if (OwnedByCompose()) return ComposeButtons;
+    return MailboxWindowOpen ? MessageButtonsNoSave : MessageButtons;
 }
 
 void BuildControls(HWND dlg) {
@@ -565,7 +623,7 @@ void BuildControls(HWND dlg) {
     AddViewButton(dlg, Back, w);
     AddViewButton(dlg, Forward, w);
     HWND url = AddEdit(dlg, UrlBox, CurrentFilePath, ES_AUTOHSCROLL | WS_TABSTOP, 134, 7, w - 780, 24);
-    UrlBoxClassProc = reinterpret_cast<WNDPROC>(
+    StateOf(dlg).urlBoxClassProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(url, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(UrlBoxProc)));
     AddViewButton(dlg, Go, w);
     AddViewButton(dlg, FullNormal, w);
@@ -580,85 +638,25 @@ void BuildControls(HWND dlg) {
         AddViewButton(dlg, Up, w);
         AddViewButton(dlg, Down, w);
     }
-    if (OwnedByPageWindow()) {
-        BrowserView.BrowserButtonSet = PageButtons;
-    } else if (OwnedByCompose()) {
-        BrowserView.BrowserButtonSet = ComposeButtons;
+    if (BrowserView.BrowserButtonSet == ComposeButtons) {
         AddViewButton(dlg, SendNow, w);
-    } else {
-        if (!MailboxWindowOpen) {
-            BrowserView.BrowserButtonSet = MessageButtons;
-            AddViewButton(dlg, Save, w);
-        } else {
-            BrowserView.BrowserButtonSet = MessageButtonsNoSave;
-        }
+    } else if (BrowserView.BrowserButtonSet != PageButtons) {
+        if (BrowserView.BrowserButtonSet == MessageButtons) AddViewButton(dlg, Save, w);
         AddViewButton(dlg, DeleteUp, w);
         AddViewButton(dlg, Delete, w);
         AddViewButton(dlg, DeleteDown, w);
     }
     AddViewButton(dlg, Done, w);
     AddControl(dlg, "AtlAxWin", BrowserProgId, WS_TABSTOP, 10, 40, w - 30, h - 90, Pane);
-    for (int id = Notes; id <= Reply; ++id)
-        if (GetDlgItem(dlg, id)) AddTooltip(dlg, id);
-}
-
-std::string TooltipOf(int id) {
-    const ButtonEntry* s = EntryOf(id);
-    return s && s->tooltip ? s->tooltip : "";
-}
-
-bool RowKeysAct() {
-    return BrowserView.BrowserButtonSet == MessageButtons || BrowserView.BrowserButtonSet == MessageButtonsNoSave;
-}
-
-void OnCommand(HWND dlg, WORD id, WORD code) {
-    const bool click = code == BN_CLICKED;
-    switch (id) {
-    case Back: if (code <= 1) { CallBrowser(L"GOBACK", "", false); Sleep(kShortWait); } return;
-    case Forward: if (code <= 1) { CallBrowser(L"GOFORWARD", "", false); Sleep(kShortWait); } return;
-    case Go: if (code <= 1) { NavigateToUrlBox(); Sleep(kShortWait); } return;
-    case IDCANCEL: CloseBoxCommand(); return;
-    case KeyF2: ToggleViewMaximized(); return;
-    case KeyF3: ReplyCommand(true); return;
-    case KeyF4: if (ComposePreviewMode) SendNowCommand(); else ForwardCommand(); return;
-    case KeyF10: CaptureDialog(dlg); return;
-    case KeyEsc: EscapeCommand(); return;
-    case KeyF11: ShowColorUnderCursor(); return;
-    case KeyF12: ReadViewAloud(); return;
-    case KeySearch: RunCommandSearch(); return;
-    case KeyCtrlDown: if (RowKeysAct()) CloseWithRow(0, 0, 1); return;
-    case KeyCtrlUp: if (RowKeysAct()) CloseWithRow(0, 1, 0); return;
-    case KeyAltDown: if (RowKeysAct()) CloseWithRow(1, 0, 1); return;
-    case KeyAltUp: if (RowKeysAct()) CloseWithRow(1, 1, 0); return;
-    case KeyF1: OpenHelp(); return;
-    default: break;
-    }
-    if (!click) return;
-    switch (id) {
-    case Notes: OpenNotes(); break;
-    case FullNormal: ToggleViewMaximized(); break;
-    case Size1024: SetViewSize1024(); break;
-    case YourSetting: RestoreViewSize(); break;
-    case Source: ShowPageSource(); break;
-    case Save: SaveViewedMessage(); break;
-    case Done: DoneCommand(); break;
-    case Reply: ReplyCommand(false); break;
-    case SendNow: SendNowCommand(); break;
-    case Delete: DeleteCommand(); break;
-    case DeleteUp: CloseWithRow(1, 1, 0); break;
-    case DeleteDown: CloseWithRow(1, 0, 1); break;
-    case Up: CloseWithRow(0, 1, 0); break;
-    case Down: CloseWithRow(0, 0, 1); break;
-    default: break;
-    }
 }
 
 void OnDestroy(HWND dlg) {
     Speech.SpeechStopRequest = 1;
-    ReleaseBrowser();
-    if (HWND url = GetDlgItem(dlg, UrlBox); url && UrlBoxClassProc)
-        SetWindowLongPtrA(url, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(UrlBoxClassProc));
-    UrlBoxClassProc = nullptr;
+    BrowserViewState& state = StateOf(dlg);
+    ReleaseBrowser(state);
+    if (HWND url = GetDlgItem(dlg, UrlBox); url && state.urlBoxClassProc)
+        SetWindowLongPtrA(url, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state.urlBoxClassProc));
+    state.urlBoxClassProc = nullptr;
     const std::string archive = ProgramFolder + "om.mht";
     if (FileExists(archive)) DeleteFileA(archive.c_str());
     BrowserView.ViewMaximized = 0;
@@ -672,21 +670,8 @@ INT_PTR CALLBACK BrowserViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
         if (BrowserView.RememberedCursorPos.x == 0) BrowserView.RememberedCursorPos = CursorNow();
         else if (AutoCursorEnabled()) SetCursorPos(BrowserView.RememberedCursorPos.x, BrowserView.RememberedCursorPos.y);
         BuildControls(dlg);
-        SetDialogKeys(dlg, {{VK_F2, KeyF2},
-                            {VK_F3, KeyF3},
-                            {VK_F4, KeyF4},
-                            {VK_F10, KeyF10},
-                            {VK_ESCAPE, KeyEsc},
-                            {VK_F11, KeyF11},
-                            {VK_F12, KeyF12},
-                            {'L', KeySearch, FCONTROL},
-                            {VK_DOWN, KeyCtrlDown, FCONTROL},
-                            {VK_UP, KeyCtrlUp, FCONTROL},
-                            {VK_DOWN, KeyAltDown, FALT},
-                            {VK_UP, KeyAltUp, FALT},
-                            {VK_F1, KeyF1}});
         if (!CreateBrowser(dlg)) {
-            ControlMissing = true;
+            StateOf(dlg).controlMissing = true;
             EndDialog(dlg, 0);
             return FALSE;
         }
@@ -698,11 +683,6 @@ INT_PTR CALLBACK BrowserViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED && GetDlgItem(dlg, Pane)) Layout(dlg);
         return TRUE;
-    case WM_COMMAND:
-        OnCommand(dlg, LOWORD(wParam), HIWORD(wParam));
-        return TRUE;
-    case WM_NOTIFY:
-        return AnswerTooltip(lParam, TooltipOf) ? TRUE : FALSE;
     case WM_DESTROY:
         OnDestroy(dlg);
         return FALSE;
@@ -715,14 +695,13 @@ INT_PTR CALLBACK BrowserViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
-CommandSearchRequest BrowserCommandSearchList(int buttonSet) {
-    CommandSearchRequest request;
-    for (const SearchEntry& e : SearchEntries(buttonSet)) {
-        request.CommandNames.push_back(e.name);
-        request.CommandKeys.push_back(e.key);
-    }
-    return request;
+void SetBrowserViewStandIn(ViewerOutcome (*standIn)(HWND owner)) { g_standIn = standIn; }
+
+void SetBrowserCallRecorder(void (*recorder)(const std::string& method, const std::string& argument)) {
+    g_callRecorder = recorder;
 }
+
+CommandSearchRequest BrowserCommandSearchList(int buttonSet) { return CommandSearchListOf(CommandsOf(buttonSet)); }
 
 std::string ComposeReadAloudText(std::string text) {
     for (const char* br : {"<br>", "<BR>"})
@@ -745,16 +724,11 @@ std::string BrowserFailedText(const std::string& page) {
     return "The web browser control could not be started to show" + std::string("\r\n") + page;
 }
 
-void ShowBrowserView(HWND owner) {
-    ViewerRequest.Delete = ViewerRequest.Reply = ViewerRequest.BrowserUp = ViewerRequest.BrowserDown = 0;
-    if (BrowserViewStandIn) {
-        BrowserViewStandIn(owner);
-        return;
-    }
-    BrowserView.BrowserButtonSet = PageButtons;
-    BrowserView.ViewMaximized = 0;
+ViewerOutcome ShowBrowserView(HWND owner) {
+    if (g_standIn) return g_standIn(owner);
     BrowserView.BrowserViewOwner = owner;
-    ControlMissing = false;
+    BrowserView.BrowserButtonSet = ButtonSetOfOwner();
+    BrowserView.ViewMaximized = 0;
 
     const RECT main = [] {
         RECT r{0, 0, 0, 0};
@@ -764,16 +738,18 @@ void ShowBrowserView(HWND owner) {
     const MainPlace place = MainWindowPlace();
     const int width = place.width - 2 * GetSystemMetrics(SM_CXFRAME);
     const int height = place.height - GetSystemMetrics(SM_CYMENU) - 3 * GetSystemMetrics(SM_CYFRAME);
-    DialogFrame frame{ViewTitle(), static_cast<int>(main.left), static_cast<int>(main.top), width, height,
-                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE, WS_EX_WINDOWEDGE};
-    RunModalDialog(owner, frame, BrowserViewProc, 0);
+    const WindowSpec spec{{ViewTitle(), static_cast<int>(main.left), static_cast<int>(main.top), width, height,
+                           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE, WS_EX_WINDOWEDGE},
+                          BrowserViewProc,
+                          CommandsOf(BrowserView.BrowserButtonSet)};
+    BrowserViewState state;
+    RunModalWindow(owner, spec, state);
     HostedBrowserActive = 0;
-    ReleaseBrowser();
+    ReleaseBrowser(state);
     BrowserView.BrowserViewWindow = nullptr;
-    const bool missing = ControlMissing;
-    ControlMissing = false;
     // Only the preview acts on a forward request.
-    if (!OwnedByPreview()) PreviewOpenRequest.ForwardRequest = 0;
+    if (!OwnedByPreview()) state.outcome.ForwardRequest = 0;
     BrowserView.BrowserViewOwner = nullptr;
-    if (missing) ShowMessage(BrowserFailedText(CurrentFilePath), MB_ICONERROR, "ERROR", owner);
+    if (state.controlMissing) ShowMessage(BrowserFailedText(CurrentFilePath), MB_ICONERROR, "ERROR", owner);
+    return state.outcome;
 }

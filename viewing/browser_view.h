@@ -4,18 +4,20 @@
 #include <windows.h>
 #include <string>
 
+#include "mailbox/viewer_state.h"
 #include "toolkit/command_search.h"
 
-// Shows the page named by CurrentFilePath in the browser view over the owner, modally; clears Delete,
-// Reply, BrowserUp and BrowserDown as it opens and leaves them for the owner as it closes.
-void ShowBrowserView(HWND owner);
+// Shows the page named by CurrentFilePath in the browser view over the owner, modally, and
+// returns what the view asks of its owner: Delete, Reply, BrowserUp, BrowserDown, and a
+// ForwardRequest when the owner is the preview window.
+ViewerOutcome ShowBrowserView(HWND owner);
 
 // Runs instead of the window when set (tests of the owners set it); null runs the window.
-extern void (*BrowserViewStandIn)(HWND owner);
+void SetBrowserViewStandIn(ViewerOutcome (*standIn)(HWND owner));
 
 // Every call the view makes on the browser control, by name ("NAVIGATE", "GOBACK",
 // "GOFORWARD") with its argument ("" for none), before it is made. Tests set it.
-extern void (*BrowserCallRecorder)(const std::string& method, const std::string& argument);
+void SetBrowserCallRecorder(void (*recorder)(const std::string& method, const std::string& argument));
 
 // The view's controls and the commands of its keys.
 namespace BrowserViewId {

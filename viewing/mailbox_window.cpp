@@ -40,7 +40,7 @@ namespace {
 namespace Id = MailboxWindowId;
 namespace Col = MailboxColumn;
 
-void (*g_viewer)(HWND owner) = nullptr;
+MessageViewer g_viewer = nullptr;
 
 double SystemSeconds() { return static_cast<double>(GetTickCount()) / 1000.0; }
 double (*g_clock)() = SystemSeconds;
@@ -117,10 +117,10 @@ void CloseWindow() {
     EndDialog(MailboxWindow, 0);
 }
 
-void ViewWith(int PreviewOpenFlags::*flag) {
-    if (flag) PreviewOpenRequest.*flag = 1;
-    ViewSelectedMessages(MailboxGridRow);
-    if (flag) PreviewOpenRequest.*flag = 0;
+void ViewWith(int PreviewRequest::*flag) {
+    PreviewRequest request;
+    if (flag) request.*flag = 1;
+    ViewSelectedMessages(MailboxGridRow, request);
 }
 
 void Refresh() {
@@ -302,8 +302,8 @@ INT_PTR CALLBACK MailboxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         switch (id) {
         case Id::Help: ShellOpen(dlg, AppPaths.HelpIndexPath); return TRUE;
         case Id::View: ViewWith(nullptr); return TRUE;
-        case Id::Reply: ViewWith(&PreviewOpenFlags::ReplyOnOpen); return TRUE;
-        case Id::Forward: ViewWith(&PreviewOpenFlags::ForwardOnOpen); return TRUE;
+        case Id::Reply: ViewWith(&PreviewRequest::ReplyOnOpen); return TRUE;
+        case Id::Forward: ViewWith(&PreviewRequest::ForwardOnOpen); return TRUE;
         case CmdScreenCapture: CaptureDialog(dlg); return TRUE;
         case Id::Rules: {
             RulesWindowRequest rules;
@@ -333,10 +333,9 @@ INT_PTR CALLBACK MailboxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // The read and replied marks a viewing leaves on the row's file; outbox files keep their names.
-void MarkViewedRow(int row, const std::string& viewedPath, double startedAt) {
+void MarkViewedRow(int row, const std::string& viewedPath, double startedAt, const ViewerOutcome& r) {
     if (ansi::Lower(viewedPath).find("\\outbox\\") != std::string::npos) return;
     if (viewedPath.find('\\') == std::string::npos) return;
-    const ViewerRequestFlags& r = ViewerRequest;
     std::string wanted;
     if (AnsweredFlag) {
         wanted = PathWithNameChar(PathWithNameChar(viewedPath, ReadMarkPosition, '_'), RepliedMarkPosition, '_');
@@ -369,7 +368,7 @@ void CountFolderViewing(const std::string& path) {
 
 }  // namespace
 
-void SetMailboxViewer(void (*viewer)(HWND owner)) { g_viewer = viewer; }
+void SetMailboxViewer(MessageViewer viewer) { g_viewer = viewer; }
 
 void SetMailboxViewingClock(double (*secondsNow)()) { g_clock = secondsNow ? secondsNow : SystemSeconds; }
 
@@ -408,7 +407,7 @@ int QuitCheckMarks() {
                : 1;
 }
 
-void ViewSelectedMessages(int row) {
+void ViewSelectedMessages(int row, PreviewRequest request) {
     if (row <= 0 || !MailboxGrid) return;
     SendMessageA(MailboxGrid, GM_SHOW_FOCUS, 1, 0);
     for (;;) {
@@ -425,14 +424,13 @@ void ViewSelectedMessages(int row) {
         LoadCurrentMessage(path);
         CurrentMessage.Subject = GridGetText(MailboxGrid, Col::Subject, row);
         CurrentMessage.Correspondent = GridGetText(MailboxGrid, Col::Addressee, row);
-        ClearViewerRequest();
         const double startedAt = g_clock();
         AnsweredFlag = 0;
         Viewing.ViewingServerMessage = 0;
         Viewing.ViewedPriorityText = PriorityTextOf(NameCharOfPath(path, FlagLetterPosition));
         Viewing.ViewedFlagLetter = ' ';
         Viewing.RelistMailbox = FillMailboxGrid;  // a save from the viewer lists the folder again
-        (g_viewer ? g_viewer : OpenPreviewWindow)(MailboxWindow);
+        const ViewerOutcome outcome = (g_viewer ? g_viewer : OpenPreviewWindow)(MailboxWindow, request);
         Viewing.RelistMailbox = nullptr;
         PumpMessages();
         if (MailboxWindow) {
@@ -441,17 +439,17 @@ void ViewSelectedMessages(int row) {
         }
         ClearCurrentMessage();
         Viewing.PreviewShown = 0;
-        MarkViewedRow(row, path, startedAt);
-        if (ViewerRequest.Delete) {
+        MarkViewedRow(row, path, startedAt, outcome);
+        if (outcome.Delete) {
             GridSetText(MailboxGrid, Col::Del, row, "Del");
             SendMessageA(MailboxGrid, GM_REDRAW, 0, 0);
         }
         const int rows = GridRowCount(MailboxGrid);
-        if (ViewerRequest.PreviewUp || ViewerRequest.BrowserUp) {
+        if (outcome.PreviewUp || outcome.BrowserUp) {
             if (row <= 1) break;
             SendMessageA(MailboxGrid, GM_FOCUS_UP, 0, 0);
             --row;
-        } else if (ViewerRequest.PreviewDown || ViewerRequest.BrowserDown) {
+        } else if (outcome.PreviewDown || outcome.BrowserDown) {
             if (row >= rows) break;
             SendMessageA(MailboxGrid, GM_FOCUS_DOWN, 0, 0);
             ++row;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compose/compose_window.h"  // MailboxWindowOpen
+#include "mailbox/viewer_state.h"
 
 namespace MailboxWindowId {
 enum : int {
@@ -44,7 +45,7 @@ void OpenMailboxWindow(HWND owner);
 
 // Views the message of the row, then the rows the viewer asks for; marks each viewed message
 // read (after more than 6 seconds or on any request) or replied, and its row "Del" on request.
-void ViewSelectedMessages(int row);
+void ViewSelectedMessages(int row, PreviewRequest request = {});
 // Shows the buttons of the folder's kind and returns the number of its message files.
 int CountMailboxFiles(const std::string& folder);
 // 1 when the window may close or change folder: no marks, or the user agrees (the Delete
@@ -52,6 +53,6 @@ int CountMailboxFiles(const std::string& folder);
 int QuitCheckMarks();
 
 // What views a message: the preview window unless a test puts its own viewer in.
-void SetMailboxViewer(void (*viewer)(HWND owner));
+void SetMailboxViewer(MessageViewer viewer);
 // The clock of the 6-second read rule, in seconds; null puts the system clock back.
 void SetMailboxViewingClock(double (*secondsNow)());

@@ -26,6 +26,7 @@
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 #include "toolkit/speech.h"
+#include "viewing/preview_state.h"
 #include "viewing/preview_window.h"
 #include "viewing/file_commands.h"
 #include "viewing/printing.h"
@@ -115,9 +116,11 @@ std::string WriteNewFileIn(const std::string& folder, const std::string& name, c
 // Guarded close with the flags set.
 void CloseWith(int del, int up, int down) {
     if (PreviewIsBusy()) return;
-    if (del) ViewerRequest.Delete = 1;
-    if (up) ViewerRequest.PreviewUp = 1;
-    if (down) ViewerRequest.PreviewDown = 1;
+    if (PreviewWindowState* state = WindowState<PreviewWindowState>(Owner())) {
+        if (del) state->outcome.Delete = 1;
+        if (up) state->outcome.PreviewUp = 1;
+        if (down) state->outcome.PreviewDown = 1;
+    }
     ClosePreviewWindow();
 }
 

@@ -27,7 +27,9 @@
 #include "viewing/view_page_file.h"
 #include "viewing/forwarding.h"
 #include "viewing/preview_commands.h"
+#include "viewing/preview_state.h"
 #include "mailbox/viewer_state.h"
+#include "toolkit/command_filter.h"
 
 namespace {
 
@@ -39,25 +41,24 @@ struct ButtonSlot {
     int id;
     const char* bitmap;
     const char* caption;  // shown when the bitmap is missing
-    const char* tooltip;
 };
 const ButtonSlot kButtons[] = {
-    {0, PreviewId::Done, "FLAG_BMP", "Done", "Done, back to Main Window"},
-    {1, PreviewId::HtmlView, "BROWSER3_BMP", "F2", "F2 - HTML View"},
-    {2, PreviewId::DefaultMailer, "OE_BMP", "Mailer", "View in default mailer"},
-    {3, PreviewId::Source, "SOURCE3_BMP", "Source", "View message source"},
-    {4, PreviewId::Up, "BACK2_BMP", "Up", "Go Up"},
-    {5, PreviewId::Down, "FWARD2_BMP", "Down", "Go Down"},
-    {6, PreviewId::MarkUp, "BACKDEL2_BMP", "x Up", "Mark - Go Up"},
-    {7, PreviewId::MarkDown, "FWARDDEL2_BMP", "x Down", "Mark - Go Down"},
-    {8, PreviewId::MarkDone, "BIN_BMP", "x Done", "Mark - Done"},
-    {9, PreviewId::Reply, "REPLY3_BMP", "F3", "F3 - Reply"},
-    {10, PreviewId::Forward, "ATTACH2_BMP", "F4", "F4 - Forward message"},
-    {11, PreviewId::Save, "SAVEDISK2_BMP", "Save", nullptr},
-    {12, PreviewId::Print, "PRINTER_BMP", "Print", "Print"},
-    {14, PreviewId::Explore, "EXPLORER_BMP", "Explore", "Explore"},
-    {15, PreviewId::Font, "FONT2_BMP", "Font", "Select font"},
-    {16, PreviewId::Notes, "NOTEPAD_BMP", "Notes", "OM Note Pad"},
+    {0, PreviewId::Done, "FLAG_BMP", "Done"},
+    {1, PreviewId::HtmlView, "BROWSER3_BMP", "F2"},
+    {2, PreviewId::DefaultMailer, "OE_BMP", "Mailer"},
+    {3, PreviewId::Source, "SOURCE3_BMP", "Source"},
+    {4, PreviewId::Up, "BACK2_BMP", "Up"},
+    {5, PreviewId::Down, "FWARD2_BMP", "Down"},
+    {6, PreviewId::MarkUp, "BACKDEL2_BMP", "x Up"},
+    {7, PreviewId::MarkDown, "FWARDDEL2_BMP", "x Down"},
+    {8, PreviewId::MarkDone, "BIN_BMP", "x Done"},
+    {9, PreviewId::Reply, "REPLY3_BMP", "F3"},
+    {10, PreviewId::Forward, "ATTACH2_BMP", "F4"},
+    {11, PreviewId::Save, "SAVEDISK2_BMP", "Save"},
+    {12, PreviewId::Print, "PRINTER_BMP", "Print"},
+    {14, PreviewId::Explore, "EXPLORER_BMP", "Explore"},
+    {15, PreviewId::Font, "FONT2_BMP", "Font"},
+    {16, PreviewId::Notes, "NOTEPAD_BMP", "Notes"},
 };
 
 struct Layout {
@@ -95,12 +96,7 @@ ControlPlace PlaceOf(int id, const Layout& l, bool listAtLeft) {
     }
 }
 
-struct PreviewState {
-    HFONT headerFont = nullptr;
-    HFONT textFont = nullptr;
-    std::string shownText;  // the text area's text as last set, without its padding
-};
-PreviewState g_state;
+PreviewWindowState* State() { return WindowState<PreviewWindowState>(Viewing.PreviewWindow); }
 
 HWND TextArea() { return GetDlgItem(Viewing.PreviewWindow, PreviewId::Text); }
 
@@ -157,9 +153,11 @@ void BuildPreviewText(HWND dlg) {
     ListOptions listing;
     listing.AttachedFolder = ProgramFolder + "OM_Data\\Attached";
     listing.ui.risk = WindowRiskWarningUi(dlg);
-    listing.ui.risk.clearUpDownRequests = [] {
-        ViewerRequest.PreviewUp = ViewerRequest.PreviewDown = 0;
-        ViewerRequest.BrowserUp = ViewerRequest.BrowserDown = 0;
+    listing.ui.risk.clearUpDownRequests = [dlg] {
+        PreviewWindowState* state = WindowState<PreviewWindowState>(dlg);
+        if (!state) return;
+        state->outcome.PreviewUp = state->outcome.PreviewDown = 0;
+        state->outcome.BrowserUp = state->outcome.BrowserDown = 0;
     };
     listing.ui.notice = [](const std::string& text) { ShowMessage(text, 0x40, ProgramTitle, MainWindow); };
     auto askTracking = [dlg](const std::string& question) {
@@ -182,67 +180,68 @@ void OpenReplyFromView() {
 }
 
 // The browser view, and what it asks for as it returns; true when the window is to close.
-bool RunBrowserView() {
+// The view's answer becomes the window's outcome; a forward it asks for, the request's.
+bool RunBrowserView(HWND dlg) {
     CurrentMessage.WorkingCopy = CurrentMessage.RawText;
     if (!BuildHtmlViewPage()) return false;
-    ShowBrowserView(Viewing.PreviewWindow);
-    if (ViewerRequest.Delete || ViewerRequest.BrowserUp || ViewerRequest.BrowserDown) return true;
-    if (ViewerRequest.Reply) OpenReplyFromView();
+    const ViewerOutcome view = ShowBrowserView(dlg);
+    TakeBrowserViewOutcome(dlg, view);
+    if (view.Delete || view.BrowserUp || view.BrowserDown) return true;
+    if (view.Reply) OpenReplyFromView();
     return false;
 }
 
-void RunCommandSearch() {
-    CommandSearchRequest request = PreviewCommandSearchList();
-    RunPreviewSearchChoice(ShowCommandSearch(Viewing.PreviewWindow, request));
+bool NotBusy(HWND) { return !PreviewIsBusy(); }
+
+void ShowAttachmentList(HWND dlg) {
+    HWND list = GetDlgItem(dlg, PreviewId::Attachments);
+    SetFocus(list);
+    SendMessageA(list, CB_SHOWDROPDOWN, TRUE, 0);
 }
 
-void OnCommand(HWND dlg, WORD id, WORD code, HWND from) {
-    using namespace PreviewId;
-    // Buttons act on a click only, the list on a choice, the text area's menu on code 0.
-    if (id >= FirstButton && id <= Notes && code != BN_CLICKED) return;
-    switch (id) {
-    case Done: PreviewDone(); return;
-    case HtmlView: case F2: case Enter: ShowPreviewInBrowser(); return;
-    case DefaultMailer: OpenInDefaultMailer(); return;
-    case Source: ShowMessageSource(); return;
-    case Up: case CtrlUp: GoUp(); return;
-    case Down: case CtrlDown: GoDown(); return;
-    case MarkUp: case AltUp: MarkGoUp(); return;
-    case PreviewId::MarkDown: case AltDown: MarkGoDown(); return;
-    case PreviewId::MarkDone: ::MarkDone(); return;
-    case Reply: case F3: QuickReply(); return;
-    case Forward: case F4:
-        if (!PreviewIsBusy()) ForwardFromPreview(dlg);
-        return;
-    case Save: SaveMessageToMailbox(); return;
-    case Print: PrintFromPreview(); return;
-    case Explore: ExploreSaveFolder(); return;
-    case Font: ChoosePreviewFont(); return;
-    case Notes: OpenNotesFromPreview(); return;
-    case Help: OpenHelpPage(); return;
-    case Capture: CaptureDialog(dlg); return;
-    case Speak: SpeakPreviewText(); return;
-    case Esc: case IDCANCEL: ClosePreviewOnEsc(); return;
-    case Search: RunCommandSearch(); return;
-    case Attachments:
-        if (code == CBN_SELCHANGE) {
-            const std::string name = ChosenAttachmentName(from);
-            if (!name.empty()) OpenAttachment(dlg, name);
-        }
-        return;
-    default: break;
-    }
-    if (code != 0) return;
-    HWND area = GetDlgItem(dlg, Text);
-    switch (id) {
-    case 1030: SendMessageA(area, WM_UNDO, 0, 0); break;
-    case 1032: SendMessageA(area, WM_CUT, 0, 0); break;
-    case 1033: SendMessageA(area, WM_COPY, 0, 0); break;
-    case 1034: SendMessageA(area, WM_PASTE, 0, 0); break;
-    case 1035: SendMessageA(area, WM_CLEAR, 0, 0); break;
-    case 1036: SendMessageA(area, EM_SETSEL, 0, -1); break;
-    default: break;
-    }
+void RunSearch(HWND dlg);
+
+// The window's commands, the Ctrl+L entries first in their order.
+constexpr CommandRow kCommands[] = {
+    {PreviewId::Attachments, "01 - Attached files", 0, 0, "", "Unpack and View/Save Attached files", ShowAttachmentList},
+    {PreviewId::MarkDone, "02 - Delete", 0, 0, "", "Mark - Done", [](HWND) { MarkDone(); }},
+    {PreviewId::MarkDown, "03 - Delete / Down 1 row", 0, 0, "Alt + Down", "Mark - Go Down", [](HWND) { MarkGoDown(); }},
+    {PreviewId::MarkUp, "04 - Delete / Up 1 row", 0, 0, "Alt + Up", "Mark - Go Up", [](HWND) { MarkGoUp(); }},
+    {PreviewId::Done, "05 - Done", 0, 0, "", "Done, back to Main Window", [](HWND) { PreviewDone(); }},
+    {PreviewId::Explore, "06 - Explore", 0, 0, "", "Explore", [](HWND) { ExploreSaveFolder(); }},
+    {PreviewId::Font, "07 - Font", 0, 0, "", "Select font", [](HWND) { ChoosePreviewFont(); }},
+    {PreviewId::Forward, "08 - Forward message", 0, 0, "F4", "F4 - Forward message", [](HWND d) { ForwardFromPreview(d); }, NotBusy},
+    {PreviewId::Down, "09 - Go Down 1 row", 0, 0, "Ctrl + Down", "Go Down", [](HWND) { GoDown(); }},
+    {PreviewId::Up, "10 - Go Up 1 row", 0, 0, "Ctrl + Up", "Go Up", [](HWND) { GoUp(); }},
+    {PreviewId::Source, "11 - Message Source", 0, 0, "", "View message source", [](HWND) { ShowMessageSource(); }},
+    {PreviewId::Notes, "12 - Notes", 0, 0, "", "OM Note Pad", [](HWND) { OpenNotesFromPreview(); }},
+    {PreviewId::Print, "13 - Print", 0, 0, "", "Print", [](HWND) { PrintFromPreview(); }},
+    {PreviewId::Reply, "14 - Reply", 0, 0, "F3", "F3 - Reply", [](HWND) { QuickReply(); }},
+    {PreviewId::Save, "15 - Save", 0, 0, "", nullptr, [](HWND) { SaveMessageToMailbox(); }},
+    {CmdScreenCapture, "16 - Screenshot", VK_F10, 0, "F10", nullptr, [](HWND d) { CaptureDialog(d); }},
+    {PreviewId::Speak, "17 - Speak message", VK_F12, 0, "F12", nullptr, [](HWND) { SpeakPreviewText(); }},
+    {PreviewId::HtmlView, "19 - View in OM Browser", 0, 0, "F2", "F2 - HTML View", [](HWND) { ShowPreviewInBrowser(); }},
+    {PreviewId::DefaultMailer, "20 - View in other Mailer", 0, 0, "", "View in default mailer",
+     [](HWND) { OpenInDefaultMailer(); }},
+    {PreviewId::F2, nullptr, VK_F2, 0, nullptr, nullptr, [](HWND) { ShowPreviewInBrowser(); }},
+    {PreviewId::Enter, nullptr, VK_RETURN, 0, nullptr, nullptr, [](HWND) { ShowPreviewInBrowser(); }},
+    {PreviewId::F3, nullptr, VK_F3, 0, nullptr, nullptr, [](HWND) { QuickReply(); }},
+    {PreviewId::F4, nullptr, VK_F4, 0, nullptr, nullptr, [](HWND d) { ForwardFromPreview(d); }, NotBusy},
+    {PreviewId::CtrlUp, nullptr, VK_UP, FCONTROL, nullptr, nullptr, [](HWND) { GoUp(); }},
+    {PreviewId::CtrlDown, nullptr, VK_DOWN, FCONTROL, nullptr, nullptr, [](HWND) { GoDown(); }},
+    {PreviewId::AltUp, nullptr, VK_UP, FALT, nullptr, nullptr, [](HWND) { MarkGoUp(); }},
+    {PreviewId::AltDown, nullptr, VK_DOWN, FALT, nullptr, nullptr, [](HWND) { MarkGoDown(); }},
+    {PreviewId::Help, nullptr, VK_F1, 0, nullptr, nullptr, [](HWND) { OpenHelpPage(); }},
+    {PreviewId::Search, nullptr, 'L', FCONTROL, nullptr, nullptr, RunSearch},
+    {CmdClose, nullptr, 0, 0, nullptr, nullptr, [](HWND) { ClosePreviewOnEsc(); }},
+};
+
+void RunSearch(HWND dlg) { RunCommandSearch(dlg, kCommands); }
+
+// The attachment list opens the attachment chosen.
+void OnListChoice(HWND dlg, HWND list) {
+    const std::string name = ChosenAttachmentName(list);
+    if (!name.empty()) OpenAttachment(dlg, name);
 }
 
 void CreateControls(HWND dlg) {
@@ -273,8 +272,7 @@ void CreateControls(HWND dlg) {
     SetDlgItemTextA(dlg, PreviewId::Header, HeaderLineText().c_str());
     ApplyPreviewFonts();
 
-    AddTooltip(dlg, PreviewId::Attachments);
-    for (const ButtonSlot& b : kButtons) AddTooltip(dlg, b.id);
+    AddTooltip(dlg, PreviewId::Save);  // its text follows the kind of message
 }
 
 void MoveToListAtLeft(HWND dlg) {
@@ -300,28 +298,30 @@ void OnShown(HWND dlg) {
     SendMessageA(area, EM_SETBKGNDCOLOR, 0, ColorTable[29]);
     SetRichEditTextColor(area, ColorTable[28]);
 
-    if (ViewerRequest.BrowserUp || ViewerRequest.BrowserDown) {
+    PreviewWindowState& state = *WindowState<PreviewWindowState>(dlg);
+    PreviewRequest& request = *state.request;
+    if (state.outcome.BrowserUp || state.outcome.BrowserDown) {
         ResolveTextEntities();
-        if (RunBrowserView()) {
+        if (RunBrowserView(dlg)) {
             ClosePreviewWindow();
             return;
         }
-        if (PreviewOpenRequest.ForwardRequest) {
-            PreviewOpenRequest.ForwardRequest = 0;
+        if (request.ForwardRequest) {
+            request.ForwardRequest = 0;
             ForwardFromPreview(dlg);
         }
-    } else if (PreviewOpenRequest.ReplyOnOpen) {
-        PreviewOpenRequest.ReplyOnOpen = 0;
+    } else if (request.ReplyOnOpen) {
+        request.ReplyOnOpen = 0;
         ResolveTextEntities();
         OpenReplyFromView();
-    } else if (PreviewOpenRequest.ForwardRequest) {
-        PreviewOpenRequest.ForwardRequest = 0;
+    } else if (request.ForwardRequest) {
+        request.ForwardRequest = 0;
         ResolveTextEntities();
         ForwardFromPreview(dlg);
     }
     ResolveTextEntities();
     FocusPreviewText();
-    if (PreviewOpenRequest.ForwardOnOpen) ForwardFromPreview(dlg);
+    if (request.ForwardOnOpen) ForwardFromPreview(dlg);
 }
 
 INT_PTR CALLBACK PreviewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -335,19 +335,6 @@ INT_PTR CALLBACK PreviewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         Viewing.PreviewShown = 0;
         BuildPreviewText(dlg);
         Viewing.PreviewShown = 1;
-        SetDialogKeys(dlg, {{VK_F1, PreviewId::Help},
-                            {VK_F2, PreviewId::F2},
-                            {VK_RETURN, PreviewId::Enter},
-                            {VK_F3, PreviewId::F3},
-                            {VK_F4, PreviewId::F4},
-                            {VK_F10, PreviewId::Capture},
-                            {VK_F12, PreviewId::Speak},
-                            {VK_ESCAPE, PreviewId::Esc},
-                            {'L', PreviewId::Search, FCONTROL},
-                            {VK_DOWN, PreviewId::CtrlDown, FCONTROL},
-                            {VK_UP, PreviewId::CtrlUp, FCONTROL},
-                            {VK_DOWN, PreviewId::AltDown, FALT},
-                            {VK_UP, PreviewId::AltUp, FALT}});
         FocusPreviewText();
         PostMessageA(dlg, WM_PREVIEW_SHOWN, 0, 0);
         return FALSE;
@@ -356,14 +343,13 @@ INT_PTR CALLBACK PreviewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         OnShown(dlg);
         return TRUE;
     case WM_COMMAND:
-        OnCommand(dlg, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
-        return TRUE;
-    case WM_NOTIFY:
-        if (AnswerTooltip(lParam, PreviewTooltipText)) return TRUE;
+        if (LOWORD(wParam) == PreviewId::Attachments && HIWORD(wParam) == CBN_SELCHANGE)
+            OnListChoice(dlg, reinterpret_cast<HWND>(lParam));
+        // The text area's context menu.
+        if (HIWORD(wParam) == 0 && !lParam) RunRichEditMenuCommand(GetDlgItem(dlg, PreviewId::Text), LOWORD(wParam));
         return FALSE;
-    case WM_CLOSE:
-        ClosePreviewOnEsc();
-        return TRUE;
+    case WM_NOTIFY:
+        return AnswerTooltip(lParam, PreviewTooltipText) ? TRUE : FALSE;
     case WM_DESTROY:
         Speech.SpeechStopRequest = 1;
         return FALSE;
@@ -376,59 +362,25 @@ INT_PTR CALLBACK PreviewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-CommandSearchRequest PreviewCommandSearchList() {
-    static const char* const kNames[] = {
-        "01 - Attached files", "02 - Delete", "03 - Delete / Down 1 row", "04 - Delete / Up 1 row", "05 - Done",
-        "06 - Explore", "07 - Font", "08 - Forward message", "09 - Go Down 1 row", "10 - Go Up 1 row",
-        "11 - Message Source", "12 - Notes", "13 - Print", "14 - Reply", "15 - Save", "16 - Screenshot",
-        "17 - Speak message", "19 - View in OM Browser", "20 - View in other Mailer"};
-    static const char* const kKeys[] = {"", "", "Alt + Down", "Alt + Up", "", "", "", "F4", "Ctrl + Down",
-                                        "Ctrl + Up", "", "", "", "F3", "", "F10", "F12", "F2", ""};
-    CommandSearchRequest request;
-    for (size_t i = 0; i < sizeof kNames / sizeof kNames[0]; ++i) {
-        request.CommandNames.push_back(kNames[i]);
-        request.CommandKeys.push_back(kKeys[i]);
-    }
-    return request;
+void TakeBrowserViewOutcome(HWND window, const ViewerOutcome& view) {
+    PreviewWindowState* state = WindowState<PreviewWindowState>(window);
+    if (!state) return;
+    state->outcome.Delete = view.Delete;
+    state->outcome.Reply = view.Reply;
+    state->outcome.BrowserUp = view.BrowserUp;
+    state->outcome.BrowserDown = view.BrowserDown;
+    if (view.ForwardRequest) state->request->ForwardRequest = 1;
 }
 
-void RunPreviewSearchChoice(int choice) {
-    HWND dlg = Viewing.PreviewWindow;
-    switch (choice) {
-    case 1: {
-        HWND list = GetDlgItem(dlg, PreviewId::Attachments);
-        SetFocus(list);
-        SendMessageA(list, CB_SHOWDROPDOWN, TRUE, 0);
-        break;
-    }
-    case 2: MarkDone(); break;
-    case 3: if (!PreviewIsBusy()) MarkGoDown(); break;
-    case 4: if (!PreviewIsBusy()) MarkGoUp(); break;
-    case 5: PreviewDone(); break;
-    case 6: ExploreSaveFolder(); break;
-    case 7: ChoosePreviewFont(); break;
-    case 8: ForwardFromPreview(dlg); break;
-    case 9: GoDown(); break;
-    case 10: GoUp(); break;
-    case 11: ShowMessageSource(); break;
-    case 12: OpenNotesFromPreview(); break;
-    case 13: PrintFromPreview(); break;
-    case 14: QuickReply(); break;
-    case 15: SaveMessageToMailbox(); break;
-    case 16: CaptureDialog(dlg); break;
-    case 17: SpeakPreviewText(); break;
-    case 19: ShowPreviewInBrowser(); break;
-    case 20: OpenInDefaultMailer(); break;
-    default: break;
-    }
-}
+CommandSearchRequest PreviewCommandSearchList() { return CommandSearchListOf(kCommands); }
+
+std::span<const CommandRow> PreviewCommands() { return kCommands; }
 
 std::string PreviewTooltipText(int controlId) {
-    if (controlId == PreviewId::Attachments) return "Unpack and View/Save Attached files";
     if (controlId == PreviewId::Save)
         return Viewing.ViewingServerMessage == 1 ? "Save message to disk" : "Change Subject and/or Move to other Folder";
-    for (const ButtonSlot& b : kButtons)
-        if (b.id == controlId && b.tooltip) return b.tooltip;
+    for (const CommandRow& row : kCommands)
+        if (row.id == controlId && row.tooltip) return row.tooltip;
     return "";
 }
 
@@ -436,7 +388,8 @@ std::string PreviewText() {
     HWND area = TextArea();
     if (!area) return "";
     // Unless the user changed it, the text is the one last put there (a long text is slow to read back).
-    if (!SendMessageA(area, EM_GETMODIFY, 0, 0)) return g_state.shownText;
+    PreviewWindowState* state = State();
+    if (state && !SendMessageA(area, EM_GETMODIFY, 0, 0)) return state->shownText;
     const int length = GetWindowTextLengthA(area);
     std::string text(static_cast<size_t>(length) + 1, '\0');
     text.resize(static_cast<size_t>(GetWindowTextA(area, text.data(), length + 1)));
@@ -450,9 +403,11 @@ void SetPreviewText(const std::string& text) {
     if (!area) return;
     StreamPlainText(area, TextAreaText(text));
     SendMessageA(area, EM_SETMODIFY, FALSE, 0);
-    g_state.shownText = text.substr(0, kTextLimit);
-    const size_t end = g_state.shownText.find_last_not_of(' ');
-    g_state.shownText.resize(end == std::string::npos ? 0 : end + 1);
+    PreviewWindowState* state = State();
+    if (!state) return;
+    state->shownText = text.substr(0, kTextLimit);
+    const size_t end = state->shownText.find_last_not_of(' ');
+    state->shownText.resize(end == std::string::npos ? 0 : end + 1);
 }
 
 void FocusPreviewText() {
@@ -484,10 +439,11 @@ void ApplyPreviewFonts() {
     HFONT header = CreateHeaderFont(), text = CreateViewFont();
     SendDlgItemMessageA(dlg, PreviewId::Header, WM_SETFONT, reinterpret_cast<WPARAM>(header), TRUE);
     SendDlgItemMessageA(dlg, PreviewId::Text, WM_SETFONT, reinterpret_cast<WPARAM>(text), TRUE);
-    if (g_state.headerFont) DeleteObject(g_state.headerFont);
-    if (g_state.textFont) DeleteObject(g_state.textFont);
-    g_state.headerFont = header;
-    g_state.textFont = text;
+    PreviewWindowState* state = State();
+    if (state->headerFont) DeleteObject(state->headerFont);
+    if (state->textFont) DeleteObject(state->textFont);
+    state->headerFont = header;
+    state->textFont = text;
 }
 
 void ShowPreviewInBrowser() {
@@ -495,21 +451,22 @@ void ShowPreviewInBrowser() {
         FocusPreviewText();
         return;
     }
-    if (PreviewText().empty()) BuildPreviewText(Viewing.PreviewWindow);
-    if (RunBrowserView()) {
+    HWND dlg = Viewing.PreviewWindow;
+    if (PreviewText().empty()) BuildPreviewText(dlg);
+    if (RunBrowserView(dlg)) {
         ClosePreviewWindow();
         return;
     }
     FocusPreviewText();
-    if (PreviewOpenRequest.ForwardRequest) {
-        ForwardFromPreview(Viewing.PreviewWindow);
-        PreviewOpenRequest.ForwardRequest = 0;
+    PreviewRequest& request = *State()->request;
+    if (request.ForwardRequest) {
+        ForwardFromPreview(dlg);
+        request.ForwardRequest = 0;
     }
 }
 
-void OpenPreviewWindow(HWND owner) {
+ViewerOutcome OpenPreviewWindow(HWND owner, PreviewRequest& request) {
     AttachmentListing.SkipUnpack = 0;
-    ViewerRequest.PreviewUp = ViewerRequest.PreviewDown = 0;
     CurrentMessage.ServerMessageLoaded = 0;
 
     RECT main{0, 0, 0, 0};
@@ -517,14 +474,21 @@ void OpenPreviewWindow(HWND owner) {
     const Layout l = MeasureLayout();
     const int width = l.W - 2 * GetSystemMetrics(SM_CXFRAME);
     const int height = l.H - GetSystemMetrics(SM_CYMENU) - 3 * GetSystemMetrics(SM_CYFRAME) - l.C;
-    DialogFrame frame{ProgramTitle + " - Preview", static_cast<int>(main.left), static_cast<int>(main.top), width,
-                      height,
-                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN |
-                          WS_CLIPSIBLINGS | WS_VISIBLE,
-                      0};
-    RunModalDialog(owner, frame, PreviewProc, 0);
+    const WindowSpec spec{{ProgramTitle + " - Preview", static_cast<int>(main.left), static_cast<int>(main.top),
+                           width, height,
+                           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN |
+                               WS_CLIPSIBLINGS | WS_VISIBLE,
+                           0},
+                          PreviewProc,
+                          kCommands};
+    PreviewWindowState state;
+    state.request = &request;
+    // A browser view's Up or Down that ended the last viewing opens this one straight into it.
+    state.outcome.BrowserUp = request.BrowserUp;
+    state.outcome.BrowserDown = request.BrowserDown;
+    RunModalWindow(owner, spec, state);
     Viewing.PreviewWindow = nullptr;
-    if (g_state.headerFont) DeleteObject(g_state.headerFont);
-    if (g_state.textFont) DeleteObject(g_state.textFont);
-    g_state = PreviewState{};
+    if (state.headerFont) DeleteObject(state.headerFont);
+    if (state.textFont) DeleteObject(state.textFont);
+    return state.outcome;
 }

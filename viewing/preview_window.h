@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <string>
 
+#include "mailbox/viewer_state.h"
 #include "toolkit/command_search.h"
 
 // The window's controls and commands.
@@ -33,8 +34,6 @@ enum : int {
     F2 = 1002,
     F3 = 1003,
     F4 = 1010,
-    Capture = 1012,
-    Esc = 1013,
     Speak = 1016,
     Search = 1022,
     CtrlDown = 1024,
@@ -45,9 +44,13 @@ enum : int {
 };
 }
 
-// Shows CurrentMessage in the modal preview window; returns when it has closed, leaving
-// ViewerRequest for the opener.
-void OpenPreviewWindow(HWND owner);
+// Shows CurrentMessage in the modal preview window, acting on the request (and clearing what it
+// has done of it); returns when the window has closed, with what it leaves for the opener.
+ViewerOutcome OpenPreviewWindow(HWND owner, PreviewRequest& request);
+
+// What a browser view over the window asked for becomes the window's: Delete, Reply, BrowserUp
+// and BrowserDown as the view left them, and a forward request. Nothing for another window.
+void TakeBrowserViewOutcome(HWND window, const ViewerOutcome& view);
 
 // The F2 command: the message in the browser view; a close, reply or forward that the browser
 // view asks for follows.
@@ -70,6 +73,6 @@ void ApplyPreviewFonts();
 // The tooltip of a control of the window; "" for none.
 std::string PreviewTooltipText(int controlId);
 
-// The command search entries (Ctrl+L), and the command of a chosen entry number (0: none).
+// The window's command table, and its command search entries (Ctrl+L).
+std::span<const CommandRow> PreviewCommands();
 CommandSearchRequest PreviewCommandSearchList();
-void RunPreviewSearchChoice(int choice);

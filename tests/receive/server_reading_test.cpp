@@ -36,15 +36,15 @@ std::string Mail(int n, const std::string& body) {
 struct Shown {
     std::string raw, working, subject, priorityText;
     char flagLetter = 0;
-    int serverMessage = 0, replyOnOpen = 0, forwardRequest = 0;
+    int serverMessage = 0, replyOnOpen = 0, forwardRequest = 0, browserDown = 0;
 };
 
 // The viewer of the tests: records what it was given, then does what the test asks of this
 // opening (by default it closes without a request).
 std::vector<Shown> g_shown;
-std::vector<std::function<void()>> g_actions;
+std::vector<std::function<void(ViewerOutcome&)>> g_actions;
 
-void RecordingViewer(HWND) {
+ViewerOutcome RecordingViewer(HWND, PreviewRequest& request) {
     Shown s;
     s.raw = CurrentMessage.RawText;
     s.working = CurrentMessage.WorkingCopy;
@@ -52,14 +52,17 @@ void RecordingViewer(HWND) {
     s.priorityText = Viewing.ViewedPriorityText;
     s.flagLetter = Viewing.ViewedFlagLetter;
     s.serverMessage = Viewing.ViewingServerMessage;
-    s.replyOnOpen = PreviewOpenRequest.ReplyOnOpen;
-    s.forwardRequest = PreviewOpenRequest.ForwardRequest;
+    s.replyOnOpen = request.ReplyOnOpen;
+    s.forwardRequest = request.ForwardRequest;
+    s.browserDown = request.BrowserDown;
     const size_t opening = g_shown.size();
     g_shown.push_back(s);
     // A viewer changes its working copy (the page of the browser view, entities resolved).
     CurrentMessage.WorkingCopy = "<html>changed by the viewer</html>";
     CurrentMessage.RawText += "changed too";
-    if (opening < g_actions.size() && g_actions[opening]) g_actions[opening]();
+    ViewerOutcome outcome;
+    if (opening < g_actions.size() && g_actions[opening]) g_actions[opening](outcome);
+    return outcome;
 }
 
 int Count(const std::vector<std::string>& commands, const std::string& verb) {
@@ -145,17 +148,17 @@ TEST_F(ServerReading, ViewerStepsThroughRowsWithTheSessionKeptAliveAndTheCopyReu
 
     g_actions = {
         // 1: open long enough for the keep-alive to speak, then Down.
-        [&] {
+        [&](ViewerOutcome& o) {
             EXPECT_TRUE(WaitForCommands(server, "NOOP", 1));
-            ViewerRequest.PreviewDown = 1;
+            o.PreviewDown = 1;
         },
         // 2: Delete and Down (the browser view's Down).
-        [] {
-            ViewerRequest.Delete = 1;
-            ViewerRequest.BrowserDown = 1;
+        [](ViewerOutcome& o) {
+            o.Delete = 1;
+            o.BrowserDown = 1;
         },
         // 3, the last row: Down leads nowhere.
-        [] { ViewerRequest.PreviewDown = 1; },
+        [](ViewerOutcome& o) { o.PreviewDown = 1; },
     };
     Open(1);
     ASSERT_EQ(3u, g_shown.size()) << (boxes.empty() ? "" : boxes[0]);
@@ -172,6 +175,9 @@ TEST_F(ServerReading, ViewerStepsThroughRowsWithTheSessionKeptAliveAndTheCopyReu
     EXPECT_EQ('1', g_shown[1].flagLetter);
     EXPECT_EQ('C', g_shown[2].flagLetter);
     EXPECT_EQ(' ', g_shown[0].flagLetter);
+    // The browser view's Down opens the next message straight into the browser view.
+    EXPECT_EQ(0, g_shown[1].browserDown);
+    EXPECT_EQ(1, g_shown[2].browserDown);
     EXPECT_EQ(0, Viewing.ViewingServerMessage);
     EXPECT_EQ("", ansi::Trim(Cell(MainHeaderGrid, 4, 1)));
     EXPECT_EQ("Del", Cell(MainHeaderGrid, 4, 2));
@@ -183,7 +189,8 @@ TEST_F(ServerReading, ViewerStepsThroughRowsWithTheSessionKeptAliveAndTheCopyReu
     // F2 again on the row shown last: the copy as received, no RETR, the keep-alive running.
     const size_t noopsBefore = Count(server.Commands(), "NOOP");
     g_actions.assign(4, nullptr);
-    g_actions.push_back([&] { EXPECT_TRUE(WaitForCommands(server, "NOOP", static_cast<int>(noopsBefore) + 1)); });
+    g_actions.push_back(
+        [&](ViewerOutcome&) { EXPECT_TRUE(WaitForCommands(server, "NOOP", static_cast<int>(noopsBefore) + 1)); });
     ViewServerMessage();
     ASSERT_EQ(4u, g_shown.size());
     EXPECT_EQ(messages[2], g_shown[3].raw);
@@ -232,8 +239,6 @@ TEST_F(ServerReading, EveryRoadOfTheCommandsAsksThePreviewAndAReplySentMarksTheD
             EXPECT_EQ(r.reply, g_shown.back().replyOnOpen);
             EXPECT_EQ(r.forward, g_shown.back().forwardRequest);
         }
-        EXPECT_EQ(0, PreviewOpenRequest.ReplyOnOpen);
-        EXPECT_EQ(0, PreviewOpenRequest.ForwardRequest);
     }
     // One RETR for all of them: the kept copy served the others.
     EXPECT_EQ(1, Count(server.Commands(), "RETR"));
@@ -241,7 +246,7 @@ TEST_F(ServerReading, EveryRoadOfTheCommandsAsksThePreviewAndAReplySentMarksTheD
     // A quick reply sent from the viewer: the message is stored with the replied mark, the other
     // one without.
     g_actions.assign(g_shown.size(), nullptr);
-    g_actions.push_back([] { AnsweredFlag = 1; });
+    g_actions.push_back([](ViewerOutcome&) { AnsweredFlag = 1; });
     ReplyToServerMessage();
     GridSetText(MainHeaderGrid, 10, 1, "D/L");
     GridSetText(MainHeaderGrid, 10, 2, "D/L");
@@ -332,9 +337,9 @@ TEST_F(ServerReading, DovecotStepsUpAndDownUnstuffsDotsAndNoticesAChangedMaildir
     ASSERT_EQ(3, last);
 
     // Down, Down, Up, Up, Up on the first row.
-    g_actions = {[] { ViewerRequest.PreviewDown = 1; }, [] { ViewerRequest.PreviewDown = 1; },
-                 [] { ViewerRequest.BrowserUp = 1; }, [] { ViewerRequest.PreviewUp = 1; },
-                 [] { ViewerRequest.PreviewUp = 1; }};
+    g_actions = {[](ViewerOutcome& o) { o.PreviewDown = 1; }, [](ViewerOutcome& o) { o.PreviewDown = 1; },
+                 [](ViewerOutcome& o) { o.BrowserUp = 1; }, [](ViewerOutcome& o) { o.PreviewUp = 1; },
+                 [](ViewerOutcome& o) { o.PreviewUp = 1; }};
     Open(1);
     ASSERT_EQ(5u, g_shown.size()) << (boxes.empty() ? "" : boxes[0]);
     const int order[] = {0, 1, 2, 1, 0};

@@ -44,10 +44,11 @@ struct Recorded {
 Recorded g_rec;
 
 void RecordStart(const ProgramStart& start) { g_rec.starts.push_back(start); }
-void RecordView(HWND owner) {
+ViewerOutcome RecordView(HWND owner) {
     std::string bytes;
     ReadWholeFile(CurrentFilePath, bytes);
     g_rec.views.push_back({owner, CurrentFilePath, bytes});
+    return {};
 }
 std::string AnswerChooser(HWND, const std::string& title, const std::string& start) {
     g_rec.chooser.push_back({title, start});
@@ -125,8 +126,8 @@ protected:
     void SetUp() override {
         PreviewTest::SetUp();
         g_rec = Recorded{};
-        ProgramStartStandIn = RecordStart;
-        BrowserViewStandIn = RecordView;
+        SetProgramStartStandIn(RecordStart);
+        SetBrowserViewStandIn(RecordView);
         SetFolderChooser(AnswerChooser);
         FilePickerRequest = FilePickerRequestValues{};
         AttachmentListing = AttachmentListState{};
@@ -135,7 +136,7 @@ protected:
         Settings.Graphics.ImageViewerPath = program.Write("viewer.exe", "MZ");
     }
     void TearDown() override {
-        ProgramStartStandIn = nullptr;
+        SetProgramStartStandIn(nullptr);
         MailerMessagePathValue.clear();
         PreviewTest::TearDown();
     }

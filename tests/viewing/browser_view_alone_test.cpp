@@ -115,7 +115,7 @@ TEST_F(BrowserViewAlone, ARowCommandInAMaximizedViewOpensTheNextMaximizedWithThe
           }});
     EXPECT_EQ(atOpen.x, 300);
     EXPECT_EQ(atOpen.y, 300);
-    EXPECT_EQ(ViewerRequest.BrowserDown, 1);
+    EXPECT_EQ(outcome.BrowserDown, 1);
     EXPECT_EQ(BrowserView.OpenViewMaximized, 1);
     EXPECT_EQ(BrowserView.RememberedCursorPos.x, onDown.x);
     EXPECT_EQ(BrowserView.RememberedCursorPos.y, onDown.y);
@@ -165,7 +165,7 @@ TEST_F(BrowserViewAlone, ARowCommandInAMaximizedViewOpensTheNextMaximizedWithThe
     EXPECT_FALSE(zoomedThird);
     EXPECT_EQ(rememberedThird.x, 222);
     EXPECT_EQ(rememberedThird.y, 333);
-    EXPECT_EQ(ViewerRequest.BrowserUp, 1);
+    EXPECT_EQ(outcome.BrowserUp, 1);
     EXPECT_EQ(BrowserView.OpenViewMaximized, 0);
 }
 
@@ -207,9 +207,9 @@ TEST_F(BrowserViewAlone, CtrlAndAltArrowsActOnlyForMessageOwners) {
                 return true;
             });
         View(steps);
-        EXPECT_EQ(ViewerRequest.Delete, c.del);
-        EXPECT_EQ(ViewerRequest.BrowserUp, c.up);
-        EXPECT_EQ(ViewerRequest.BrowserDown, c.down);
+        EXPECT_EQ(outcome.Delete, c.del);
+        EXPECT_EQ(outcome.BrowserUp, c.up);
+        EXPECT_EQ(outcome.BrowserDown, c.down);
         if (!c.closes) EXPECT_TRUE(stayed);
     }
 }

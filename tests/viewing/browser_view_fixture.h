@@ -101,8 +101,6 @@ protected:
         ScreenMetrics.ScreenWidth = 1280;
         BrowserProgId = "Shell.Explorer";
         BrowserView = BrowserViewValues{};
-        ClearViewerRequest();
-        PreviewOpenRequest = PreviewOpenFlags{};
         Viewing = ViewingState{};
         Speech = SpeechFlags{};
         ComposeWindow = nullptr;
@@ -115,13 +113,13 @@ protected:
         CurrentMessage.Subject = "Lunch";
         CurrentFilePath = program.Write("om.htm", "<html><body><h1>Lunch</h1><p>At noon.</p></body></html>");
         Calls.clear();
-        BrowserCallRecorder = RecordCall;
+        SetBrowserCallRecorder(RecordCall);
         owner = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
                                 nullptr, nullptr, nullptr);
         ASSERT_NE(owner, nullptr);
     }
     void TearDown() override {
-        BrowserCallRecorder = nullptr;
+        SetBrowserCallRecorder(nullptr);
         ComposeWindow = nullptr;
         ThemeEditorWindow = nullptr;
         FilePickerWindow = nullptr;
@@ -145,17 +143,20 @@ protected:
         }
     }
 
-    // Opens the view over the owner, runs the steps inside it and returns when it has closed.
+    // Opens the view over the owner, runs the steps inside it and returns when it has closed, its
+    // answer in `outcome`.
     void View(std::vector<Step> steps) {
         testing_support::WindowSteps run([] { return HostedBrowserActive ? BrowserView.BrowserViewWindow : nullptr; },
                                          60000);
-        run.Run(std::move(steps), [this] { ShowBrowserView(owner); }, 30);
+        outcome = ViewerOutcome{};
+        run.Run(std::move(steps), [this] { outcome = ShowBrowserView(owner); }, 30);
         EXPECT_TRUE(run.AllRan()) << "not every step ran";
         EXPECT_FALSE(run.Forced()) << "the steps did not end the view";
     }
 
     TempFolder program;
     HWND owner = nullptr;
+    ViewerOutcome outcome;
 };
 
 }  // namespace browserviewtest

@@ -106,7 +106,7 @@ TEST_F(BrowserViewTest, AControlThatCannotBeMadeIsToldWithThePageAndTheViewRetur
     EXPECT_NE(boxes.Shown()[0].find(CurrentFilePath), std::string::npos) << boxes.Shown()[0];
     EXPECT_TRUE(Calls.empty());
     EXPECT_EQ(HostedBrowserActive, 0);
-    EXPECT_EQ(ViewerRequest.Delete + ViewerRequest.Reply + ViewerRequest.BrowserUp + ViewerRequest.BrowserDown, 0);
+    EXPECT_EQ(outcome.Delete + outcome.Reply + outcome.BrowserUp + outcome.BrowserDown, 0);
 }
 
 // ---- Buttons by owner ------------------------------------------------------------------------------
@@ -372,22 +372,19 @@ TEST_F(BrowserViewTest, EveryClosingCommandLeavesItsRequests) {
         ComposeWindow = ThemeEditorWindow = FilePickerWindow = nullptr;
         BecomeOwner(c.owner);
         ComposePreviewMode = c.composePreview;
-        PreviewOpenRequest = PreviewOpenFlags{};
         BrowserView.RememberedCursorPos = kept;
         BrowserView.OpenViewMaximized = 0;
-        // Requests left from before are cleared as the view opens.
-        ViewerRequest.Delete = ViewerRequest.Reply = ViewerRequest.BrowserUp = ViewerRequest.BrowserDown = 1;
         POINT cursor{};
         View({[&](HWND view) {
             GetCursorPos(&cursor);
             c.act(view);
             return true;
         }});
-        EXPECT_EQ(ViewerRequest.Delete, c.del);
-        EXPECT_EQ(ViewerRequest.Reply, c.reply);
-        EXPECT_EQ(ViewerRequest.BrowserUp, c.up);
-        EXPECT_EQ(ViewerRequest.BrowserDown, c.down);
-        EXPECT_EQ(PreviewOpenRequest.ForwardRequest, c.forward);
+        EXPECT_EQ(outcome.Delete, c.del);
+        EXPECT_EQ(outcome.Reply, c.reply);
+        EXPECT_EQ(outcome.BrowserUp, c.up);
+        EXPECT_EQ(outcome.BrowserDown, c.down);
+        EXPECT_EQ(outcome.ForwardRequest, c.forward);
         EXPECT_EQ(BrowserView.OpenViewMaximized, c.openMaximized);
         const POINT p = BrowserView.RememberedCursorPos;
         if (c.cursor == None) EXPECT_EQ(p.x, 0);
@@ -409,7 +406,7 @@ TEST_F(BrowserViewTest, KeysThatDoNotCloseLeaveTheViewOpen) {
               return true;
           },
           [&](HWND view) {
-              openAfterF3 = IsWindowVisible(view) && ViewerRequest.Reply == 0;
+              openAfterF3 = IsWindowVisible(view);
               Speech.SpeechBusy = 1;
               Key(view, VK_ESCAPE);
               return true;
@@ -423,6 +420,7 @@ TEST_F(BrowserViewTest, KeysThatDoNotCloseLeaveTheViewOpen) {
               return true;
           }});
     EXPECT_TRUE(openAfterF3);
+    EXPECT_EQ(outcome.Reply, 0);  // the F3 asked for no reply
     EXPECT_TRUE(openAfterEsc);
     EXPECT_EQ(stop, 1);
     // Closing asks a reading to stop.

@@ -24,19 +24,21 @@ std::vector<std::string> g_texts;   // the loaded raw text
 
 double TestClock() { return g_now; }
 
-void ScriptedViewer(HWND) {
+ViewerOutcome ScriptedViewer(HWND, PreviewRequest&) {
     g_opened.push_back(CurrentFilePath);
     g_texts.push_back(CurrentMessage.RawText);
-    if (g_script.empty()) return;
+    if (g_script.empty()) return {};
     const Closing c = g_script.front();
     g_script.erase(g_script.begin());
     g_now += c.seconds;
-    ViewerRequest.Delete = c.del;
-    ViewerRequest.PreviewUp = c.up;
-    ViewerRequest.PreviewDown = c.down;
-    ViewerRequest.BrowserUp = c.browserUp;
-    ViewerRequest.BrowserDown = c.browserDown;
+    ViewerOutcome outcome;
+    outcome.Delete = c.del;
+    outcome.PreviewUp = c.up;
+    outcome.PreviewDown = c.down;
+    outcome.BrowserUp = c.browserUp;
+    outcome.BrowserDown = c.browserDown;
     AnsweredFlag = c.reply;
+    return outcome;
 }
 
 class MailboxViewing : public MailboxFixture {

@@ -68,14 +68,13 @@ protected:
         AppPaths = AppPathSet{};
         AppPaths.RulesPath = ProgramFolder + "om_rules.txt";
         ShowToolTips = 1;
-        ClearViewerRequest();
-        PreviewOpenRequest = PreviewOpenFlags{};
+        request = PreviewRequest{};
         Viewing = ViewingState{};
         Speech = SpeechFlags{};
-        BrowserViewStandIn = nullptr;
+        SetBrowserViewStandIn(nullptr);
         SetForwardingStandIn(nullptr);
         PrintingStandIn = nullptr;
-        AttachmentStandIn = nullptr;
+        SetAttachmentStandIn(nullptr);
         SetComposeWindowStandIn([](HWND, const ComposeOpening&) { return ComposeOutcome{}; });
         SetFolderChooser(nullptr);
         SetMessage("From: Ann <ann@example.com>\nTo: me@example.com\nSubject: Lunch\n\nFirst line. Second line.\n");
@@ -83,7 +82,8 @@ protected:
     void TearDown() override {
         SetComposeWindowStandIn(nullptr);
         SetFolderChooser(nullptr);
-        BrowserViewStandIn = nullptr;
+        SetBrowserViewStandIn(nullptr);
+        SetAttachmentStandIn(nullptr);
         SetForwardingStandIn(nullptr);
         SetReadAloudHandler(nullptr);
         StepsInside = nullptr;
@@ -94,16 +94,19 @@ protected:
         CurrentMessage.Subject = "Lunch";
         CurrentFilePath = path;
     }
-    // Opens the window, runs the steps inside it and returns when it has closed.
+    // Opens the window with `request`, runs the steps inside it and returns when it has closed,
+    // the window's answer in `outcome`.
     void Preview(std::function<void(HWND)> steps) {
         StepsInside = std::move(steps);
         StepsRan = false;
         const UINT_PTR timer = SetTimer(nullptr, 0, 20, RunSteps);
-        OpenPreviewWindow(nullptr);
+        outcome = OpenPreviewWindow(nullptr, request);
         KillTimer(nullptr, timer);
     }
     std::string Inbox() const { return ProgramFolder + "OM_Data\\MAILBOX\\Inbox\\"; }
 
+    PreviewRequest request;
+    ViewerOutcome outcome;
     TempFolder program;
     ModalCloser doneBoxes{DoneBoxId::Ok, DoneBoxId::Ok};  // answers every "Done!" notice
 };

@@ -4,6 +4,7 @@
 
 #include "decode/mime.h"
 #include "support/box_answers.h"
+#include "toolkit/command_filter.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
 #include "viewing/preview_commands.h"
@@ -94,7 +95,17 @@ struct Requests {
     int Delete, Up, Down;
     bool operator==(const Requests&) const = default;
 };
-Requests Left() { return {ViewerRequest.Delete, ViewerRequest.PreviewUp, ViewerRequest.PreviewDown}; }
+Requests Left(const ViewerOutcome& o) { return {o.Delete, o.PreviewUp, o.PreviewDown}; }
+
+// Runs the Ctrl+L entry of this number as the command search would.
+void RunEntry(HWND dlg, int number) {
+    for (const CommandRow& row : PreviewCommands())
+        if (row.caption && CommandNumberOf(row.caption) == number) {
+            RunCommand(dlg, row.id);
+            return;
+        }
+    ADD_FAILURE() << "no entry " << number;
+}
 
 TEST_F(PreviewTest, ButtonsKeysAndSearchEntriesLeaveTheirRequests) {
     struct Case {
@@ -114,12 +125,12 @@ TEST_F(PreviewTest, ButtonsKeysAndSearchEntriesLeaveTheirRequests) {
         {"Alt+Down", [](HWND d) { Command(d, PreviewId::AltDown); }, {1, 0, 1}},
         {"Esc key", [](HWND d) { testing_support::PressKey(GetDlgItem(d, PreviewId::Text), VK_ESCAPE); }, {0, 0, 0}},
         {"close box", [](HWND d) { PostMessageA(d, WM_CLOSE, 0, 0); }, {0, 0, 0}},
-        {"search 02", [](HWND) { RunPreviewSearchChoice(2); }, {1, 0, 0}},
-        {"search 03", [](HWND) { RunPreviewSearchChoice(3); }, {1, 0, 1}},
-        {"search 04", [](HWND) { RunPreviewSearchChoice(4); }, {1, 1, 0}},
-        {"search 05", [](HWND) { RunPreviewSearchChoice(5); }, {0, 0, 0}},
-        {"search 09", [](HWND) { RunPreviewSearchChoice(9); }, {0, 0, 1}},
-        {"search 10", [](HWND) { RunPreviewSearchChoice(10); }, {0, 1, 0}},
+        {"search 02", [](HWND d) { RunEntry(d, 2); }, {1, 0, 0}},
+        {"search 03", [](HWND d) { RunEntry(d, 3); }, {1, 0, 1}},
+        {"search 04", [](HWND d) { RunEntry(d, 4); }, {1, 1, 0}},
+        {"search 05", [](HWND d) { RunEntry(d, 5); }, {0, 0, 0}},
+        {"search 09", [](HWND d) { RunEntry(d, 9); }, {0, 0, 1}},
+        {"search 10", [](HWND d) { RunEntry(d, 10); }, {0, 1, 0}},
         // while busy, stepping does nothing; Done still closes
         {"busy", [](HWND d) {
              PreviewBusy = 1;
@@ -130,10 +141,8 @@ TEST_F(PreviewTest, ButtonsKeysAndSearchEntriesLeaveTheirRequests) {
          }, {0, 0, 0}},
     };
     for (const Case& c : cases) {
-        ClearViewerRequest();
-        ViewerRequest.PreviewUp = ViewerRequest.PreviewDown = 1;  // the window clears these as it opens
         Preview(c.act);
-        EXPECT_EQ(Left(), c.left) << c.what;
+        EXPECT_EQ(Left(outcome), c.left) << c.what;
     }
 }
 
@@ -156,34 +165,34 @@ TEST_F(PreviewTest, TheCommandSearchListsItsEntriesWithTheirKeys) {
 }
 
 int g_browserViews = 0;
-std::function<void()> g_inBrowserView;
+std::function<ViewerOutcome()> g_inBrowserView;
 
 TEST_F(PreviewTest, AfterTheBrowserViewsUpOrDownTheWindowOpensStraightIntoIt) {
     struct Case {
         const char* what;
         int browserDown;                     // the list reopened the window after the browser view's Down
-        std::function<void()> inBrowserView;  // what the user does there
+        std::function<ViewerOutcome()> inBrowserView;  // what the user does there
         bool closesAlone;
         int browserDownAfter, forwards;
     } cases[] = {
-        {"down again", 1, [] { ViewerRequest.BrowserDown = 1; }, true, 1, 0},
-        {"delete there", 1, [] { ViewerRequest.Delete = 1; }, true, 0, 0},
-        {"back to the preview", 1, [] {}, false, 0, 0},
-        {"forward there", 1, [] { PreviewOpenRequest.ForwardRequest = 1; }, false, 0, 1},
-        {"plain opening", 0, [] {}, false, 0, 0},
+        {"down again", 1, [] { return ViewerOutcome{.BrowserDown = 1}; }, true, 1, 0},
+        {"delete there", 1, [] { return ViewerOutcome{.Delete = 1}; }, true, 0, 0},
+        {"back to the preview", 1, [] { return ViewerOutcome{}; }, false, 0, 0},
+        {"forward there", 1, [] { return ViewerOutcome{.ForwardRequest = 1}; }, false, 0, 1},
+        {"plain opening", 0, [] { return ViewerOutcome{}; }, false, 0, 0},
     };
     for (const Case& c : cases) {
-        ClearViewerRequest();
-        ViewerRequest.BrowserDown = c.browserDown;
+        request = PreviewRequest{};
+        request.BrowserDown = c.browserDown;
         g_browserViews = 0;
         static int forwards;
         forwards = 0;
         g_inBrowserView = c.inBrowserView;
-        BrowserViewStandIn = [](HWND owner) {
+        SetBrowserViewStandIn([](HWND owner) {
             EXPECT_EQ(owner, Viewing.PreviewWindow);
             ++g_browserViews;
-            g_inBrowserView();
-        };
+            return g_inBrowserView();
+        });
         SetForwardingStandIn([](HWND) { ++forwards; });
         bool stepsRan = false;
         Preview([&](HWND d) {
@@ -192,21 +201,21 @@ TEST_F(PreviewTest, AfterTheBrowserViewsUpOrDownTheWindowOpensStraightIntoIt) {
         });
         EXPECT_EQ(g_browserViews, c.browserDown) << c.what;
         EXPECT_EQ(stepsRan, !c.closesAlone) << c.what;
-        EXPECT_EQ(ViewerRequest.BrowserDown, c.browserDownAfter) << c.what;
+        EXPECT_EQ(outcome.BrowserDown, c.browserDownAfter) << c.what;
         EXPECT_EQ(forwards, c.forwards) << c.what;
-        EXPECT_EQ(PreviewOpenRequest.ForwardRequest, 0) << c.what;
+        EXPECT_EQ(request.ForwardRequest, 0) << c.what;
     }
 }
 
 TEST_F(PreviewTest, F2ShowsTheBrowserViewAndItsUpClosesThePreview) {
     g_browserViews = 0;
-    BrowserViewStandIn = [](HWND) {
+    SetBrowserViewStandIn([](HWND) {
         ++g_browserViews;
-        ViewerRequest.BrowserUp = 1;
-    };
+        return ViewerOutcome{.BrowserUp = 1};
+    });
     Preview([](HWND d) { testing_support::PressKey(GetDlgItem(d, PreviewId::Text), VK_F2); });
     EXPECT_EQ(g_browserViews, 1);
-    EXPECT_EQ(ViewerRequest.BrowserUp, 1);
+    EXPECT_EQ(outcome.BrowserUp, 1);
 }
 
 // The voice: the first piece waits until the window has taken Esc, as a user's Esc while it speaks.
@@ -243,7 +252,7 @@ TEST_F(PreviewTest, EscWhileASentenceIsSpokenStopsTheReadingAndClosesTheWindow) 
     EXPECT_EQ(g_heard[0], "First line.");
     EXPECT_EQ(g_heard[1], "Reading stops now.");
     EXPECT_EQ(Speech.SpeechBusy, 0);
-    EXPECT_EQ(Left(), (Requests{0, 0, 0}));
+    EXPECT_EQ(Left(outcome), (Requests{0, 0, 0}));
 }
 
 TEST_F(PreviewTest, TheAttachmentListOffersTheFilesAndAChoiceOpensOne) {
@@ -253,7 +262,7 @@ TEST_F(PreviewTest, TheAttachmentListOffersTheFilesAndAChoiceOpensOne) {
                "Content-Disposition: attachment; filename=\"list.csv\"\n\nYSxiLGMNCg==\n--b--\n");
     static std::string opened;
     opened.clear();
-    AttachmentStandIn = [](HWND, const std::string& name) { opened = name; };
+    SetAttachmentStandIn([](HWND, const std::string& name) { opened = name; });
     Preview([](HWND d) {
         HWND list = GetDlgItem(d, PreviewId::Attachments);
         const LRESULT at = SendMessageA(list, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>("list.csv"));

@@ -19,11 +19,12 @@ struct SeenInView {
 };
 SeenInView g_seen;
 
-void RecordView(HWND) {
+ViewerOutcome RecordView(HWND) {
     g_seen.path = CurrentFilePath;
     g_seen.page = FileOrMissing(CurrentFilePath);
     g_seen.workingCopy = CurrentMessage.WorkingCopy;
     g_seen.busy = PreviewBusy;
+    return {};
 }
 
 TEST_F(PreviewTest, F2WritesThePageWithThePicturesUnpackedBesideIt) {
@@ -37,7 +38,7 @@ TEST_F(PreviewTest, F2WritesThePageWithThePicturesUnpackedBesideIt) {
     const std::string attached = ProgramFolder + "OM_Data\\Attached\\";
     WriteBytes(attached + "earlier.txt", "left over");
     g_seen = {};
-    BrowserViewStandIn = RecordView;
+    SetBrowserViewStandIn(RecordView);
     std::vector<std::string> listShown;
     Preview([&](HWND d) {
         listShown = AttachmentListing.AttachmentList;
