@@ -185,8 +185,8 @@ TEST(MainCommands, TheCommandSearchRunsTheChosenEntrysWorker) {
     EXPECT_EQ(keyOf("15 - New message"), "F5");
     EXPECT_EQ(keyOf("09 - Exit"), "Esc");
     EXPECT_EQ(keyOf("24 - Show All"), "");
-    EXPECT_FALSE(RunMainSearchEntry(10));  // no entry 10: nothing runs
-    EXPECT_FALSE(RunMainSearchEntry(0));
+    EXPECT_FALSE(RunMainSearchEntry(nullptr, 10));  // no entry 10: nothing runs
+    EXPECT_FALSE(RunMainSearchEntry(nullptr, 0));
 
     ASSERT_NE(stand_in::RegisterControls(), 0);
     SetAutoCursorEnabled(false);
