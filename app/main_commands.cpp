@@ -15,11 +15,16 @@
 #include "receive/accounts_window.h"
 #include "receive/download.h"
 #include "receive/header_grids.h"
-#include "app/main_window.h"
+#include "app/main_state.h"
+#include "app/main_tray.h"
+#include "app/main_layout.h"
+#include "base/files.h"
+#include "toolkit/xpbutton.h"
 #include "receive/pop3.h"
 #include "receive/sender_photo.h"
 #include "receive/server_delete.h"
 #include "receive/server_reading.h"
+#include "toolkit/command_filter.h"
 #include "toolkit/command_search.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
@@ -67,53 +72,6 @@ void BringMainWindowForward(DWORD pauseMs) {
     SetWindowPos(MainWindow, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
     Sleep(pauseMs);
 }
-
-// A command whose worker comes with the window it opens: the main window's own button runs it
-// (and does nothing while that button has no handler).
-void PressMainButton(int id) {
-    if (MainWindow) SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-}
-
-struct SearchEntry {
-    int number;
-    const char* name;
-    const char* key;
-    void (*worker)();
-};
-
-const SearchEntry kSearchEntries[] = {
-    {1, "01 - Accounts", "", ShowAccountsCommand},
-    {2, "02 - Address book", "", [] { PressMainButton(MainId::AddressBook); }},
-    {3, "03 - Agenda / Calendar", "", ShowCalendar},
-    {4, "04 - BL - Blacklist", "", BlacklistCommand},
-    {5, "05 - Check", "", RunCheckCommand},
-    {6, "06 - Colors", "", [] { PressMainButton(MainId::Colors); }},
-    {7, "07 - Delete", "", DeleteCommand},
-    {8, "08 - DL - Download", "", [] { DownloadMarkedMessages(); }},
-    {9, "09 - Exit", "Esc", [] { ExitProgram(MainWindow); }},
-    {11, "11 - Forward", "F4", [] { PressMainButton(MainId::Forward); }},
-    {12, "12 - Inbox", "", [] { PressMainButton(MainId::Inbox); }},
-    {13, "13 - INFO", "", ShowHelp},
-    {14, "14 - Log", "", ShowLog},
-    {15, "15 - New message", "F5", NewMessage},
-    {16, "16 - Notes", "", ShowNotes},
-    {17, "17 - Outbox", "", [] { PressMainButton(MainId::Outbox); }},
-    {18, "18 - Preferences", "", [] { PressMainButton(MainId::Preferences); }},
-    {19, "19 - Read message", "F2", [] { PressMainButton(MainId::View); }},
-    {20, "20 - Reply", "F3", [] { PressMainButton(MainId::Reply); }},
-    {21, "21 - RUN", "", [] { PressMainButton(MainId::Run); }},
-    {22, "22 - Sent", "", [] { PressMainButton(MainId::Sent); }},
-    {23, "23 - Screen shot", "F10", [] { CaptureDialog(MainWindow); }},
-    {24, "24 - Show All", "", [] { ShowAllMessagesView(); }},
-    {25, "25 - Show Known", "", [] { ShowKnownOnlyView(); }},
-    {26, "26 - Show Unknown", "", [] { ShowUnknownOnlyView(); }},
-    {27, "27 - Show Unknown / Known", "", [] { ShowSplitView(); }},
-    {28, "28 - Stationery", "", NewStationery},
-    {29, "29 - Watch", "", [] { PressMainButton(MainId::Watch); }},
-    {30, "30 - WL - White List", "", WhiteListSelectedSender},
-    {31, "31 - Zoom In", "", ZoomIn},
-    {32, "32 - Zoom Out", "", ZoomOut},
-};
 
 void ApplyZoom(int zoom, bool changed, bool scrollToTop) {
     for (int k = 0; k < 2; ++k) {
@@ -215,98 +173,203 @@ void ShowHelp() {
 void ShowLog() { OpenInNotePad(MainWindow, AppPaths.LogFilePath, "", 1); }
 void ShowNotes() { OpenInNotePad(MainWindow, AppPaths.NotesFilePath, "", 0); }
 
-void FillMainCommandLists(std::vector<std::string>& names, std::vector<std::string>& keys) {
-    names.clear();
-    keys.clear();
-    for (const SearchEntry& e : kSearchEntries) {
-        names.push_back(e.name);
-        keys.push_back(e.key);
+
+void ShowCalendar() {
+    const std::string& program = AppPaths.CalendarProgramPath;
+    const std::string folder = program.substr(0, program.find_last_of('\\') + 1);
+    SetCurrentDirectoryA(folder.c_str());
+    std::string command = "\"" + program + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                       &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
     }
-}
-
-bool RunMainSearchEntry(int number) {
-    for (const SearchEntry& e : kSearchEntries)
-        if (e.number == number) {
-            e.worker();
-            return true;
-        }
-    return false;
-}
-
-void SearchMainCommands() {
-    CommandSearchRequest request;
-    FillMainCommandLists(request.CommandNames, request.CommandKeys);
-    RunMainSearchEntry(ShowCommandSearch(MainWindow, request));
 }
 
 void ExitProgram(HWND mainWindow) {
     if (!TestPendingMarks(1)) return;
-    ExitConfirmed = 1;
+    if (MainWindowState* state = WindowState<MainWindowState>(mainWindow)) state->exitConfirmed = 1;
     // Leaving: the connection is dropped without a word to the server.
     if (const UINT_PTR socket = Pop3.Socket.exchange(0)) closesocket(static_cast<SOCKET>(socket));
     SendMessageA(mainWindow, WM_CLOSE, 0, 0);
 }
 
-bool RunMainCommand(HWND dlg, WORD id, WORD code) {
-    const WPARAM wParam = MAKEWPARAM(id, code);
-    const bool click = code == BN_CLICKED;  // also STN_CLICKED of the pictures
-    switch (id) {
-    // Keys.
-    case CmdKeyInfo: ShowHelp(); return true;
-    case CmdKeyNewMessage: NewMessage(); return true;
-    case CmdKeyStationery: NewStationery(); return true;
-    case CmdKeySearch: SearchMainCommands(); return true;
-    case CmdKeyAccounts: ShowAccountsCommand(); return true;
-    case CmdKeyDelete: ToggleDeleteMarks(); return true;
-    case CmdKeyClick: ClickAtCursor(); return true;
-    case CmdKeyView:
-    case CmdKeyEnter: ViewServerMessage(); return true;
-    case CmdKeyReply: ReplyToServerMessage(); return true;
-    case CmdKeyForward: ForwardServerMessage(); return true;
-    case CmdClose:
-    case IDCANCEL: ExitProgram(dlg); return true;
-    // Buttons and pictures.
-    case MainId::Info: if (click) ShowHelp(); return true;
-    case MainId::Log: if (click) ShowLog(); return true;
-    case MainId::NewMessage:
-        if (!click) return true;
-        NewMessage();
-        FocusAccountsGrid();
-        return true;
-    case MainId::Stationery:
-        if (!click) return true;
-        NewStationery();
-        FocusAccountsGrid();
-        return true;
-    case MainId::Accounts:
-        if (!click) return true;
-        ShowAccountsCommand();
-        FocusAccountsGrid();
-        return true;
-    case MainId::Notes:
-        if (!click) return true;
-        ShowNotes();
-        FocusAccountsGrid();
-        return true;
-    case MainId::Check: if (click) RunCheckCommand(); return true;
-    case MainId::BlackList: BlacklistButtonClick(wParam); return true;
-    case MainId::Delete: DeleteButtonClick(wParam); return true;
-    case MainId::WhiteList: WhitelistButtonClick(wParam); return true;
-    case MainId::Download: DownloadButtonClick(wParam); return true;
-    case MainId::View: ViewButtonClick(wParam); return true;
-    case MainId::Reply: ReplyButtonClick(wParam); return true;
-    case MainId::Forward: ForwardButtonClick(wParam); return true;
-    case MainId::SplitView: if (click) ShowSplitView(); return true;
-    case MainId::UnknownView: if (click) ShowUnknownOnlyView(); return true;
-    case MainId::KnownView: if (click) ShowKnownOnlyView(); return true;
-    case MainId::AllView: if (click) ShowAllMessagesView(); return true;
-    case MainId::ZoomIn: if (click) ZoomIn(); return true;
-    case MainId::ZoomOut: if (click) ZoomOut(); return true;
-    case MainId::Exit: if (click) ExitProgram(dlg); return true;
-    case MainId::Connected: if (click) LogOffServer(); return true;
-    case MainId::Inbox: if (click) ShowMailbox("inbox", false); return true;
-    case MainId::Outbox: if (click) ShowMailbox("outbox", false); return true;
-    case MainId::Sent: if (click) ShowMailbox("sent", true); return true;
+void FitAccountsList() {
+    HWND dlg = MainWindow;
+    if (!dlg) return;
+    const MainMeasures m = ComputeMainMeasures(MainGeometry.Size.cx, MainGeometry.Size.cy, GetSystemMetrics(SM_CYCAPTION));
+    const std::vector<ControlRow> rows = MainControlRows(m, {.accountCount = AccountCount});
+    auto rowOf = [&](int id) -> const ControlRow* {
+        for (const ControlRow& r : rows)
+            if (r.id == id) return &r;
+        return nullptr;
+    };
+    auto leftOf = [&](HWND control) {
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+        return static_cast<int>(r.left);
+    };
+    HWND grid = GetDlgItem(dlg, MainId::AccountsGrid);
+    const ControlRow* list = rowOf(MainId::AccountsGrid);
+    if (!grid || !list) return;
+    const int left = leftOf(grid);
+    SetWindowPos(grid, nullptr, left, list->y, list->w, list->h, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    HWND background = GetDlgItem(dlg, MainId::Background);
+    const ControlRow* picture = rowOf(MainId::Background);
+    if (!picture) {
+        if (background) ShowWindow(background, SW_HIDE);
+        return;
     }
+    if (!background) {
+        ControlRow row = *picture;
+        row.x = left;
+        AddControls(dlg, {&row, 1});
+        background = GetDlgItem(dlg, MainId::Background);
+    } else if (!FileExists(AppPaths.BackgroundPicturePath)) {
+        HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), BackgroundPictureName(AccountCount), IMAGE_BITMAP, 0, 0, 0);
+        HANDLE old = reinterpret_cast<HANDLE>(
+            SendMessageA(background, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+        if (old && old != bitmap) DeleteObject(old);
+    }
+    SetWindowPos(background, nullptr, left, picture->y, picture->w, picture->h, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(background, SW_SHOW);
+    InvalidateRect(dlg, nullptr, TRUE);
+}
+
+namespace {
+
+// The workers of the rows. A button whose command opens another window gives the keyboard back
+// to the accounts list; the key and Ctrl+L roads of the same command leave it.
+template <auto Command>
+void Run(HWND) {
+    Command();
+}
+template <auto Command>
+void RunThenFocusList(HWND) {
+    Command();
+    FocusAccountsGrid();
+}
+template <INT_PTR (*Click)(WPARAM)>
+void RunClick(HWND) {
+    Click(MAKEWPARAM(0, BN_CLICKED));
+}
+
+void ShowInbox(HWND) { ShowMailbox("inbox", false); }
+void ShowOutbox(HWND) { ShowMailbox("outbox", false); }
+void ShowSentMailbox(HWND) { ShowMailbox("sent", true); }
+void Capture(HWND dlg) { CaptureDialog(dlg); }
+void TrayShow(HWND dlg) {
+    ShowFromTray(dlg);
+    Sleep(100);
+}
+// The tray menu's Exit does not ask about the pending marks.
+void TrayExit(HWND dlg) {
+    RemoveTrayIcon(dlg);
+    SendMessageA(dlg, WM_CLOSE, 0, 0);
+}
+
+// Commands whose window comes later have a row without a worker: their button, key and entry
+// do nothing yet.
+constexpr CommandRow kCommands[] = {
+    // The Ctrl+L entries in their order.
+    {CmdKeyAccounts, "01 - Accounts", VK_F8, 0, nullptr, nullptr, Run<ShowAccountsCommand>},
+    {MainId::AddressBook, "02 - Address book"},
+    {MainId::Calendar, "03 - Agenda / Calendar", 0, 0, nullptr, "Calendar/Agenda", Run<ShowCalendar>},
+    {MainId::BlackList, "04 - BL - Blacklist", 0, 0, nullptr, "Add marked messages to Black List", RunClick<BlacklistButtonClick>},
+    {MainId::Check, "05 - Check", 0, 0, nullptr, "Check Active Server(s)", Run<RunCheckCommand>},
+    {MainId::Colors, "06 - Colors"},
+    {MainId::Delete, "07 - Delete", 0, 0, nullptr, "Delete Marked message(s) from server", RunClick<DeleteButtonClick>},
+    {MainId::Download, "08 - DL - Download", 0, 0, nullptr, "DOWNLOAD marked message(s) and store in INBOX", RunClick<DownloadButtonClick>},
+    {MainId::Exit, "09 - Exit", VK_ESCAPE, 0, "Esc", "End program", ExitProgram},
+    {MainId::Forward, "11 - Forward", 0, 0, "F4", nullptr, RunClick<ForwardButtonClick>},
+    {MainId::Inbox, "12 - Inbox", 0, 0, nullptr, nullptr, ShowInbox},
+    {MainId::Info, "13 - INFO", VK_F1, 0, nullptr, nullptr, Run<ShowHelp>},
+    {MainId::Log, "14 - Log", 0, 0, nullptr, nullptr, Run<ShowLog>},
+    {CmdKeyNewMessage, "15 - New message", VK_F5, 0, "F5", nullptr, Run<NewMessage>},
+    {CmdSearchNotes, "16 - Notes", 0, 0, nullptr, nullptr, Run<ShowNotes>},
+    {MainId::Outbox, "17 - Outbox", 0, 0, nullptr, nullptr, ShowOutbox},
+    {MainId::Preferences, "18 - Preferences"},
+    {MainId::View, "19 - Read message", 0, 0, "F2", nullptr, RunClick<ViewButtonClick>},
+    {MainId::Reply, "20 - Reply", 0, 0, "F3", nullptr, RunClick<ReplyButtonClick>},
+    {MainId::Run, "21 - RUN"},
+    {MainId::Sent, "22 - Sent", 0, 0, nullptr, nullptr, ShowSentMailbox},
+    {CmdScreenCapture, "23 - Screen shot", VK_F10, 0, "F10", nullptr, Capture},
+    {MainId::AllView, "24 - Show All", 0, 0, nullptr, "All in one list", Run<ShowAllMessagesView>},
+    {MainId::KnownView, "25 - Show Known", 0, 0, nullptr, "Known only", Run<ShowKnownOnlyView>},
+    {MainId::UnknownView, "26 - Show Unknown", 0, 0, nullptr, "Unknown only", Run<ShowUnknownOnlyView>},
+    {MainId::SplitView, "27 - Show Unknown / Known", 0, 0, nullptr, "Unknown/Known split", Run<ShowSplitView>},
+    {CmdKeyStationery, "28 - Stationery", VK_F6, 0, nullptr, nullptr, Run<NewStationery>},
+    {MainId::Watch, "29 - Watch"},
+    {MainId::WhiteList, "30 - WL - White List", 0, 0, nullptr,
+     "Sender is O.K. - Add to White List - Do NOT add to Address Book", RunClick<WhitelistButtonClick>},
+    {MainId::ZoomIn, "31 - Zoom In", 0, 0, nullptr, "Zoom IN", Run<ZoomIn>},
+    {MainId::ZoomOut, "32 - Zoom Out", 0, 0, nullptr, "Zoom OUT", Run<ZoomOut>},
+    // The buttons whose click gives the keyboard back to the accounts list.
+    {MainId::NewMessage, nullptr, 0, 0, nullptr, nullptr, RunThenFocusList<NewMessage>},
+    {MainId::Stationery, nullptr, 0, 0, nullptr, nullptr, RunThenFocusList<NewStationery>},
+    {MainId::Accounts, nullptr, 0, 0, nullptr, nullptr, RunThenFocusList<ShowAccountsCommand>},
+    {MainId::Notes, nullptr, 0, 0, nullptr, nullptr, RunThenFocusList<ShowNotes>},
+    {MainId::Connected, nullptr, 0, 0, nullptr, "Click here to Log-Off from Server", Run<LogOffServer>},
+    // Keys of their own.
+    {CmdKeyView, nullptr, VK_F2, 0, nullptr, nullptr, Run<ViewServerMessage>},
+    {CmdKeyEnter, nullptr, VK_RETURN, 0, nullptr, nullptr, Run<ViewServerMessage>},
+    {CmdKeyReply, nullptr, VK_F3, 0, nullptr, nullptr, Run<ReplyToServerMessage>},
+    {CmdKeyForward, nullptr, VK_F4, 0, nullptr, nullptr, Run<ForwardServerMessage>},
+    {CmdKeyAddressBook, nullptr, VK_F7},
+    {CmdKeyPreferences, nullptr, VK_F9},
+    {CmdKeyDelete, nullptr, VK_DELETE, 0, nullptr, nullptr, Run<ToggleDeleteMarks>},
+    {CmdKeySearch, nullptr, 'L', FCONTROL, nullptr, nullptr, SearchMainCommands},
+    {CmdKeyClick, nullptr, VK_SPACE, FCONTROL, nullptr, nullptr, Run<ClickAtCursor>},
+    // Cancel of the dialog manager; the notification-area menu.
+    {CmdClose, nullptr, 0, 0, nullptr, nullptr, ExitProgram},
+    {CmdTrayShow, nullptr, 0, 0, nullptr, nullptr, TrayShow},
+    {CmdTrayExit, nullptr, 0, 0, nullptr, nullptr, TrayExit},
+};
+
+const CommandRow* RowOf(int id) {
+    for (const CommandRow& row : kCommands)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+void RunRow(HWND dlg, const CommandRow& row) {
+    if (row.run && (!row.enabled || row.enabled(dlg))) row.run(dlg);
+}
+
+}  // namespace
+
+std::span<const CommandRow> MainCommands() { return kCommands; }
+
+bool RunMainCommand(HWND dlg, WORD id, WORD code) {
+    const CommandRow* row = RowOf(id);
+    if (!row) return false;
+    if (code <= 1) RunRow(dlg, *row);  // BN_CLICKED (STN_CLICKED of the pictures) or a key
+    return true;
+}
+
+void FillMainCommandLists(std::vector<std::string>& names, std::vector<std::string>& keys) {
+    CommandSearchRequest lists = CommandSearchListOf(kCommands);
+    names = std::move(lists.CommandNames);
+    keys = std::move(lists.CommandKeys);
+}
+
+bool RunMainSearchEntry(HWND dlg, int number) {
+    for (const CommandRow& row : kCommands)
+        if (row.caption && number > 0 && CommandNumberOf(row.caption) == number) {
+            RunRow(dlg, row);
+            return true;
+        }
     return false;
+}
+
+void SearchMainCommands(HWND dlg) {
+    CommandSearchRequest request = CommandSearchListOf(kCommands);
+    RunMainSearchEntry(dlg, ShowCommandSearch(dlg, request));
 }

@@ -1,13 +1,16 @@
 #pragma once
-// The commands of the main window: its buttons, its keys and the notification-area menu. Each
-// button acts on a click only; the key road to the same command does the same work.
+// The commands of the main window in one table: its buttons, its keys, the Ctrl+L entries and the
+// notification-area menu. A button acts on a click only; the key and Ctrl+L roads to the same
+// command do the same work but leave the keyboard focus where it is, while the buttons of the
+// commands that open another window give it back to the accounts list.
 #include <windows.h>
+#include <span>
 #include <string>
 #include <vector>
+#include "toolkit/dialog.h"
 
 // Command numbers of the main window's keys.
 enum : WORD {
-    CmdKeyInfo = 1001,         // F1
     CmdKeyView = 1002,         // F2
     CmdKeyReply = 1003,        // F3
     CmdKeyForward = 1005,      // F4
@@ -20,13 +23,18 @@ enum : WORD {
     CmdKeyAddressBook = 1031,  // F7
     CmdKeyPreferences = 1032,  // F9
     CmdKeyAccounts = 1033,     // F8
+    CmdSearchNotes = 1034,     // the Ctrl+L entry of Notes (its button also gives the focus back)
 };
 
-// Runs the command of a WM_COMMAND that reached the main window; false when it is none of the
-// commands handled here.
+// The table: one row per command.
+std::span<const CommandRow> MainCommands();
+
+// Runs the row of a WM_COMMAND as the window's host does (a click or a key; other notifications
+// of a row's control do nothing), for a window made without the table; false when no row has
+// the id.
 bool RunMainCommand(HWND mainWindow, WORD id, WORD code);
 
-// The workers, for the buttons, the keys and other callers.
+// The workers, for the table and other callers.
 void ShowAccountsCommand();
 void NewMessage();
 // F6: a new message opened as stationery; the main window comes to the front afterwards.
@@ -34,6 +42,8 @@ void NewStationery();
 void ShowHelp();
 void ShowLog();
 void ShowNotes();
+// Starts the calendar program from its own folder, not waited for.
+void ShowCalendar();
 // Zoom of the header grids, 100 to 390 per cent in steps of 10; both repaint the grids.
 void ZoomIn();
 void ZoomOut();
@@ -41,11 +51,14 @@ void ZoomOut();
 int NextZoom(int zoom, int step);
 // Delete key: the chosen row of each header grid gets the "Del" mark, or loses it.
 void ToggleDeleteMarks();
-// Ctrl+L: the command search over the main window's commands, then the chosen one's worker.
-void SearchMainCommands();
+// Ctrl+L: the command search over the table's entries, then the chosen one's worker.
+void SearchMainCommands(HWND mainWindow);
 // The worker of command search entry `number`; false (nothing run) for a number without an entry.
-bool RunMainSearchEntry(int number);
+bool RunMainSearchEntry(HWND mainWindow, int number);
 // The entries' names and keys as the search lists them.
 void FillMainCommandLists(std::vector<std::string>& names, std::vector<std::string>& keys);
 // Exit button and Esc: the pending marks may keep the window open.
 void ExitProgram(HWND mainWindow);
+// Gives the accounts list the height for AccountCount accounts and the background picture below
+// it what is left, after the accounts have changed. The list keeps its side of the window.
+void FitAccountsList();

@@ -1,4 +1,6 @@
 #include "app/main_layout.h"
+#include <commctrl.h>
+#include "base/main_window_state.h"
 #include <algorithm>
 #include <cstdio>
 
@@ -22,8 +24,8 @@ int IndexOfLetter(char letter) {
 
 bool ContainsId(std::initializer_list<int> ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-ControlPlace* Find(std::vector<ControlPlace>& places, int id) {
-    for (ControlPlace& p : places)
+ControlRow* Find(std::vector<ControlRow>& places, int id) {
+    for (ControlRow& p : places)
         if (p.id == id) return &p;
     return nullptr;
 }
@@ -83,77 +85,106 @@ int AccountsGridHeight(int accountCount, int third) {
 
 const char* BackgroundPictureName(int accountCount) { return accountCount >= 6 ? "OMBG2_BMP" : "OMBG_BMP"; }
 
-std::vector<ControlPlace> MainControlPlaces(const MainMeasures& m, int accountCount) {
+std::vector<ControlRow> MainControlRows(const MainMeasures& m, const MainControlFacts& facts) {
+    using namespace MainId;
     const int W = m.width, H = m.height, mcw = m.menuColumnWidth, third = m.third;
-    std::vector<ControlPlace> places = {
-        {2048, 0, 0, 10, 10},
-        {2049, W - 20, 0, 10, 10},
-        {2012, 10, 0, W - 20, 10},
-        {2050, 10, 0, W - 30, 10},
+    constexpr DWORD kPicture = SS_BITMAP | SS_REALSIZECONTROL;
+    constexpr ControlKind kButton = ControlKind::Button;
+    std::vector<ControlRow> rows;
+    auto picture = [&](int id, const char* bitmap, DWORD style, int x, int y, int w, int h) {
+        rows.push_back({id, ControlKind::Other, bitmap, x, y, w, h, kPicture | style, 0, false, "Static"});
     };
-    const int gridHeight = AccountsGridHeight(accountCount, third);
-    places.push_back({2005, 10, 13, mcw - 5, gridHeight});
+    picture(StarLeft, "STAR_BMP", SS_NOTIFY, 0, 0, 10, 10);
+    picture(StarRight, "STAR_BMP", SS_NOTIFY, W - 20, 0, 10, 10);
+    picture(Connected, "GREEN_BMP", SS_NOTIFY, 10, 0, W - 20, 10);
+    rows.back().hidden = true;
+    picture(NotConnected, "RED_BMP", 0, 10, 0, W - 30, 10);
+    const int gridHeight = AccountsGridHeight(facts.accountCount, third);
+    rows.push_back({AccountsGrid, ControlKind::Grid, "3, 1", 10, 13, mcw - 5, gridHeight, WS_VSCROLL | WS_TABSTOP});
     const int pictureHeight = third - gridHeight - 10;
-    if (pictureHeight > 0) places.push_back({2006, 10, gridHeight + 18, mcw, pictureHeight});
-    places.push_back({2056, mcw / 2 - 45, third + 20, 90, 90});
-    places.push_back({2057, mcw / 2 - 45, third + 20, 90, 90});
+    if (pictureHeight > 0)
+        picture(Background, BackgroundPictureName(facts.accountCount), SS_SUNKEN, 10, gridHeight + 18, mcw, pictureHeight);
+    rows.push_back({PhotoBox, ControlKind::Other, "", mcw / 2 - 45, third + 20, 90, 90, LVS_ICON | LVS_NOCOLUMNHEADER, 0,
+                    facts.noPhoto, WC_LISTVIEWA, WS_EX_STATICEDGE});
+    picture(DogPicture, "DOG-ICO_BMP", 0, mcw / 2 - 45, third + 20, 90, 90);
+    rows.back().hidden = !facts.noPhoto;
 
     // The menu buttons: 13 rows in the button area, with gaps of 5 between the groups.
+    struct MenuButton {
+        int id;
+        const char* caption;
+        int icon;
+    };
     const int rowHeight = (m.buttonAreaHeight - 15) / 13;
     const int half = mcw / 2 - 7, full = mcw - 15;
     int y = third + 120;
-    auto pair = [&](int left, int right) {
-        places.push_back({left, 10, y, half, rowHeight});
-        places.push_back({right, 10 + half, y, half, rowHeight});
+    auto pair = [&](MenuButton left, MenuButton right) {
+        rows.push_back({left.id, kButton, left.caption, 10, y, half, rowHeight, 0, left.icon});
+        rows.push_back({right.id, kButton, right.caption, 10 + half, y, half, rowHeight, 0, right.icon});
         y += rowHeight;
     };
-    auto whole = [&](int id) {
-        places.push_back({id, 10, y, full, rowHeight});
+    auto whole = [&](MenuButton b) {
+        rows.push_back({b.id, kButton, b.caption, 10, y, full, rowHeight, 0, b.icon});
         y += rowHeight;
     };
-    pair(2030, 2031);
-    pair(2032, 2033);
+    pair({Inbox, "Inbox", 186}, {Outbox, "Outbox", 187});
+    pair({Sent, "Sent", 188}, {Log, "Log", 189});
     y += 5;
-    whole(2027);
+    whole({Info, "F1 - Info", 114});
     y += 5;
-    for (int id : {2035, 2036, 2037, 2034}) whole(id);
+    for (MenuButton b : {MenuButton{View, "F2 - View", 177}, MenuButton{Reply, "F3 - Reply", 178},
+                         MenuButton{Forward, "F4 - Forward", 179}, MenuButton{NewMessage, "F5 - New Message", 176}})
+        whole(b);
     y += 5;
-    for (int id : {2038, 2039, 2041, 2040}) whole(id);
+    for (MenuButton b : {MenuButton{Stationery, "F6 - Stationery", 161}, MenuButton{AddressBook, "F7 - Address Book", 180},
+                         MenuButton{Accounts, "F8 - Accounts", 182}, MenuButton{Preferences, "F9 - Preferences", 181}})
+        whole(b);
     y += 5;
-    pair(2044, 2043);
-    pair(2042, 2045);
+    pair({Run, "Run", 184}, {Watch, "Watch", 183});
+    pair({Colors, "Colors", 103}, {Notes, "Notes", 185});
 
     // The top row over the header lists.
     const int d = ((W - mcw - 372) / 2 - 80) / 2;
-    places.push_back({2013, mcw + 16, 13, 60, 24});
-    places.push_back({2016, mcw + 76, 13, 30, 24});
-    places.push_back({2014, mcw + 106, 13, 30, 24});
-    places.push_back({2015, mcw + 136, 13, 30, 24});
-    for (int i = 0; i < 4; ++i) places.push_back({2020 + i, mcw + 136 + d + 20 * i, 13, 19, 24});
-    places.push_back({2017, (W - mcw - 397) / 2 + mcw + 146, 13, 30, 24});
-    places.push_back({2001, W - 310, 13, 80, 24});
-    places.push_back({2024, W - 229, 13, 22, 24});
-    places.push_back({2025, W - 206, 13, 34, 24});
-    places.push_back({2026, W - 172, 13, 34, 24});
-    places.push_back({2029, W - 78, 13, 60, 24});
+    rows.push_back({Check, kButton, "Check", mcw + 16, 13, 60, 24});
+    rows.push_back({BlackList, kButton, "BL", mcw + 76, 13, 30, 24});
+    rows.push_back({Delete, kButton, "Del", mcw + 106, 13, 30, 24});
+    rows.push_back({WhiteList, kButton, "WL", mcw + 136, 13, 30, 24});
+    const int views[] = {SplitView, UnknownView, KnownView, AllView};
+    for (int i = 0; i < 4; ++i) rows.push_back({views[i], kButton, "", mcw + 136 + d + 20 * i, 13, 19, 24, 0, 105 + i});
+    rows.push_back({Download, kButton, "D/L", (W - mcw - 397) / 2 + mcw + 146, 13, 30, 24});
+    rows.push_back({Clock, ControlKind::Other, "", W - 310, 13, 80, 24, SS_CENTER | SS_CENTERIMAGE, 0, false, "Static",
+                    WS_EX_CLIENTEDGE});
+    rows.push_back({Calendar, kButton, "", W - 229, 13, 22, 24, 0, 300 + facts.today, !facts.calendarPresent});
+    rows.push_back({ZoomIn, kButton, "", W - 206, 13, 34, 24, 0, 112});
+    rows.push_back({ZoomOut, kButton, "", W - 172, 13, 34, 24, 0, 113});
+    rows.push_back({Exit, kButton, "Exit", W - 78, 13, 60, 24, 0, 125});
 
-    places.push_back({2009, mcw + 16, 45, W - mcw - 26, third - 34});
-    places.push_back({2008, mcw + 16, third + 20, W - mcw - 26, H - third - 65});
-    return places;
+    rows.push_back({MainGrid, ControlKind::Grid, "19, 1", mcw + 16, 45, W - mcw - 26, third - 34,
+                    WS_VSCROLL | WS_HSCROLL | WS_TABSTOP});
+    rows.push_back({KnownGrid, ControlKind::Grid, "19, 1", mcw + 16, third + 20, W - mcw - 26, H - third - 65,
+                    WS_VSCROLL | WS_HSCROLL | WS_TABSTOP});
+    // Hidden until the columns have swapped sides.
+    if (facts.listAtLeft)
+        for (ControlRow& r : rows)
+            if (IsListColumnControl(r.id) || r.id == AccountsGrid) r.hidden = true;
+    return rows;
 }
 
 bool IsMenuColumnControl(int id) {
-    return ContainsId({2005, 2006, 2056, 2057, 2027}, id) || (id >= 2030 && id <= 2045);
+    using namespace MainId;
+    return ContainsId({AccountsGrid, Background, PhotoBox, DogPicture, Info}, id) || (id >= Inbox && id <= Notes);
 }
 
 bool IsListColumnControl(int id) {
-    return ContainsId({2013, 2016, 2014, 2015, 2020, 2021, 2022, 2023, 2017, 2001, 2024, 2025, 2026, 2029, 2009, 2008},
+    using namespace MainId;
+    return ContainsId({Check, BlackList, Delete, WhiteList, SplitView, UnknownView, KnownView, AllView, Download, Clock,
+                       Calendar, ZoomIn, ZoomOut, Exit, MainGrid, KnownGrid},
                       id);
 }
 
-void SwapMainColumns(std::vector<ControlPlace>& places, bool listAtLeft) {
-    ControlPlace* accounts = Find(places, 2005);
-    ControlPlace* headers = Find(places, 2009);
+void SwapMainColumns(std::vector<ControlRow>& places, bool listAtLeft) {
+    ControlRow* accounts = Find(places, MainId::AccountsGrid);
+    ControlRow* headers = Find(places, MainId::MainGrid);
     if (!accounts || !headers) return;
     // Where the menu column goes, and how far the list column moves.
     int menuLeft, listShift;
@@ -166,7 +197,7 @@ void SwapMainColumns(std::vector<ControlPlace>& places, bool listAtLeft) {
         listShift = menuLeft + accounts->w + 11 - headers->x;
     }
     const int menuShift = menuLeft - accounts->x;
-    for (ControlPlace& p : places) {
+    for (ControlRow& p : places) {
         if (IsMenuColumnControl(p.id)) p.x += menuShift;
         else if (IsListColumnControl(p.id)) p.x += listShift;
     }

@@ -3,6 +3,7 @@
 // settings and the number of accounts alone, so that they can be checked without a window.
 #include <string>
 #include <vector>
+#include "toolkit/dialog.h"
 
 // The window size that the OMSIZE letter asks for, lowered until it fits the screen.
 struct MainWindowSizeChoice {
@@ -54,21 +55,26 @@ int AccountsGridHeight(int accountCount, int third);
 // The picture under the accounts list: "OMBG_BMP", or "OMBG2_BMP" from 6 accounts on.
 const char* BackgroundPictureName(int accountCount);
 
-// One control's place in the window's client area (the layout with the menu column at the left).
-struct ControlPlace {
-    int id;
-    int x, y, w, h;
+// What the control table needs to know besides the measures.
+struct MainControlFacts {
+    int accountCount = 0;
+    int today = 1;                 // the day of the month: the calendar button's icon
+    bool calendarPresent = false;  // without the calendar program its button stays hidden
+    bool noPhoto = false;          // DoNotShowPhoto: the dog picture instead of the photo box
+    bool listAtLeft = false;       // the columns swap once built: the list column waits hidden
 };
-// Every control of the main window in creation order. The background picture 2006 is left out
-// when the accounts list leaves no room for it.
-std::vector<ControlPlace> MainControlPlaces(const MainMeasures& m, int accountCount);
+// The main window's control table in creation (tab) order: stars, connection pictures, accounts
+// list, background picture, photo box and dog, menu buttons, top row, clock, calendar, zoom,
+// exit, header grids; placed for the menu column at the left. The background picture is left
+// out when the accounts list leaves no room for it.
+std::vector<ControlRow> MainControlRows(const MainMeasures& m, const MainControlFacts& facts);
 // The ids of the two columns: the menu column (accounts list, pictures, menu buttons) and the
 // list column (top row of buttons, clock, header grids).
 bool IsMenuColumnControl(int id);
 bool IsListColumnControl(int id);
 // Swaps the two columns: with listAtLeft the header lists move to where the accounts list was
 // and the menu column to the right edge; without it they go back. Controls keep their y.
-void SwapMainColumns(std::vector<ControlPlace>& places, bool listAtLeft);
+void SwapMainColumns(std::vector<ControlRow>& places, bool listAtLeft);
 
 // "Ostra Mail VOVU - v9.03".
 std::string MainWindowCaption(const std::string& programTitle);

@@ -2,6 +2,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 #include <shellapi.h>
+#include <memory>
 #include "base/main_window_state.h"
 #include "base/paths.h"
 #include "base/settings.h"
@@ -18,6 +19,8 @@
 #include "receive/header_grids.h"
 #include "app/main_commands.h"
 #include "app/main_layout.h"
+#include "app/main_state.h"
+#include "app/main_tray.h"
 #include "toolkit/dialog.h"
 #include "base/files.h"
 #include "toolkit/message_box.h"
@@ -25,67 +28,7 @@
 #include "toolkit/process.h"
 #include "toolkit/xpbutton.h"
 
-int ExitConfirmed = 0;
-std::atomic<int> ClockStop{0};
-std::atomic<int> ClockRefresh{0};
-
 namespace {
-
-constexpr UINT kTrayIconId = 1;
-
-// Start-up's release of its start marker, called just before the loop runs.
-std::function<void()> g_windowReady;
-
-// What OpenMainWindow worked out before the window exists.
-struct MainWindowStart {
-    std::string caption;
-    int x, y, width, height;
-    MainWindowFit fit;
-    RECT placement;  // the normal position for a window as large as the screen
-};
-
-HBRUSH g_background = nullptr;
-HFONT g_clockFont = nullptr;
-bool g_trayIconShown = false;
-
-struct MenuButton {
-    int id;
-    const char* caption;
-    int icon;
-};
-constexpr MenuButton kMenuButtons[] = {
-    {2030, "Inbox", 186},          {2031, "Outbox", 187},           {2032, "Sent", 188},
-    {2033, "Log", 189},            {2027, "F1 - Info", 114},        {2035, "F2 - View", 177},
-    {2036, "F3 - Reply", 178},     {2037, "F4 - Forward", 179},     {2034, "F5 - New Message", 176},
-    {2038, "F6 - Stationery", 161}, {2039, "F7 - Address Book", 180}, {2041, "F8 - Accounts", 182},
-    {2040, "F9 - Preferences", 181}, {2044, "Run", 184},            {2043, "Watch", 183},
-    {2042, "Colors", 103},         {2045, "Notes", 185},
-};
-
-const char* TooltipText(int id) {
-    switch (id) {
-    case 2012: return "Click here to Log-Off from Server";
-    case 2013: return "Check Active Server(s)";
-    case 2016: return "Add marked messages to Black List";
-    case 2014: return "Delete Marked message(s) from server";
-    case 2015: return "Sender is O.K. - Add to White List - Do NOT add to Address Book";
-    case 2020: return "Unknown/Known split";
-    case 2021: return "Unknown only";
-    case 2022: return "Known only";
-    case 2023: return "All in one list";
-    case 2017: return "DOWNLOAD marked message(s) and store in INBOX";
-    case 2024: return "Calendar/Agenda";
-    case 2025: return "Zoom IN";
-    case 2026: return "Zoom OUT";
-    case 2029: return "End program";
-    }
-    return "";
-}
-
-void GiveIcon(HWND button, int icon, UINT placement) {
-    SetXPButtonIcon(button, SmallIcon(icon), XPImageNormal, FALSE);
-    SetXPButtonImagePlacement(button, placement, FALSE);
-}
 
 int TodaysDay() {
     SYSTEMTIME now;
@@ -94,10 +37,6 @@ int TodaysDay() {
 }
 
 bool CalendarPresent() { return FileExists(AppPaths.CalendarProgramPath); }
-
-HWND AddPicture(HWND dlg, int id, const char* bitmap, DWORD style, const ControlPlace& p) {
-    return AddControl(dlg, "Static", bitmap, SS_BITMAP | SS_REALSIZECONTROL | style, p.x, p.y, p.w, p.h, id);
-}
 
 // The list view that shows a sender's photo as its background picture.
 void ShowPhotoFile(HWND photoBox, const std::string& path) {
@@ -109,75 +48,21 @@ void ShowPhotoFile(HWND photoBox, const std::string& path) {
     SendMessageA(photoBox, LVM_SETBKIMAGEA, 0, reinterpret_cast<LPARAM>(&image));
 }
 
-// Every control, in the order stars, connection pictures, accounts list, background picture,
-// photo box and dog, menu buttons, top row, clock, calendar, zoom, exit, header grids.
-void CreateControls(HWND dlg, const MainMeasures& m) {
-    const bool listAtLeft = Settings.Options.ListAtLeft != 0;
-    for (const ControlPlace& p : MainControlPlaces(m, AccountCount)) {
-        HWND control = nullptr;
-        switch (p.id) {
-        case MainId::StarLeft:
-        case MainId::StarRight:
-            control = AddPicture(dlg, p.id, "STAR_BMP", SS_NOTIFY, p);
-            break;
-        case MainId::Connected:
-            control = AddPicture(dlg, p.id, "GREEN_BMP", SS_NOTIFY, p);
-            ShowWindow(control, SW_HIDE);
-            break;
-        case MainId::NotConnected:
-            control = AddPicture(dlg, p.id, "RED_BMP", 0, p);
-            break;
-        case MainId::AccountsGrid:
-            control = AddGrid(dlg, p.id, "3, 1", WS_VSCROLL | WS_TABSTOP, p.x, p.y, p.w, p.h);
-            break;
-        case MainId::Background:
-            control = AddPicture(dlg, p.id, BackgroundPictureName(AccountCount), SS_SUNKEN, p);
-            break;
-        case MainId::PhotoBox:
-            control = AddControl(dlg, WC_LISTVIEWA, "", LVS_ICON | LVS_NOCOLUMNHEADER, p.x, p.y, p.w, p.h, p.id,
-                                 WS_EX_STATICEDGE);
-            break;
-        case MainId::DogPicture:
-            control = AddPicture(dlg, p.id, "DOG-ICO_BMP", 0, p);
-            break;
-        case MainId::Clock:
-            control = AddLabel(dlg, p.id, "", p.x, p.y, p.w, p.h, SS_CENTER | SS_CENTERIMAGE);
-            SetWindowLongPtrA(control, GWL_EXSTYLE, GetWindowLongPtrA(control, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
-            SetWindowPos(control, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-            SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(g_clockFont), FALSE);
-            break;
-        case MainId::MainGrid:
-        case MainId::KnownGrid:
-            control = AddGrid(dlg, p.id, "19, 1", WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, p.x, p.y, p.w, p.h);
-            break;
-        default:
-            control = AddButton(dlg, p.id, "", p.x, p.y, p.w, p.h);
-            break;
-        }
-        // Hidden until the columns have swapped sides.
-        if (listAtLeft && control && (IsListColumnControl(p.id) || p.id == MainId::AccountsGrid))
-            ShowWindow(control, SW_HIDE);
+// The controls from the table, then what the table does not say: the icons' places and the
+// captions' alignment, the clock's font and the pictures of the user's own.
+void CreateControls(HWND dlg, MainWindowState& state, const MainMeasures& m) {
+    const MainControlFacts facts{AccountCount, TodaysDay(), CalendarPresent(), Settings.Options.DoNotShowPhoto != 0,
+                                 Settings.Options.ListAtLeft != 0};
+    const std::vector<ControlRow> rows = MainControlRows(m, facts);
+    AddControls(dlg, rows, XPPlaceHCenter | XPPlaceVCenter);
+    for (const ControlRow& r : rows) {
+        if (r.kind != ControlKind::Button || !r.icon || !*r.caption) continue;
+        // A captioned button has its icon at the left; Exit's caption keeps to the right.
+        HWND button = GetDlgItem(dlg, r.id);
+        SetXPButtonImagePlacement(button, XPPlaceLeft | XPPlaceVCenter, FALSE);
+        SetXPButtonTextFormat(button, (r.id == MainId::Exit ? DT_RIGHT : 0) | DT_VCENTER | DT_SINGLELINE, FALSE);
     }
-
-    for (const MenuButton& b : kMenuButtons) {
-        HWND button = GetDlgItem(dlg, b.id);
-        SetWindowTextA(button, b.caption);
-        GiveIcon(button, b.icon, XPPlaceLeft | XPPlaceVCenter);
-        SetXPButtonTextFormat(button, DT_VCENTER | DT_SINGLELINE, FALSE);
-    }
-    const struct {
-        int id;
-        const char* caption;
-    } captions[] = {{2013, "Check"}, {2016, "BL"}, {2014, "Del"}, {2015, "WL"}, {2017, "D/L"}, {MainId::Exit, "Exit"}};
-    for (const auto& c : captions) SetWindowTextA(GetDlgItem(dlg, c.id), c.caption);
-    for (int i = 0; i < 4; ++i) GiveIcon(GetDlgItem(dlg, 2020 + i), 105 + i, XPPlaceHCenter | XPPlaceVCenter);
-    GiveIcon(GetDlgItem(dlg, MainId::Calendar), 300 + TodaysDay(), XPPlaceHCenter | XPPlaceVCenter);
-    GiveIcon(GetDlgItem(dlg, 2025), 112, XPPlaceHCenter | XPPlaceVCenter);
-    GiveIcon(GetDlgItem(dlg, 2026), 113, XPPlaceHCenter | XPPlaceVCenter);
-    HWND exitButton = GetDlgItem(dlg, MainId::Exit);
-    GiveIcon(exitButton, 125, XPPlaceLeft | XPPlaceVCenter);
-    SetXPButtonTextFormat(exitButton, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, FALSE);
-    if (!CalendarPresent()) ShowWindow(GetDlgItem(dlg, MainId::Calendar), SW_HIDE);
+    SendDlgItemMessageA(dlg, MainId::Clock, WM_SETFONT, reinterpret_cast<WPARAM>(state.clockFont), FALSE);
 
     // A picture of the user's own replaces the built-in background.
     HWND background = GetDlgItem(dlg, MainId::Background);
@@ -189,19 +74,7 @@ void CreateControls(HWND dlg, const MainMeasures& m) {
             if (old && old != picture) DeleteObject(old);
         }
     }
-
-    HWND photoBox = GetDlgItem(dlg, MainId::PhotoBox);
-    ShowPhotoFile(photoBox, AppPaths.NoPhotoPicturePath);
-    const bool noPhoto = Settings.Options.DoNotShowPhoto != 0;
-    ShowWindow(photoBox, noPhoto ? SW_HIDE : SW_SHOW);
-    ShowWindow(GetDlgItem(dlg, MainId::DogPicture), noPhoto ? SW_SHOW : SW_HIDE);
-}
-
-void AddTooltips(HWND dlg) {
-    DialogTooltipWindow(dlg);
-    PumpMessages(5);
-    for (int id = 2012; id <= 2045; ++id)
-        if (GetDlgItem(dlg, id)) AddTooltip(dlg, id);
+    ShowPhotoFile(GetDlgItem(dlg, MainId::PhotoBox), AppPaths.NoPhotoPicturePath);
 }
 
 // At start: a reminder of unsent mail, or, with an empty outbox, away with the blind-copy lists
@@ -219,26 +92,6 @@ void RemindOfOutbox(HWND dlg) {
     }
 }
 
-void SetMainKeys(HWND dlg) {
-    SetDialogKeys(dlg, {
-                           {VK_F1, CmdKeyInfo},
-                           {VK_F2, CmdKeyView},
-                           {VK_F3, CmdKeyReply},
-                           {VK_F4, CmdKeyForward},
-                           {VK_F5, CmdKeyNewMessage},
-                           {VK_F6, CmdKeyStationery},
-                           {VK_F7, CmdKeyAddressBook},
-                           {VK_F8, CmdKeyAccounts},
-                           {VK_F9, CmdKeyPreferences},
-                           {VK_F10, CmdScreenCapture},
-                           {VK_ESCAPE, CmdClose},
-                           {VK_DELETE, CmdKeyDelete},
-                           {'L', CmdKeySearch, FCONTROL},
-                           {VK_SPACE, CmdKeyClick, FCONTROL},
-                           {VK_RETURN, CmdKeyEnter},
-                       });
-}
-
 void MeasureWindow(HWND dlg) {
     RECT r;
     GetWindowRect(dlg, &r);
@@ -250,7 +103,11 @@ void MeasureWindow(HWND dlg) {
     MainGeometry.ButtonAreaHeight = m.buttonAreaHeight;
 }
 
-void PlaceWindow(HWND dlg, const MainWindowStart& start) {
+MainMeasures MeasuresNow() {
+    return ComputeMainMeasures(MainGeometry.Size.cx, MainGeometry.Size.cy, GetSystemMetrics(SM_CYCAPTION));
+}
+
+void PlaceWindow(HWND dlg, const MainWindowState& start) {
     SetWindowPos(dlg, nullptr, start.x, start.y, start.width, start.height, SWP_NOZORDER | SWP_NOACTIVATE);
     if (start.fit.smallerThanScreen) return;
     const RECT& p = start.placement;
@@ -264,28 +121,64 @@ void PlaceWindow(HWND dlg, const MainWindowStart& start) {
     }
 }
 
-void BuildWindow(HWND dlg, const MainWindowStart& start) {
-    MainWindow = dlg;
-    ExitConfirmed = 0;
-    g_background = CreateSolidBrush(Settings.Colors.MainBorderColor);
-    g_clockFont = CreateFontA(16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
-    SetWindowTextA(dlg, start.caption.c_str());
-    PlaceWindow(dlg, start);
-    SetWindowIcon(dlg, 1024);
-    MeasureWindow(dlg);
-    CreateControls(dlg, ComputeMainMeasures(MainGeometry.Size.cx, MainGeometry.Size.cy, GetSystemMetrics(SM_CYCAPTION)));
-    AddTooltips(dlg);
-    RemindOfOutbox(dlg);
-    SetMainKeys(dlg);
-    if (g_windowReady) g_windowReady();
+// Keeps the clock and the calendar button's day up to date, once a second, until the window
+// stops it. The thread holds its own share of the flags: it is not waited for.
+DWORD WINAPI ClockThread(void* share) {
+    std::unique_ptr<std::shared_ptr<MainClock>> owned(static_cast<std::shared_ptr<MainClock>*>(share));
+    MainClock& clock = **owned;
+    HWND dlg = clock.window;
+    CoInitialize(nullptr);
+    int shownMinute = -1;
+    WORD shownDay = 0;
+    while (!clock.stop) {
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        const int minute = now.wHour * 60 + now.wMinute;
+        if (minute != shownMinute || clock.refresh.exchange(0)) {
+            shownMinute = minute;
+            SetDlgItemTextA(dlg, MainId::Clock, ClockText(now.wHour, now.wMinute, Settings.Options.TIME24 != 0).c_str());
+        }
+        if (now.wDay != shownDay) {
+            // The first pass only notes the day: the button got today's icon when it was made.
+            if (shownDay != 0) {
+                HWND button = GetDlgItem(dlg, MainId::Calendar);
+                SetXPButtonIcon(button, SmallIcon(300 + now.wDay), XPImageNormal, FALSE);
+                SetXPButtonImagePlacement(button, XPPlaceHCenter | XPPlaceVCenter, FALSE);
+                RedrawXPButton(button);
+            }
+            shownDay = now.wDay;
+        }
+        Sleep(1000);
+    }
+    CoUninitialize();
+    return 0;
 }
 
-void StartClock(HWND dlg) {
-    ClockStop = 0;
-    ClockRefresh = 1;
-    HANDLE thread = CreateThread(nullptr, 0, ClockThread, dlg, 0, nullptr);
+void StartClock(HWND dlg, MainWindowState& state) {
+    state.clock = std::make_shared<MainClock>();
+    state.clock->window = dlg;
+    state.clock->refresh = 1;
+    auto* share = new std::shared_ptr<MainClock>(state.clock);
+    HANDLE thread = CreateThread(nullptr, 0, ClockThread, share, 0, nullptr);
     if (thread) CloseHandle(thread);
+    else delete share;
+}
+
+void BuildWindow(HWND dlg, MainWindowState& state) {
+    MainWindow = dlg;
+    state.background = CreateSolidBrush(Settings.Colors.MainBorderColor);
+    state.clockFont = CreateFontA(16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+    SetWindowTextA(dlg, state.caption.c_str());
+    PlaceWindow(dlg, state);
+    SetWindowIcon(dlg, 1024);
+    MeasureWindow(dlg);
+    CreateControls(dlg, state, MeasuresNow());
+    // The tooltips of the command table are added once this message is done.
+    DialogTooltipWindow(dlg);
+    PumpMessages(5);
+    RemindOfOutbox(dlg);
+    if (state.windowReady) state.windowReady();
 }
 
 bool AnyActiveAccount() {
@@ -300,8 +193,8 @@ bool IsLetterPackage(const std::string& path) {
 }
 
 // The window's own start: clock, grids, cursor, layout, and the first work of the run.
-void StartWindow(HWND dlg) {
-    StartClock(dlg);
+void StartWindow(HWND dlg, MainWindowState& state) {
+    StartClock(dlg, state);
     BuildAccountsGrid(dlg, MainId::AccountsGrid);
     BuildMainHeaderGrid(dlg, MainId::MainGrid);
     BuildKnownHeaderGrid(dlg, MainId::KnownGrid);
@@ -324,63 +217,9 @@ void StartWindow(HWND dlg) {
     }
 }
 
-void RemoveTrayIcon(HWND dlg) {
-    if (!g_trayIconShown) return;
-    NOTIFYICONDATAA data{};
-    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    data.hWnd = dlg;
-    data.uID = kTrayIconId;
-    Shell_NotifyIconA(NIM_DELETE, &data);
-    g_trayIconShown = false;
-}
-
-// Minimising puts the window into the notification area instead.
-void HideInTray(HWND dlg) {
-    NOTIFYICONDATAA data{};
-    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    data.hWnd = dlg;
-    data.uID = kTrayIconId;
-    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    data.uCallbackMessage = TrayIconMessage;
-    data.hIcon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1024), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    lstrcpynA(data.szTip, "Ostra Mail", sizeof data.szTip);
-    g_trayIconShown = Shell_NotifyIconA(NIM_ADD, &data) != 0;
-    if (data.hIcon) DestroyIcon(data.hIcon);
-    // Without a notification area the window would be lost: it is then minimised as usual.
-    ShowWindow(dlg, g_trayIconShown ? SW_HIDE : SW_MINIMIZE);
-}
-
-void ShowFromTray(HWND dlg) {
-    RemoveTrayIcon(dlg);
-    ShowWindow(dlg, SW_SHOW);
-}
-
-void TrayMenu(HWND dlg) {
-    SetForegroundWindow(dlg);
-    HMENU menu = CreatePopupMenu();
-    AppendMenuA(menu, MF_STRING, CmdTrayShow, "&Show Ostra Mail");
-    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING, CmdTrayExit, "E&xit");
-    POINT at;
-    GetCursorPos(&at);
-    TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, dlg, nullptr);
-    PostMessageA(dlg, WM_NULL, 0, 0);
-    DestroyMenu(menu);
-}
-
-void OnTrayMessage(HWND dlg, LPARAM lParam) {
-    if (IsWindowVisible(dlg)) return;
-    switch (LOWORD(lParam)) {
-    case WM_LBUTTONDBLCLK: ShowFromTray(dlg); break;
-    case WM_RBUTTONDOWN: TrayMenu(dlg); break;
-    }
-}
-
 // Every ending passes here: the clock stops and the window's place is kept for the next run.
-// The clock thread is not waited for: its last write to a window that is gone does nothing.
-void CloseMainWindow(HWND dlg) {
-    ClockStop = 1;
+void CloseMainWindow(HWND dlg, MainWindowState& state) {
+    if (state.clock) state.clock->stop = 1;
     RECT r;
     if (GetWindowRect(dlg, &r)) {
         SetMainWindowPlace(std::to_string(r.top), std::to_string(r.left));
@@ -389,31 +228,12 @@ void CloseMainWindow(HWND dlg) {
     EndDialog(dlg, 0);
 }
 
-void OnCommand(HWND dlg, WORD id, WORD code) {
-    if (RunMainCommand(dlg, id, code)) return;
-    switch (id) {
-    case CmdScreenCapture:
-        CaptureDialog(dlg);
-        return;
-    case MainId::Calendar:
-        if (code == BN_CLICKED) ShowCalendar();
-        return;
-    case CmdTrayShow:
-        ShowFromTray(dlg);
-        Sleep(100);
-        return;
-    case CmdTrayExit:
-        RemoveTrayIcon(dlg);
-        SendMessageA(dlg, WM_CLOSE, 0, 0);
-        return;
-    }
-}
-
 INT_PTR NotifyResult(HWND dlg, LRESULT result) {
     SetWindowLongPtrA(dlg, DWLP_MSGRESULT, result);
     return TRUE;
 }
 
+// The grids' notifications; the tooltips come from the command table.
 INT_PTR OnNotify(HWND dlg, LPARAM lParam) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     auto* record = reinterpret_cast<GridNotifyRecord*>(lParam);
@@ -422,24 +242,25 @@ INT_PTR OnNotify(HWND dlg, LPARAM lParam) {
     case MainId::KnownGrid: return NotifyResult(dlg, KnownHeaderGridClick(record));
     case MainId::MainGrid: return NotifyResult(dlg, MainHeaderGridClick(record));
     }
-    AnswerTooltip(lParam, [](int id) { return std::string(TooltipText(id)); });
     return FALSE;
 }
 
 INT_PTR CALLBACK MainWindowProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    MainWindowState* state = WindowState<MainWindowState>(dlg);
+    if (!state) return FALSE;
     switch (message) {
     case WM_INITDIALOG:
-        BuildWindow(dlg, *reinterpret_cast<const MainWindowStart*>(lParam));
-        StartWindow(dlg);
+        BuildWindow(dlg, *state);
+        StartWindow(dlg, *state);
         return FALSE;
     case WM_CLOSE:
-        CloseMainWindow(dlg);
+        CloseMainWindow(dlg, *state);
         return TRUE;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE:
             // Refused while the pending marks keep the window open.
-            return !ExitConfirmed && !TestPendingMarks(1);
+            return !state->exitConfirmed && !TestPendingMarks(1);
         case SC_MINIMIZE:
             HideInTray(dlg);
             return TRUE;
@@ -449,22 +270,21 @@ INT_PTR CALLBACK MainWindowProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
         OnTrayMessage(dlg, lParam);
         return TRUE;
     case WM_CTLCOLORDLG:
-        return reinterpret_cast<INT_PTR>(g_background);
+        return reinterpret_cast<INT_PTR>(state->background);
     case WM_DESTROY:
         RemoveTrayIcon(dlg);
-        if (g_background) DeleteObject(g_background);
-        if (g_clockFont) DeleteObject(g_clockFont);
-        g_background = nullptr;
-        g_clockFont = nullptr;
+        if (state->background) DeleteObject(state->background);
+        if (state->clockFont) DeleteObject(state->clockFont);
+        state->background = nullptr;
+        state->clockFont = nullptr;
         return FALSE;
     case WM_NOTIFY:
         return OnNotify(dlg, lParam);
-    case WM_COMMAND:
-        OnCommand(dlg, LOWORD(wParam), HIWORD(wParam));
-        return TRUE;
     }
     if (IsControlColorMessage(message))
-        return AnswerControlColor(message, wParam, lParam, {{2000, 2002, 28, 29}, {2003, 2010, 26, 27}});
+        return AnswerControlColor(message, wParam, lParam,
+                                  {{MainId::Clock, MainId::Clock, LabelText, LabelBack},
+                                   {MainId::AccountsGrid, MainId::MainGrid, 26, 27}});
     return FALSE;
 }
 
@@ -496,7 +316,7 @@ void AlignAddressBookWithAccounts() {
 }
 
 // The window's size from OMSIZE, cut to the screen, and its place from MainLeft and MainTop.
-MainWindowStart PlanWindow() {
+void PlanWindow(MainWindowState& start) {
     HDC screen = GetDC(nullptr);
     MainGeometry.ScreenDpiY = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -516,7 +336,6 @@ MainWindowStart PlanWindow() {
     const MainWindowSizeChoice size = ChooseMainWindowSize(options.OMSIZE, options.OMSIZEWIDTH, options.OMSIZEHEIGHT,
                                                            facts.screenWidth, facts.screenHeight);
     SetMainWindowSize(size.letter);
-    MainWindowStart start{};
     start.caption = MainWindowCaption(ProgramTitle);
     start.fit = FitMainWindow(size, facts);
     if (start.fit.wideLaptopCase) {
@@ -529,50 +348,53 @@ MainWindowStart PlanWindow() {
     start.width = start.fit.width;
     start.height = start.fit.height;
     start.placement = {0, 0, work.right, work.bottom};
-    return start;
 }
 
 }  // namespace
 
 void OpenMainWindow(HWND parent, std::function<void()> releaseStartMarker) {
-    g_windowReady = std::move(releaseStartMarker);
+    MainWindowState state;
+    state.windowReady = std::move(releaseStartMarker);
     if (!EnsureAccounts()) {
         // This copy gives up: a later start must not wait for it.
-        if (g_windowReady) g_windowReady();
+        if (state.windowReady) state.windowReady();
         return;
     }
     LoadAccounts();
     AlignAddressBookWithAccounts();
-    MainWindowStart start = PlanWindow();
-    DialogFrame frame{start.caption, start.x, start.y, start.width, start.height,
-                      WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN |
-                          WS_CLIPSIBLINGS,
-                      WS_EX_APPWINDOW};
-    RunModalDialog(parent, frame, MainWindowProc, reinterpret_cast<LPARAM>(&start));
+    PlanWindow(state);
+    const WindowSpec spec{{state.caption, state.x, state.y, state.width, state.height,
+                           WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN |
+                               WS_CLIPSIBLINGS,
+                           WS_EX_APPWINDOW},
+                          MainWindowProc, MainCommands()};
+    RunModalWindow(parent, spec, state);
     MainWindow = nullptr;
 }
 
 void LayoutMainWindow(int redraw) {
     HWND dlg = MainWindow;
     if (!dlg) return;
-    std::vector<ControlPlace> places;
-    for (int id = 2000; id <= 2060; ++id) {
-        HWND control = GetDlgItem(dlg, id);
+    // Every control of the table (without accounts the background picture is one of them) where
+    // it stands now.
+    std::vector<ControlRow> places;
+    for (const ControlRow& row : MainControlRows(MeasuresNow(), {})) {
+        HWND control = GetDlgItem(dlg, row.id);
         if (!control) continue;
         RECT r;
         GetWindowRect(control, &r);
         MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-        places.push_back({id, r.left, r.top, r.right - r.left, r.bottom - r.top});
+        places.push_back({row.id, row.kind, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top});
     }
     const bool listAtLeft = Settings.Options.ListAtLeft != 0;
     SwapMainColumns(places, listAtLeft);
-    for (const ControlPlace& p : places) MoveWindow(GetDlgItem(dlg, p.id), p.x, p.y, p.w, p.h, FALSE);
+    for (const ControlRow& p : places) MoveWindow(GetDlgItem(dlg, p.id), p.x, p.y, p.w, p.h, FALSE);
     if (redraw) {
         RedrawWindow(dlg, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
         return;
     }
     if (!listAtLeft) return;
-    for (const ControlPlace& p : places) {
+    for (const ControlRow& p : places) {
         if (p.id == MainId::Connected || p.id == MainId::PhotoBox || p.id == MainId::DogPicture) continue;
         if (p.id == MainId::Calendar && !CalendarPresent()) continue;
         ShowWindow(GetDlgItem(dlg, p.id), SW_SHOW);
@@ -582,91 +404,3 @@ void LayoutMainWindow(int redraw) {
     ShowWindow(GetDlgItem(dlg, MainId::DogPicture), noPhoto ? SW_SHOW : SW_HIDE);
 }
 
-void FitAccountsList() {
-    HWND dlg = MainWindow;
-    if (!dlg) return;
-    const MainMeasures m = ComputeMainMeasures(MainGeometry.Size.cx, MainGeometry.Size.cy, GetSystemMetrics(SM_CYCAPTION));
-    const std::vector<ControlPlace> places = MainControlPlaces(m, AccountCount);
-    auto placeOf = [&](int id) -> const ControlPlace* {
-        for (const ControlPlace& p : places)
-            if (p.id == id) return &p;
-        return nullptr;
-    };
-    auto leftOf = [&](HWND control) {
-        RECT r;
-        GetWindowRect(control, &r);
-        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-        return static_cast<int>(r.left);
-    };
-    HWND grid = GetDlgItem(dlg, MainId::AccountsGrid);
-    const ControlPlace* list = placeOf(MainId::AccountsGrid);
-    if (!grid || !list) return;
-    const int left = leftOf(grid);
-    SetWindowPos(grid, nullptr, left, list->y, list->w, list->h, SWP_NOZORDER | SWP_NOACTIVATE);
-
-    HWND background = GetDlgItem(dlg, MainId::Background);
-    const ControlPlace* picture = placeOf(MainId::Background);
-    if (!picture) {
-        if (background) ShowWindow(background, SW_HIDE);
-        return;
-    }
-    if (!background) {
-        ControlPlace p = *picture;
-        p.x = left;
-        background = AddPicture(dlg, MainId::Background, BackgroundPictureName(AccountCount), SS_SUNKEN, p);
-    } else if (!FileExists(AppPaths.BackgroundPicturePath)) {
-        HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), BackgroundPictureName(AccountCount), IMAGE_BITMAP, 0, 0, 0);
-        HANDLE old = reinterpret_cast<HANDLE>(
-            SendMessageA(background, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
-        if (old && old != bitmap) DeleteObject(old);
-    }
-    SetWindowPos(background, nullptr, left, picture->y, picture->w, picture->h, SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(background, SW_SHOW);
-    InvalidateRect(dlg, nullptr, TRUE);
-}
-
-DWORD WINAPI ClockThread(void* mainWindow) {
-    HWND dlg = static_cast<HWND>(mainWindow);
-    CoInitialize(nullptr);
-    int shownMinute = -1;
-    WORD shownDay = 0;
-    while (!ClockStop) {
-        SYSTEMTIME now;
-        GetLocalTime(&now);
-        const int minute = now.wHour * 60 + now.wMinute;
-        if (minute != shownMinute || ClockRefresh.exchange(0)) {
-            shownMinute = minute;
-            SetDlgItemTextA(dlg, MainId::Clock, ClockText(now.wHour, now.wMinute, Settings.Options.TIME24 != 0).c_str());
-        }
-        if (now.wDay != shownDay) {
-            // The first pass only notes the day: the button got today's icon when it was made.
-            if (shownDay != 0) {
-                HWND button = GetDlgItem(dlg, MainId::Calendar);
-                SetXPButtonIcon(button, SmallIcon(300 + now.wDay), XPImageNormal, FALSE);
-                SetXPButtonImagePlacement(button, XPPlaceHCenter | XPPlaceVCenter, FALSE);
-                RedrawXPButton(button);
-            }
-            shownDay = now.wDay;
-        }
-        Sleep(1000);
-    }
-    CoUninitialize();
-    return 0;
-}
-
-void ShowCalendar() {
-    const std::string& program = AppPaths.CalendarProgramPath;
-    const std::string folder = program.substr(0, program.find_last_of('\\') + 1);
-    SetCurrentDirectoryA(folder.c_str());
-    std::string command = "\"" + program + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION process{};
-    if (CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                       &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-}

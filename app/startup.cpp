@@ -256,7 +256,7 @@ void ProgramMain() {
         ResetSenderPhoto();
         Pop3Quit();
     });
-    ChooseHeaderFlag = ChooseMessageFlag;
+    SetHeaderFlagChooser(ChooseMessageFlag);
     // The tip window and every viewer read aloud through the one reader.
     SetReadAloudHandler(ReadMessageAloud);
     SetServerMessageViewer(OpenPreviewWindow);

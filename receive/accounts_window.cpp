@@ -17,8 +17,11 @@ enum : int {
     IdUp = 2628, IdDown = 2629, IdNew = 2630,
 };
 
-// The account chosen in the list: its record number, 0 for none.
-int g_chosen = 0;
+struct AccountsWindowState {
+    int chosen = 0;  // the account chosen in the list: its record number, 0 for none
+};
+
+AccountsWindowState& StateOf(HWND dlg) { return *WindowState<AccountsWindowState>(dlg); }
 
 void Forget(std::string& secret) { SecureZeroMemory(secret.data(), secret.size()); }
 
@@ -35,7 +38,7 @@ void Warn(HWND dlg, const std::string& text) { ShowMessage(text, MB_OK | MB_ICON
 void FillAccountsList(HWND dlg) {
     HWND list = GetDlgItem(dlg, IdList);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    g_chosen = 0;
+    StateOf(dlg).chosen = 0;
     for (int n = 1; n <= CountAccountRecords() && ReadAccountRecord(n); ++n) {
         const std::string title = AccountFieldText(CurrentAccountRecord.Title);
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title.c_str()));
@@ -69,7 +72,7 @@ std::string ReadAccountFields(HWND dlg, AccountFields& f) {
 void SelectAccount(HWND dlg) {
     const LRESULT index = SendDlgItemMessageA(dlg, IdList, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR || !ReadAccountRecord(static_cast<int>(index) + 1)) return;
-    g_chosen = static_cast<int>(index) + 1;
+    StateOf(dlg).chosen = static_cast<int>(index) + 1;
     AccountRecord& r = CurrentAccountRecord;
     std::string password = ansi::Trim(GetAccountPassword(r));
     std::string title(r.Title, sizeof r.Title);
@@ -94,7 +97,7 @@ void SelectAccount(HWND dlg) {
 }
 
 void NewAccount(HWND dlg) {
-    if (g_chosen == 0) return;
+    if (StateOf(dlg).chosen == 0) return;
     FillAccountsList(dlg);
     ClearAccountFields(dlg);
 }
@@ -109,8 +112,9 @@ void SaveAccount(HWND dlg) {
         Warn(dlg, problem);
         return;
     }
+    const int chosen = StateOf(dlg).chosen;
     std::string oldLogIn, oldPop3;
-    const bool replacing = g_chosen > 0 && ReadAccountRecord(g_chosen);
+    const bool replacing = chosen > 0 && ReadAccountRecord(chosen);
     if (replacing) {
         oldLogIn = AccountFieldText(CurrentAccountRecord.LogInName);
         oldPop3 = AccountFieldText(CurrentAccountRecord.Pop3Server);
@@ -122,7 +126,7 @@ void SaveAccount(HWND dlg) {
         Warn(dlg, "The password could not be stored. The account was not saved.");
         return;
     }
-    const int number = g_chosen > 0 ? g_chosen : CountAccountRecords() + 1;
+    const int number = chosen > 0 ? chosen : CountAccountRecords() + 1;
     if (!WriteAccountRecord(number)) {
         Warn(dlg, "The account file could not be written. The account was not saved.");
         return;
@@ -135,12 +139,13 @@ void SaveAccount(HWND dlg) {
 }
 
 void RemoveAccount(HWND dlg) {
-    if (g_chosen == 0 || !ReadAccountRecord(g_chosen)) return;
+    const int chosen = StateOf(dlg).chosen;
+    if (chosen == 0 || !ReadAccountRecord(chosen)) return;
     const std::string title = AccountFieldText(CurrentAccountRecord.Title);
     const std::string logIn = AccountFieldText(CurrentAccountRecord.LogInName);
     const std::string pop3 = AccountFieldText(CurrentAccountRecord.Pop3Server);
     if (ShowMessage("Remove Server : " + title + " ?", MB_YESNO | MB_DEFBUTTON2, ProgramTitle, dlg) != IDYES) return;
-    if (!RemoveAccountRecord(g_chosen)) {
+    if (!RemoveAccountRecord(chosen)) {
         Warn(dlg, "The account file could not be changed. The account was not removed.");
         return;
     }
@@ -152,8 +157,9 @@ void RemoveAccount(HWND dlg) {
 // Moves the chosen account one place; it stays chosen at its new place, and the fields keep what
 // they show, so that a later Save writes to the new record number.
 void MoveAccount(HWND dlg, int step) {
-    if (g_chosen == 0) return;
-    const int from = g_chosen, to = g_chosen + step;
+    int& chosen = StateOf(dlg).chosen;
+    if (chosen == 0) return;
+    const int from = chosen, to = chosen + step;
     if (to < 1 || to > CountAccountRecords()) return;
     if (!SwapAccountRecords(step < 0 ? to : from)) {
         Warn(dlg, "The account file could not be changed. The account was not moved.");
@@ -161,9 +167,10 @@ void MoveAccount(HWND dlg, int step) {
     }
     FillAccountsList(dlg);
     SendDlgItemMessageA(dlg, IdList, LB_SETCURSEL, static_cast<WPARAM>(to - 1), 0);
-    g_chosen = to;
+    chosen = to;
 }
 
+// Every way of closing reloads the accounts.
 void CloseAccountsDialog(HWND dlg) {
     LoadAccounts();
     EndDialog(dlg, 0);
@@ -171,98 +178,75 @@ void CloseAccountsDialog(HWND dlg) {
 
 void ShowAccountsHelp(HWND dlg) { ShowTipWindow(dlg, "ACCOUNTS", AccountsHelpText()); }
 
-void AddIconButton(HWND dlg, int id, int icon, int x, int y, int w, int h) {
-    HWND button = AddButton(dlg, id, "", x, y, w, h);
-    SetXPButtonIcon(button, SmallIcon(icon), XPImageNormal, FALSE);
-    SetXPButtonImagePlacement(button, XPPlaceHCenter | XPPlaceVCenter, FALSE);
-}
+constexpr CommandRow kCommands[] = {
+    {.id = IdHelp, .tooltip = "CLICK HERE FOR MORE INFORMATION...", .run = ShowAccountsHelp},
+    {.id = IdNew, .run = NewAccount},
+    {.id = IdSave, .run = SaveAccount},
+    {.id = IdRemove, .run = RemoveAccount},
+    {.id = IdUp, .run = [](HWND dlg) { MoveAccount(dlg, -1); }},
+    {.id = IdDown, .run = [](HWND dlg) { MoveAccount(dlg, +1); }},
+    {.id = IdDone, .run = CloseAccountsDialog},
+    {.id = CmdClose, .run = CloseAccountsDialog},
+};
 
 void BuildAccountsWindow(HWND dlg) {
-    g_chosen = 0;
     SetWindowIcon(dlg, 1024);
-    AddIconButton(dlg, IdHelp, 122, 4, 4, 12, 12);
-    const DWORD label = SS_LEFTNOWORDWRAP;
-    AddLabel(dlg, IdTitleLabel, "E-MAIL account. Title", 6, 31, 70, 12, label);
-    AddEdit(dlg, IdTitle, "", ES_AUTOHSCROLL | WS_TABSTOP, 78, 29, 81, 12);
-    AddLabel(dlg, IdPop3Label, "Incoming mail (POP3)", 6, 45, 70, 12, label);
-    AddEdit(dlg, IdPop3, "", ES_AUTOHSCROLL | WS_TABSTOP, 78, 43, 81, 12);
-    AddLabel(dlg, IdSmtpLabel, "Outgoing mail (SMTP)", 6, 59, 70, 12, label);
-    AddEdit(dlg, IdSmtp, "", ES_AUTOHSCROLL | WS_TABSTOP, 78, 57, 81, 12);
-    AddLabel(dlg, IdLogInLabel, "Your Log-In name", 6, 73, 70, 12, label);
-    AddEdit(dlg, IdLogIn, "", ES_AUTOHSCROLL | WS_TABSTOP, 78, 71, 81, 12);
-    AddLabel(dlg, IdPasswordLabel, "Password", 6, 87, 70, 12, label);
-    AddEdit(dlg, IdPassword, "", ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, 78, 85, 81, 12);
+    constexpr DWORD kLabel = SS_LEFTNOWORDWRAP, kField = ES_AUTOHSCROLL | WS_TABSTOP;
+    using K = ControlKind;
     // Wide enough for four digits; a fifth is kept (no text limit) so that Save names the port.
-    AddLabel(dlg, IdPortLabel, "Port", 170, 31, 26, 12, SS_CENTER);
-    AddEdit(dlg, IdPop3Port, "110", ES_AUTOHSCROLL | ES_RIGHT | WS_TABSTOP, 170, 43, 26, 12);
-    AddEdit(dlg, IdSmtpPort, "25", ES_AUTOHSCROLL | ES_RIGHT | WS_TABSTOP, 170, 57, 26, 12);
-    AddLabel(dlg, IdActiveLabel, "Active", 6, 102, 24, 10);
-    AddCheckBox(dlg, IdActive, "", 31, 101, 10, 10);
-    AddLabel(dlg, IdAuthenticationLabel, "Authentication", 52, 102, 54, 10);
-    AddCheckBox(dlg, IdAuthentication, "", 107, 101, 10, 10);
-    AddLabel(dlg, IdSslLabel, "SSL", 158, 102, 18, 10);
-    AddCheckBox(dlg, IdSsl, "", 178, 101, 10, 10);
-    AddButton(dlg, IdNew, "New", 78, 115, 31, 13);
-    AddButton(dlg, IdSave, "Save", 128, 115, 31, 13);
-    AddButton(dlg, IdRemove, "Remove", 218, 115, 31, 13);
-    AddButton(dlg, IdDone, "Done", 299, 115, 31, 13);
-    AddControl(dlg, "ListBox", "", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP, 218, 19, 112, 96, IdList, WS_EX_CLIENTEDGE);
-    AddIconButton(dlg, IdUp, 129, 332, 19, 15, 12);
-    AddIconButton(dlg, IdDown, 130, 332, 99, 15, 12);
-    AddTooltip(dlg, IdHelp);
+    const ControlRow controls[] = {
+        {IdHelp, K::Button, "", 4, 4, 12, 12, 0, 122},
+        {IdTitleLabel, K::Label, "E-MAIL account. Title", 6, 31, 70, 12, kLabel},
+        {IdTitle, K::Edit, "", 78, 29, 81, 12, kField},
+        {IdPop3Label, K::Label, "Incoming mail (POP3)", 6, 45, 70, 12, kLabel},
+        {IdPop3, K::Edit, "", 78, 43, 81, 12, kField},
+        {IdSmtpLabel, K::Label, "Outgoing mail (SMTP)", 6, 59, 70, 12, kLabel},
+        {IdSmtp, K::Edit, "", 78, 57, 81, 12, kField},
+        {IdLogInLabel, K::Label, "Your Log-In name", 6, 73, 70, 12, kLabel},
+        {IdLogIn, K::Edit, "", 78, 71, 81, 12, kField},
+        {IdPasswordLabel, K::Label, "Password", 6, 87, 70, 12, kLabel},
+        {IdPassword, K::Edit, "", 78, 85, 81, 12, kField | ES_PASSWORD},
+        {IdPortLabel, K::Label, "Port", 170, 31, 26, 12, SS_CENTER},
+        {IdPop3Port, K::Edit, "110", 170, 43, 26, 12, kField | ES_RIGHT},
+        {IdSmtpPort, K::Edit, "25", 170, 57, 26, 12, kField | ES_RIGHT},
+        {IdActiveLabel, K::Label, "Active", 6, 102, 24, 10},
+        {IdActive, K::CheckBox, "", 31, 101, 10, 10},
+        {IdAuthenticationLabel, K::Label, "Authentication", 52, 102, 54, 10},
+        {IdAuthentication, K::CheckBox, "", 107, 101, 10, 10},
+        {IdSslLabel, K::Label, "SSL", 158, 102, 18, 10},
+        {IdSsl, K::CheckBox, "", 178, 101, 10, 10},
+        {IdNew, K::Button, "New", 78, 115, 31, 13},
+        {IdSave, K::Button, "Save", 128, 115, 31, 13},
+        {IdRemove, K::Button, "Remove", 218, 115, 31, 13},
+        {IdDone, K::Button, "Done", 299, 115, 31, 13},
+        {IdList, K::Other, "", 218, 19, 112, 96, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP, 0, false, "ListBox",
+         WS_EX_CLIENTEDGE},
+        {IdUp, K::Button, "", 332, 19, 15, 12, 0, 129},
+        {IdDown, K::Button, "", 332, 99, 15, 12, 0, 130},
+    };
+    AddControls(dlg, controls, XPPlaceHCenter | XPPlaceVCenter);
     FillAccountsList(dlg);
     CenterWindow(dlg, 1);
-    SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
     SetFocus(GetDlgItem(dlg, IdTitle));
-}
-
-INT_PTR OnCommand(HWND dlg, int id, int code) {
-    if (id == CmdScreenCapture) {
-        CaptureDialog(dlg);
-        return TRUE;
-    }
-    if (id == CmdClose || id == IDCANCEL) {
-        CloseAccountsDialog(dlg);
-        return TRUE;
-    }
-    if (id == IdList) {
-        if (code == LBN_SELCHANGE) SelectAccount(dlg);
-        return TRUE;
-    }
-    if (code != BN_CLICKED) return FALSE;
-    switch (id) {
-    case IdNew: NewAccount(dlg); break;
-    case IdSave: SaveAccount(dlg); break;
-    case IdRemove: RemoveAccount(dlg); break;
-    case IdUp: MoveAccount(dlg, -1); break;
-    case IdDown: MoveAccount(dlg, +1); break;
-    case IdDone: CloseAccountsDialog(dlg); break;
-    case IdHelp: ShowAccountsHelp(dlg); break;
-    default: return FALSE;
-    }
-    return TRUE;
 }
 
 INT_PTR CALLBACK AccountsWindowProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsControlColorMessage(message))
         return AnswerControlColor(message, wParam, lParam,
-                                  {{2601, 2614, LabelText, LabelBack}, {2615, 2622, FieldText, FieldBack}});
+                                  {{IdTitleLabel, IdSsl, LabelText, LabelBack}, {IdTitle, IdList, FieldText, FieldBack}});
     switch (message) {
     case WM_INITDIALOG:
         BuildAccountsWindow(dlg);
         return FALSE;
-    case WM_CLOSE:
-        CloseAccountsDialog(dlg);
-        return TRUE;
-    case WM_NOTIFY:
-        AnswerTooltip(lParam, [](int id) {
-            return std::string(id == IdHelp ? "CLICK HERE FOR MORE INFORMATION..." : "");
-        });
-        return FALSE;
     case WM_COMMAND:
-        return OnCommand(dlg, LOWORD(wParam), HIWORD(wParam));
+        // The list's selection is a notification, not a command.
+        if (LOWORD(wParam) == IdList && HIWORD(wParam) == LBN_SELCHANGE) {
+            SelectAccount(dlg);
+            return TRUE;
+        }
+        return FALSE;
     }
-    return 0;
+    return FALSE;
 }
 
 }  // namespace
@@ -326,8 +310,11 @@ std::string AccountsHelpText() {
     return text;
 }
 
-void OpenAccountsDialog(HWND owner) {
-    DialogFrame frame{"Accounts", 0, 0, 350, 135, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                      WS_EX_CLIENTEDGE, true};
-    RunModalDialog(owner, frame, AccountsWindowProc, 0);
+int OpenAccountsDialog(HWND owner) {
+    const WindowSpec spec{{"Accounts", 0, 0, 350, 135, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                           WS_EX_CLIENTEDGE, true},
+                          AccountsWindowProc, kCommands};
+    AccountsWindowState state;
+    RunModalWindow(owner, spec, state);
+    return state.chosen;
 }

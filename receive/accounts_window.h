@@ -21,6 +21,6 @@ AccountRecord AccountRecordFromFields(const AccountFields& fields);
 // The help text of the window's help button: its lines joined, every "|" a line break.
 std::string AccountsHelpText();
 
-// Builds and runs the window modally; returns when it has closed. Every way of closing it
-// reloads AccountTable.
-void OpenAccountsDialog(HWND owner);
+// Builds and runs the window modally; returns when it has closed, with the record number of the
+// account chosen in the list then (0 for none). Every way of closing it reloads AccountTable.
+int OpenAccountsDialog(HWND owner);

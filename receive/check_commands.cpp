@@ -157,41 +157,33 @@ int TestPendingMarks(int quitting) {
     const UINT question = MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL;
 
     PendingMarkCounts counts = CountBlackListMarks(MainHeaderGrid);
-    if (counts.BlackList > 0) {
-        BlacklistConfirmed = 0;
-        if (ShowMessage(BlackListMarksQuestion(counts.BlackList), question, ProgramTitle, MainWindow) == IDYES) {
-            BlacklistConfirmed = 1;
-            BlacklistMarkedSenders();
-        }
+    // Yes to the black list question also answers the delete question.
+    int blacklistConfirmed = 0;
+    if (counts.BlackList > 0 &&
+        ShowMessage(BlackListMarksQuestion(counts.BlackList), question, ProgramTitle, MainWindow) == IDYES) {
+        blacklistConfirmed = 1;
+        BlacklistMarkedSenders(blacklistConfirmed);
     }
 
     CountTransferMarks(MainHeaderGrid, KnownHeaderGrid, counts);
     if (counts.Download > 0) {
         CenterNextMessage = 1;
-        if (ShowMessage(DownloadMarksQuestion(counts.Download), question, ProgramTitle, MainWindow) != IDYES) {
-            BlacklistConfirmed = 0;
-            return 0;
-        }
+        if (ShowMessage(DownloadMarksQuestion(counts.Download), question, ProgramTitle, MainWindow) != IDYES) return 0;
     }
     if (counts.Delete > 0) {
         int answer = IDYES;
-        if (BlacklistConfirmed == 0)
+        if (blacklistConfirmed == 0)
             answer = ShowMessage(DeleteMarksQuestion(counts.Delete), MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL,
                                  ProgramTitle, MainWindow);
         PumpMessages(5);
         if (answer == IDYES) {
-            DeleteConfirmed = 1;
-            CheckAgainAnswer = -1;
-            DeleteMarkedOnServer();
-            DeleteConfirmed = 0;
+            DeleteMarkedOnServer({.DeleteConfirmed = 1, .CheckAgainAnswer = -1});
             ServerHeaderCount = 0;
             Pop3.SessionAccount = -1;
         } else if (answer == IDCANCEL) {
-            BlacklistConfirmed = 0;
             return 0;
         }
     }
-    BlacklistConfirmed = 0;
 
     if (quitting) {
         const int unsent = CountOutboxMessages();

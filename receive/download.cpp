@@ -467,8 +467,7 @@ int DownloadMarkedMessages() {
             return 0;
         }
 
-        ProgressWindows.OfferMessageStop = 1;
-        ShowMessageProgress();
+        ShowMessageProgress(1);
         ShowRetrieving(first);
 
         // The account's marked messages, checked in one round trip, then fetched in order.

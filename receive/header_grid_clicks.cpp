@@ -16,9 +16,9 @@
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 
-int (*ChooseHeaderFlag)(HWND owner) = nullptr;
-
 namespace {
+
+int (*g_flagChooser)(HWND owner) = nullptr;
 
 constexpr const char* CrLf = "\r\n";
 
@@ -195,7 +195,7 @@ void ChooseFlag(HWND grid, int row) {
     int chosen = 0;
     {
         CursorKeeper cursor;
-        if (ChooseHeaderFlag) chosen = ChooseHeaderFlag(MainWindow);
+        if (g_flagChooser) chosen = g_flagChooser(MainWindow);
     }
     if (chosen >= 2 && chosen <= 7) {
         const std::string code(1, kLetters[chosen - 2]);
@@ -397,3 +397,5 @@ int HeaderGridNotify(HeaderGridSide side, GridNotifyRecord* record) {
 int MainHeaderGridClick(GridNotifyRecord* record) { return HeaderGridNotify(MainSide(), record); }
 
 int KnownHeaderGridClick(GridNotifyRecord* record) { return HeaderGridNotify(KnownSide(), record); }
+
+void SetHeaderFlagChooser(int (*chooser)(HWND owner)) { g_flagChooser = chooser; }

@@ -48,9 +48,10 @@ struct HeaderGridLayoutInfo {
 };
 extern HeaderGridLayoutInfo HeaderGridLayout;
 
-// The flag chooser of the column-6 click: returns 0 when cancelled, 1 for no flag, 2 to 7 for
-// red, green, blue, yellow, pink and black. Null: a click on column 6 changes nothing.
-extern int (*ChooseHeaderFlag)(HWND owner);
+// The flag chooser of the column-6 click (the viewers' chooser, above receive: start-up installs
+// it): returns 0 when cancelled, 1 for no flag, 2 to 7 for red, green, blue, yellow, pink and
+// black. Without one a click on column 6 changes nothing.
+void SetHeaderFlagChooser(int (*chooser)(HWND owner));
 // The last answer of the mark-all chooser over the grids; Cancel keeps its MarkAllChoice.
 extern MarkAllAnswer HeaderMarkAll;
 // The module whose bitmap resources the grids show; the program's own when null.

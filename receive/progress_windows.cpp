@@ -1,6 +1,7 @@
 #include "receive/progress_windows.h"
 #include "toolkit/progress_bar.h"
 #include "toolkit/dialog.h"
+#include <span>
 
 ProgressWindowFlags ProgressWindows;
 
@@ -17,46 +18,20 @@ struct ProgressKind {
 constexpr ProgressKind kPop3{3801, 80, "Starting...", false};
 constexpr ProgressKind kMessage{3901, 76, "", true};
 
-int BarId(const ProgressKind& kind) { return kind.firstLine + 5; }
-int StopId(const ProgressKind& kind) { return kind.firstLine + 6; }
+constexpr int BarId(const ProgressKind& kind) { return kind.firstLine + 5; }
+constexpr int StopId(const ProgressKind& kind) { return kind.firstLine + 6; }
 
 HWND ProgressParent() {
     HWND preview = ProgressWindows.PreviewWindow;
     return preview && IsWindow(preview) ? preview : MainWindow;
 }
 
-void BuildProgressWindow(HWND dlg, const ProgressKind& kind) {
-    for (int line = 0; line < 3; ++line)
-        AddEdit(dlg, kind.firstLine + line, line == 0 ? kind.firstText : "", ES_READONLY | ES_CENTER | ES_AUTOHSCROLL, 0,
-                6 + 14 * line, 160, 12, 0);
-    HWND bar = AddControl(dlg, "Static", "BAR000_BMP", SS_BITMAP | SS_REALSIZECONTROL, 30, 46, 100, 10, BarId(kind));
-    if (!kind.barShown) ShowWindow(bar, SW_HIDE);
-    CenterWindow(dlg, 1);
-}
-
-// What every progress window answers alike: colours, repainting a line that gains or loses the
-// focus, and F10. Returns true with result set when the message was one of these.
-bool CommonMessage(HWND dlg, const ProgressKind& kind, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
-    if (IsControlColorMessage(message)) {
-        result = AnswerControlColor(message, wParam, lParam, {{kind.firstLine, StopId(kind), LabelText, LabelBack}});
-        return true;
-    }
-    if (message != WM_COMMAND) return false;
-    const int id = LOWORD(wParam), code = HIWORD(wParam);
-    if (id == CmdScreenCapture) {
-        CaptureDialog(dlg);
-        result = TRUE;
-        return true;
-    }
-    if (id >= kind.firstLine && id < kind.firstLine + 3 && (code == EN_SETFOCUS || code == EN_KILLFOCUS)) {
-        HWND line = reinterpret_cast<HWND>(lParam);
-        InvalidateRect(line, nullptr, TRUE);
-        UpdateWindow(line);
-        result = TRUE;
-        return true;
-    }
-    return false;
-}
+// An open progress window's state: which of the two it is and whether it has a Stop button.
+// Made by its Show function, dropped when the window has gone.
+struct ProgressWindowState {
+    const ProgressKind* kind;
+    bool stopButton;
+};
 
 void SetLine(HWND window, int open, const ProgressKind& kind, int level, const std::string& text) {
     if (!open || !window || level < 1 || level > 3) return;
@@ -67,7 +42,7 @@ void SetLine(HWND window, int open, const ProgressKind& kind, int level, const s
 }
 
 // Stop and Esc of the POP3 window: the loop sees the request at its next test; the window goes now.
-void StopPop3Progress() {
+void StopPop3Progress(HWND) {
     ProgressWindows.StopRequest = 1;
     ProgressWindows.Pop3ProgressOpen = 0;
     HWND window = ProgressWindows.Pop3ProgressWindow;
@@ -75,68 +50,84 @@ void StopPop3Progress() {
     if (window) DestroyWindow(window);
 }
 
-INT_PTR CALLBACK Pop3ProgressProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
-    INT_PTR result = 0;
-    if (CommonMessage(dlg, kPop3, message, wParam, lParam, result)) return result;
-    switch (message) {
-    case WM_INITDIALOG: {
-        BuildProgressWindow(dlg, kPop3);
-        AddControl(dlg, "Button", "Stop", BS_DEFPUSHBUTTON | WS_TABSTOP, 65, 60, 30, 12, StopId(kPop3));
-        SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
-        return FALSE;
-    }
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        if ((id == StopId(kPop3) && HIWORD(wParam) == BN_CLICKED) || id == CmdClose || id == IDCANCEL) {
-            StopPop3Progress();
-            return TRUE;
-        }
-        return FALSE;
-    }
-    case WM_DESTROY:
-        FreeProgressBar(dlg, BarId(kPop3));
-        if (ProgressWindows.Pop3ProgressWindow == dlg) {
-            ProgressWindows.Pop3ProgressWindow = nullptr;
-            ProgressWindows.Pop3ProgressOpen = 0;
-        }
-        return FALSE;
-    }
-    return FALSE;
+// Stop of the message window asks the download to end; the window stays until its opener
+// closes it. Esc does nothing there.
+void StopMessage(HWND) { ProgressWindows.MessageStopRequest = 1; }
+
+constexpr CommandRow kPop3Commands[] = {
+    {.id = StopId(kPop3), .run = StopPop3Progress},
+    {.id = CmdClose, .run = StopPop3Progress},
+};
+constexpr CommandRow kMessageCommands[] = {
+    {.id = StopId(kMessage), .run = StopMessage},
+    {.id = CmdClose},
+};
+
+void BuildProgressWindow(HWND dlg, const ProgressWindowState& state) {
+    const ProgressKind& kind = *state.kind;
+    constexpr DWORD kLine = ES_READONLY | ES_CENTER | ES_AUTOHSCROLL;
+    const ControlRow controls[] = {
+        {kind.firstLine, ControlKind::Other, kind.firstText, 0, 6, 160, 12, kLine, 0, false, "Edit"},
+        {kind.firstLine + 1, ControlKind::Other, "", 0, 20, 160, 12, kLine, 0, false, "Edit"},
+        {kind.firstLine + 2, ControlKind::Other, "", 0, 34, 160, 12, kLine, 0, false, "Edit"},
+        {BarId(kind), ControlKind::Other, "BAR000_BMP", 30, 46, 100, 10, SS_BITMAP | SS_REALSIZECONTROL, 0,
+         !kind.barShown, "Static"},
+        // The POP3 window's Stop is a plain default button, the message window's an XPBUTTON.
+        {StopId(kind), &kind == &kPop3 ? ControlKind::Other : ControlKind::Button, "Stop", 65, 60, 30, 12,
+         &kind == &kPop3 ? DWORD(BS_DEFPUSHBUTTON | WS_TABSTOP) : 0, 0, false, "Button"},
+    };
+    AddControls(dlg, std::span<const ControlRow>(controls, state.stopButton ? 5 : 4));
+    CenterWindow(dlg, 1);
 }
 
-INT_PTR CALLBACK MessageProgressProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
-    INT_PTR result = 0;
-    if (CommonMessage(dlg, kMessage, message, wParam, lParam, result)) return result;
+INT_PTR CALLBACK ProgressProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    ProgressWindowState* state = WindowState<ProgressWindowState>(dlg);
+    if (!state) return FALSE;
+    const ProgressKind& kind = *state->kind;
+    if (IsControlColorMessage(message))
+        return AnswerControlColor(message, wParam, lParam, {{kind.firstLine, StopId(kind), LabelText, LabelBack}});
     switch (message) {
     case WM_INITDIALOG:
-        BuildProgressWindow(dlg, kMessage);
-        if (ProgressWindows.OfferMessageStop == 1) AddButton(dlg, StopId(kMessage), "Stop", 65, 60, 30, 12);
-        ProgressWindows.OfferMessageStop = 0;
-        ProgressWindows.MessageStopRequest = 0;
-        SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}});
+        BuildProgressWindow(dlg, *state);
         return FALSE;
-    case WM_COMMAND:
-        // Stop asks the download to end; the window stays until its opener closes it.
-        if (LOWORD(wParam) == StopId(kMessage) && HIWORD(wParam) == BN_CLICKED) {
-            ProgressWindows.MessageStopRequest = 1;
+    case WM_COMMAND: {
+        // A line that gains or loses the focus is repainted whole.
+        const int id = LOWORD(wParam), code = HIWORD(wParam);
+        if (id >= kind.firstLine && id < kind.firstLine + 3 && (code == EN_SETFOCUS || code == EN_KILLFOCUS)) {
+            HWND line = reinterpret_cast<HWND>(lParam);
+            InvalidateRect(line, nullptr, TRUE);
+            UpdateWindow(line);
             return TRUE;
         }
-        return LOWORD(wParam) == IDCANCEL;  // Esc does nothing here
-    case WM_DESTROY:
-        FreeProgressBar(dlg, BarId(kMessage));
-        if (ProgressWindows.MessageProgressWindow == dlg) {
-            ProgressWindows.MessageProgressWindow = nullptr;
-            ProgressWindows.MessageProgressOpen = 0;
+        return FALSE;
+    }
+    case WM_DESTROY: {
+        FreeProgressBar(dlg, BarId(kind));
+        const bool pop3 = &kind == &kPop3;
+        HWND& window = pop3 ? ProgressWindows.Pop3ProgressWindow : ProgressWindows.MessageProgressWindow;
+        if (window == dlg) {
+            window = nullptr;
+            (pop3 ? ProgressWindows.Pop3ProgressOpen : ProgressWindows.MessageProgressOpen) = 0;
         }
+        return FALSE;
+    }
+    case WM_NCDESTROY:
+        delete state;
         return FALSE;
     }
     return FALSE;
 }
 
-HWND OpenProgressWindow(HWND parent, const ProgressKind& kind, DLGPROC proc) {
-    DialogFrame frame{"", 0, 0, 160, kind.height, WS_POPUP | WS_VISIBLE | DS_MODALFRAME,
-                      WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
-    return CreateModelessDialog(parent, frame, proc, 0);
+HWND OpenProgressWindow(HWND parent, const ProgressKind& kind, bool stopButton) {
+    const std::span<const CommandRow> commands = &kind == &kPop3 ? std::span<const CommandRow>(kPop3Commands)
+                                                                 : std::span<const CommandRow>(kMessageCommands);
+    const WindowSpec spec{{"", 0, 0, 160, kind.height, WS_POPUP | WS_VISIBLE | DS_MODALFRAME,
+                           WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
+                          ProgressProc, commands};
+    auto* state = new ProgressWindowState{&kind, stopButton};
+    HWND window = CreateModelessWindow(parent, spec, *state);
+    if (!window) delete state;
+    return window;
 }
 
 }  // namespace
@@ -144,7 +135,7 @@ HWND OpenProgressWindow(HWND parent, const ProgressKind& kind, DLGPROC proc) {
 void ShowPop3Progress() {
     if (ProgressWindows.WatchRunning == 1 || ProgressWindows.Pop3ProgressOpen) return;
     ProgressWindows.Pop3ProgressOpen = 1;
-    ProgressWindows.Pop3ProgressWindow = OpenProgressWindow(ProgressParent(), kPop3, Pop3ProgressProc);
+    ProgressWindows.Pop3ProgressWindow = OpenProgressWindow(ProgressParent(), kPop3, true);
     if (!ProgressWindows.Pop3ProgressWindow) ProgressWindows.Pop3ProgressOpen = 0;
 }
 
@@ -161,10 +152,11 @@ void HidePop3Progress() {
     if (window) DestroyWindow(window);
 }
 
-void ShowMessageProgress() {
+void ShowMessageProgress(int OfferMessageStop) {
     if (ProgressWindows.WatchRunning == 1 || ProgressWindows.MessageProgressOpen) return;
     ProgressWindows.MessageProgressOpen = 1;
-    ProgressWindows.MessageProgressWindow = OpenProgressWindow(ProgressParent(), kMessage, MessageProgressProc);
+    ProgressWindows.MessageStopRequest = 0;
+    ProgressWindows.MessageProgressWindow = OpenProgressWindow(ProgressParent(), kMessage, OfferMessageStop == 1);
     if (!ProgressWindows.MessageProgressWindow) ProgressWindows.MessageProgressOpen = 0;
 }
 

@@ -20,7 +20,6 @@ struct ProgressWindowFlags {
     HWND MessageProgressWindow = nullptr;
     int MessageProgressOpen = 0;
     int MessageStopRequest = 0;  // Stop of the message window
-    int OfferMessageStop = 0;    // 1: the next message window has a Stop button
 };
 extern ProgressWindowFlags ProgressWindows;
 
@@ -28,7 +27,8 @@ void ShowPop3Progress();
 void SetPop3Progress(int level, const std::string& text);
 void HidePop3Progress();
 
-void ShowMessageProgress();
+// OfferMessageStop 1: the window has a Stop button. Opening clears MessageStopRequest.
+void ShowMessageProgress(int OfferMessageStop = 0);
 void SetMessageProgress(int level, const std::string& text);
 void HideMessageProgress();
 

@@ -20,9 +20,6 @@
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 
-int BlacklistConfirmed = 0;
-int DeleteConfirmed = 0;
-int CheckAgainAnswer = 0;
 std::array<std::string, 4> BlacklistReport;
 
 namespace {
@@ -214,31 +211,27 @@ std::string NotDeletedText(int count, const std::string& reason) {
            " NOT deleted and stay on the server." + kCrLf + "Try again, please.";
 }
 
-void DeleteMarkedOnServer() {
+int DeleteMarkedOnServer(const ServerDeleteRequest& request) {
     Pop3.SessionAccount = -1;
 
     const int offer = BlacklistOfferCount(ReadHeaderRowMarks(MainHeaderGrid));
-    if (offer > 0 && ShowMessage(BlacklistOfferText(offer), kAsk, ProgramTitle, MainWindow) == IDYES) {
-        BlacklistConfirmed = 1;
-        BlacklistMarkedSenders();
-        BlacklistConfirmed = 0;
-    }
+    if (offer > 0 && ShowMessage(BlacklistOfferText(offer), kAsk, ProgramTitle, MainWindow) == IDYES)
+        BlacklistMarkedSenders(1);
 
     std::vector<DeleteEntry> entries;
     switch (PlanDeletion(ReadHeaderRowMarks(MainHeaderGrid), ReadHeaderRowMarks(KnownHeaderGrid), entries)) {
     case DeletePlan::DownloadMarked:
         ShowMessage("Download message(s) before deleting, please.", MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
-        CheckAgainAnswer = 0;
-        return;
+        return 0;
     case DeletePlan::NothingMarked:
         ShowMessage(NothingToDeleteText(), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
-        CheckAgainAnswer = 0;
-        return;
+        return 0;
     case DeletePlan::Ready:
         break;
     }
     const int n = static_cast<int>(entries.size());
-    if (!DeleteConfirmed && ShowMessage(DeleteQuestionText(n), kAsk, ProgramTitle, MainWindow) != IDYES) return;
+    if (!request.DeleteConfirmed && ShowMessage(DeleteQuestionText(n), kAsk, ProgramTitle, MainWindow) != IDYES)
+        return 0;
 
     ShowPop3Progress();
     SetPop3Progress(1, "Deleting " + NumberText(n) + (n > 1 ? " messages..." : " message..."));
@@ -254,13 +247,16 @@ void DeleteMarkedOnServer() {
         SelectedServerMessage.Account = account;
         Pop3Quit();
         Pop3.SessionAccount = account;
-        if (!Pop3Login(account)) return ServerErrorStop();
+        if (!Pop3Login(account)) {
+            ServerErrorStop();
+            return 0;
+        }
         if (Pop3StatWithRetries(account, WaitingCount(account)) == -1) {
             Pop3Quit();
             HidePop3Progress();
             BlankAccountCount(account);
             Pop3.SessionAccount = -1;
-            return;
+            return 0;
         }
         PumpMessages(1);
 
@@ -285,7 +281,7 @@ void DeleteMarkedOnServer() {
             HidePop3Progress();
             BlankAccountCount(account);
             Pop3.SessionAccount = -1;
-            return;
+            return 0;
         }
         if (firstChanged < listed.size()) {
             ShowMessage(MessageChangedText(entries[from + firstChanged].Number), MB_ICONEXCLAMATION, ProgramTitle,
@@ -293,38 +289,36 @@ void DeleteMarkedOnServer() {
             CommitDeletions(account, done.deleted);
             HidePop3Progress();
             Pop3.SessionAccount = -1;
-            return;
+            return 0;
         }
         if (!CommitDeletions(account, done.deleted)) {
             // Nothing was removed: the rows, their marks and the counts stay as they are.
             HidePop3Progress();
             Pop3.SessionAccount = -1;
-            return;
+            return 0;
         }
         from = to;
     }
 
     HidePop3Progress();
     ServerHeaderCount = 0;
-    if (CheckAgainAnswer != -1) {
-        const int answer = ShowMessage(std::string("Done!") + kCrLf + kCrLf + "Check again..?", kAsk, ProgramTitle, MainWindow);
-        FillHeaderGrids();
-        CheckAgainAnswer = answer == IDYES ? 1 : 0;
-    }
+    if (request.CheckAgainAnswer == -1) return 0;
+    const int answer = ShowMessage(std::string("Done!") + kCrLf + kCrLf + "Check again..?", kAsk, ProgramTitle, MainWindow);
+    FillHeaderGrids();
+    return answer == IDYES ? 1 : 0;
 }
 
-void DeleteCommand() {
+int DeleteCommand() {
     ResetSenderPhoto();
     const int account = SelectedServerMessage.Account;
-    BlacklistConfirmed = 0;
-    CheckAgainAnswer = 0;
-    DeleteMarkedOnServer();
+    const int checkAgain = DeleteMarkedOnServer();
     Pop3.SessionAccount = -1;
     SelectedServerMessage.Account = account;
-    if (CheckAgainAnswer == 1) {
+    if (checkAgain == 1) {
         if (LastCheckWasAll) CheckAllAccounts();
         else CheckAccount(account);
     }
+    return checkAgain;
 }
 
 // ---- Black- and white-listing -----------------------------------------------------------------
@@ -345,7 +339,7 @@ void MarkBlackListed(int row) {
     GridSetText(MainHeaderGrid, 19, row, "#");
 }
 
-void AddCandidates(const std::vector<HeaderRowMarks>& candidates) {
+void AddCandidates(const std::vector<HeaderRowMarks>& candidates, bool confirmed) {
     // The list file is made when it is missing.
     HANDLE f = CreateFileA(AppPaths.BlackListPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -397,7 +391,7 @@ void AddCandidates(const std::vector<HeaderRowMarks>& candidates) {
         }
     }
     SendMessageA(MainHeaderGrid, GM_REDRAW, 0, 0);
-    if (!BlacklistConfirmed) {
+    if (!confirmed) {
         BlacklistReport = BlacklistReportLines(added, inDomains, inBlack, notAdded);
         ShowBlackListDialogs();
     }
@@ -405,15 +399,15 @@ void AddCandidates(const std::vector<HeaderRowMarks>& candidates) {
 
 }  // namespace
 
-void BlacklistMarkedSenders() {
+void BlacklistMarkedSenders(int BlacklistConfirmed) {
     ResetSenderPhoto();
     const BlacklistSelection s = SelectBlacklistCandidates(ReadHeaderRowMarks(MainHeaderGrid));
-    if (BlacklistConfirmed && s.Known == 0) return AddCandidates(s.Candidates);
+    if (BlacklistConfirmed && s.Known == 0) return AddCandidates(s.Candidates, true);
     if (!s.Candidates.empty()) {
         if (Settings.Save.AskBlackList &&
             ShowMessage(BlacklistQuestionText(static_cast<int>(s.Candidates.size())), kWarnAsk, ProgramTitle, MainWindow) != IDYES)
             return;
-        return AddCandidates(s.Candidates);
+        return AddCandidates(s.Candidates, BlacklistConfirmed != 0);
     }
     const std::string notice = BlacklistNoticeText(s.AlreadyListed, s.Known);
     if (!notice.empty()) ShowMessage(notice, MB_ICONINFORMATION, ProgramTitle, MainWindow);
@@ -422,8 +416,7 @@ void BlacklistMarkedSenders() {
 
 void BlacklistCommand() {
     ResetSenderPhoto();
-    BlacklistConfirmed = 0;
-    BlacklistMarkedSenders();
+    BlacklistMarkedSenders(0);
 }
 
 void WhiteListSelectedSender() {

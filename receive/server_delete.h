@@ -7,17 +7,25 @@
 #include "receive/header_marks.h"
 #include "receive/transfer_plan.h"
 
-extern int BlacklistConfirmed;  // 1: the caller has already asked; no question of our own
-extern int DeleteConfirmed;     // 1: delete without asking
-extern int CheckAgainAnswer;    // -1: no closing question whether to check again
-// The four lines of the last BL command's report.
+// The four lines of the last BL command's report, kept for the rest of the run.
 extern std::array<std::string, 4> BlacklistReport;
 
-void DeleteCommand();
+// How a deletion on the server is asked for.
+struct ServerDeleteRequest {
+    int DeleteConfirmed = 0;   // 1: delete without asking
+    int CheckAgainAnswer = 0;  // -1: no closing question whether to check again
+};
+
+// The Del command: deletes the marked messages, then checks again when the user asks for it.
+// Returns the answer to "Check again..?": 1 yes, 0 no or not asked.
+int DeleteCommand();
 void BlacklistCommand();
 void WhiteListSelectedSender();
-void DeleteMarkedOnServer();
-void BlacklistMarkedSenders();
+// Returns the answer to the closing "Check again..?": 1 yes; 0 no, not asked, or the deletion
+// ended before it.
+int DeleteMarkedOnServer(const ServerDeleteRequest& request = {});
+// BlacklistConfirmed 1: the caller has already asked; no question of our own and no report.
+void BlacklistMarkedSenders(int BlacklistConfirmed = 0);
 // Click handlers of buttons MainId::Delete, MainId::BlackList and MainId::WhiteList: act on a click notification only; return 1.
 INT_PTR DeleteButtonClick(WPARAM wParam);
 INT_PTR BlacklistButtonClick(WPARAM wParam);

@@ -192,9 +192,8 @@ bool ReadServerMessage() {
         return Fail();
     }
 
-    ProgressWindows.OfferMessageStop = 1;
     ProgressWindows.MessageStopRequest = 0;
-    ShowMessageProgress();
+    ShowMessageProgress(1);
     SetMessageProgress(1, "Reading message #" + std::to_string(number));
     SetMessageProgress(2, ReadingSizeText(SelectedServerMessage.SizeK));
     PumpMessages(1);
@@ -279,7 +278,6 @@ int OpenServerMessage(PreviewRequest request) {
     static bool running = false;
     if (running || Pop3WaitInProgress()) return 1;
     running = true;
-    ProgressWindows.OfferMessageStop = 1;
     ViewerOutcome outcome;
 
     const SelectedRow at = CurrentSelection();

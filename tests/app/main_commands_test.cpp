@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
 #include <functional>
 #include "base/main_window_state.h"
 #include "egrid32pro.h"
@@ -185,8 +186,8 @@ TEST(MainCommands, TheCommandSearchRunsTheChosenEntrysWorker) {
     EXPECT_EQ(keyOf("15 - New message"), "F5");
     EXPECT_EQ(keyOf("09 - Exit"), "Esc");
     EXPECT_EQ(keyOf("24 - Show All"), "");
-    EXPECT_FALSE(RunMainSearchEntry(10));  // no entry 10: nothing runs
-    EXPECT_FALSE(RunMainSearchEntry(0));
+    EXPECT_FALSE(RunMainSearchEntry(nullptr, 10));  // no entry 10: nothing runs
+    EXPECT_FALSE(RunMainSearchEntry(nullptr, 0));
 
     ASSERT_NE(stand_in::RegisterControls(), 0);
     SetAutoCursorEnabled(false);
@@ -215,4 +216,39 @@ TEST(MainCommands, TheCommandSearchRunsTheChosenEntrysWorker) {
     DestroyWindow(main);
     MainWindow = nullptr;
     MainHeaderGrid = KnownHeaderGrid = nullptr;
+}
+
+// The table gives the window its fifteen keys, each to one row, and its Ctrl+L entries in the
+// order of their numbers, each with a worker or a window still to come.
+TEST(MainCommands, TheTableHasEveryKeyOnceAndTheEntriesInOrder) {
+    struct Key {
+        WORD key;
+        BYTE modifiers;
+    } keys[] = {{VK_F1, 0},     {VK_F2, 0},     {VK_F3, 0},  {VK_F4, 0},       {VK_F5, 0},
+                {VK_F6, 0},     {VK_F7, 0},     {VK_F8, 0},  {VK_F9, 0},       {VK_F10, 0},
+                {VK_ESCAPE, 0}, {VK_DELETE, 0}, {'L', FCONTROL}, {VK_SPACE, FCONTROL}, {VK_RETURN, 0}};
+    const auto rows = MainCommands();
+    for (const Key& k : keys) {
+        int found = 0;
+        for (const CommandRow& row : rows) found += row.key == k.key && row.modifiers == k.modifiers;
+        EXPECT_EQ(found, 1) << k.key;
+    }
+    int withKey = 0, last = 0;
+    std::vector<int> ids;
+    for (const CommandRow& row : rows) {
+        withKey += row.key != 0;
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), row.id), 0) << row.id;
+        ids.push_back(row.id);
+        if (!row.caption) continue;
+        const int number = std::atoi(row.caption);
+        EXPECT_GT(number, last) << row.caption;
+        last = number;
+    }
+    EXPECT_EQ(withKey, 15);
+    // The key roads to the view commands do not give the focus back; their buttons do, so they
+    // are rows of their own.
+    for (int id : std::initializer_list<int>{CmdKeyView, CmdKeyEnter, CmdKeyReply, CmdKeyForward, CmdKeyNewMessage, CmdKeyStationery,
+                   CmdKeyAccounts, MainId::View, MainId::Reply, MainId::Forward, MainId::NewMessage,
+                   MainId::Stationery, MainId::Accounts})
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << id;
 }

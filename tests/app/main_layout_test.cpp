@@ -7,8 +7,8 @@
 
 namespace {
 
-const ControlPlace* Place(const std::vector<ControlPlace>& places, int id) {
-    auto it = std::find_if(places.begin(), places.end(), [id](const ControlPlace& p) { return p.id == id; });
+const ControlRow* Place(const std::vector<ControlRow>& places, int id) {
+    auto it = std::find_if(places.begin(), places.end(), [id](const ControlRow& p) { return p.id == id; });
     return it == places.end() ? nullptr : &*it;
 }
 
@@ -119,8 +119,8 @@ TEST(MainWindowControls, AccountsListHeightAndItsBackgroundPicture) {
         EXPECT_EQ(AccountsGridHeight(c.accounts, c.third), c.gridHeight) << c.accounts;
         EXPECT_STREQ(BackgroundPictureName(c.accounts), c.pictureName) << c.accounts;
         MainMeasures m = ComputeMainMeasures(1280, 3 * c.third + 20, 20);
-        auto places = MainControlPlaces(m, c.accounts);
-        const ControlPlace* picture = Place(places, MainId::Background);
+        auto places = MainControlRows(m, {.accountCount = c.accounts});
+        const ControlRow* picture = Place(places, MainId::Background);
         ASSERT_EQ(picture != nullptr, c.picture) << c.accounts;
         if (picture) {
             EXPECT_EQ(picture->y, c.gridHeight + 18);
@@ -134,7 +134,7 @@ TEST(MainWindowControls, PlacesFollowTheWindowsMeasures) {
     // A 1280 x 1024 window with a caption of 20: menu column 246, third 334, button area 525,
     // menu buttons 39 high, halves 116 and full buttons 231 wide.
     MainMeasures m = ComputeMainMeasures(1280, 1024, 20);
-    auto places = MainControlPlaces(m, 2);
+    auto places = MainControlRows(m, {.accountCount = 2});
     struct Case {
         int id, x, y, w, h;
     } cases[] = {
@@ -156,7 +156,7 @@ TEST(MainWindowControls, PlacesFollowTheWindowsMeasures) {
     };
     EXPECT_EQ(places.size(), std::size(cases));
     for (const Case& c : cases) {
-        const ControlPlace* p = Place(places, c.id);
+        const ControlRow* p = Place(places, c.id);
         ASSERT_NE(p, nullptr) << c.id;
         EXPECT_EQ(p->x, c.x) << c.id;
         EXPECT_EQ(p->y, c.y) << c.id;
@@ -168,7 +168,7 @@ TEST(MainWindowControls, PlacesFollowTheWindowsMeasures) {
 TEST(MainWindowControls, ListAtLeftSwapsTheColumnsAndASecondSwapRestoresThem) {
     for (int width : {800, 1024, 1280, 1920}) {
         MainMeasures m = ComputeMainMeasures(width, width * 3 / 4, 20);
-        const auto built = MainControlPlaces(m, 3);
+        const auto built = MainControlRows(m, {.accountCount = 3});
         auto places = built;
         SwapMainColumns(places, true);
         // The main header list takes the accounts list's place; the menu column ends where

@@ -82,8 +82,8 @@ TEST_F(MainWindowTest, ShowsEveryControlInItsPlaceWithEmptyHeaderLists) {
     GetWindowRect(main, &frame);
     const MainMeasures m =
         ComputeMainMeasures(frame.right - frame.left, frame.bottom - frame.top, GetSystemMetrics(SM_CYCAPTION));
-    const auto places = MainControlPlaces(m, 2);
-    for (const ControlPlace& p : places) {
+    const auto places = MainControlRows(m, {.accountCount = 2});
+    for (const ControlRow& p : places) {
         HWND control = GetDlgItem(main, p.id);
         ASSERT_NE(control, nullptr) << p.id;
         RECT r = ClientRectOf(control, main);
@@ -244,9 +244,9 @@ TEST_F(MainWindowTest, ListAtLeftPutsTheHeaderListsLeftAndTheMenuColumnRight) {
     GetWindowRect(main, &frame);
     const MainMeasures m =
         ComputeMainMeasures(frame.right - frame.left, frame.bottom - frame.top, GetSystemMetrics(SM_CYCAPTION));
-    auto places = MainControlPlaces(m, 1);
+    auto places = MainControlRows(m, {.accountCount = 1});
     SwapMainColumns(places, true);
-    for (const ControlPlace& p : places) {
+    for (const ControlRow& p : places) {
         HWND control = GetDlgItem(main, p.id);
         RECT r = ClientRectOf(control, main);
         EXPECT_EQ(r.left, p.x) << p.id;

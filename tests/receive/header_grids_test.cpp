@@ -191,7 +191,7 @@ protected:
         stand_in::SetMainMeasures(false);
         HeaderViewMode = 0;
         HeaderGridLayout = {};
-        ChooseHeaderFlag = nullptr;
+        SetHeaderFlagChooser(nullptr);
         // The pictures are the program's own resources.
         pictures = LoadLibraryExA((std::string(OML_DIST_DIR) + "/OML.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         HeaderPictureModule = pictures;
@@ -358,7 +358,7 @@ TEST_F(HeaderGrids, PrioritiesAndFlagsShowTheirPictures) {
         bool picture;
     } steps[] = {{3, "B", true}, {0, "B", true}, {1, "Z", false}, {7, "F", true}, {1, "Z", false}};
     static int s_choice;
-    ChooseHeaderFlag = [](HWND owner) { return owner == MainWindow ? s_choice : -1; };
+    SetHeaderFlagChooser([](HWND owner) { return owner == MainWindow ? s_choice : -1; });
     for (const Step& s : steps) {
         s_choice = s.chosen;
         Click(MainHeaderGrid, 6, other);

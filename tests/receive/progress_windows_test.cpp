@@ -37,7 +37,6 @@ protected:
         ProgressWindows.WatchRunning = 0;
         ProgressWindows.StopRequest = 0;
         ProgressWindows.MessageStopRequest = 0;
-        ProgressWindows.OfferMessageStop = 0;
     }
     void TearDown() override {
         HidePop3Progress();
@@ -131,15 +130,13 @@ TEST_F(ProgressWindowsTest, TheMessageWindowHasStopOnlyWhenOfferedAndStopKeepsIt
     struct Open {
         int offer;
         bool hasStop;
-    } opens[] = {{0, false}, {1, true}, {0, false}};
+    } opens[] = {{0, false}, {1, true}, {0, false}};  // the offer is not kept for the next window
     for (const Open& o : opens) {
-        ProgressWindows.OfferMessageStop = o.offer;
         ProgressWindows.MessageStopRequest = 1;  // opening clears an old request
-        ShowMessageProgress();
+        ShowMessageProgress(o.offer);
         HWND window = ProgressWindows.MessageProgressWindow;
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(ProgressWindows.MessageStopRequest, 0);
-        EXPECT_EQ(ProgressWindows.OfferMessageStop, 0);
         EXPECT_EQ(GetDlgItem(window, 3907) != nullptr, o.hasStop) << o.offer;
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, 3906)));
         SetMessageProgress(2, "Message 3 of 7");

@@ -197,7 +197,7 @@ TEST_F(ServerMarks, DeleteRemovesExactlyTheMarkedMessagesHighestFirst) {
     SetRows(KnownHeaderGrid, {RowFor(server, 4), RowFor(server, 5, "")});
     answer = [](const std::string& text) { return text.find("Check again") != std::string::npos ? IDNO : IDYES; };
 
-    DeleteCommand();
+    const int checkAgain = DeleteCommand();
 
     EXPECT_EQ(Deles(server), (std::vector<std::string>{"DELE 4", "DELE 2"}));
     EXPECT_EQ(Left(server), (std::vector<std::string>{"message 1", "message 3", "message 5"}));
@@ -206,7 +206,7 @@ TEST_F(ServerMarks, DeleteRemovesExactlyTheMarkedMessagesHighestFirst) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], DeleteQuestionText(2));
     EXPECT_EQ(boxes[1], "Done!\r\n\r\nCheck again..?");
-    EXPECT_EQ(CheckAgainAnswer, 0);
+    EXPECT_EQ(checkAgain, 0);
 }
 
 TEST_F(ServerMarks, TwoAccountsEachLoggedInOnceAndAnsweringNoDeletesNothing) {

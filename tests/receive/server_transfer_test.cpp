@@ -295,9 +295,8 @@ TEST_F(ServerTransfer, DeletionsCountOnlyWhenQuitIsConfirmed) {
         HeaderRow first = RowFor(server, 1), third = RowFor(server, 3);
         first.del = third.del = "Del";
         SetRows(MainHeaderGrid, {first, RowFor(server, 2), third});
-        CheckAgainAnswer = 0;
 
-        DeleteCommand();
+        const int checkAgain = DeleteCommand();
 
         EXPECT_EQ((std::vector<std::string>{"DELE 3", "DELE 1"}), Verbs(server.Commands(), "DELE"));
         EXPECT_EQ(messages, server.Messages());
@@ -308,7 +307,7 @@ TEST_F(ServerTransfer, DeletionsCountOnlyWhenQuitIsConfirmed) {
         EXPECT_EQ(3, ServerHeaderCount);
         EXPECT_EQ("Del", Cell(MainHeaderGrid, 4, 1));
         EXPECT_EQ("Del", Cell(MainHeaderGrid, 4, 3));
-        EXPECT_EQ(0, CheckAgainAnswer);
+        EXPECT_EQ(0, checkAgain);
     }
 }
 
