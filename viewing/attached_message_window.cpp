@@ -233,7 +233,7 @@ void OnCommand(HWND dlg, WORD id, WORD code, HWND from) {
         ShowMessage("Select font in normal Preview window, please.", MB_ICONINFORMATION, ProgramTitle, dlg);
         return;
     case Print:
-        if (!Busy()) ChoosePrinter(dlg);
+        if (!Busy()) ChoosePrinter(dlg, {GetDlgItem(dlg, Text)});
         return;
     case Unpack: UnpackAttachedMessage(); return;
     case Explore:

@@ -219,7 +219,7 @@ void QuickReply() {
 
 void PrintFromPreview() {
     if (PreviewIsBusy()) return;
-    ChoosePrinter(Owner());
+    ChoosePrinter(Owner(), {GetDlgItem(Owner(), PreviewId::Text)});
 }
 
 void OpenNotesFromPreview() {

@@ -74,7 +74,7 @@ protected:
         Speech = SpeechFlags{};
         BrowserViewStandIn = nullptr;
         ForwardingStandIn = nullptr;
-        PrintingStandIn = nullptr;
+        SetPrintingStandIn(nullptr);
         AttachmentStandIn = nullptr;
         ComposeWindowStandIn = [](HWND) {};
         SetFolderChooser(nullptr);
