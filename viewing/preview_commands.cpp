@@ -27,7 +27,7 @@
 #include "toolkit/process.h"
 #include "toolkit/speech.h"
 #include "viewing/preview_window.h"
-#include "viewing/file_commands.h"
+#include "viewing/shell_files.h"
 #include "viewing/printing.h"
 #include "mailbox/viewer_state.h"
 
