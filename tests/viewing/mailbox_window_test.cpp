@@ -7,6 +7,7 @@
 
 #include "base/text_util.h"
 #include "ctlpack.h"
+#include "toolkit/command_search.h"
 #include "toolkit/ctlpack_calls.h"
 #include "support/window_picture.h"
 #include "mailbox/viewer_state.h"
@@ -119,6 +120,47 @@ TEST_F(MailboxWindowTest, FolderKindsQuitCheckAndClosing) {
     ASSERT_TRUE(deleteQuestion);
     EXPECT_EQ(deleteQuestion->Texts(), std::vector<std::string>{DeleteQuestion(1)});
     for (int day = 1; day <= 3; ++day) EXPECT_TRUE(Exists(inbox + StoredName("--", day, 10, '3', "In" + std::to_string(day))));
+    MainWindow = nullptr;
+    DestroyWindow(owner);
+}
+
+TEST_F(MailboxWindowTest, CtrlLListsTheFolderKindsCommandsAndRunsTheChosenOne) {
+    ASSERT_NE(ctlpack, nullptr);
+    const std::string name = StoredName("__", 1, 10, ' ', "Out");
+    Write(sent, name, MessageText("me@here.test", "Out", "01 Jan 2009 10:00:00 +0000"));
+    AppPaths.CurrentMailboxFolder = sent;
+    HWND owner = stand_in::OpenDialog("main");
+    MainWindow = owner;
+    bool ran = false, searched = false;
+    std::vector<std::string> listed;
+    WindowWatch::When(Id::Done, [&](HWND w) {
+        ran = true;
+        shown = MailboxListOf(w);
+        ASSERT_NE(shown, nullptr);
+        // Changed behind the index's back (same size): only Refresh shows the file's own subject.
+        Write(sent, name, MessageText("me@here.test", "New", "01 Jan 2009 10:00:00 +0000"));
+        {
+            ModalDriver driver(CommandSearchId::Grid, [&](HWND popup) {
+                HWND grid = GetDlgItem(popup, CommandSearchId::Grid);
+                for (int row = 1; row <= GridRowCount(grid); ++row) listed.push_back(GridGetText(grid, 1, row));
+                HWND filter = GetDlgItem(popup, CommandSearchId::Filter);
+                for (char c : std::string("Ref")) PostMessageA(filter, WM_CHAR, static_cast<WPARAM>(c), 1);
+                testing_support::WaitUntil([&] { return testing_support::TextOf(filter) == "Ref"; }, 10000);
+                ModalDriver::Click(popup, CommandSearchId::Ok);
+            });
+            SendMessageA(w, WM_COMMAND, MAKEWPARAM(Id::CommandList, 1), 0);  // as Ctrl+L sends it
+            searched = driver.Seen();
+        }
+        EXPECT_EQ(Cell(Col::Subject, 1), "New");
+        PostMessageA(w, WM_COMMAND, CmdClose, 0);
+    });
+    OpenMailboxWindow(owner);
+    shown = &list;
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(searched);
+    EXPECT_EQ(listed, (std::vector<std::string>{"01 - Copy", "02 - Delete", "03 - Done", "04 - Explore",
+                                                "05 - Jump to folder", "06 - Move", "07 - Notes", "09 - Rules",
+                                                "08 - Refresh", "10 - Screen shot", "11 - View"}));
     MainWindow = nullptr;
     DestroyWindow(owner);
 }
