@@ -49,10 +49,13 @@ double Millis(F f) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The list of the host window.
+MailboxList g_list;
+
 INT_PTR CALLBACK HostProc(HWND dlg, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) return TRUE;
     if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->idFrom == MailboxWindowId::Grid) {
-        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, MailboxGridClick(reinterpret_cast<GridNotifyRecord*>(lParam)));
+        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, MailboxGridClick(g_list, reinterpret_cast<GridNotifyRecord*>(lParam)));
         return TRUE;
     }
     return FALSE;
@@ -60,12 +63,12 @@ INT_PTR CALLBACK HostProc(HWND dlg, UINT message, WPARAM, LPARAM lParam) {
 
 void Notify(UINT code, int column, int row) {
     GridNotifyRecord record{};
-    record.grid = MailboxGrid;
+    record.grid = g_list.MailboxGrid;
     record.controlId = MailboxWindowId::Grid;
     record.code = code;
     record.column = column;
     record.row = row;
-    SendMessageA(GetParent(MailboxGrid), WM_NOTIFY, MailboxWindowId::Grid, reinterpret_cast<LPARAM>(&record));
+    SendMessageA(GetParent(g_list.MailboxGrid), WM_NOTIFY, MailboxWindowId::Grid, reinterpret_cast<LPARAM>(&record));
 }
 
 // Presses MARK ALL as soon as the chooser is up.
@@ -109,14 +112,13 @@ int main() {
     DialogFrame frame{"mailbox", 0, 0, 1240, 900, WS_POPUP | WS_VISIBLE, 0};
     HWND host = CreateModelessDialog(nullptr, frame, HostProc, 0);
     AddGrid(host, MailboxWindowId::Grid, "15, 1", WS_VSCROLL, 10, 35, 1200, 850);
-    MailboxWindow = host;
     opened = MailboxIndexFilesOpened();
     unsigned long lookedUp = MailboxGridFilesOpened();
-    const double open = Millis([&] { BuildMailboxGrid(host, MailboxWindowId::Grid); });
+    const double open = Millis([&] { BuildMailboxGrid(g_list, host, MailboxWindowId::Grid, 0); });
     std::printf("opening the inbox of %d indexed messages until the list is filled: %.1f ms (%lu message files "
                 "opened, %d rows, %d pictures loaded)\n",
                 MessageCount, open, MailboxIndexFilesOpened() - opened + MailboxGridFilesOpened() - lookedUp,
-                GridRowCount(MailboxGrid), MailboxPictureLoads());
+                GridRowCount(g_list.MailboxGrid), g_list.pictures.Loads());
 
     const double dateUp = Millis([] { Notify(GN_HEADER_CLICK, MailboxColumn::Date, 0); });
     const double dateDown = Millis([] { Notify(GN_HEADER_CLICK, MailboxColumn::Date, 0); });
@@ -128,17 +130,15 @@ int main() {
     SetTimer(nullptr, 0, 10, PressMarkAll);
     const double markAll = Millis([] { Notify(GN_NOTIFY_1525, MailboxColumn::Del, 1); });
     std::printf("mark all of %d rows (the chooser included): %.1f ms, last row \"%s\"\n", MessageCount, markAll,
-                GridGetText(MailboxGrid, MailboxColumn::Del, MessageCount).c_str());
+                GridGetText(g_list.MailboxGrid, MailboxColumn::Del, MessageCount).c_str());
 
     const double plain = Millis([] {
-        for (int row = 1; row <= MessageCount; ++row) GridSetText(MailboxGrid, MailboxColumn::Copy, row, "Copy");
+        for (int row = 1; row <= MessageCount; ++row) GridSetText(g_list.MailboxGrid, MailboxColumn::Copy, row, "Copy");
     });
     std::printf("the same texts written cell by cell without the chooser: %.1f ms\n", plain);
 
     DestroyWindow(host);
-    MailboxWindow = nullptr;
-    MailboxGrid = nullptr;
-    ReleaseMailboxPictures();
+    g_list.pictures.Clear();
     WIN32_FIND_DATAA f;
     HANDLE h = FindFirstFileA((inbox + "*").c_str(), &f);
     if (h != INVALID_HANDLE_VALUE) {

@@ -41,6 +41,10 @@ using testing_support::WriteBytes;
 
 INT_PTR CALLBACK HostProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
+// The list of the host window and what the batch spent refilling it.
+MailboxList g_list;
+OutboxBatch g_batch;
+
 // Presses "Send All Message" once the chooser shows, from a timer of this thread.
 void CALLBACK PressSendAll(HWND, UINT, UINT_PTR timer, DWORD) {
     HWND chooser = testing_support::ThreadWindowWith(IdOutboxSendAll);
@@ -128,8 +132,7 @@ double SendAllThroughTheList(const std::string& folder, int port) {
         AddButton(host, id, "b", 10 + (id - 7800) * 10, 5, 10, 20);
     AddEdit(host, MailboxWindowId::FlagDescription, "", ES_READONLY, 400, 5, 150, 24);
     AddGrid(host, MailboxWindowId::Grid, "15, 1", WS_VSCROLL, 10, 35, 1200, 850);
-    MailboxWindow = host;
-    BuildMailboxGrid(host, MailboxWindowId::Grid);
+    BuildMailboxGrid(g_list, host, MailboxWindowId::Grid, MailboxWindowId::FlagDescription);
 
     double ms = 0;
     int boxes = 0;
@@ -138,16 +141,14 @@ double SendAllThroughTheList(const std::string& folder, int port) {
         ModalCloser done(DoneBoxId::Ok, DoneBoxId::Ok), failures(MessageBoxId::Text, MessageBoxId::Ok);
         SetTimer(nullptr, 0, 20, PressSendAll);
         const auto start = std::chrono::steady_clock::now();
-        SendOutboxMessages(host);
+        g_batch = SendOutboxMessages(host, g_list);
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         boxes = failures.Closed();
     }
     const int left = FilesIn(outbox, "*.htm");
     if (boxes) std::printf("OML: %d message boxes were shown during the batch\n", boxes);
     DestroyWindow(host);
-    MailboxWindow = nullptr;
-    MailboxGrid = nullptr;
-    ReleaseMailboxPictures();
+    g_list.pictures.Clear();
     if (left != 0) {
         std::printf("OML: %d outbox files were left unsent\n", left);
         return -1;
@@ -243,8 +244,8 @@ int main(int argc, char** argv) {
     }
     std::printf("Send all of %d outbox files: OML %.0f ms (%.1f ms a message), of which refilling the list %.0f ms "
                 "in %d fills (%.2f ms a fill)\n",
-                Messages, oml, oml / Messages, OutboxRefillMs, OutboxRefills,
-                OutboxRefills ? OutboxRefillMs / OutboxRefills : 0.0);
+                Messages, oml, oml / Messages, g_batch.OutboxRefillMs, g_batch.OutboxRefills,
+                g_batch.OutboxRefills ? g_batch.OutboxRefillMs / g_batch.OutboxRefills : 0.0);
     std::fflush(stdout);
 
     const double msmtp = SendWithMsmtp(forProgram, forMsmtp.Port());

@@ -1,6 +1,7 @@
 #pragma once
 // What the message viewers share with the lists that open them. Plain data, no window code.
 #include <windows.h>
+#include <functional>
 #include <string>
 
 // What an opener asks of the preview window. The window clears a request once it has acted on
@@ -43,6 +44,6 @@ struct ViewingState {
     std::string ReplyQuoteText;
     int SaveFolderChosen = 0;             // 1 when the last save stored the message
     void (*EndServerSession)() = nullptr;  // set by a server message's opener: ends its POP3 session before a reply
-    void (*RelistMailbox)() = nullptr;     // set by the mailbox window: lists its folder again after a save
+    std::function<void()> RelistMailbox;   // set by the mailbox list: lists its folder again after a save
 };
 extern ViewingState Viewing;

@@ -226,7 +226,7 @@ bool NotBusy(HWND) { return !Busy(); }
 constexpr CommandRow kCommands[] = {
     {AttachedId::Font, nullptr, 0, 0, nullptr, "Select Font for this window",
      [](HWND d) { ShowMessage("Select font in normal Preview window, please.", MB_ICONINFORMATION, ProgramTitle, d); }},
-    {AttachedId::Print, nullptr, 0, 0, nullptr, "Print the Plain Text", [](HWND d) { ChoosePrinter(d); }, NotBusy},
+    {AttachedId::Print, nullptr, 0, 0, nullptr, "Print the Plain Text", [](HWND d) { ChoosePrinter(d, {GetDlgItem(d, AttachedId::Text)}); }, NotBusy},
     {AttachedId::Unpack, nullptr, 0, 0, nullptr, "Extract all files from this message",
      [](HWND) { UnpackAttachedMessage(); }},
     {AttachedId::Explore, nullptr, 0, 0, nullptr, "Run Explorer to Move, Copy or Delete files",

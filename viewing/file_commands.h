@@ -1,22 +1,15 @@
 #pragma once
-// The mailbox window's commands on marked rows: Del, Copy, Move and Extract, and the shell's
-// file operations they use.
-#include <string>
-
-// Moves the file to the Recycle Bin without asking.
-void DeleteToRecycleBin(const std::string& path);
-// Copies with the shell, which asks before it replaces a file and shows its own boxes. 1 when
-// the shell reports success and nothing was cancelled, else 0.
-int CopyFilesWithShell(const std::string& source, const std::string& destination);
+// The mailbox window's commands on marked rows of its list: Del, Copy, Move and Extract.
+#include "viewing/mailbox_grid.h"
 
 // Deletes the rows marked "Del" to the Recycle Bin after one question. 0 when it stopped before
 // the question (a marked file is missing, or a row is also marked to be copied or moved), else 1.
-int DeleteMarkedMessages();
+int DeleteMarkedMessages(MailboxList& list);
 // Copies the rows marked "Copy" into a chosen folder; each row's mark becomes "O.K." or "Failed".
-void CopyMarkedMessages();
+void CopyMarkedMessages(MailboxList& list);
 // Moves the rows marked "Move" into a chosen folder, from the bottom row up; stops at the first
 // failure with "Failed" in its row.
-void MoveMarkedMessages();
+void MoveMarkedMessages(MailboxList& list);
 // Saves the parts of the rows marked "Extr" into a chosen folder and shows that folder in the
 // file picker; each row's mark becomes "OK" or "Failed".
-void ExtractMarkedMessages();
+void ExtractMarkedMessages(MailboxList& list);

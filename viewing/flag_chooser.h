@@ -3,12 +3,9 @@
 // user's description of each colour ([Flags] of the settings).
 #include <windows.h>
 
-// The last answer: 0 no change (OK or Esc), 1 no flag, 2 red, 3 green, 4 blue, 5 yellow, 6 pink,
-// 7 black.
-extern int ChosenFlag;
-
-// Opens the picker over the owner and returns when it has closed, with the answer in ChosenFlag
-// (also returned). Every way of closing keeps the six edited descriptions.
+// Opens the picker over the owner and returns its answer (ChosenFlag) when it has closed: 0 no
+// change (OK or Esc), 1 no flag, 2 red, 3 green, 4 blue, 5 yellow, 6 pink, 7 black. Every way of
+// closing keeps the six edited descriptions.
 int ChooseMessageFlag(HWND owner);
 
 // Its controls: the no-flag button, then red to black; "?", "OK", the description fields.

@@ -2,19 +2,20 @@
 
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "accessories/notepad.h"
-#include "base/files.h"
 #include "base/main_window_state.h"
 #include "base/paths.h"
-#include "base/safe_write.h"
 #include "base/shell.h"
 #include "base/text_util.h"
+#include "compose/compose_window.h"
 #include "contacts/rules_window.h"
 #include "ctlpack.h"
-#include "mailbox/compose_form.h"
+#include "mailbox/current_message.h"
 #include "mailbox/mailbox_folders.h"
+#include "mailbox/viewer_state.h"
 #include "toolkit/choosers.h"
 #include "toolkit/command_search.h"
 #include "toolkit/ctlpack_calls.h"
@@ -25,63 +26,78 @@
 #include "toolkit/process.h"
 #include "toolkit/xpbutton.h"
 #include "viewing/file_commands.h"
-#include "viewing/mailbox_grid.h"
 #include "viewing/mailbox_rows.h"
 #include "viewing/outbox_sending.h"
-#include "viewing/pictures.h"
-#include "viewing/preview_window.h"
-#include "mailbox/viewer_state.h"
 
-HWND MailboxWindow = nullptr;
-std::string MailboxFolderPath;
+MailboxWindowShown OpenMailbox;
 
 namespace {
 
 namespace Id = MailboxWindowId;
 namespace Col = MailboxColumn;
 
-MessageViewer g_viewer = nullptr;
+struct MailboxWindowState {
+    MailboxList list;
+    // The folder last accepted in the folder tree; the tree goes back to it when the user stays.
+    std::string MailboxFolderPath;
+    // Set while the window itself points the folder tree somewhere: the tree's report is not a
+    // change of folder then.
+    bool resettingTree = false;
+};
 
-double SystemSeconds() { return static_cast<double>(GetTickCount()) / 1000.0; }
-double (*g_clock)() = SystemSeconds;
-
-// Set while the window itself points the folder tree somewhere: the tree's report is not a
-// change of folder then.
-bool g_resettingTree = false;
+MailboxWindowState& StateOf(HWND dlg) { return *WindowState<MailboxWindowState>(dlg); }
+MailboxList& ListOf(HWND dlg) { return StateOf(dlg).list; }
 
 std::string Folder() { return AppPaths.CurrentMailboxFolder; }
 
-HWND Control(int id) { return GetDlgItem(MailboxWindow, id); }
+int WindowWidth() { return MainGeometry.Size.cx > 0 ? MainGeometry.Size.cx : 800; }
+int WindowHeight() { return MainGeometry.Size.cy > 0 ? MainGeometry.Size.cy : 600; }
 
-void ShowControl(int id, bool show) { ShowWindow(Control(id), show ? SW_SHOW : SW_HIDE); }
+void ShowControl(HWND dlg, int id, bool show) { ShowWindow(GetDlgItem(dlg, id), show ? SW_SHOW : SW_HIDE); }
 
-bool MessageFileThere(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+// The buttons of the listed folder's kind.
+void ShowButtonsOfKind(HWND dlg) {
+    const MailboxKind kind = MailboxKindOf(WithTrailingBackslash(Folder()));
+    const bool outbox = kind == MailboxKind::Outbox;
+    ShowControl(dlg, Id::Reply, kind == MailboxKind::Other);
+    ShowControl(dlg, Id::Rules, !outbox);
+    ShowControl(dlg, Id::Refresh, !outbox);
+    ShowControl(dlg, Id::Forward, !outbox);
+    ShowControl(dlg, Id::Edit, outbox);
+    ShowControl(dlg, Id::Send, outbox);
+    ShowControl(dlg, Id::Extract, kind == MailboxKind::Other);
 }
 
-int CountFiles(const std::string& folder, std::initializer_list<const char*> patterns) {
-    int count = 0;
-    for (const char* pattern : patterns) {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((folder + pattern).c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) continue;
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
+// 1 when the window may close or change folder: no marks, or the user agrees (the Delete command
+// runs first when only "Del" marks are set).
+int QuitCheckMarks(MailboxList& list) {
+    if (!list.MailboxGrid) return 1;
+    const int rows = GridRowCount(list.MailboxGrid);
+    MailboxIndexTable.Count = static_cast<size_t>(rows);
+    int deletes = 0, others = 0;
+    for (int row = 1; row <= rows; ++row) {
+        if (ansi::Trim(GridGetText(list.MailboxGrid, Col::Del, row)) == "Del") ++deletes;
+        else if (ansi::Trim(GridGetText(list.MailboxGrid, Col::Copy, row)) == "Copy" ||
+                 ansi::Trim(GridGetText(list.MailboxGrid, Col::Move, row)) == "Move")
+            ++others;
     }
-    return count;
+    if (others == 0 && deletes > 0) return DeleteMarkedMessages(list);
+    if (others + deletes == 0) return 1;
+    return ShowMessage(QuitAnywayQuestion(others + deletes), MB_YESNO | MB_DEFBUTTON2, ProgramTitle, list.window) ==
+                   IDNO
+               ? 0
+               : 1;
 }
 
-void PointTree(const std::string& folder) {
-    g_resettingTree = true;
-    SetFolderBrowserPath(Control(Id::FolderTree), folder);
-    g_resettingTree = false;
+void PointTree(HWND dlg, const std::string& folder) {
+    MailboxWindowState& state = StateOf(dlg);
+    state.resettingTree = true;
+    SetFolderBrowserPath(GetDlgItem(dlg, Id::FolderTree), folder);
+    state.resettingTree = false;
 }
 
-std::string TreePath() {
-    HWND tree = Control(Id::FolderTree);
+std::string TreePath(HWND dlg) {
+    HWND tree = GetDlgItem(dlg, Id::FolderTree);
     const LRESULT length = SendMessageA(tree, CPM_GETLENGTH, 0, 0);
     if (length <= 0) return "";
     std::vector<char> buffer(static_cast<size_t>(length) + 2, '\0');
@@ -89,66 +105,70 @@ std::string TreePath() {
     return buffer.data();
 }
 
-void SetFolderLabel(const std::string& text) { SetWindowTextA(Control(Id::FolderLabel), text.c_str()); }
+void SetFolderLabel(HWND dlg, const std::string& text) { SetDlgItemTextA(dlg, Id::FolderLabel, text.c_str()); }
 
-void ListFolder(const std::string& folder) {
+void ListFolder(HWND dlg, const std::string& folder) {
     AppPaths.CurrentMailboxFolder = WithTrailingBackslash(folder);
-    MailboxFolderPath = AppPaths.CurrentMailboxFolder;
-    SetFolderLabel(MailboxFolderLabel(folder));
+    StateOf(dlg).MailboxFolderPath = AppPaths.CurrentMailboxFolder;
+    SetFolderLabel(dlg, MailboxFolderLabel(folder));
+    ShowButtonsOfKind(dlg);
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    FillMailboxGrid();
+    FillMailboxGrid(ListOf(dlg));
     SetCursor(old);
 }
 
-void TreeChanged() {
-    if (g_resettingTree) return;
-    if (!QuitCheckMarks()) {
-        PointTree(MailboxFolderPath);
+void TreeChanged(HWND dlg) {
+    MailboxWindowState& state = StateOf(dlg);
+    if (state.resettingTree) return;
+    if (!QuitCheckMarks(state.list)) {
+        PointTree(dlg, state.MailboxFolderPath);
         return;
     }
-    const std::string path = TreePath();
-    if (!path.empty()) ListFolder(path);
+    const std::string path = TreePath(dlg);
+    if (!path.empty()) ListFolder(dlg, path);
 }
 
-void CloseWindow() {
-    if (!QuitCheckMarks()) return;
+void CloseMailboxWindow(HWND dlg) {
+    if (!QuitCheckMarks(ListOf(dlg))) return;
     ReleaseMailboxIndexTable();
+    OpenMailbox.MailboxWindowOpen = 0;
     MailboxWindowOpen = 0;
-    EndDialog(MailboxWindow, 0);
+    CloseWindowFromTable(dlg, 0);
 }
 
-void ViewWith(int PreviewRequest::*flag) {
+void ViewWith(HWND dlg, int PreviewRequest::*flag) {
     PreviewRequest request;
     if (flag) request.*flag = 1;
-    ViewSelectedMessages(MailboxGridRow, request);
+    MailboxList& list = ListOf(dlg);
+    ViewSelectedMessages(list, list.MailboxGridRow, request);
 }
 
-void Refresh() {
+void Refresh(HWND dlg) {
     if (ansi::Lower(Folder()).find("\\mailbox") == std::string::npos) return;
     DeleteFileA((WithTrailingBackslash(Folder()) + "omail.idx").c_str());
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    FillMailboxGrid();
+    FillMailboxGrid(ListOf(dlg));
     SetCursor(old);
-    ShowDoneBox(MailboxWindow);
+    ShowDoneBox(dlg);
 }
 
-void JumpToFolder() {
+void JumpToFolder(HWND dlg) {
     const std::string kept = AppPaths.MostUsedFoldersPath;
     AppPaths.MostUsedFoldersPath = AppPaths.MostUsedMailboxesPath;
-    const std::string chosen = ChooseMostUsedFolder(MailboxWindow);
+    const std::string chosen = ChooseMostUsedFolder(dlg);
     AppPaths.MostUsedFoldersPath = kept;
     if (chosen.empty()) return;
     // The tree reports the change, which lists the folder.
-    SetFolderBrowserPath(Control(Id::FolderTree), chosen);
+    SetFolderBrowserPath(GetDlgItem(dlg, Id::FolderTree), chosen);
     const size_t slash = chosen.rfind('\\');
-    SetFolderLabel(ansi::Lower(slash == std::string::npos ? chosen : chosen.substr(slash)));
+    SetFolderLabel(dlg, ansi::Lower(slash == std::string::npos ? chosen : chosen.substr(slash)));
 }
 
-void Explore() {
+void Explore(HWND dlg) {
     std::string folder = LastIndexedFolder;
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
     if (folder.empty()) return;
-    ShellExecuteA(MailboxWindow, "explore", folder.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+    ShellExecuteA(dlg, "explore", folder.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
     Sleep(1000);
     const size_t slash = folder.rfind('\\');
     WindowSearchTitle = slash == std::string::npos ? folder : folder.substr(slash + 1);
@@ -158,111 +178,121 @@ void Explore() {
         if (!WindowFound) break;
         Sleep(100);
     }
-    FillMailboxGrid();
+    FillMailboxGrid(ListOf(dlg));
 }
 
-void EditOutboxFile() {
-    if (MailboxGridRow <= 0) return;
-    const std::string path = ansi::Trim(GridGetText(MailboxGrid, Col::Path, MailboxGridRow));
+void EditOutboxFile(HWND dlg) {
+    const MailboxList& list = ListOf(dlg);
+    if (list.MailboxGridRow <= 0) return;
+    const std::string path = ansi::Trim(GridGetText(list.MailboxGrid, Col::Path, list.MailboxGridRow));
     if (path.empty()) return;
     CurrentFilePath = path;
-    OpenInNotePad(MailboxWindow, path, "", 0);
+    OpenInNotePad(dlg, path, "", 0);
 }
 
-void RunCommand(MailboxCommand command) {
+void OpenRules(HWND dlg) {
+    RulesWindowRequest rules;
+    ShowMessageRules(dlg, rules);
+}
+
+void ShowCommandList(HWND dlg);
+
+// The window's commands. The Ctrl+L list differs by folder kind (see ShowCommandList); every
+// entry runs its row here.
+constexpr CommandRow kCommands[] = {
+    {.id = Id::Notes, .tooltip = "OM Note Pad",
+     .run = [](HWND dlg) { OpenInNotePad(dlg, AppPaths.NotesFilePath, "", 0); }},
+    {.id = Id::Jump, .tooltip = "Jump to folder", .run = JumpToFolder},
+    {.id = Id::Delete, .tooltip = "Delete file(s)", .run = [](HWND dlg) { DeleteMarkedMessages(ListOf(dlg)); }},
+    {.id = Id::Copy, .tooltip = "Copy file(s)", .run = [](HWND dlg) { CopyMarkedMessages(ListOf(dlg)); }},
+    {.id = Id::Move, .tooltip = "Move file(s)", .run = [](HWND dlg) { MoveMarkedMessages(ListOf(dlg)); }},
+    {.id = Id::Extract, .tooltip = "Extract Pictures, Music etc. from marked message(s) and store in a folder",
+     .run = [](HWND dlg) { ExtractMarkedMessages(ListOf(dlg)); }},
+    {.id = Id::Reply, .key = VK_F3, .run = [](HWND dlg) { ViewWith(dlg, &PreviewRequest::ReplyOnOpen); }},
+    {.id = Id::Rules, .run = OpenRules},
+    {.id = Id::Forward, .key = VK_F4, .run = [](HWND dlg) { ViewWith(dlg, &PreviewRequest::ForwardOnOpen); }},
+    {.id = Id::Edit, .run = EditOutboxFile},
+    {.id = Id::Send, .tooltip = "Send Message(s)", .run = [](HWND dlg) { SendOutboxMessages(dlg, ListOf(dlg)); }},
+    {.id = Id::Refresh, .run = Refresh},
+    {.id = Id::View, .key = VK_F2, .tooltip = "View Message (F2)", .run = [](HWND dlg) { ViewWith(dlg, nullptr); }},
+    {.id = Id::Explore, .tooltip = "Maintenance", .run = Explore},
+    {.id = Id::Done, .tooltip = "Done", .run = CloseMailboxWindow},
+    {.id = Id::Help, .key = VK_F1, .run = [](HWND dlg) { ShellOpen(dlg, AppPaths.HelpIndexPath); }},
+    {.id = Id::CommandList, .key = 'L', .modifiers = FCONTROL, .run = ShowCommandList},
+    {.id = CmdScreenCapture, .run = CaptureDialog},
+    {.id = CmdClose, .run = CloseMailboxWindow},
+};
+
+// The row each entry of the folder kinds' Ctrl+L lists runs.
+int CommandIdOf(MailboxCommand command) {
     using C = MailboxCommand;
     switch (command) {
     case C::None: break;
-    case C::Copy: CopyMarkedMessages(); break;
-    case C::Delete: DeleteMarkedMessages(); break;
-    case C::Done: CloseWindow(); break;
-    case C::Explore: Explore(); break;
-    case C::Extract: ExtractMarkedMessages(); break;
-    case C::Jump: JumpToFolder(); break;
-    case C::Move: MoveMarkedMessages(); break;
-    case C::Notes: OpenInNotePad(MailboxWindow, AppPaths.NotesFilePath, "", 0); break;
-    case C::Refresh: Refresh(); break;
-    case C::Rules: {
-        RulesWindowRequest rules;
-        ShowMessageRules(MailboxWindow, rules);
-        break;
+    case C::Copy: return Id::Copy;
+    case C::Delete: return Id::Delete;
+    case C::Done: return Id::Done;
+    case C::Explore: return Id::Explore;
+    case C::Extract: return Id::Extract;
+    case C::Jump: return Id::Jump;
+    case C::Move: return Id::Move;
+    case C::Notes: return Id::Notes;
+    case C::Refresh: return Id::Refresh;
+    case C::Rules: return Id::Rules;
+    case C::Send: return Id::Send;
+    case C::ScreenShot: return CmdScreenCapture;
+    case C::View: return Id::View;
     }
-    case C::Send: SendOutboxMessages(MailboxWindow); break;
-    case C::ScreenShot: CaptureDialog(MailboxWindow); break;
-    case C::View: ViewWith(nullptr); break;
-    }
+    return 0;
 }
 
-void ShowCommandList() {
+// Ctrl+L: the list of the folder's kind, each entry a row of the table above.
+void ShowCommandList(HWND dlg) {
     const MailboxKind kind = MailboxKindOf(Folder());
-    MailboxCommandList list = MailboxCommandsFor(kind);
-    CommandSearchRequest request;
-    request.CommandNames = list.Names;
-    request.CommandKeys = list.Keys;
-    ShowCommandSearch(MailboxWindow, request);
-    RunCommand(MailboxCommandForNumber(kind, request.CommandSearchChoice));
-}
-
-std::string TooltipText(int id) {
-    switch (id) {
-    case Id::Notes: return "OM Note Pad";
-    case Id::Jump: return "Jump to folder";
-    case Id::Send: return "Send Message(s)";
-    case Id::View: return "View Message (F2)";
-    case Id::Delete: return "Delete file(s)";
-    case Id::Copy: return "Copy file(s)";
-    case Id::Move: return "Move file(s)";
-    case Id::Extract: return "Extract Pictures, Music etc. from marked message(s) and store in a folder";
-    case Id::Explore: return "Maintenance";
-    case Id::Done: return "Done";
-    default: return "";
+    const MailboxCommandList list = MailboxCommandsFor(kind);
+    std::vector<CommandRow> entries;
+    for (size_t i = 0; i < list.Names.size(); ++i) {
+        const int number = std::atoi(list.Names[i].c_str());
+        entries.push_back({.id = CommandIdOf(MailboxCommandForNumber(kind, number)),
+                           .caption = list.Names[i].c_str(),
+                           .keyName = list.Keys[i].c_str()});
     }
+    RunCommandSearch(dlg, entries);
 }
 
-void Build(HWND dlg) {
-    MailboxWindow = dlg;
+void Build(HWND dlg, MailboxWindowState& state) {
+    OpenMailbox.window = dlg;
     SetWindowIcon(dlg, 1024);
-    const int w = MainGeometry.Size.cx > 0 ? MainGeometry.Size.cx : 800;
-    const int h = MainGeometry.Size.cy > 0 ? MainGeometry.Size.cy : 600;
+    const int w = WindowWidth(), h = WindowHeight();
     const int s = w / 5 - 10, c = GetSystemMetrics(SM_CYCAPTION);
-    AddButton(dlg, Id::Notes, "Notes", 10, 5, 60, 24);
-    AddControl(dlg, CTLPACK_FOLDER_CLASS, "", WS_TABSTOP, 10, 35, s, h - c - 60, Id::FolderTree, WS_EX_CLIENTEDGE);
-    AddEdit(dlg, Id::FolderLabel, "", ES_READONLY, 72, 5, s - 78, 24);
-    HWND jump = AddButton(dlg, Id::Jump, "", s - 6, 5, 40, 24);
-    SetXPButtonIcon(jump, SmallIcon(128), XPImageNormal, FALSE);
-    SetXPButtonImagePlacement(jump, XPPlaceHCenter | XPPlaceVCenter, FALSE);
-    AddButton(dlg, Id::Delete, "Del", s + 46, 5, 40, 24);
-    AddButton(dlg, Id::Copy, "Copy", s + 86, 5, 40, 24);
-    AddButton(dlg, Id::Move, "Move", s + 126, 5, 40, 24);
-    HWND extract = AddButton(dlg, Id::Extract, "", s + 171, 5, 30, 24);
-    SetXPButtonIcon(extract, SmallIcon(109), XPImageNormal, FALSE);
-    SetXPButtonImagePlacement(extract, XPPlaceHCenter | XPPlaceVCenter, FALSE);
-    ShowWindow(AddEdit(dlg, Id::FlagDescription, "", ES_READONLY, s + 205, 5, 150, 24), SW_HIDE);
-    ShowWindow(AddButton(dlg, Id::Reply, "Reply", w - 500, 5, 60, 24), SW_HIDE);
-    ShowWindow(AddButton(dlg, Id::Rules, "Message Rules", w - 440, 5, 120, 24), SW_HIDE);
-    ShowWindow(AddButton(dlg, Id::Forward, "Forward", w - 320, 5, 60, 24), SW_HIDE);
-    ShowWindow(AddButton(dlg, Id::Edit, "Edit", w - 320, 5, 60, 24), SW_HIDE);
-    ShowWindow(AddButton(dlg, Id::Send, "Send", w - 260, 5, 60, 24), SW_HIDE);
-    AddButton(dlg, Id::Refresh, "Refresh", w - 260, 5, 60, 24);
-    AddButton(dlg, Id::View, "View", w - 200, 5, 60, 24);
-    AddButton(dlg, Id::Explore, "Explore", w - 140, 5, 60, 24);
-    AddButton(dlg, Id::Done, "Done", w - 80, 5, 60, 24);
-    AddGrid(dlg, Id::Grid, "15, 1", WS_VSCROLL | WS_BORDER, s + 16, 35, w - s - 36, h - c - 60);
-    for (int id : {Id::Notes, Id::Jump, Id::Send, Id::View, Id::Delete, Id::Copy, Id::Move, Id::Extract, Id::Explore,
-                   Id::Done})
-        AddTooltip(dlg, id);
-    SetDialogKeys(dlg, {{VK_F1, Id::Help},
-                        {VK_F2, Id::View},
-                        {VK_F3, Id::Reply},
-                        {VK_F4, Id::Forward},
-                        {VK_F10, CmdScreenCapture},
-                        {VK_ESCAPE, CmdClose},
-                        {'L', Id::CommandList, FCONTROL}});
+    const ControlRow controls[] = {
+        {Id::Notes, ControlKind::Button, "Notes", 10, 5, 60, 24},
+        {Id::FolderTree, ControlKind::Other, "", 10, 35, s, h - c - 60, WS_TABSTOP, 0, false, CTLPACK_FOLDER_CLASS,
+         WS_EX_CLIENTEDGE},
+        {Id::FolderLabel, ControlKind::Edit, "", 72, 5, s - 78, 24, ES_READONLY},
+        {Id::Jump, ControlKind::Button, "", s - 6, 5, 40, 24, 0, 128},
+        {Id::Delete, ControlKind::Button, "Del", s + 46, 5, 40, 24},
+        {Id::Copy, ControlKind::Button, "Copy", s + 86, 5, 40, 24},
+        {Id::Move, ControlKind::Button, "Move", s + 126, 5, 40, 24},
+        {Id::Extract, ControlKind::Button, "", s + 171, 5, 30, 24, 0, 109},
+        {Id::FlagDescription, ControlKind::Edit, "", s + 205, 5, 150, 24, ES_READONLY, 0, true},
+        {Id::Reply, ControlKind::Button, "Reply", w - 500, 5, 60, 24, 0, 0, true},
+        {Id::Rules, ControlKind::Button, "Message Rules", w - 440, 5, 120, 24, 0, 0, true},
+        {Id::Forward, ControlKind::Button, "Forward", w - 320, 5, 60, 24, 0, 0, true},
+        {Id::Edit, ControlKind::Button, "Edit", w - 320, 5, 60, 24, 0, 0, true},
+        {Id::Send, ControlKind::Button, "Send", w - 260, 5, 60, 24, 0, 0, true},
+        {Id::Refresh, ControlKind::Button, "Refresh", w - 260, 5, 60, 24},
+        {Id::View, ControlKind::Button, "View", w - 200, 5, 60, 24},
+        {Id::Explore, ControlKind::Button, "Explore", w - 140, 5, 60, 24},
+        {Id::Done, ControlKind::Button, "Done", w - 80, 5, 60, 24},
+        {Id::Grid, ControlKind::Grid, "15, 1", s + 16, 35, w - s - 36, h - c - 60, WS_VSCROLL | WS_BORDER},
+    };
+    AddControls(dlg, controls, XPPlaceHCenter | XPPlaceVCenter);
     AppPaths.CurrentMailboxFolder = WithTrailingBackslash(Folder());
-    MailboxFolderPath = AppPaths.CurrentMailboxFolder;
-    SetFolderLabel(MailboxFolderLabel(Folder()));
-    PointTree(Folder());
-    BuildMailboxGrid(dlg, Id::Grid);
+    state.MailboxFolderPath = AppPaths.CurrentMailboxFolder;
+    SetFolderLabel(dlg, MailboxFolderLabel(Folder()));
+    PointTree(dlg, Folder());
+    ShowButtonsOfKind(dlg);
+    BuildMailboxGrid(state.list, dlg, Id::Grid, Id::FlagDescription);
 }
 
 INT_PTR CALLBACK MailboxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -280,208 +310,42 @@ INT_PTR CALLBACK MailboxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     switch (msg) {
     case WM_INITDIALOG:
-        Build(dlg);
+        Build(dlg, *reinterpret_cast<MailboxWindowState*>(lParam));
         return TRUE;
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header->idFrom == static_cast<UINT_PTR>(Id::Grid) && header->hwndFrom == MailboxGrid) {
-            SetWindowLongPtrA(dlg, DWLP_MSGRESULT, MailboxGridClick(reinterpret_cast<GridNotifyRecord*>(lParam)));
-            return TRUE;
-        }
-        return AnswerTooltip(lParam, TooltipText) ? TRUE : FALSE;
+        MailboxList& list = ListOf(dlg);
+        if (header->idFrom != static_cast<UINT_PTR>(Id::Grid) || header->hwndFrom != list.MailboxGrid) return FALSE;
+        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, MailboxGridClick(list, reinterpret_cast<GridNotifyRecord*>(lParam)));
+        return TRUE;
     }
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        const int code = HIWORD(wParam);
-        if (id == Id::FolderTree) {
-            if (code == CPN_SELCHANGE) TreeChanged();
-            return TRUE;
-        }
-        if (id == Id::FolderLabel || id == Id::FlagDescription) return FALSE;
-        if (lParam && code != BN_CLICKED) return TRUE;
-        switch (id) {
-        case Id::Help: ShellOpen(dlg, AppPaths.HelpIndexPath); return TRUE;
-        case Id::View: ViewWith(nullptr); return TRUE;
-        case Id::Reply: ViewWith(&PreviewRequest::ReplyOnOpen); return TRUE;
-        case Id::Forward: ViewWith(&PreviewRequest::ForwardOnOpen); return TRUE;
-        case CmdScreenCapture: CaptureDialog(dlg); return TRUE;
-        case Id::Rules: {
-            RulesWindowRequest rules;
-            ShowMessageRules(dlg, rules);
-            return TRUE;
-        }
-        case Id::Send: SendOutboxMessages(dlg); return TRUE;
-        case Id::Notes: OpenInNotePad(dlg, AppPaths.NotesFilePath, "", 0); return TRUE;
-        case Id::CommandList: ShowCommandList(); return TRUE;
-        case Id::Refresh: Refresh(); return TRUE;
-        case Id::Jump: JumpToFolder(); return TRUE;
-        case Id::Explore: Explore(); return TRUE;
-        case Id::Edit: EditOutboxFile(); return TRUE;
-        case Id::Delete: DeleteMarkedMessages(); return TRUE;
-        case Id::Copy: CopyMarkedMessages(); return TRUE;
-        case Id::Move: MoveMarkedMessages(); return TRUE;
-        case Id::Extract: ExtractMarkedMessages(); return TRUE;
-        case Id::Done:
-        case CmdClose:
-        case IDCANCEL: CloseWindow(); return TRUE;
-        }
-        return FALSE;
-    }
-    case WM_CLOSE: CloseWindow(); return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == Id::FolderTree && HIWORD(wParam) == CPN_SELCHANGE) TreeChanged(dlg);
+        return LOWORD(wParam) == Id::FolderTree ? TRUE : FALSE;
     }
     return FALSE;
 }
 
-// The read and replied marks a viewing leaves on the row's file; outbox files keep their names.
-void MarkViewedRow(int row, const std::string& viewedPath, double startedAt, const ViewerOutcome& r) {
-    if (ansi::Lower(viewedPath).find("\\outbox\\") != std::string::npos) return;
-    if (viewedPath.find('\\') == std::string::npos) return;
-    std::string wanted;
-    if (AnsweredFlag) {
-        wanted = PathWithNameChar(PathWithNameChar(viewedPath, ReadMarkPosition, '_'), RepliedMarkPosition, '_');
-    } else if (r.Delete || r.PreviewUp || r.PreviewDown || r.BrowserUp || r.BrowserDown ||
-               g_clock() - startedAt > 6.0) {
-        wanted = PathWithNameChar(viewedPath, ReadMarkPosition, '_');
-    } else {
-        return;
-    }
-    const std::string now = RenameMessageFile(viewedPath, wanted);
-    if (now != viewedPath) GridSetText(MailboxGrid, Col::Path, row, now);
-    DecorateMailboxRow(row);
-    SendMessageA(MailboxGrid, GM_REDRAW, 0, 0);
-}
-
-// The header line's priority for a stored message, from the priority digit of its name.
-std::string PriorityTextOf(char flagLetter) {
-    if (flagLetter == '1' || flagLetter == '2') return "PRIORITY:HIGH - ";
-    if (flagLetter == '4' || flagLetter == '5') return "PRIORITY:LOW - ";
-    return "";
-}
-
-void CountFolderViewing(const std::string& path) {
-    const std::string file = AppPaths.MostUsedMailboxesPath;
-    if (file.empty()) return;
-    std::string text;
-    ReadWholeFile(file, text);
-    WriteFileReplacing(file, CountFolderUse(text, ViewedFolderOf(path)));
-}
-
 }  // namespace
 
-void SetMailboxViewer(MessageViewer viewer) { g_viewer = viewer; }
-
-void SetMailboxViewingClock(double (*secondsNow)()) { g_clock = secondsNow ? secondsNow : SystemSeconds; }
-
-int CountMailboxFiles(const std::string& folder) {
-    const std::string f = WithTrailingBackslash(folder);
-    const std::string upper = ansi::Upper(f);
-    const bool outbox = upper.find("\\OUTBOX\\") != std::string::npos;
-    if (MailboxWindow) {
-        const bool sent = upper.find("\\SENT\\") != std::string::npos;
-        ShowControl(Id::Reply, !outbox && !sent);
-        ShowControl(Id::Rules, !outbox);
-        ShowControl(Id::Refresh, !outbox);
-        ShowControl(Id::Forward, !outbox);
-        ShowControl(Id::Edit, outbox);
-        ShowControl(Id::Send, outbox);
-    }
-    return outbox ? CountFiles(f, {"*.htm"}) : CountFiles(f, {"*.eml", "*.nws", "*.mht"});
-}
-
-int QuitCheckMarks() {
-    if (!MailboxGrid) return 1;
-    const int rows = GridRowCount(MailboxGrid);
-    MailboxIndexTable.Count = static_cast<size_t>(rows);
-    int deletes = 0, others = 0;
-    for (int row = 1; row <= rows; ++row) {
-        if (ansi::Trim(GridGetText(MailboxGrid, Col::Del, row)) == "Del") ++deletes;
-        else if (ansi::Trim(GridGetText(MailboxGrid, Col::Copy, row)) == "Copy" ||
-                 ansi::Trim(GridGetText(MailboxGrid, Col::Move, row)) == "Move")
-            ++others;
-    }
-    if (others == 0 && deletes > 0) return DeleteMarkedMessages();
-    if (others + deletes == 0) return 1;
-    return ShowMessage(QuitAnywayQuestion(others + deletes), MB_YESNO | MB_DEFBUTTON2, ProgramTitle, MailboxWindow) ==
-                   IDNO
-               ? 0
-               : 1;
-}
-
-void ViewSelectedMessages(int row, PreviewRequest request) {
-    if (row <= 0 || !MailboxGrid) return;
-    SendMessageA(MailboxGrid, GM_SHOW_FOCUS, 1, 0);
-    for (;;) {
-        const std::string path = ansi::Trim(GridGetText(MailboxGrid, Col::Path, row));
-        CurrentFilePath = path;
-        if (path.empty()) break;
-        if (!MessageFileThere(path)) {
-            const size_t slash = path.rfind('\\');
-            ShowMessage(MissingFileMessage(slash == std::string::npos ? path : path.substr(slash)), MB_OK | MB_ICONINFORMATION,
-                        ProgramTitle, MailboxWindow);
-            break;
-        }
-        CountFolderViewing(path);
-        LoadCurrentMessage(path);
-        CurrentMessage.Subject = GridGetText(MailboxGrid, Col::Subject, row);
-        CurrentMessage.Correspondent = GridGetText(MailboxGrid, Col::Addressee, row);
-        const double startedAt = g_clock();
-        AnsweredFlag = 0;
-        Viewing.ViewingServerMessage = 0;
-        Viewing.ViewedPriorityText = PriorityTextOf(NameCharOfPath(path, FlagLetterPosition));
-        Viewing.ViewedFlagLetter = ' ';
-        Viewing.RelistMailbox = FillMailboxGrid;  // a save from the viewer lists the folder again
-        const ViewerOutcome outcome = (g_viewer ? g_viewer : OpenPreviewWindow)(MailboxWindow, request);
-        Viewing.RelistMailbox = nullptr;
-        PumpMessages();
-        if (MailboxWindow) {
-            SetWindowPos(MailboxWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-            SetWindowPos(MailboxWindow, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        }
-        ClearCurrentMessage();
-        Viewing.PreviewShown = 0;
-        MarkViewedRow(row, path, startedAt, outcome);
-        if (outcome.Delete) {
-            GridSetText(MailboxGrid, Col::Del, row, "Del");
-            SendMessageA(MailboxGrid, GM_REDRAW, 0, 0);
-        }
-        const int rows = GridRowCount(MailboxGrid);
-        if (outcome.PreviewUp || outcome.BrowserUp) {
-            if (row <= 1) break;
-            SendMessageA(MailboxGrid, GM_FOCUS_UP, 0, 0);
-            --row;
-        } else if (outcome.PreviewDown || outcome.BrowserDown) {
-            if (row >= rows) break;
-            SendMessageA(MailboxGrid, GM_FOCUS_DOWN, 0, 0);
-            ++row;
-        } else {
-            break;
-        }
-        MailboxGridRow = row;
-        SendMessageA(MailboxGrid, GM_REDRAW, 0, 0);
-        PumpMessages();
-    }
-    SendMessageA(MailboxGrid, GM_REDRAW, 0, 0);
-    PumpMessages();
+MailboxList* MailboxListOf(HWND window) {
+    MailboxWindowState* state = WindowState<MailboxWindowState>(window);
+    return state ? &state->list : nullptr;
 }
 
 void OpenMailboxWindow(HWND owner) {
-    MailboxWindowOpen = 1;
-    const int w = MainGeometry.Size.cx > 0 ? MainGeometry.Size.cx : 800;
-    const int h = MainGeometry.Size.cy > 0 ? MainGeometry.Size.cy : 600;
+    const int w = WindowWidth(), h = WindowHeight();
     const int fx = GetSystemMetrics(SM_CXSIZEFRAME), fy = GetSystemMetrics(SM_CYSIZEFRAME);
     const int c = GetSystemMetrics(SM_CYCAPTION), menu = GetSystemMetrics(SM_CYMENU);
-    DialogFrame frame{ProgramTitle + " - MAILBOX",
-                      MainGeometry.Origin.x,
-                      MainGeometry.Origin.y,
-                      w - 4 * fx,
-                      h - menu - 5 * fy - c,
-                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_VISIBLE,
-                      0};
-    HWND outerWindow = MailboxWindow;
-    HWND outerGrid = MailboxGrid;
-    RunModalDialog(owner, frame, MailboxProc, 0);
-    MailboxWindow = outerWindow;
-    MailboxGrid = outerGrid;
+    const WindowSpec spec{{ProgramTitle + " - MAILBOX", MainGeometry.Origin.x, MainGeometry.Origin.y, w - 4 * fx,
+                           h - menu - 5 * fy - c,
+                           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_VISIBLE, 0},
+                          MailboxProc, kCommands};
+    const MailboxWindowShown outer = OpenMailbox;
+    MailboxWindowState state;
+    OpenMailbox.MailboxWindowOpen = 1;
+    MailboxWindowOpen = 1;  // the compose and browser windows still read it from compose/
+    RunModalWindow(owner, spec, state);
+    OpenMailbox = outer;
     MailboxWindowOpen = 0;
-    ReleaseMailboxPictures();
 }

@@ -17,15 +17,14 @@
 #include "toolkit/done_box.h"
 #include "toolkit/grid.h"
 #include "toolkit/message_box.h"
-#include "viewing/mailbox_grid.h"
-
-OutboxSendMode OutboxSendChoice = OutboxSendMode::Cancelled;
-double OutboxRefillMs = 0;
-int OutboxRefills = 0;
 
 namespace {
 
 constexpr int PathColumn = 13;
+
+struct SendModeChooser {
+    OutboxSendMode OutboxSendChoice = OutboxSendMode::Cancelled;
+};
 
 void Choose(HWND dlg, OutboxSendMode mode) {
     const int number = LeadingRoundedNumber(ControlText(dlg, IdOutboxLimit));
@@ -35,8 +34,34 @@ void Choose(HWND dlg, OutboxSendMode mode) {
         ShowMessage("Enter number of message to send, please.", 64, ProgramTitle, dlg);
         return;
     }
-    OutboxSendChoice = mode;
-    EndDialog(dlg, 1);
+    WindowState<SendModeChooser>(dlg)->OutboxSendChoice = mode;
+    CloseWindowFromTable(dlg, 1);
+}
+
+constexpr CommandRow kSendModeCommands[] = {
+    {.id = IdOutboxSendHighlighted, .run = [](HWND dlg) { Choose(dlg, OutboxSendMode::Highlighted); }},
+    {.id = IdOutboxSendAll, .run = [](HWND dlg) { Choose(dlg, OutboxSendMode::All); }},
+    {.id = IdOutboxSendNumber, .run = [](HWND dlg) { Choose(dlg, OutboxSendMode::Number); }},
+    {.id = IdOutboxCancel, .run = [](HWND dlg) { Choose(dlg, OutboxSendMode::Cancelled); }},
+};
+
+void BuildSendModeChooser(HWND dlg) {
+    const int n = Settings.Options.OutBoxNumber;
+    const std::string limit = n > 0 ? std::to_string(n) : "";
+    const ControlRow controls[] = {
+        {IdOutboxSendHighlighted, ControlKind::Button, "Send High-lighted Message Only", 10, 8, 160, 14},
+        {IdOutboxSendAll, ControlKind::DefaultButton, "Send All Message", 10, 26, 160, 14},
+        {IdOutboxLimitLabel, ControlKind::Label, "Limit:", 10, 47, 22, 10},
+        {IdOutboxLimit, ControlKind::Edit, limit.c_str(), 34, 45, 26, 12, ES_AUTOHSCROLL | WS_TABSTOP},
+        {IdOutboxSendNumber, ControlKind::Button, "Send A Number Of Messages", 64, 44, 106, 14},
+        {IdOutboxKeepCopy, ControlKind::CheckBox, "Store a copy of each message in the SENT box", 10, 65, 160, 10},
+        {IdOutboxCancel, ControlKind::Button, "Cancel", 10, 86, 160, 14},
+    };
+    AddControls(dlg, controls);
+    CheckDlgButton(dlg, IdOutboxKeepCopy, Settings.Font.SaveToSentFolder2 != 0 ? BST_CHECKED : BST_UNCHECKED);
+    CenterWindow(dlg, 1);
+    MoveCursorToButton(dlg, 78, 40, 1);
+    SetFocus(GetDlgItem(dlg, IdOutboxSendAll));
 }
 
 INT_PTR CALLBACK SendModeProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
@@ -44,52 +69,7 @@ INT_PTR CALLBACK SendModeProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
         return AnswerControlColor(msg, wParam, 0, {{IdOutboxLimit, IdOutboxLimit, FieldText, FieldBack},
                                                    {IdOutboxLimitLabel, IdOutboxLimitLabel, LabelText, LabelBack},
                                                    {IdOutboxKeepCopy, IdOutboxKeepCopy, LabelText, LabelBack}});
-    switch (msg) {
-    case WM_INITDIALOG: {
-        const int n = Settings.Options.OutBoxNumber;
-        AddButton(dlg, IdOutboxSendHighlighted, "Send High-lighted Message Only", 10, 8, 160, 14);
-        AddButton(dlg, IdOutboxSendAll, "Send All Message", 10, 26, 160, 14, true);
-        AddLabel(dlg, IdOutboxLimitLabel, "Limit:", 10, 47, 22, 10);
-        AddEdit(dlg, IdOutboxLimit, n > 0 ? std::to_string(n) : "", ES_AUTOHSCROLL | WS_TABSTOP, 34, 45, 26, 12);
-        AddButton(dlg, IdOutboxSendNumber, "Send A Number Of Messages", 64, 44, 106, 14);
-        AddCheckBox(dlg, IdOutboxKeepCopy, "Store a copy of each message in the SENT box", 10, 65, 160, 10,
-                    Settings.Font.SaveToSentFolder2 != 0);
-        AddButton(dlg, IdOutboxCancel, "Cancel", 10, 86, 160, 14);
-        SetDialogKeys(dlg, {{VK_ESCAPE, CmdClose}, {VK_F10, CmdScreenCapture}});
-        CenterWindow(dlg, 1);
-        MoveCursorToButton(dlg, 78, 40, 1);
-        SetFocus(GetDlgItem(dlg, IdOutboxSendAll));
-        return FALSE;
-    }
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IdOutboxSendHighlighted:
-        case IdOutboxSendAll:
-        case IdOutboxSendNumber:
-        case IdOutboxCancel: {
-            if (HIWORD(wParam) != BN_CLICKED) return TRUE;
-            const int id = LOWORD(wParam);
-            Choose(dlg, id == IdOutboxSendHighlighted ? OutboxSendMode::Highlighted
-                        : id == IdOutboxSendAll       ? OutboxSendMode::All
-                        : id == IdOutboxSendNumber    ? OutboxSendMode::Number
-                                                      : OutboxSendMode::Cancelled);
-            return TRUE;
-        }
-        case CmdClose:
-        case IDCANCEL:
-            OutboxSendChoice = OutboxSendMode::Cancelled;
-            EndDialog(dlg, 0);
-            return TRUE;
-        case CmdScreenCapture:
-            CaptureDialog(dlg);
-            return TRUE;
-        }
-        return FALSE;
-    case WM_CLOSE:
-        OutboxSendChoice = OutboxSendMode::Cancelled;
-        EndDialog(dlg, 0);
-        return TRUE;
-    }
+    if (msg == WM_INITDIALOG) BuildSendModeChooser(dlg);
     return FALSE;
 }
 
@@ -124,28 +104,27 @@ Outcome SendOne(HWND owner, int row) {
     return Outcome::Sent;
 }
 
-void RefillList() {
+void RefillList(MailboxList& list, OutboxBatch& batch) {
     const auto start = std::chrono::steady_clock::now();
-    FillMailboxGrid();
-    OutboxRefillMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    ++OutboxRefills;
+    FillMailboxGrid(list);
+    batch.OutboxRefillMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++batch.OutboxRefills;
 }
 
-void SendBatch(HWND owner, int limit) {
+OutboxBatch SendBatch(HWND owner, MailboxList& list, int limit) {
     Settings.Font.SendDontAsk = 1;
-    OutboxRefillMs = 0;
-    OutboxRefills = 0;
+    OutboxBatch batch;
     for (;;) {
-        RefillList();
+        RefillList(list, batch);
         const size_t rows = MailboxIndexTable.Count;
-        CurrentFilePath = GridGetText(MailboxGrid, PathColumn, 1);
-        if (CurrentFilePath.empty()) return;
-        if (SendOne(owner, 1) != Outcome::Sent) return;
+        CurrentFilePath = GridGetText(list.MailboxGrid, PathColumn, 1);
+        if (CurrentFilePath.empty()) return batch;
+        if (SendOne(owner, 1) != Outcome::Sent) return batch;
         if (limit > 0) --limit;
         if (rows <= 1 || limit == 0) {
-            RefillList();
+            RefillList(list, batch);
             ShowDoneBox(owner);
-            return;
+            return batch;
         }
     }
 }
@@ -169,38 +148,42 @@ bool ReadOutboxHeader() {
 }
 
 OutboxSendMode ChooseOutboxSendMode(HWND owner) {
-    OutboxSendChoice = OutboxSendMode::Cancelled;
-    DialogFrame frame{"", 0, 0, 180, 110, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
-    RunModalDialog(owner, frame, SendModeProc, 0);
-    return OutboxSendChoice;
+    const WindowSpec spec{
+        {"", 0, 0, 180, 110, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
+        SendModeProc, kSendModeCommands};
+    SendModeChooser chooser;
+    RunModalWindow(owner, spec, chooser);
+    return chooser.OutboxSendChoice;
 }
 
 namespace {
 
-void SendChosenMessages(HWND owner) {
+OutboxBatch SendChosenMessages(HWND owner, MailboxList& list) {
     switch (ChooseOutboxSendMode(owner)) {
-    case OutboxSendMode::Cancelled: return;
-    case OutboxSendMode::All: SendBatch(owner, -1); return;
-    case OutboxSendMode::Number: SendBatch(owner, Settings.Options.OutBoxNumber); return;
+    case OutboxSendMode::Cancelled: return {};
+    case OutboxSendMode::All: return SendBatch(owner, list, -1);
+    case OutboxSendMode::Number: return SendBatch(owner, list, Settings.Options.OutBoxNumber);
     case OutboxSendMode::Highlighted:
-        if (MailboxGridRow < 1) {
+        if (list.MailboxGridRow < 1) {
             ShowMessage("Select a message, please.", 64, ProgramTitle, owner);
-            return;
+            return {};
         }
-        CurrentFilePath = GridGetText(MailboxGrid, PathColumn, MailboxGridRow);
-        if (CurrentFilePath.empty()) return;
-        if (SendOne(owner, MailboxGridRow) == Outcome::Sent) FillMailboxGrid();
-        return;
+        CurrentFilePath = GridGetText(list.MailboxGrid, PathColumn, list.MailboxGridRow);
+        if (CurrentFilePath.empty()) return {};
+        if (SendOne(owner, list.MailboxGridRow) == Outcome::Sent) FillMailboxGrid(list);
+        return {};
     }
+    return {};
 }
 
 }  // namespace
 
-void SendOutboxMessages(HWND owner) {
+OutboxBatch SendOutboxMessages(HWND owner, MailboxList& list) {
     // The windows answer while a message goes out: a second Send meanwhile does nothing.
     static bool sending = false;
-    if (sending) return;
+    if (sending) return {};
     sending = true;
-    SendChosenMessages(owner);
+    const OutboxBatch batch = SendChosenMessages(owner, list);
     sending = false;
+    return batch;
 }

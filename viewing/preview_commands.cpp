@@ -28,7 +28,7 @@
 #include "toolkit/speech.h"
 #include "viewing/preview_state.h"
 #include "viewing/preview_window.h"
-#include "viewing/file_commands.h"
+#include "viewing/shell_files.h"
 #include "viewing/printing.h"
 #include "mailbox/viewer_state.h"
 
@@ -221,7 +221,7 @@ void QuickReply() {
 
 void PrintFromPreview() {
     if (PreviewIsBusy()) return;
-    ChoosePrinter(Owner());
+    ChoosePrinter(Owner(), {GetDlgItem(Owner(), PreviewId::Text)});
 }
 
 void OpenNotesFromPreview() {

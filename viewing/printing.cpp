@@ -9,18 +9,26 @@
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 #include "viewing/print_layout.h"
-#include "viewing/preview_window.h"
 #include "mailbox/viewer_state.h"
 
-void (*PrintingStandIn)(HWND owner) = nullptr;
-
 namespace {
-
-constexpr int AttachedMessageText = 2953;
 
 HDC CreatePrinterContext(const std::string& printer) {
     return CreateDCA(nullptr, printer.substr(0, 255).c_str(), nullptr, nullptr);
 }
+
+// The system's calls wrapped, as their calling convention differs in the 32-bit build.
+const PrintDevice kSystemDevice = {
+    CreatePrinterContext,
+    [](HDC dc, const DOCINFOA* doc) { return StartDocA(dc, doc); },
+    [](HDC dc) { return StartPage(dc); },
+    [](HDC dc) { return EndPage(dc); },
+    [](HDC dc) { return EndDoc(dc); },
+    [](HDC dc) { DeleteDC(dc); },
+};
+PrintDevice g_device = kSystemDevice;
+
+void (*g_standIn)(HWND owner) = nullptr;
 
 // One print job: pages are started only when a line is drawn; every failing call is remembered.
 class PrintJob {
@@ -30,7 +38,7 @@ public:
         DOCINFOA info{};
         info.cbSize = sizeof info;
         info.lpszDocName = "Print Ostra Mail Message.";
-        if (PrinterDevice.startDoc(dc_, &info) <= 0) return false;
+        if (g_device.startDoc(dc_, &info) <= 0) return false;
         docOpen_ = true;
         SetTextAlign(dc_, TA_LEFT | TA_BASELINE);
         SetBkMode(dc_, TRANSPARENT);
@@ -44,12 +52,12 @@ public:
     }
     void Draw(const print_layout::PrintedLine& line) {
         if (line.page != page_) {
-            if (pageOpen_ && PrinterDevice.endPage(dc_) <= 0) ok_ = false;
+            if (pageOpen_ && g_device.endPage(dc_) <= 0) ok_ = false;
             pageOpen_ = false;
             page_ = line.page;
         }
         if (!pageOpen_) {
-            if (PrinterDevice.startPage(dc_) <= 0) ok_ = false;
+            if (g_device.startPage(dc_) <= 0) ok_ = false;
             pageOpen_ = true;
         }
         if (!TextOutA(dc_, 20, line.line * lineHeight_, line.text.c_str(), static_cast<int>(line.text.size())))
@@ -59,13 +67,13 @@ public:
     bool Finish() {
         if (oldFont_) SelectObject(dc_, oldFont_);
         if (font_) DeleteObject(font_);
-        if (pageOpen_ && PrinterDevice.endPage(dc_) <= 0) ok_ = false;
+        if (pageOpen_ && g_device.endPage(dc_) <= 0) ok_ = false;
         if (docOpen_ && ok_) {
-            if (PrinterDevice.endDoc(dc_) <= 0) ok_ = false;
+            if (g_device.endDoc(dc_) <= 0) ok_ = false;
         } else if (docOpen_) {
             AbortDoc(dc_);
         }
-        PrinterDevice.close(dc_);
+        g_device.close(dc_);
         return ok_ && docOpen_;
     }
     bool ok_ = true;
@@ -82,10 +90,9 @@ private:
 bool g_jobOpen = false;
 
 struct PrinterDialog {
-    HWND source;
+    PrinterRequest request;
     std::vector<std::string> names;
 };
-PrinterDialog* g_dialog = nullptr;
 
 std::string WindowTextOf(HWND w) {
     std::string text(static_cast<size_t>(GetWindowTextLengthA(w)) + 1, '\0');
@@ -93,76 +100,56 @@ std::string WindowTextOf(HWND w) {
     return text;
 }
 
-void Build(HWND dlg) {
-    AddLabel(dlg, PrinterDialogId::Heading, "Available Printers", 6, 2, 164, 10, SS_CENTER);
-    HWND list = AddControl(dlg, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 6, 14, 166, 48,
-                           PrinterDialogId::List);
-    AddButton(dlg, PrinterDialogId::Cancel, "Cancel", 6, 34, 31, 13);
-    HWND ok = AddButton(dlg, PrinterDialogId::Ok, "OK", 141, 34, 31, 13, true);
-    for (const std::string& name : g_dialog->names) SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    if (g_dialog->names.empty()) {
+void Build(HWND dlg, const PrinterDialog& printer) {
+    const ControlRow controls[] = {
+        {PrinterDialogId::Heading, ControlKind::Label, "Available Printers", 6, 2, 164, 10, SS_CENTER},
+        {PrinterDialogId::List, ControlKind::Other, "", 6, 14, 166, 48, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0,
+         false, "COMBOBOX"},
+        {PrinterDialogId::Cancel, ControlKind::Button, "Cancel", 6, 34, 31, 13},
+        {PrinterDialogId::Ok, ControlKind::DefaultButton, "OK", 141, 34, 31, 13},
+    };
+    AddControls(dlg, controls);
+    HWND list = GetDlgItem(dlg, PrinterDialogId::List);
+    for (const std::string& name : printer.names) SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    if (printer.names.empty()) {
         EnableWindow(list, FALSE);
-        EnableWindow(ok, FALSE);
+        EnableWindow(GetDlgItem(dlg, PrinterDialogId::Ok), FALSE);
     } else {
-        SendMessageA(list, CB_SETCURSEL, DefaultPrinterIndex(g_dialog->names, GetDefaultPrinterName()), 0);
+        SendMessageA(list, CB_SETCURSEL, DefaultPrinterIndex(printer.names, GetDefaultPrinterName()), 0);
     }
-    SetDialogKeys(dlg, {{VK_ESCAPE, CmdClose}, {VK_F10, CmdScreenCapture}});
     CenterWindow(dlg, 1);
     MoveCursorToButton(dlg, 155, 40, 1);
 }
 
 void PrintMessageText(HWND dlg) {
-    HWND source = g_dialog->source;
-    const int textId = source == Viewing.PreviewWindow ? PreviewId::Text : AttachedMessageText;
+    const PrinterDialog& printer = *WindowState<PrinterDialog>(dlg);
     const std::string outcome = PrintText(ControlText(dlg, PrinterDialogId::List), CurrentMessage.Correspondent,
-                                          CurrentMessage.Subject, WindowTextOf(GetDlgItem(source, textId)));
+                                          CurrentMessage.Subject, WindowTextOf(printer.request.textWindow));
     ShowMessage(outcome, MB_ICONEXCLAMATION, ProgramTitle, Viewing.PreviewWindow);
-    EndDialog(dlg, 1);
+    CloseWindowFromTable(dlg, 1);
 }
+
+constexpr CommandRow kCommands[] = {
+    {.id = PrinterDialogId::Ok,
+     .run = PrintMessageText,
+     .enabled = [](HWND dlg) { return IsWindowEnabled(GetDlgItem(dlg, PrinterDialogId::Ok)) != FALSE; }},
+    {.id = PrinterDialogId::Cancel, .run = [](HWND dlg) { CloseWindowFromTable(dlg, 0); }},
+};
 
 INT_PTR CALLBACK PrinterDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (IsControlColorMessage(msg))
         return AnswerControlColor(msg, wParam, lParam, {{6300, 6303, LabelText, LabelBack}});
-    switch (msg) {
-    case WM_INITDIALOG:
-        Build(dlg);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case PrinterDialogId::Ok:
-            if (HIWORD(wParam) == BN_CLICKED && IsWindowEnabled(GetDlgItem(dlg, PrinterDialogId::Ok)))
-                PrintMessageText(dlg);
-            return TRUE;
-        case PrinterDialogId::Cancel:
-            if (HIWORD(wParam) == BN_CLICKED) EndDialog(dlg, 0);
-            return TRUE;
-        case CmdClose:
-        case IDCANCEL:
-            EndDialog(dlg, 0);
-            return TRUE;
-        case CmdScreenCapture:
-            CaptureDialog(dlg);
-            return TRUE;
-        }
-        return FALSE;
-    case WM_CLOSE:
-        EndDialog(dlg, 0);
-        return TRUE;
-    }
-    return FALSE;
+    if (msg == WM_INITDIALOG) Build(dlg, *reinterpret_cast<const PrinterDialog*>(lParam));
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
 }
 
 }  // namespace
 
-// The system's calls wrapped, as their calling convention differs in the 32-bit build.
-PrintDevice PrinterDevice = {
-    CreatePrinterContext,
-    [](HDC dc, const DOCINFOA* doc) { return StartDocA(dc, doc); },
-    [](HDC dc) { return StartPage(dc); },
-    [](HDC dc) { return EndPage(dc); },
-    [](HDC dc) { return EndDoc(dc); },
-    [](HDC dc) { DeleteDC(dc); },
-};
+const PrintDevice& SystemPrintDevice() { return kSystemDevice; }
+
+void SetPrinterDevice(const PrintDevice* device) { g_device = device ? *device : kSystemDevice; }
+
+void SetPrintingStandIn(void (*standIn)(HWND owner)) { g_standIn = standIn; }
 
 std::vector<std::string> ListPrinterNames() {
     constexpr DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS | PRINTER_ENUM_NETWORK;
@@ -196,7 +183,7 @@ std::string PrintText(const std::string& printer, const std::string& corresponde
     const std::string text = print_layout::TrimViewerText(viewerText);
     if (text.empty()) return "Nothing to print...";
     if (g_jobOpen) return "Error Opening Printer!";
-    HDC dc = PrinterDevice.open(printer);
+    HDC dc = g_device.open(printer);
     if (!dc) return "Error Opening Printer!";
     g_jobOpen = true;
     PrintJob job(dc);
@@ -211,16 +198,14 @@ std::string PrintText(const std::string& printer, const std::string& corresponde
     return printed ? "Job sent to printer." : "Error Printing!";
 }
 
-void ChoosePrinter(HWND owner) {
-    if (PrintingStandIn) {
-        PrintingStandIn(owner);
+void ChoosePrinter(HWND owner, const PrinterRequest& request) {
+    if (g_standIn) {
+        g_standIn(owner);
         return;
     }
-    PrinterDialog state{owner, ListPrinterNames()};
-    if (state.names.empty()) ShowMessage("No printers found on system!", MB_ICONEXCLAMATION, ProgramTitle, Viewing.PreviewWindow);
-    PrinterDialog* outer = g_dialog;
-    g_dialog = &state;
-    DialogFrame frame{"", 0, 0, 176, 56, WS_POPUP | DS_MODALFRAME, 0, true};
-    RunModalDialog(owner, frame, PrinterDialogProc, 0);
-    g_dialog = outer;
+    PrinterDialog printer{request, ListPrinterNames()};
+    if (printer.names.empty())
+        ShowMessage("No printers found on system!", MB_ICONEXCLAMATION, ProgramTitle, Viewing.PreviewWindow);
+    const WindowSpec spec{{"", 0, 0, 176, 56, WS_POPUP | DS_MODALFRAME, 0, true}, PrinterDialogProc, kCommands};
+    RunModalWindow(owner, spec, printer);
 }

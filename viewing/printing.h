@@ -7,8 +7,14 @@ namespace PrinterDialogId {
 enum : int { Heading = 6301, List = 6302, Ok = 6305, Cancel = 6306 };
 }
 
-// The printer choice and plain-text printing of the viewer's text, over the owner.
-void ChoosePrinter(HWND owner);
+// What the printer choice prints: the text of this control (a viewer's text), read at OK.
+struct PrinterRequest {
+    HWND textWindow = nullptr;
+};
+// The printer choice and plain-text printing of the request's text, over the owner.
+void ChoosePrinter(HWND owner, const PrinterRequest& request);
+// Tests put this in place of the whole choice; null runs it.
+void SetPrintingStandIn(void (*standIn)(HWND owner));
 
 // The printers the spooler lists, in its order; empty when there are none.
 std::vector<std::string> ListPrinterNames();
@@ -32,7 +38,7 @@ struct PrintDevice {
     int (*endDoc)(HDC dc);
     void (*close)(HDC dc);
 };
-extern PrintDevice PrinterDevice;
-
-// Tests replace the whole dialog with this; null runs the dialog.
-extern void (*PrintingStandIn)(HWND owner);
+// The system's printer calls, which PrintText uses unless a test sets others (null puts the
+// system's back).
+const PrintDevice& SystemPrintDevice();
+void SetPrinterDevice(const PrintDevice* device);

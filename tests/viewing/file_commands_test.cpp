@@ -122,7 +122,7 @@ protected:
         OpenList(inbox);
     }
     void Mark(int column, std::initializer_list<int> rows) {
-        for (int row : rows) GridSetText(MailboxGrid, column, row, MailboxMarkText(column));
+        for (int row : rows) GridSetText(list.MailboxGrid, column, row, MailboxMarkText(column));
     }
     std::string target;
 };
@@ -139,13 +139,13 @@ TEST_F(FileCommands, DeleteMovesTheMarkedFilesToTheRecycleBinAfterOneQuestion) {
     {
         // No: nothing goes, and the window may still close.
         BoxAnswers answers({"No"});
-        EXPECT_EQ(DeleteMarkedMessages(), 1);
+        EXPECT_EQ(DeleteMarkedMessages(list), 1);
         ASSERT_EQ(answers.Texts().size(), 1u);
         EXPECT_EQ(answers.Texts()[0], DeleteQuestion(3));
         EXPECT_TRUE(Exists(gone1) && Exists(gone2) && Exists(gone3));
     }
     BoxAnswers answers({"Yes"});
-    EXPECT_EQ(DeleteMarkedMessages(), 1);
+    EXPECT_EQ(DeleteMarkedMessages(list), 1);
     EXPECT_EQ(answers.Texts(), std::vector<std::string>{DeleteQuestion(3)});
     for (const std::string& path : {gone1, gone2, gone3}) EXPECT_FALSE(Exists(path)) << path;
     EXPECT_EQ(Column(Col::Path), std::vector<std::string>{kept});
@@ -172,39 +172,39 @@ TEST_F(FileCommands, DeleteStopsBeforeItsQuestionWhenARowMustBeCopiedOrMovedFirs
         Mark(c.column, {2});
         const std::vector<std::string> before = Column(Col::Path);
         BoxAnswers answers({"OK"});
-        EXPECT_EQ(DeleteMarkedMessages(), 0);
+        EXPECT_EQ(DeleteMarkedMessages(list), 0);
         EXPECT_EQ(answers.Texts(), std::vector<std::string>{c.message});
         for (const std::string& path : before) EXPECT_TRUE(Exists(path));
     }
     // A marked file that has gone: the message names it, the list is made anew, nothing goes.
-    FillMailboxGrid();
+    FillMailboxGrid(list);
     Mark(Col::Del, {1, 3});
     const std::string missing = Cell(Col::Path, 3);
     DeleteFileA(missing.c_str());
     BoxAnswers answers({"OK"});
-    EXPECT_EQ(DeleteMarkedMessages(), 0);
+    EXPECT_EQ(DeleteMarkedMessages(list), 0);
     EXPECT_EQ(answers.Texts(), std::vector<std::string>{"Can't find file:\r\n\r\n" + missing});
-    EXPECT_EQ(GridRowCount(MailboxGrid), 2);
+    EXPECT_EQ(Rows(), 2);
     EXPECT_EQ(Cell(Col::Del, 1), " ");
 }
 
 TEST_F(FileCommands, AfterDeletingRows40To42Of60Row39IsAtTheTop) {
     Messages(60);
-    SetWindowPos(MailboxGrid, nullptr, 0, 0, 1200, 300, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(list.MailboxGrid, nullptr, 0, 0, 1200, 300, SWP_NOMOVE | SWP_NOZORDER);
     const std::string row39 = Cell(Col::Path, 39);
     Mark(Col::Del, {40, 41, 42});
     BoxAnswers answers({"Yes"});
-    ASSERT_EQ(DeleteMarkedMessages(), 1);
-    EXPECT_EQ(GridRowCount(MailboxGrid), 57);
+    ASSERT_EQ(DeleteMarkedMessages(list), 1);
+    EXPECT_EQ(Rows(), 57);
     EXPECT_EQ(Cell(Col::Path, 39), row39);
-    EXPECT_EQ(GetScrollPos(MailboxGrid, SB_VERT), 39);
+    EXPECT_EQ(GetScrollPos(list.MailboxGrid, SB_VERT), 39);
     for (int n : {19, 20, 21}) EmptyFromTrash(StoredName("--", 1, n, '3', "M" + std::to_string(n)));
 }
 
 TEST_F(FileCommands, CopyWritesOKOnlyForWhatTheShellCopied) {
     Messages(3);
     Mark(Col::Copy, {1, 3});
-    CopyMarkedMessages();
+    CopyMarkedMessages(list);
     EXPECT_EQ(g_chooserCalls, std::vector<std::string>{"Select folder.|" + folder + "om_data\\mailbox"});
     EXPECT_EQ(Settings.Save.LastCopyToFolder, folder + "Target");
     EXPECT_EQ(Cell(Col::Copy, 1), "O.K.");
@@ -220,7 +220,7 @@ TEST_F(FileCommands, CopyWritesOKOnlyForWhatTheShellCopied) {
     Mark(Col::Copy, {2});
     {
         ShellBoxAnswers no("No");
-        CopyMarkedMessages();
+        CopyMarkedMessages(list);
         EXPECT_EQ(no.Answered(), 1);
     }
     EXPECT_EQ(g_chooserCalls.back(), "Select folder.|" + folder + "Target");
@@ -231,7 +231,7 @@ TEST_F(FileCommands, CopyWritesOKOnlyForWhatTheShellCopied) {
     g_chosenFolder = inbox.substr(0, inbox.size() - 1);
     Mark(Col::Copy, {1});
     BoxAnswers answers({"OK"});
-    CopyMarkedMessages();
+    CopyMarkedMessages(list);
     EXPECT_EQ(answers.Texts(), std::vector<std::string>{"Source folder can not be equal to Destination folder."});
     EXPECT_EQ(Cell(Col::Copy, 1), "Copy");
 }
@@ -244,7 +244,7 @@ TEST_F(FileCommands, MoveGoesFromTheBottomUpAndStopsAtADeclinedReplace) {
     Mark(Col::Move, {1, 2, 4});
     {
         ShellBoxAnswers no("No");
-        MoveMarkedMessages();
+        MoveMarkedMessages(list);
         EXPECT_EQ(no.Answered(), 1);
     }
     // Row 4 was moved, row 2 failed, row 1 was not reached; the list is as it was.
@@ -255,13 +255,13 @@ TEST_F(FileCommands, MoveGoesFromTheBottomUpAndStopsAtADeclinedReplace) {
     EXPECT_TRUE(Exists(paths[0]));
     EXPECT_FALSE(Exists(target + NameOf(paths[0])));
     EXPECT_EQ(Cell(Col::Move, 2), "Failed");
-    EXPECT_EQ(GridRowCount(MailboxGrid), 4);
+    EXPECT_EQ(Rows(), 4);
 
     // Without a clash everything marked goes, and the list is made anew.
     DeleteFileA(theirs.c_str());
-    FillMailboxGrid();
+    FillMailboxGrid(list);
     Mark(Col::Move, {1, 2});
-    MoveMarkedMessages();
+    MoveMarkedMessages(list);
     EXPECT_EQ(Column(Col::Path), std::vector<std::string>{paths[2]});
     EXPECT_TRUE(Exists(target + NameOf(paths[0])));
     EXPECT_TRUE(Exists(target + NameOf(paths[1])));
@@ -271,7 +271,7 @@ TEST_F(FileCommands, ExtractSavesThePartsAndKeepsTheUsersPages) {
     {
         BoxAnswers answers({"OK"});
         Messages(1);
-        ExtractMarkedMessages();
+        ExtractMarkedMessages(list);
         EXPECT_EQ(answers.Texts(), std::vector<std::string>{
                                        "No messages are marked for extracting files...\r\n\r\nTo mark a message for "
                                        "extracting Pictures, Music etcetera, first click on the EXTR column."});
@@ -289,7 +289,7 @@ TEST_F(FileCommands, ExtractSavesThePartsAndKeepsTheUsersPages) {
     FilePickerRequest.Path = "before";
     OpenList(inbox);
     Mark(Col::Extract, {1});
-    ExtractMarkedMessages();
+    ExtractMarkedMessages(list);
     EXPECT_EQ(g_chooserCalls.back(), "Select folder to store the unpacked files.|" + folder + "om_data\\om_unpacked");
     EXPECT_EQ(Cell(Col::Extract, 1), "OK");
     EXPECT_EQ(testing_support::FileOrMissing(target + "list.pdf"), "%PDF-");

@@ -49,7 +49,8 @@ inline std::string StoredName(const char* marks, int day, int hour, char flag, c
 inline INT_PTR CALLBACK HostProc(HWND dlg, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) return TRUE;
     if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->idFrom == MailboxWindowId::Grid) {
-        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, MailboxGridClick(reinterpret_cast<GridNotifyRecord*>(lParam)));
+        SetWindowLongPtrA(dlg, DWLP_MSGRESULT,
+                          MailboxGridClick(*WindowState<MailboxList>(dlg), reinterpret_cast<GridNotifyRecord*>(lParam)));
         return TRUE;
     }
     return FALSE;
@@ -116,14 +117,11 @@ protected:
         Settings.Flags = {};
         stand_in::SetMainMeasures(false);
         CurrentFilePath.clear();
-        MailboxGridRow = 0;
     }
     void TearDown() override {
         if (host) DestroyWindow(host);
         host = nullptr;
-        MailboxWindow = nullptr;
-        MailboxGrid = nullptr;
-        ReleaseMailboxPictures();
+        list.pictures.Clear();
         ViewingPictureModule = nullptr;
         SetAutoCursorEnabled(true);
         testing_support::DeleteTree(folder);
@@ -133,8 +131,8 @@ protected:
     void OpenList(const std::string& listed) {
         AppPaths.CurrentMailboxFolder = listed;
         if (!host) {
-            DialogFrame frame{"mailbox", 0, 0, 1240, 900, WS_POPUP | WS_VISIBLE, 0};
-            host = CreateModelessDialog(nullptr, frame, HostProc, 0);
+            const WindowSpec spec{{"mailbox", 0, 0, 1240, 900, WS_POPUP | WS_VISIBLE, 0}, HostProc};
+            host = CreateModelessWindow(nullptr, spec, list);
             ASSERT_NE(host, nullptr);
             for (int id : {MailboxWindowId::Extract, MailboxWindowId::Reply, MailboxWindowId::Rules,
                            MailboxWindowId::Forward, MailboxWindowId::Edit, MailboxWindowId::Send,
@@ -142,10 +140,9 @@ protected:
                 AddButton(host, id, "b", 10 + (id - 7800) * 10, 5, 10, 20);
             AddEdit(host, MailboxWindowId::FlagDescription, "", ES_READONLY, 400, 5, 150, 24);
             AddGrid(host, MailboxWindowId::Grid, "15, 1", WS_VSCROLL, 10, 35, 1200, 850);
-            MailboxWindow = host;
-            BuildMailboxGrid(host, MailboxWindowId::Grid);
+            BuildMailboxGrid(list, host, MailboxWindowId::Grid, MailboxWindowId::FlagDescription);
         } else {
-            FillMailboxGrid();
+            FillMailboxGrid(list);
         }
     }
 
@@ -159,34 +156,37 @@ protected:
     void Notify(UINT code, int column, int row) {
         GridNotifyRecord record{};
         RECT client{0, 0, 1200, 850};
-        record.grid = MailboxGrid;
+        record.grid = shown->MailboxGrid;
         record.controlId = MailboxWindowId::Grid;
         record.code = code;
         record.clientRect = &client;
         record.column = column;
         record.row = row;
-        SendMessageA(GetParent(MailboxGrid), WM_NOTIFY, MailboxWindowId::Grid, reinterpret_cast<LPARAM>(&record));
+        SendMessageA(GetParent(shown->MailboxGrid), WM_NOTIFY, MailboxWindowId::Grid, reinterpret_cast<LPARAM>(&record));
     }
 
-    static std::string Cell(int column, int row) { return GridGetText(MailboxGrid, column, row); }
-    static std::vector<std::string> Column(int column) {
+    std::string Cell(int column, int row) const { return GridGetText(shown->MailboxGrid, column, row); }
+    int Rows() const { return GridRowCount(shown->MailboxGrid); }
+    std::vector<std::string> Column(int column) const {
         std::vector<std::string> texts;
-        for (int row = 1; row <= GridRowCount(MailboxGrid); ++row) texts.push_back(Cell(column, row));
+        for (int row = 1; row <= Rows(); ++row) texts.push_back(Cell(column, row));
         return texts;
     }
     static std::string NameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
-    static std::vector<std::string> Names() {
+    std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const std::string& path : Column(MailboxColumn::Path)) names.push_back(NameOf(path));
         return names;
     }
-    static HBITMAP PictureAt(int column, int row) {
-        return reinterpret_cast<HBITMAP>(SendMessageA(MailboxGrid, GM_GET_CELL_BITMAP, column, row));
+    HBITMAP PictureAt(int column, int row) const {
+        return reinterpret_cast<HBITMAP>(SendMessageA(shown->MailboxGrid, GM_GET_CELL_BITMAP, column, row));
     }
     static bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
     static std::string Index(const std::string& in) { return testing_support::FileOrMissing(in + "omail.idx"); }
 
     std::string folder, inbox, outbox, sent;
+    MailboxList list;            // the list of the fixture's own window
+    MailboxList* shown = &list;  // the list the helpers read: that one or an open mailbox window's
     HWND host = nullptr;
     HMODULE ctlpack = nullptr, pictures = nullptr;
     ModalCloser doneBoxes{DoneBoxId::Ok, DoneBoxId::Ok};  // answers every "Done!" notice

@@ -73,27 +73,27 @@ TEST_F(MailboxGridTest, EveryKindOfNameIsListedNewestFirstWithItsMarks) {
     };
     for (const Looks& l : looks) {
         SCOPED_TRACE(l.row);
-        EXPECT_EQ(PictureAt(Col::Open, l.row), MailboxPicture(l.open));
-        EXPECT_EQ(PictureAt(Col::Replied, l.row), *l.replied ? MailboxPicture(l.replied) : nullptr);
-        EXPECT_EQ(PictureAt(Col::Flag, l.row), *l.flag ? MailboxPicture(l.flag) : nullptr);
+        EXPECT_EQ(PictureAt(Col::Open, l.row), list.pictures.Get(l.open));
+        EXPECT_EQ(PictureAt(Col::Replied, l.row), *l.replied ? list.pictures.Get(l.replied) : nullptr);
+        EXPECT_EQ(PictureAt(Col::Flag, l.row), *l.flag ? list.pictures.Get(l.flag) : nullptr);
     }
 
     // A second listing opens no message file again and loads no picture again.
     EXPECT_EQ(MailboxGridFilesOpened() - openedBefore, 1u);
-    const int loads = MailboxPictureLoads();
+    const int loads = list.pictures.Loads();
     const unsigned long indexOpened = MailboxIndexFilesOpened();
-    FillMailboxGrid();
+    FillMailboxGrid(list);
     EXPECT_EQ(Names(), expected);
     EXPECT_EQ(Cell(Col::Addressee, 7), "Good Friend");
     EXPECT_EQ(MailboxGridFilesOpened() - openedBefore, 1u);
     EXPECT_EQ(MailboxIndexFilesOpened(), indexOpened);
-    EXPECT_EQ(MailboxPictureLoads(), loads);
+    EXPECT_EQ(list.pictures.Loads(), loads);
 }
 
 TEST_F(MailboxGridTest, AFolderWithoutMessagesShowsOneEmptyRowThatChangesNothing) {
     Write(inbox, "notes.txt", "not a message");
     OpenList(inbox);
-    EXPECT_EQ(GridRowCount(MailboxGrid), 1);
+    EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(Cell(Col::Path, 1), "");
     Notify(GN_CLICK, Col::Replied, 1);
     Notify(GN_NOTIFY_1525, Col::Subject, 1);
@@ -115,7 +115,7 @@ TEST_F(MailboxGridTest, AnIndexThatCannotBeWrittenIsToldOnceWithItsReason) {
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_NE(boxes.Shown()[0].find(IndexNotWrittenText(inbox + "omail.idx", ERROR_DISK_FULL)), std::string::npos)
             << boxes.Shown()[0];
-        EXPECT_EQ(GridRowCount(MailboxGrid), 2);  // the list shows both all the same
+        EXPECT_EQ(Rows(), 2);  // the list shows both all the same
     }
     EXPECT_EQ(Index(inbox), old);
     // Written again once there is room; a later failure is told again.
@@ -171,11 +171,11 @@ TEST_F(MailboxGridTest, EveryMarkChangeRenamesTheFileTheRowAndTheIndex) {
             EXPECT_FALSE(Exists(old));
             EXPECT_EQ(index.find("\"" + old + "\""), std::string::npos);
         }
-        EXPECT_EQ(PictureAt(Col::Open, 1), MailboxPicture(c.openPicture));
-        EXPECT_EQ(PictureAt(Col::Replied, 1), *c.repliedPicture ? MailboxPicture(c.repliedPicture) : nullptr);
-        EXPECT_EQ(PictureAt(Col::Flag, 1), *c.flagPicture ? MailboxPicture(c.flagPicture) : nullptr);
+        EXPECT_EQ(PictureAt(Col::Open, 1), list.pictures.Get(c.openPicture));
+        EXPECT_EQ(PictureAt(Col::Replied, 1), *c.repliedPicture ? list.pictures.Get(c.repliedPicture) : nullptr);
+        EXPECT_EQ(PictureAt(Col::Flag, 1), *c.flagPicture ? list.pictures.Get(c.flagPicture) : nullptr);
         // A new listing finds the same names: the index and the disk agree.
-        FillMailboxGrid();
+        FillMailboxGrid(list);
         EXPECT_EQ(Cell(Col::Path, 1), renamed);
         DeleteFileA(renamed.c_str());
         DeleteFileA((inbox + StoredName("--", 4, 10, '3', "Other")).c_str());
@@ -198,7 +198,7 @@ TEST_F(MailboxGridTest, OutboxNamesNeverChange) {
                                    "<! TO-NAME: Ann >\r\n<! SUBJECT: Unsent >\r\n<html><body>Hi</body></html>");
     OpenList(outbox);
     ASSERT_EQ(Cell(Col::Path, 1), page);
-    EXPECT_EQ(PictureAt(Col::Open, 1), MailboxPicture("BUTTON_S_BMP"));
+    EXPECT_EQ(PictureAt(Col::Open, 1), list.pictures.Get("BUTTON_S_BMP"));
     Notify(GN_CLICK, Col::Replied, 1);
     Notify(GN_CLICK, Col::Flag, 1);
     Notify(GN_NOTIFY_1525, Col::Subject, 1);
@@ -236,9 +236,9 @@ TEST_F(MailboxGridTest, HeadingsSortTheListAndThePicturesFollowTheirRows) {
         for (int row = 1; row <= 3; ++row) {
             const std::string path = Cell(Col::Path, row);
             const char flag = NameCharOfPath(path, FlagLetterPosition);
-            EXPECT_EQ(PictureAt(Col::Flag, row), *FlagPictureName(flag) ? MailboxPicture(FlagPictureName(flag)) : nullptr);
+            EXPECT_EQ(PictureAt(Col::Flag, row), *FlagPictureName(flag) ? list.pictures.Get(FlagPictureName(flag)) : nullptr);
             EXPECT_EQ(PictureAt(Col::Open, row),
-                      MailboxPicture(NameCharOfPath(path, 1) == '_' ? "OPEN_BMP" : "OPENNOW_BMP"));
+                      list.pictures.Get(NameCharOfPath(path, 1) == '_' ? "OPEN_BMP" : "OPENNOW_BMP"));
         }
     }
 
@@ -259,7 +259,7 @@ TEST_F(MailboxGridTest, DraggingAndMarkingAllFillAMarkColumn) {
         Write(inbox, StoredName("--", day, 10, '3', "M" + std::to_string(day)),
               MessageText("a@x.test", "M", "Thu, 0" + std::to_string(day) + " Jan 2009 10:00:00 +0000"));
     OpenList(inbox);
-    auto marks = [](int column) {
+    auto marks = [this](int column) {
         std::vector<std::string> texts;
         for (const std::string& t : Column(column)) texts.push_back(t == " " ? "" : t);
         return texts;
@@ -360,7 +360,6 @@ TEST_F(MailboxGridTest, FlagChooserKeepsEditedDescriptionsWhicheverWayItCloses) 
             else PostMessageA(w, WM_COMMAND, CmdClose, 0);
         });
         EXPECT_EQ(ChooseMessageFlag(owner), c.chosen);
-        EXPECT_EQ(ChosenFlag, c.chosen);
         EXPECT_EQ(Settings.Flags.Yellow, text);
     }
     EXPECT_EQ(captured, 4);

@@ -97,7 +97,7 @@ TEST_F(MailboxViewing, EachClosingLeavesItsMarksOnTheFileTheRowAndTheIndex) {
         g_texts.clear();
         std::vector<std::string> before;
         for (int row = 1; row <= 5; ++row) before.push_back(Cell(Col::Path, row));
-        ViewSelectedMessages(c.row);
+        ViewSelectedMessages(list, c.row);
         // The files opened, by their names after the marks (a viewed file may have been renamed).
         std::vector<std::string> opened, expectedOpened;
         for (int row : c.openedRows) expectedOpened.push_back(NameOf(before[static_cast<size_t>(row - 1)]).substr(2));
@@ -115,8 +115,8 @@ TEST_F(MailboxViewing, EachClosingLeavesItsMarksOnTheFileTheRowAndTheIndex) {
             EXPECT_EQ(name.substr(2), NameOf(before[static_cast<size_t>(row - 1)]).substr(2));
             EXPECT_TRUE(Exists(path));
             EXPECT_NE(index.find("\"" + path + "\""), std::string::npos);
-            EXPECT_EQ(PictureAt(Col::Open, row), MailboxPicture(name[0] == '_' ? "OPEN_BMP" : "OPENNOW_BMP"));
-            EXPECT_EQ(PictureAt(Col::Replied, row), name[1] == '_' ? MailboxPicture("TICK_BMP") : nullptr);
+            EXPECT_EQ(PictureAt(Col::Open, row), list.pictures.Get(name[0] == '_' ? "OPEN_BMP" : "OPENNOW_BMP"));
+            EXPECT_EQ(PictureAt(Col::Replied, row), name[1] == '_' ? list.pictures.Get("TICK_BMP") : nullptr);
             const std::string del = Cell(Col::Del, row);
             EXPECT_EQ(del == " " ? "" : del, c.dels[static_cast<size_t>(row - 1)]);
         }
@@ -129,7 +129,7 @@ TEST_F(MailboxViewing, OutboxFilesKeepTheirNamesAndViewedFoldersAreCounted) {
     std::vector<std::string> before = Column(Col::Path);
     g_script = {Closing{9, 1, 0, 1}, Closing{1, 0, 0, 0, 0, 0, 1}};
     g_opened.clear();
-    ViewSelectedMessages(1);
+    ViewSelectedMessages(list, 1);
     EXPECT_EQ(g_opened.size(), 2u);
     EXPECT_EQ(Column(Col::Path), before);
     for (const std::string& path : before) EXPECT_TRUE(Exists(path));
@@ -138,7 +138,7 @@ TEST_F(MailboxViewing, OutboxFilesKeepTheirNamesAndViewedFoldersAreCounted) {
     FiveMessages(inbox);
     OpenList(inbox);
     g_script = {{1}};
-    ViewSelectedMessages(2);
+    ViewSelectedMessages(list, 2);
     std::string outboxFolder = outbox.substr(0, outbox.size() - 1), inboxFolder = inbox.substr(0, inbox.size() - 1);
     for (char& ch : outboxFolder) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
     for (char& ch : inboxFolder) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
@@ -149,7 +149,7 @@ TEST_F(MailboxViewing, OutboxFilesKeepTheirNamesAndViewedFoldersAreCounted) {
     DeleteFileA(Cell(Col::Path, 3).c_str());
     g_opened.clear();
     BoxAnswers answers({"OK"});
-    ViewSelectedMessages(3);
+    ViewSelectedMessages(list, 3);
     EXPECT_TRUE(g_opened.empty());
     ASSERT_EQ(answers.Texts().size(), 1u);
     EXPECT_EQ(answers.Texts()[0], "Can't find file:\r\n\r\n\\" + NameOf(Cell(Col::Path, 3)));

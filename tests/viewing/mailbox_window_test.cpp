@@ -7,6 +7,7 @@
 
 #include "base/text_util.h"
 #include "ctlpack.h"
+#include "toolkit/command_search.h"
 #include "toolkit/ctlpack_calls.h"
 #include "support/window_picture.h"
 #include "mailbox/viewer_state.h"
@@ -51,12 +52,14 @@ TEST_F(MailboxWindowTest, FolderKindsQuitCheckAndClosing) {
 
     WindowWatch::When(Id::Done, [&](HWND w) {
         ran = true;
-        EXPECT_EQ(w, MailboxWindow);
-        EXPECT_EQ(MailboxWindowOpen, 1);
+        EXPECT_EQ(w, OpenMailbox.window);
+        EXPECT_EQ(OpenMailbox.MailboxWindowOpen, 1);
+        shown = MailboxListOf(w);
+        ASSERT_NE(shown, nullptr);
         EXPECT_EQ(testing_support::TextOf(w), "Ostra Mail VOVU - MAILBOX");
         EXPECT_EQ(Label(w), "\\inbox");
         EXPECT_TRUE(ansi::EqualsNoCase(TreePath(w), inboxFolder)) << TreePath(w);
-        EXPECT_EQ(GridRowCount(MailboxGrid), 3);
+        EXPECT_EQ(Rows(), 3);
         EXPECT_EQ(ShownButtons(w), (std::vector<int>{Id::Reply, Id::Rules, Id::Forward, Id::Refresh, Id::Extract}));
         testing_support::SaveWindowPicture(w, testing_support::TestProgramFolder() + "mailbox_window.bmp");
 
@@ -64,7 +67,7 @@ TEST_F(MailboxWindowTest, FolderKindsQuitCheckAndClosing) {
         // subject, Refresh rebuilds the index and shows the file's own.
         const std::string first = Cell(Col::Path, 1);
         Write(inbox, NameOf(first), MessageText("a@x.test", "Up", "Thu, 03 Jan 2009 10:00:00 +0000"));
-        FillMailboxGrid();
+        FillMailboxGrid(*shown);
         EXPECT_EQ(Cell(Col::Subject, 1), "In");
         SendMessageA(w, WM_COMMAND, MAKEWPARAM(Id::Refresh, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(w, Id::Refresh)));
         EXPECT_EQ(Cell(Col::Subject, 1), "Up");
@@ -86,12 +89,12 @@ TEST_F(MailboxWindowTest, FolderKindsQuitCheckAndClosing) {
             EXPECT_EQ(Label(w), m.label);
             EXPECT_TRUE(ansi::EqualsNoCase(AppPaths.CurrentMailboxFolder, m.to)) << AppPaths.CurrentMailboxFolder;
             EXPECT_EQ(ShownButtons(w), m.shown) << m.label;
-            EXPECT_EQ(GridRowCount(MailboxGrid), m.rows) << m.label;
+            EXPECT_EQ(Rows(), m.rows) << m.label;
         }
 
         // Two rows to copy: leaving the folder asks, and No keeps the window on it.
-        GridSetText(MailboxGrid, Col::Copy, 1, "Copy");
-        GridSetText(MailboxGrid, Col::Move, 3, "Move");
+        GridSetText(shown->MailboxGrid, Col::Copy, 1, "Copy");
+        GridSetText(shown->MailboxGrid, Col::Move, 3, "Move");
         {
             BoxAnswers answers({"No", "No"});
             SetFolderBrowserPath(GetDlgItem(w, Id::FolderTree), sent.substr(0, sent.size() - 1));
@@ -103,18 +106,61 @@ TEST_F(MailboxWindowTest, FolderKindsQuitCheckAndClosing) {
             EXPECT_EQ(answers.Texts(), std::vector<std::string>(2, QuitAnywayQuestion(2)));
         }
         // Only "Del" marks: closing runs Delete's question, and No still closes without deleting.
-        GridSetText(MailboxGrid, Col::Copy, 1, "");
-        GridSetText(MailboxGrid, Col::Move, 3, "");
-        GridSetText(MailboxGrid, Col::Del, 2, "Del");
+        GridSetText(shown->MailboxGrid, Col::Copy, 1, "");
+        GridSetText(shown->MailboxGrid, Col::Move, 3, "");
+        GridSetText(shown->MailboxGrid, Col::Del, 2, "Del");
         deleteQuestion = std::make_unique<BoxAnswers>(std::vector<std::string>{"No"});
         PostMessageA(w, WM_COMMAND, CmdClose, 0);
     });
     OpenMailboxWindow(owner);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(MailboxWindowOpen, 0);
+    EXPECT_EQ(OpenMailbox.MailboxWindowOpen, 0);
+    EXPECT_EQ(OpenMailbox.window, nullptr);
+    shown = &list;
     ASSERT_TRUE(deleteQuestion);
     EXPECT_EQ(deleteQuestion->Texts(), std::vector<std::string>{DeleteQuestion(1)});
     for (int day = 1; day <= 3; ++day) EXPECT_TRUE(Exists(inbox + StoredName("--", day, 10, '3', "In" + std::to_string(day))));
+    MainWindow = nullptr;
+    DestroyWindow(owner);
+}
+
+TEST_F(MailboxWindowTest, CtrlLListsTheFolderKindsCommandsAndRunsTheChosenOne) {
+    ASSERT_NE(ctlpack, nullptr);
+    const std::string name = StoredName("__", 1, 10, ' ', "Out");
+    Write(sent, name, MessageText("me@here.test", "Out", "01 Jan 2009 10:00:00 +0000"));
+    AppPaths.CurrentMailboxFolder = sent;
+    HWND owner = stand_in::OpenDialog("main");
+    MainWindow = owner;
+    bool ran = false, searched = false;
+    std::vector<std::string> listed;
+    WindowWatch::When(Id::Done, [&](HWND w) {
+        ran = true;
+        shown = MailboxListOf(w);
+        ASSERT_NE(shown, nullptr);
+        // Changed behind the index's back (same size): only Refresh shows the file's own subject.
+        Write(sent, name, MessageText("me@here.test", "New", "01 Jan 2009 10:00:00 +0000"));
+        {
+            ModalDriver driver(CommandSearchId::Grid, [&](HWND popup) {
+                HWND grid = GetDlgItem(popup, CommandSearchId::Grid);
+                for (int row = 1; row <= GridRowCount(grid); ++row) listed.push_back(GridGetText(grid, 1, row));
+                HWND filter = GetDlgItem(popup, CommandSearchId::Filter);
+                for (char c : std::string("Ref")) PostMessageA(filter, WM_CHAR, static_cast<WPARAM>(c), 1);
+                testing_support::WaitUntil([&] { return testing_support::TextOf(filter) == "Ref"; }, 10000);
+                ModalDriver::Click(popup, CommandSearchId::Ok);
+            });
+            SendMessageA(w, WM_COMMAND, MAKEWPARAM(Id::CommandList, 1), 0);  // as Ctrl+L sends it
+            searched = driver.Seen();
+        }
+        EXPECT_EQ(Cell(Col::Subject, 1), "New");
+        PostMessageA(w, WM_COMMAND, CmdClose, 0);
+    });
+    OpenMailboxWindow(owner);
+    shown = &list;
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(searched);
+    EXPECT_EQ(listed, (std::vector<std::string>{"01 - Copy", "02 - Delete", "03 - Done", "04 - Explore",
+                                                "05 - Jump to folder", "06 - Move", "07 - Notes", "09 - Rules",
+                                                "08 - Refresh", "10 - Screen shot", "11 - View"}));
     MainWindow = nullptr;
     DestroyWindow(owner);
 }

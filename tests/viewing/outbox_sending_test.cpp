@@ -65,7 +65,7 @@ protected:
             CheckDlgButton(chooser, IdOutboxKeepCopy, keepCopy ? BST_CHECKED : BST_UNCHECKED);
             WindowWatch::Press(chooser, button);
         });
-        SendOutboxMessages(host);
+        SendOutboxMessages(host, list);
     }
 
     int SentCopies() const {
@@ -113,7 +113,7 @@ TEST_F(OutboxSending, ModesSendTheChosenFilesOldestFirst) {
         SCOPED_TRACE(c.name);
         const std::vector<std::string> paths = WriteOutbox();
         OpenList(outbox);
-        MailboxGridRow = c.highlighted;
+        list.MailboxGridRow = c.highlighted;
         Settings.Font.SendDontAsk = 1;
         Settings.Font.SaveToSentFolder = 0;
         OutgoingMessage.InReplyTo = "stale.id@example.net";

@@ -284,10 +284,10 @@ TEST_F(PreviewTest, QuickReplyQuotesTheTextWithoutTheNoteAndLeavesTheReplyMarkTo
 TEST_F(PreviewTest, PrintGoesToThePrinterChoiceUnlessBusy) {
     static int printed;
     printed = 0;
-    PrintingStandIn = [](HWND owner) {
+    SetPrintingStandIn([](HWND owner) {
         EXPECT_EQ(owner, Viewing.PreviewWindow);
         ++printed;
-    };
+    });
     Preview([](HWND d) {
         PreviewBusy = 1;
         PrintFromPreview();

@@ -73,7 +73,7 @@ protected:
         Speech = SpeechFlags{};
         SetBrowserViewStandIn(nullptr);
         SetForwardingStandIn(nullptr);
-        PrintingStandIn = nullptr;
+        SetPrintingStandIn(nullptr);
         SetAttachmentStandIn(nullptr);
         SetComposeWindowStandIn([](HWND, const ComposeOpening&) { return ComposeOutcome{}; });
         SetFolderChooser(nullptr);

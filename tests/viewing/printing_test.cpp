@@ -44,7 +44,7 @@ protected:
         SetAutoCursorEnabled(false);
         g_metafile = nullptr;
         g_pages = {};
-        PrinterDevice = {
+        device = {
             [](const std::string& printer) {
                 g_printer = printer;
                 return CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
@@ -58,19 +58,20 @@ protected:
             [](HDC) { return ++g_docEnds, 1; },
             [](HDC dc) { g_metafile = CloseEnhMetaFile(dc); },
         };
+        SetPrinterDevice(&device);
         g_failingEndPage = false;
         g_docEnds = 0;
     }
     void TearDown() override {
         if (g_metafile) DeleteEnhMetaFile(g_metafile);
-        PrinterDevice = saved;
+        SetPrinterDevice(nullptr);
     }
     std::vector<Drawn> Read() {
         std::vector<Drawn> drawn;
         if (g_metafile) EnumEnhMetaFile(nullptr, g_metafile, ReadRecord, &drawn, nullptr);
         return drawn;
     }
-    PrintDevice saved = PrinterDevice;
+    PrintDevice device{};
 };
 
 TEST_F(PrintingTest, JobDrawsEachLineAtItsBaselineAndPagesRestartAtTheTop) {
@@ -115,12 +116,14 @@ TEST_F(PrintingTest, OutcomesOfEmptyTextsUnopenedPrintersAndFailingCalls) {
     EXPECT_EQ(g_docEnds, 0);
     DeleteEnhMetaFile(g_metafile);
     g_metafile = nullptr;
-    PrinterDevice.open = [](const std::string&) -> HDC { return nullptr; };
+    device.open = [](const std::string&) -> HDC { return nullptr; };
+    SetPrinterDevice(&device);
     EXPECT_EQ(PrintText("Printer", "Ann", "Lunch", "text"), "Error Opening Printer!");
     // Failing calls are told, never "Job sent to printer.": the page's end, and the real spooler's
     // document start on a screen context.
-    PrinterDevice = saved;
-    PrinterDevice.open = [](const std::string&) { return CreateCompatibleDC(nullptr); };
+    PrintDevice screen = SystemPrintDevice();
+    screen.open = [](const std::string&) { return CreateCompatibleDC(nullptr); };
+    SetPrinterDevice(&screen);
     EXPECT_EQ(PrintText("Printer", "Ann", "Lunch", "text"), "Error Printing!");
     EXPECT_EQ(g_docEnds, 0);
 }
@@ -162,12 +165,12 @@ void CALLBACK DriveDialog(HWND, UINT, UINT_PTR, DWORD) {
 TEST(PrinterChoice, WithoutPrintersTheDialogSaysSoAndOnlyCancelActs) {
     testdlg::InitToolkit();
     SetAutoCursorEnabled(false);
-    PrintingStandIn = nullptr;
+    SetPrintingStandIn(nullptr);
     if (!ListPrinterNames().empty()) GTEST_SKIP() << "a printer is set up here";
     g_seen = DialogSeen{};
     g_seen.picture = "printer_dialog.png";
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, DriveDialog);
-    ChoosePrinter(nullptr);
+    ChoosePrinter(nullptr, {});
     KillTimer(nullptr, timer);
     EXPECT_TRUE(g_seen.shown);
     EXPECT_EQ(g_seen.boxes, std::vector<std::string>{"No printers found on system!"});
