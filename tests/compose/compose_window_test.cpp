@@ -28,7 +28,7 @@
 #include "send/outgoing_message.h"
 #include "support/window_steps.h"
 #include "support/dialog_fixture.h"
-#include "support/message_box_closer.h"
+#include "support/box_answers.h"
 #include "support/temp_folder.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
@@ -271,7 +271,7 @@ TEST_F(ComposeWindowTest, AReplyTakesItsReplyAddressesFromTheChosenHeaderRow) {
 }
 
 TEST_F(ComposeWindowTest, ASecondOpeningSaysTheUserIsBusyAndOpensNothing) {
-    testing_support::MessageBoxCloser boxes;
+    BoxAnswers boxes;
     int windows = 0;
     Look([&](HWND d) {
         OpenComposeWindow(d);
@@ -281,8 +281,8 @@ TEST_F(ComposeWindowTest, ASecondOpeningSaysTheUserIsBusyAndOpensNothing) {
         }, reinterpret_cast<LPARAM>(&windows));
     });
     EXPECT_EQ(windows, 1);
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(ansi::Trim(ansi::RemoveChars(boxes.Shown()[0], "\r\n")), ComposeBusyText);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(ansi::Trim(ansi::RemoveChars(boxes.Texts()[0], "\r\n")), ComposeBusyText);
 }
 
 TEST_F(ComposeWindowTest, ANewMessageForAChosenContactStartsWithItsGreetingAndClosing) {
@@ -816,17 +816,17 @@ TEST_F(ComposeWindowTest, ANoReplyAddresseeIsWarnedAboutBeforeTyping) {
             SetAddressField(CurrentAddressRecord.ToAddress, chosen);
             AddressBookContactChosen = 1;
         };
-        testing_support::MessageBoxCloser boxes;
+        BoxAnswers boxes;
         Compose({[](HWND d) {
                      NoteComposeTextSent();
                      Click(d, ComposeId::Done);
                  }});
         const std::string lower = ansi::Lower(address);
         if (IsNoReplyAddress(lower)) {
-            ASSERT_EQ(boxes.Shown().size(), 1u);
-            EXPECT_EQ(ansi::RemoveChars(boxes.Shown()[0], "\r\n"), ansi::RemoveChars(NoReplyWarningText(lower), "\r\n"));
+            ASSERT_EQ(boxes.Texts().size(), 1u);
+            EXPECT_EQ(ansi::RemoveChars(boxes.Texts()[0], "\r\n"), ansi::RemoveChars(NoReplyWarningText(lower), "\r\n"));
         } else {
-            EXPECT_TRUE(boxes.Shown().empty()) << address;
+            EXPECT_TRUE(boxes.Texts().empty()) << address;
         }
     }
 }
@@ -911,13 +911,13 @@ TEST_F(ComposeWindowTest, ChangedTextIsOnlyDiscardedWhenTheUserSaysSo) {
         EXPECT_EQ(ComposeClosed, 1);
     }
     // Sent or stored text closes without a question.
-    testing_support::MessageBoxCloser boxes;
+    BoxAnswers boxes;
     Compose({[](HWND d) {
                  SetWindowTextA(GetDlgItem(d, ComposeId::Editor), "Dear Ann,");
                  NoteComposeTextSent();
                  Key(d, ComposeId::Editor, VK_ESCAPE);
              }});
-    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(boxes.Texts().empty());
 }
 
 // ---- real keys and activation (alone on the display) ----
