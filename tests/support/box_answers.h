@@ -159,10 +159,6 @@ private:
         std::string text(GetWindowTextLengthA(field) + 1, '\0');
         text.resize(GetWindowTextA(field, text.data(), static_cast<int>(text.size())));
         text.erase(0, std::min(text.size(), text.find_first_not_of("\r\n")));
-        {
-            std::lock_guard<std::mutex> lock(textsMutex_);
-            texts_.push_back(text);
-        }
         Answer answer("");
         if (choose_) RunOnMakingThread([&] { answer.caption = choose_(text); });
         else if (next_ < answers_.size()) answer = answers_[next_++];
@@ -170,6 +166,9 @@ private:
         HWND button = answer.caption.empty() ? nullptr : ButtonOf(box, answer.caption);
         if (button) Press(box, button);
         else PostMessageA(box, WM_CLOSE, 0, 0);
+        // Kept once answered: what the test posts after seeing the text comes after the answer.
+        std::lock_guard<std::mutex> lock(textsMutex_);
+        texts_.push_back(text);
     }
 
     void RunOnMakingThread(const std::function<void()>& step) {
