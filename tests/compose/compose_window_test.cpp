@@ -26,6 +26,7 @@
 #include "receive/header_grids.h"
 #include "toolkit/grid.h"
 #include "send/outgoing_message.h"
+#include "support/account_bytes.h"
 #include "support/window_steps.h"
 #include "support/dialog_fixture.h"
 #include "support/box_answers.h"
@@ -94,10 +95,7 @@ std::string AddressRecordBytes(const std::string& senderAddress) {
 }
 
 std::string AccountBytes(const std::string& title, char hidden) {
-    std::string record(266, ' ');
-    record.replace(0, title.size(), title);
-    record[32] = hidden;
-    return record;
+    return testing_support::AccountRecordBytes({.title = title, .hidden = hidden});
 }
 
 // The clock the window reads, set by the tests.
