@@ -451,21 +451,24 @@ TEST_F(ComposeWindowTest, SenderListHoldsEachAddressOnceSortedAndServerListSkips
 
 TEST_F(ComposeWindowTest, TagLineFollowsTheTagOption) {
     const std::string tagFile = program.Write("my.tag", "Only line\r\n");
+    const std::string builtIn = "+++ My #1 Tag line is: I LOVE OSTRA MAIL! +++";
     struct Case {
         std::string option, tagLine;
+        std::string shown, optionAfter, tagLineAfter;
     };
-    for (const Case& c : {Case{"1", "x"}, Case{"2", " ++ Hello + "}, Case{"3", "x"}, Case{"", "y"}}) {
+    for (const Case& c : {Case{"1", "x", "+++ Only line +++", "1", "x"},
+                          Case{"2", " ++ Hello + ", "+++ Hello +++", "2", " ++ Hello + "},
+                          Case{"3", "x", "", "3", "x"},
+                          Case{"", "y", builtIn, "2", builtIn}}) {
         Settings.Name.YourTagOption = c.option;
         Settings.Name.YourTagLine = c.tagLine;
         Settings.Name.YourTagFile = tagFile;
         CurrentTheme.ThemeTagFile = program.Path() + "missing.tag";
-        std::string option = c.option, tagLine = c.tagLine;
-        const std::string expected = ComposeTagLineText(option, tagLine, c.option == "1" ? "Only line" : "");
         std::string shown;
         Look([&](HWND d) { shown = ControlText(d, ComposeId::TagLine); });
-        EXPECT_EQ(shown, expected) << c.option;
-        EXPECT_EQ(Settings.Name.YourTagOption, option) << c.option;
-        EXPECT_EQ(Settings.Name.YourTagLine, tagLine) << c.option;
+        EXPECT_EQ(shown, c.shown) << c.option;
+        EXPECT_EQ(Settings.Name.YourTagOption, c.optionAfter) << c.option;
+        EXPECT_EQ(Settings.Name.YourTagLine, c.tagLineAfter) << c.option;
         if (c.option == "1") {
             EXPECT_EQ(CurrentTheme.ThemeTagFile, tagFile);
         }
@@ -773,8 +776,9 @@ TEST_F(ComposeWindowTest, NumberedViewShowsTheNumberedCopyAndEscapeLeavesItBefor
              }});
     EXPECT_TRUE(viewShown);
     EXPECT_TRUE(editorHidden);
-    EXPECT_EQ(Flat(shown), Flat(NumberedViewText(text)));
-    EXPECT_EQ(LineNumberedChecksum, TextChecksum(NumberedViewText(text)));
+    const std::string numbered = "[   1]  one\r\n[   2]  two\r\n";
+    EXPECT_EQ(Flat(shown), Flat(numbered));
+    EXPECT_EQ(LineNumberedChecksum, TextChecksum(numbered));
 }
 
 TEST_F(ComposeWindowTest, NumberedViewStaysOffForABlankTextAndCtrlNSwitchesItBack) {
