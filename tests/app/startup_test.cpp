@@ -4,6 +4,7 @@
 #include "contacts/default_photo.h"
 #include "base/paths.h"
 #include "app/startup.h"
+#include "support/account_bytes.h"
 #include "support/program_folder.h"
 #include <algorithm>
 
@@ -26,17 +27,8 @@ std::string Lower(std::string text) {
 
 // One account, so that the main window starts without asking for one first.
 void WriteOneAccount(const TempProgramFolder& folder) {
-    std::string record(266, ' ');
-    record.replace(0, 4, "Test");
-    record[30] = '0';
-    record[31] = '1';
-    record[32] = '0';
-    record[33] = '0';
-    record.replace(34, 16, "pop.example.test");
-    record.replace(98, 17, "smtp.example.test");
-    record.replace(162, 4, "user");
-    record.replace(258, 3, "110");
-    record.replace(262, 2, "25");
+    const std::string record = testing_support::AccountRecordBytes(
+        {.title = "Test", .pop3 = "pop.example.test", .smtp = "smtp.example.test", .login = "user"});
     ASSERT_TRUE(WriteBytes(folder.File("om-srv50.dat"), record));
 }
 

@@ -26,7 +26,7 @@
 #include "support/dialog_fixture.h"
 #include "support/window_steps.h"
 #include "support/sending_account.h"
-#include "support/box_script.h"
+#include "support/box_answers.h"
 #include "support/chromium_page.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
@@ -37,10 +37,8 @@
 #include "toolkit/xpbutton.h"
 
 using testing_support::AiosmtpdServer;
-using testing_support::BoxScript;
 using testing_support::FileOrMissing;
 using testing_support::WriteBytes;
-using namespace testing_support::BoxIds;
 
 namespace {
 
@@ -126,7 +124,7 @@ TEST_F(ComposeSendTest, ANewMessageInAShippedThemeReachesTheServerWholeAndShowsI
                               "\" alt=\"paper\">\r\n\r\nAnn";
     const std::string subject = "A day at the sea";
     std::string title, subjectAfter, textAfter;
-    BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}, {BoxOk, nullptr}});
+    BoxAnswers boxes({"OK", "OK", "OK"});
     Compose({[&](HWND d) {
                  char caption[256] = {};
                  GetWindowTextA(d, caption, sizeof caption);

@@ -26,9 +26,10 @@
 #include "receive/header_grids.h"
 #include "toolkit/grid.h"
 #include "send/outgoing_message.h"
+#include "support/account_bytes.h"
 #include "support/window_steps.h"
 #include "support/dialog_fixture.h"
-#include "support/message_box_closer.h"
+#include "support/box_answers.h"
 #include "support/temp_folder.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
@@ -94,10 +95,7 @@ std::string AddressRecordBytes(const std::string& senderAddress) {
 }
 
 std::string AccountBytes(const std::string& title, char hidden) {
-    std::string record(266, ' ');
-    record.replace(0, title.size(), title);
-    record[32] = hidden;
-    return record;
+    return testing_support::AccountRecordBytes({.title = title, .hidden = hidden});
 }
 
 // The clock the window reads, set by the tests.
@@ -271,7 +269,7 @@ TEST_F(ComposeWindowTest, AReplyTakesItsReplyAddressesFromTheChosenHeaderRow) {
 }
 
 TEST_F(ComposeWindowTest, ASecondOpeningSaysTheUserIsBusyAndOpensNothing) {
-    testing_support::MessageBoxCloser boxes;
+    BoxAnswers boxes;
     int windows = 0;
     Look([&](HWND d) {
         const ComposeOutcome second = OpenComposeWindow(d, {});
@@ -282,8 +280,8 @@ TEST_F(ComposeWindowTest, ASecondOpeningSaysTheUserIsBusyAndOpensNothing) {
         }, reinterpret_cast<LPARAM>(&windows));
     });
     EXPECT_EQ(windows, 1);
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(ansi::Trim(ansi::RemoveChars(boxes.Shown()[0], "\r\n")), ComposeBusyText);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(ansi::Trim(ansi::RemoveChars(boxes.Texts()[0], "\r\n")), ComposeBusyText);
 }
 
 TEST_F(ComposeWindowTest, ANewMessageForAChosenContactStartsWithItsGreetingAndClosing) {
@@ -454,21 +452,24 @@ TEST_F(ComposeWindowTest, SenderListHoldsEachAddressOnceSortedAndServerListSkips
 
 TEST_F(ComposeWindowTest, TagLineFollowsTheTagOption) {
     const std::string tagFile = program.Write("my.tag", "Only line\r\n");
+    const std::string builtIn = "+++ My #1 Tag line is: I LOVE OSTRA MAIL! +++";
     struct Case {
         std::string option, tagLine;
+        std::string shown, optionAfter, tagLineAfter;
     };
-    for (const Case& c : {Case{"1", "x"}, Case{"2", " ++ Hello + "}, Case{"3", "x"}, Case{"", "y"}}) {
+    for (const Case& c : {Case{"1", "x", "+++ Only line +++", "1", "x"},
+                          Case{"2", " ++ Hello + ", "+++ Hello +++", "2", " ++ Hello + "},
+                          Case{"3", "x", "", "3", "x"},
+                          Case{"", "y", builtIn, "2", builtIn}}) {
         Settings.Name.YourTagOption = c.option;
         Settings.Name.YourTagLine = c.tagLine;
         Settings.Name.YourTagFile = tagFile;
         CurrentTheme.ThemeTagFile = program.Path() + "missing.tag";
-        std::string option = c.option, tagLine = c.tagLine;
-        const std::string expected = ComposeTagLineText(option, tagLine, c.option == "1" ? "Only line" : "");
         std::string shown;
         Look([&](HWND d) { shown = ControlText(d, ComposeId::TagLine); });
-        EXPECT_EQ(shown, expected) << c.option;
-        EXPECT_EQ(Settings.Name.YourTagOption, option) << c.option;
-        EXPECT_EQ(Settings.Name.YourTagLine, tagLine) << c.option;
+        EXPECT_EQ(shown, c.shown) << c.option;
+        EXPECT_EQ(Settings.Name.YourTagOption, c.optionAfter) << c.option;
+        EXPECT_EQ(Settings.Name.YourTagLine, c.tagLineAfter) << c.option;
         if (c.option == "1") {
             EXPECT_EQ(CurrentTheme.ThemeTagFile, tagFile);
         }
@@ -776,8 +777,9 @@ TEST_F(ComposeWindowTest, NumberedViewShowsTheNumberedCopyAndEscapeLeavesItBefor
              }});
     EXPECT_TRUE(viewShown);
     EXPECT_TRUE(editorHidden);
-    EXPECT_EQ(Flat(shown), Flat(NumberedViewText(text)));
-    EXPECT_EQ(LineNumberedChecksum, TextChecksum(NumberedViewText(text)));
+    const std::string numbered = "[   1]  one\r\n[   2]  two\r\n";
+    EXPECT_EQ(Flat(shown), Flat(numbered));
+    EXPECT_EQ(LineNumberedChecksum, TextChecksum(numbered));
 }
 
 TEST_F(ComposeWindowTest, NumberedViewStaysOffForABlankTextAndCtrlNSwitchesItBack) {
@@ -817,17 +819,17 @@ TEST_F(ComposeWindowTest, ANoReplyAddresseeIsWarnedAboutBeforeTyping) {
             SetAddressField(CurrentAddressRecord.ToAddress, chosen);
             return AddressBookChoice{1, ""};
         });
-        testing_support::MessageBoxCloser boxes;
+        BoxAnswers boxes;
         Compose({[](HWND d) {
                      NoteComposeTextSent();
                      Click(d, ComposeId::Done);
                  }});
         const std::string lower = ansi::Lower(address);
         if (IsNoReplyAddress(lower)) {
-            ASSERT_EQ(boxes.Shown().size(), 1u);
-            EXPECT_EQ(ansi::RemoveChars(boxes.Shown()[0], "\r\n"), ansi::RemoveChars(NoReplyWarningText(lower), "\r\n"));
+            ASSERT_EQ(boxes.Texts().size(), 1u);
+            EXPECT_EQ(ansi::RemoveChars(boxes.Texts()[0], "\r\n"), ansi::RemoveChars(NoReplyWarningText(lower), "\r\n"));
         } else {
-            EXPECT_TRUE(boxes.Shown().empty()) << address;
+            EXPECT_TRUE(boxes.Texts().empty()) << address;
         }
     }
 }
@@ -912,13 +914,13 @@ TEST_F(ComposeWindowTest, ChangedTextIsOnlyDiscardedWhenTheUserSaysSo) {
         EXPECT_EQ(outcome.ComposeClosed, 1);
     }
     // Sent or stored text closes without a question.
-    testing_support::MessageBoxCloser boxes;
+    BoxAnswers boxes;
     Compose({[](HWND d) {
                  SetWindowTextA(GetDlgItem(d, ComposeId::Editor), "Dear Ann,");
                  NoteComposeTextSent();
                  Key(d, ComposeId::Editor, VK_ESCAPE);
              }});
-    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(boxes.Texts().empty());
 }
 
 // ---- real keys and activation (alone on the display) ----

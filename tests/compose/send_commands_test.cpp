@@ -28,9 +28,8 @@
 #include "send/themed_html.h"
 #include "support/dialog_fixture.h"
 #include "support/sending_account.h"
-#include "support/box_script.h"
 #include "support/compose_form_fixture.h"
-#include "support/message_box_closer.h"
+#include "support/box_answers.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
 #include "support/window_helpers.h"
@@ -42,22 +41,12 @@
 #include "viewing/outbox_sending.h"
 
 using testing_support::AiosmtpdServer;
-using testing_support::BoxScript;
-using testing_support::Unpadded;
-using namespace testing_support::BoxIds;
 using testing_support::ComposeFormStandIn;
 using testing_support::FileOrMissing;
-using testing_support::MessageBoxCloser;
 
 namespace {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::vector<std::string> Shown(const MessageBoxCloser& boxes) {
-    std::vector<std::string> texts;
-    for (const std::string& text : boxes.Shown()) texts.push_back(Unpadded(text));
-    return texts;
-}
 
 std::vector<std::string> FilesIn(const std::string& pattern) {
     std::vector<std::string> names;
@@ -146,13 +135,13 @@ TEST_F(SendCommandsTest, SendNowDeliversFilledPlaceholdersAndPutsTheTypedTextBac
     const std::string typedText = form->Text(ComposeId::Editor);
 
     std::string secondSendSeen;
-    BoxScript boxes({{BoxOk,
-                      [&] {
-                          // A second Send Now while the first one waits in the summary only moves the focus.
-                          ComposeSendNow();
-                          secondSendSeen = SendNowBusy ? "busy" : "idle";
-                      }},
-                     {BoxOk, nullptr}});
+    BoxAnswers boxes({{"OK",
+                       [&] {
+                           // A second Send Now while the first one waits in the summary only moves the focus.
+                           ComposeSendNow();
+                           secondSendSeen = SendNowBusy ? "busy" : "idle";
+                       }},
+                      "OK"});
     ComposeSendNow();
 
     ASSERT_TRUE(server.WaitForMessage(1));
@@ -211,7 +200,7 @@ TEST_F(SendCommandsTest, ARefusedMessageLeavesTheFormAsTypedAndTheNextSendGoes) 
     const std::string typedText = form->Text(ComposeId::Editor);
 
     {
-        BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}, {BoxOk, nullptr}});
+        BoxAnswers boxes({"OK", "OK", "OK"});
         ComposeSendNow();
         bool refusalTold = false;
         for (const std::string& text : boxes.Texts()) refusalTold = refusalTold || Contains(text, "554");
@@ -223,7 +212,7 @@ TEST_F(SendCommandsTest, ARefusedMessageLeavesTheFormAsTypedAndTheNextSendGoes) 
     EXPECT_EQ(form->Text(ComposeId::Editor), typedText);
 
     {
-        BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}, {BoxOk, nullptr}});
+        BoxAnswers boxes({"OK", "OK", "OK"});
         ComposeSendNow();
     }
     EXPECT_TRUE(server.Wait(10000));
@@ -238,7 +227,7 @@ TEST_F(SendCommandsTest, SendNowThatDoesNotGoLeavesTheMessageUnanswered) {
     AiosmtpdServer server(FourDigitPort());
     ASSERT_TRUE(server.Start()) << server.Error();
     AddAccount("Test Account", server.Port());
-    BoxScript boxes({{BoxCancel, nullptr}});
+    BoxAnswers boxes({"Cancel"});
     ComposeSendNow();
     EXPECT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(AnsweredFlag, 0);
@@ -262,19 +251,19 @@ TEST_F(SendCommandsTest, HtmlStructureCheckTellsAndStops) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         OutgoingMessage.Body = c.body;
-        MessageBoxCloser boxes;
+        BoxAnswers boxes;
         EXPECT_EQ(CheckHtmlStructure(), c.result);
         if (*c.shown) {
-            ASSERT_EQ(Shown(boxes).size(), 1u);
-            EXPECT_EQ(Shown(boxes)[0].find(c.shown), 0u) << Shown(boxes)[0];
+            ASSERT_EQ(boxes.Texts().size(), 1u);
+            EXPECT_EQ(boxes.Texts()[0].find(c.shown), 0u) << boxes.Texts()[0];
         } else {
-            EXPECT_TRUE(boxes.Shown().empty());
+            EXPECT_TRUE(boxes.Texts().empty());
         }
     }
 
     // Send Now stops on it: nothing changes and no summary comes up.
     form->Set(ComposeId::Editor, "above<html><body>x</body></html>");
-    BoxScript boxes({{BoxOk, nullptr}});
+    BoxAnswers boxes({"OK"});
     ComposeSendNow();
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_TRUE(Contains(boxes.Texts()[0], "above the <HTML>"));
@@ -310,9 +299,9 @@ TEST_F(SendCommandsTest, SendFieldChecksOnTheAccountFile) {
         std::string fromName = "Ann", toName = "Bob";
         SetFocus(GetDlgItem(form->window(), ComposeId::Editor));
         form->Set(ComposeId::Subject, c.subject);
-        MessageBoxCloser boxes;
+        BoxAnswers boxes;
         EXPECT_EQ(CheckSendFields(fromName, c.fromAddress, toName, c.toAddress, c.subject, c.server), c.shown.empty() ? 1 : 0);
-        EXPECT_EQ(Shown(boxes), c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
+        EXPECT_EQ(boxes.Texts(), c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
         EXPECT_EQ(c.server, c.serverAfter);
         if (c.subjectFocus) {
             EXPECT_EQ(GetFocus(), GetDlgItem(form->window(), ComposeId::Subject));
@@ -357,7 +346,7 @@ TEST_F(SendCommandsTest, SendLaterStoresOnlyWhenConfirmedAndTheStoredFileGoesOut
     form->Set(ComposeId::Bcc, "carl@x.org");
 
     {
-        BoxScript boxes({{BoxCancel, nullptr}});
+        BoxAnswers boxes({"Cancel"});
         ComposeSendLater();
         ASSERT_EQ(boxes.Texts().size(), 1u);
     }
@@ -368,7 +357,7 @@ TEST_F(SendCommandsTest, SendLaterStoresOnlyWhenConfirmedAndTheStoredFileGoesOut
     EXPECT_TRUE(testing_support::PathExists(Groups() + "BCCSL1.TXT"));
 
     {
-        BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}});
+        BoxAnswers boxes({"OK", "OK"});
         ComposeSendLater();
         ASSERT_EQ(boxes.Texts().size(), 2u);
         EXPECT_EQ(boxes.Texts()[1], "Done..!\r\n\r\nMessage is stored in the OUTBOX folder.");
@@ -394,7 +383,7 @@ TEST_F(SendCommandsTest, SendLaterStoresOnlyWhenConfirmedAndTheStoredFileGoesOut
     OutgoingMessage.Body = file.substr(OutboxDocumentStart(file));
     Settings.Font.SendDontAsk = 1;
     OutboxBatchSending = true;
-    MessageBoxCloser closer;
+    BoxAnswers closer;
     EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 1);
     OutboxBatchSending = false;
     ASSERT_TRUE(server.WaitForMessage(1));
@@ -460,9 +449,9 @@ TEST_F(SendCommandsTest, MailerViewWritesTheEmlFileAndOpensItWithTheRegisteredPr
     const std::string eml = folder + "om_data\\om_system\\om_temp\\omtemp~~.eml";
     {
         EmlRegistration noProgram("");
-        MessageBoxCloser boxes;
+        BoxAnswers boxes;
         ViewInDefaultMailer();
-        EXPECT_EQ(Shown(boxes), std::vector<std::string>{"Can't run Mailer with .EML file"});
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Can't run Mailer with .EML file"});
     }
     EXPECT_TRUE(Contains(FileOrMissing(eml), "Subject: To the mailer\r\n")) << FileOrMissing(eml);
     EXPECT_TRUE(Contains(FileOrMissing(eml), "Mailer text.")) << FileOrMissing(eml);
@@ -474,17 +463,17 @@ TEST_F(SendCommandsTest, MailerViewWritesTheEmlFileAndOpensItWithTheRegisteredPr
     const std::string opened = folder + "opened.eml";
     EmlRegistration recorder("cmd.exe /c copy \"%1\" \"" + opened + "\"");
     form->Set(ComposeId::Subject, "Opened by the mailer");
-    MessageBoxCloser boxes;
+    BoxAnswers boxes;
     ViewInDefaultMailer();
     EXPECT_TRUE(testing_support::WaitUntil([&] { return testing_support::PathExists(opened); }, 20000));
-    EXPECT_TRUE(Shown(boxes).empty());
+    EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_TRUE(Contains(FileOrMissing(opened), "Subject: Opened by the mailer\r\n"));
 }
 
 TEST_F(SendCommandsTest, FailedSubjectCheckLeavesTheCaretInTheSubject) {
     AddAccount("Test Account", 2525);
     form->Set(ComposeId::Subject, "[club]");
-    BoxScript boxes({{BoxOk, nullptr}});
+    BoxAnswers boxes({"OK"});
     ComposeSendNow();
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Enter the Subject, please."});
     EXPECT_EQ(GetFocus(), GetDlgItem(form->window(), ComposeId::Subject));
@@ -501,7 +490,7 @@ TEST_F(SendCommandsTest, BlackListedAddresseeDoesNotGoOutBehindABlindCopyList) {
     StoreBlackListCheck = [](const std::string& address) { return address == "bad@x.org" ? 0 : 1; };
     form->Set(ComposeId::ToAddress, "bad@x.org");
     form->Set(ComposeId::Bcc, "friend@x.org");
-    BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}});
+    BoxAnswers boxes({"OK", "OK"});
     ComposeSendNow();
     StoreBlackListCheck = keptCheck;
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
@@ -514,13 +503,13 @@ TEST_F(SendCommandsTest, EmlForwardToZadOffersTheMhtName) {
         const char* name;
         const char* to;
         int forward;
-        int answer;  // 0: no question expected
+        std::vector<std::string> answers;  // none: no question expected
         bool renamed;
     } cases[] = {
-        {"yes", "pal@zad.example", 1, BoxYes, true},
-        {"no", "pal@ZAD.example", 1, BoxNo, false},
-        {"other service", "pal@zadx.example", 1, 0, false},
-        {"not a forward", "pal@zad.example", 0, 0, false},
+        {"yes", "pal@zad.example", 1, {"Yes"}, true},
+        {"no", "pal@ZAD.example", 1, {"No"}, false},
+        {"other service", "pal@zadx.example", 1, {}, false},
+        {"not a forward", "pal@zad.example", 0, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -532,12 +521,10 @@ TEST_F(SendCommandsTest, EmlForwardToZadOffersTheMhtName) {
         OutgoingMessage.ToAddress = c.to;
         OutgoingMessage.Attachments = folder + "a.txt;" + eml;
         form->Set(ComposeId::Attachments, OutgoingMessage.Attachments);
-        std::vector<BoxScript::Answer> answers;
-        if (c.answer) answers.push_back({c.answer, nullptr});
-        BoxScript boxes(answers);
+        BoxAnswers boxes(c.answers);
         OfferMhtRenameForEmlForward();
-        EXPECT_EQ(boxes.Texts().size(), c.answer ? 1u : 0u);
-        if (c.answer) {
+        EXPECT_EQ(boxes.Texts().size(), c.answers.size());
+        if (!c.answers.empty()) {
             EXPECT_EQ(boxes.Texts()[0],
                       "You are forwarding an .EML message to an ZAD user.\r\nDo you want to change the extension to .MHT?");
         }

@@ -4,7 +4,7 @@
 #include "contacts/sender_lists.h"
 #include "base/files.h"
 #include "support/full_disk.h"
-#include "support/message_box_closer.h"
+#include "support/box_answers.h"
 #include "support/program_folder.h"
 #include "support/dialog_fixture.h"
 #include <functional>
@@ -370,16 +370,16 @@ TEST_F(ListFolder, AFullDiskIsToldWithItsReasonAndTheListStaysWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string before = Read(c.path);
-        MessageBoxCloser boxes;
+        BoxAnswers boxes;
         bool written;
         {
             FullDisk disk(5);  // room for a few bytes of the new list, then nothing
             written = c.write();
         }
         EXPECT_FALSE(written);
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_NE(boxes.Shown()[0].find(ListFileErrorText(c.path, ERROR_DISK_FULL)), std::string::npos)
-            << boxes.Shown()[0];
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_NE(boxes.Texts()[0].find(ListFileErrorText(c.path, ERROR_DISK_FULL)), std::string::npos)
+            << boxes.Texts()[0];
         EXPECT_EQ(Read(c.path), before);
     }
 }

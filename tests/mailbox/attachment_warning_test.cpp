@@ -3,33 +3,16 @@
 #include <vector>
 #include "decode/attachment_risk.h"
 #include "mailbox/attachment_warning.h"
-#include "support/window_helpers.h"
+#include "support/box_answers.h"
 
 namespace {
 
-constexpr int kBoxText = 8302;  // the message box's text field
-
-std::vector<std::string> g_shown;
-
-// Reads each box as it comes up and answers it with Esc.
-void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD) {
-    HWND box = testing_support::ThreadWindowWith(kBoxText);
-    if (!box) return;
-    char text[2048] = {};
-    GetDlgItemTextA(box, kBoxText, text, sizeof text);
-    if (g_shown.empty() || g_shown.back() != text) g_shown.push_back(text);
-    PostMessageA(box, WM_KEYDOWN, VK_ESCAPE, 0);
-    PostMessageA(box, WM_KEYUP, VK_ESCAPE, 0);
-    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-}
-
+// Each box comes up, is read and closed.
 std::vector<std::string> ShowWarningsFor(const std::string& name) {
-    g_shown.clear();
     RiskWarningShown = 0;
-    UINT_PTR timer = SetTimer(nullptr, 0, 20, AnswerBoxes);
+    BoxAnswers boxes;
     WarnRiskyAttachment(name, WindowRiskWarningUi(nullptr));
-    KillTimer(nullptr, timer);
-    return g_shown;
+    return boxes.Texts();
 }
 
 TEST(AttachmentWarning, RiskyNamesBringUpTheProgramsBoxesAndSafeNamesNone) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "receive/accounts.h"
+#include "support/account_bytes.h"
 #include "support/program_folder.h"
 
 using testing_support::WriteBytes;
@@ -7,14 +8,7 @@ using testing_support::WriteBytes;
 namespace {
 
 std::string Record(const std::string& title, char active, char ssl, const std::string& pop3) {
-    std::string record(sizeof(AccountRecord), ' ');
-    record.replace(0, title.size(), title);
-    record[30] = '0';
-    record[31] = active;
-    record[32] = '0';
-    record[33] = ssl;
-    record.replace(34, pop3.size(), pop3);
-    return record;
+    return testing_support::AccountRecordBytes({.title = title, .active = active, .ssl = ssl, .pop3 = pop3});
 }
 
 class LoadAccountsTest : public testing::Test {

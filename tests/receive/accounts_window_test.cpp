@@ -149,14 +149,13 @@ protected:
         testing_support::JoinAnsweringSent(helper);
     }
 
-    std::string Record(const std::string& title, char active = '1') const {
-        return testing_support::AccountRecordBytes({.title = title, .active = active, .pop3 = "pop.a.test",
+    std::string Record(const std::string& title, char active = '1', const std::string& pop3 = "pop.a.test") const {
+        return testing_support::AccountRecordBytes({.title = title, .active = active, .pop3 = pop3,
                                                     .smtp = "smtp.a.test", .login = login});
     }
     std::string StoredPassword(const std::string& server = "pop.a.test") const {
         AccountRecord r;
-        std::string bytes = Record("x");
-        bytes.replace(34, 10, server);
+        const std::string bytes = Record("x", '1', server);
         std::memcpy(&r, bytes.data(), sizeof r);
         return GetAccountPassword(r);
     }
@@ -211,13 +210,8 @@ TEST_F(AccountsWindowTest, AnAccountEnteredAndSavedIsOneRecordWithItsPasswordInT
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dlg); }));
     });
 
-    std::string expected(266, ' ');
-    expected.replace(0, 30, longTitle.substr(0, 30));
-    expected.replace(30, 4, "0101");
-    expected.replace(34, 10, "pop.a.test");
-    expected.replace(98, 11, "smtp.a.test");
-    expected.replace(162, login.size(), login);
-    expected.replace(258, 8, "110 25  ");
+    const std::string expected = testing_support::AccountRecordBytes(
+        {.title = longTitle.substr(0, 30), .ssl = '1', .pop3 = "pop.a.test", .smtp = "smtp.a.test", .login = login});
     EXPECT_EQ(FileBytes(), expected);
     EXPECT_EQ(StoredPassword(), "pw one");
     // Closing reloaded the table.
@@ -333,10 +327,7 @@ TEST_F(AccountsWindowTest, AMovedAccountIsSavedAtItsNewPlaceWithoutItsOldMark) {
     });
     const std::string bytes = FileBytes();
     ASSERT_EQ(bytes.size(), 532u);
-    std::string expected = work;
-    expected.replace(0, 30, "Work" + std::string(26, ' '));
-    expected[31] = '0';
-    EXPECT_EQ(bytes.substr(0, 266), expected);
+    EXPECT_EQ(bytes.substr(0, 266), Record("Work", '0'));
     EXPECT_EQ(bytes.substr(266), one);
 }
 

@@ -17,6 +17,7 @@
 #include "receive/header_grids.h"
 #include "app/main_window.h"
 #include "receive/sender_photo.h"
+#include "support/box_answers.h"
 #include "support/program_folder.h"
 #include "toolkit/mark_all_chooser.h"
 #include "toolkit/dialog.h"
@@ -452,17 +453,9 @@ TEST_F(HeaderGrids, ListMarkOfAnAddressBookSenderBecomesADeletionAfterTheNotice)
     // Added to the address book after the check: the message is still in the main grid.
     SetTable({{1, 1, "3", "Pal", "Hi", 100, "pal@known.test", " "}, {1, 2, "3", "White", "Hi", 100, "white@ok.test", " "}});
     FillHeaderGrids();
-    std::string shown;
-    g_waitForId = 8302;
-    g_onWindow = [&shown](HWND box) {
-        char text[512] = {};
-        GetDlgItemTextA(box, 8302, text, sizeof text);
-        shown = text;
-        SendMessageA(box, WM_COMMAND, MAKEWPARAM(8313, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, 8313)));
-    };
-    UINT_PTR timer = SetTimer(nullptr, 0, 20, WatchForWindow);
+    BoxAnswers boxes({"OK"});
     Click(MainHeaderGrid, 3, 1);
-    KillTimer(nullptr, timer);
+    const std::string shown = boxes.Texts().empty() ? "" : boxes.Texts()[0];
     EXPECT_NE(shown.find("pal@known.test"), std::string::npos) << shown;
     EXPECT_NE(shown.find("is in your OM ADDRESS BOOK."), std::string::npos) << shown;
     EXPECT_EQ(Trimmed(GridGetText(MainHeaderGrid, 3, 1)), "");

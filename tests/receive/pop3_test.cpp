@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include "base/main_window_state.h"
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 #include "base/main_window_state.h"
@@ -11,6 +10,7 @@
 #include "receive/accounts.h"
 #include "receive/pop3.h"
 #include "receive/progress_windows.h"
+#include "support/box_answers.h"
 #include "support/pop3_peers.h"
 #include "support/dialog_fixture.h"
 #include "support/window_helpers.h"
@@ -22,8 +22,6 @@ using pop3peers::ScriptedPop3Server;
 
 namespace {
 
-constexpr int kBoxText = 8302;  // the message box's text control
-
 struct AccountSetup {
     std::string host = "127.0.0.1";
     int port = 0;
@@ -32,51 +30,6 @@ struct AccountSetup {
     char active = '1';
     char ssl = '0';
     std::string title = "Home";
-};
-
-// Answers the program's message boxes shown on this thread while a call runs: each box's text is
-// recorded and the next answer pressed ("No" once the answers run out). The latest one made
-// answers; the fixture keeps one, so that no unexpected question can hang a test.
-class QuestionAnswers {
-public:
-    explicit QuestionAnswers(std::vector<std::string> answers) : answers_(std::move(answers)), previous_(current_) {
-        current_ = this;
-        timer_ = SetTimer(nullptr, 0, 10, Tick);
-    }
-    ~QuestionAnswers() {
-        KillTimer(nullptr, timer_);
-        current_ = previous_;
-    }
-    const std::vector<std::string>& Texts() const { return texts_; }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        QuestionAnswers* me = current_;
-        if (!me) return;
-        HWND box = testing_support::ThreadWindowWith(kBoxText);
-        if (!box || box == me->last_) return;
-        me->last_ = box;
-        me->texts_.push_back(testdlg::TextOf(GetDlgItem(box, kBoxText)));
-        const std::string answer = me->next_ < me->answers_.size() ? me->answers_[me->next_++] : "No";
-        // The answer's button, or Esc on any button when the box has no such button.
-        HWND first = nullptr, pressed = nullptr;
-        for (HWND b = GetWindow(box, GW_CHILD); b; b = GetWindow(b, GW_HWNDNEXT)) {
-            if (testdlg::ClassOf(b) != "XPBUTTON") continue;
-            if (!first) first = b;
-            if (testdlg::TextOf(b) == answer) pressed = b;
-        }
-        const WPARAM key = pressed ? VK_SPACE : VK_ESCAPE;
-        HWND target = pressed ? pressed : first ? first : box;
-        PostMessageA(target, WM_KEYDOWN, key, 1);
-        PostMessageA(target, WM_KEYUP, key, 0xC0000001);
-    }
-    static inline QuestionAnswers* current_ = nullptr;
-    std::vector<std::string> answers_;
-    QuestionAnswers* previous_;
-    size_t next_ = 0;
-    std::vector<std::string> texts_;
-    HWND last_ = nullptr;
-    UINT_PTR timer_ = 0;
 };
 
 class Pop3Test : public ::testing::Test {
@@ -93,13 +46,11 @@ protected:
         Pop3.IncludeInactiveAccounts = 0;
         Pop3.SessionAccount = -1;
         Pop3.KeepAliveStop = 0;
-        fallback_ = std::make_unique<QuestionAnswers>(std::vector<std::string>{});
     }
     void TearDown() override {
         Pop3Quit();
         if (MainWindow) DestroyWindow(MainWindow);
         MainWindow = nullptr;
-        fallback_.reset();
     }
 
     // Writes record n of the account file. The password goes into the record's old scrambled
@@ -139,7 +90,7 @@ protected:
     bool Visible(int id) const { return (GetWindowLongA(GetDlgItem(MainWindow, id), GWL_STYLE) & WS_VISIBLE) != 0; }
 
     TempFolder folder_;
-    std::unique_ptr<QuestionAnswers> fallback_;
+    BoxAnswers fallback_;  // closes a box that no answerer of the test takes
 };
 
 // A server that plays one log-in: greeting, USER, PASS with the given answer, then QUIT.
@@ -175,7 +126,7 @@ TEST_F(Pop3Test, RefusedPasswordCostsThreeAttemptsEachAfterTheRetryQuestion) {
         AccountSetup setup;
         setup.port = server.Port();
         WriteAccount(1, setup);
-        QuestionAnswers boxes(c.answers);
+        BoxAnswers boxes(c.answers);
         EXPECT_FALSE(Pop3Login(1));
         EXPECT_EQ(0u, Pop3.Socket.load());
         EXPECT_EQ(c.connections, server.Connections());
@@ -243,7 +194,7 @@ TEST_F(Pop3Test, LogInOutcomes) {
         AccountSetup setup = c.setup;
         setup.port = server.Port();
         WriteAccount(1, setup);
-        QuestionAnswers boxes({});
+        BoxAnswers boxes;
         EXPECT_EQ(c.loggedIn, Pop3Login(1));
         EXPECT_EQ(c.loggedIn, Pop3.Socket.load() != 0);
         EXPECT_EQ(c.status, Pop3.StatusText);
@@ -265,7 +216,7 @@ TEST_F(Pop3Test, UnreachableServerAsksWithNoReplyText) {
     AccountSetup setup;
     setup.port = pop3peers::FreeLoopbackPort();  // nothing listens there
     WriteAccount(1, setup);
-    QuestionAnswers boxes({"Yes", "Yes"});
+    BoxAnswers boxes({"Yes", "Yes"});
     EXPECT_FALSE(Pop3Login(1));
     EXPECT_EQ("No reply from Server.", Pop3.StatusText);
     ASSERT_EQ(2u, boxes.Texts().size());
@@ -279,7 +230,7 @@ TEST_F(Pop3Test, DuringTheWatchAFailedAttemptEndsTheLogInWithoutAQuestion) {
     ASSERT_TRUE(server.Start());
     WriteAccountOnPort(1, server.Port());
     ProgressWindows.WatchRunning = 1;
-    QuestionAnswers boxes({"Yes"});
+    BoxAnswers boxes({"Yes"});
     EXPECT_FALSE(Pop3Login(1));
     ProgressWindows.WatchRunning = 0;
     EXPECT_TRUE(boxes.Texts().empty());
@@ -297,7 +248,7 @@ TEST_F(Pop3Test, SslAccountWithoutTheTunnelProgramStopsBeforeConnecting) {
     setup.port = server.Port();
     setup.ssl = '1';
     WriteAccount(1, setup);
-    QuestionAnswers boxes({"OK"});
+    BoxAnswers boxes({"OK"});
     EXPECT_FALSE(Pop3Login(1));
     ASSERT_EQ(1u, boxes.Texts().size());
     EXPECT_NE(std::string::npos, boxes.Texts()[0].find("For an SSL connection you need to install sTunnel."));
@@ -355,7 +306,7 @@ TEST_F(Pop3Test, ProgressLines) {
         Pop3.CountOnlyMode = c.countOnly;
         ShowPop3Progress();
         ASSERT_NE(nullptr, ProgressWindows.Pop3ProgressWindow);
-        QuestionAnswers boxes(c.answers);
+        BoxAnswers boxes(c.answers);
         if (Pop3Login(1) && c.stat) Pop3Stat(1);
         auto line = [](int id) {
             char text[256] = {};
@@ -663,7 +614,7 @@ TEST_F(Pop3Test, DovecotLogInCountAndQuit) {
     // A wrong password is refused by the real server.
     setup.password = "wrong";
     WriteAccount(1, setup);
-    QuestionAnswers boxes({"No"});
+    BoxAnswers boxes({"No"});
     EXPECT_FALSE(Pop3Login(1));
     EXPECT_EQ(0, Pop3.StatusText.compare(0, 12, "Error: -ERR ")) << Pop3.StatusText;
     EXPECT_EQ(1u, boxes.Texts().size());
@@ -743,7 +694,7 @@ TEST_F(Pop3Test, SilentServerCostsOneTimeoutWhileTheWindowsAnswerAndStopEndsIt) 
         WriteAccountOnPort(1, server.Port());
         Pop3.TimeoutMs = c.timeoutMs;
         ProgressWindows.StopRequest = 0;
-        QuestionAnswers boxes({"No"});
+        BoxAnswers boxes({"No"});
         timerTicks = 0;
         const UINT_PTR ticker = SetTimer(nullptr, 0, 50, CountTick);
         if (c.pressStop) SetTimer(nullptr, 0, 300, PressStop);
@@ -776,7 +727,7 @@ TEST_F(Pop3Test, ACountThatMeetsALostConnectionIsToldOutsideTheWatch) {
         WriteAccountOnPort(1, server.Port());
         ASSERT_TRUE(Pop3Login(1));
         ProgressWindows.WatchRunning = watch;
-        QuestionAnswers boxes({"OK"});
+        BoxAnswers boxes({"OK"});
         EXPECT_EQ(-1, Pop3Stat(1));
         ProgressWindows.WatchRunning = 0;
         EXPECT_EQ("Error: The server closed the connection.", Pop3.StatusText);

@@ -13,6 +13,7 @@
 #include "receive/accounts.h"
 #include "receive/pop3.h"
 #include "send/smtp_tunnel.h"
+#include "support/box_answers.h"
 #include "support/program_folder.h"
 
 using testing_support::DeleteTree;
@@ -161,25 +162,6 @@ void ForceRemoveService(const std::string& name) {
     CloseServiceHandle(manager);
 }
 
-// Closes the program's message box (the one with the text control 8302) when it appears on this
-// thread and keeps its text.
-std::string g_boxText;
-int g_boxes = 0;
-void CALLBACK CloseBoxes(HWND, UINT, UINT_PTR, DWORD) {
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM) {
-        HWND text = GetDlgItem(w, 8302);
-        if (!IsWindowVisible(w) || !text) return TRUE;
-        char buffer[1024] = {};
-        GetWindowTextA(text, buffer, sizeof buffer);
-        g_boxText = buffer;
-        // The box sets its text off from the top edge with a line break of its own.
-        if (g_boxText.compare(0, 2, "\r\n") == 0) g_boxText.erase(0, 2);
-        ++g_boxes;
-        PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
-        return FALSE;
-    }, 0);
-}
-
 class TunnelServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -198,12 +180,8 @@ protected:
         TunnelServiceName = "stunnel-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
         StunnelConfigWritten = false;
         RemoveTunnelService(1);  // forgets what an earlier test of this process prepared
-        g_boxText.clear();
-        g_boxes = 0;
-        timer_ = SetTimer(nullptr, 0, 20, CloseBoxes);
     }
     void TearDown() override {
-        KillTimer(nullptr, timer_);
         Pop3.Socket = 0;
         ForceRemoveService(TunnelServiceName);
         ProgramFolder = savedFolder_;
@@ -246,11 +224,14 @@ protected:
     std::vector<std::string> Reinstall() {
         return {Call(kTunnelStop), Call(kTunnelUninstall), Call(kTunnelInstall), Call(kTunnelStart)};
     }
+    // The boxes shown so far, and the last one's text.
+    int BoxCount() const { return static_cast<int>(boxes_.Texts().size()); }
+    std::string LastBoxText() const { return boxes_.Texts().empty() ? "" : boxes_.Texts().back(); }
 
     std::string root_, system_, savedFolder_, savedName_;
     AppPathSet savedPaths_;
     size_t seen_ = 0;
-    UINT_PTR timer_ = 0;
+    BoxAnswers boxes_;  // closes each box and keeps its text
 };
 
 TEST_F(TunnelServiceTest, Pop3LogInsPrepareTheTunnelForTheirOwnServer) {
@@ -289,7 +270,7 @@ TEST_F(TunnelServiceTest, Pop3LogInsPrepareTheTunnelForTheirOwnServer) {
     EXPECT_EQ(NewCalls(), (std::vector<std::string>{Call(kTunnelStop), Call(kTunnelUninstall)}));
     EXPECT_FALSE(TunnelServiceInstalled());
     EXPECT_TRUE(PreparedTunnelConfig().empty());
-    EXPECT_EQ(g_boxes, 0);
+    EXPECT_EQ(BoxCount(), 0);
 }
 
 TEST_F(TunnelServiceTest, TrustedCertificatesComeFromTheSystemFolderWhenPresent) {
@@ -337,23 +318,23 @@ TEST_F(TunnelServiceTest, SendsRewriteTheTunnelAndRemoveItAfterwardsUnlessPop3Us
     Pop3.Socket = 0;
     RemoveSmtpTunnel();
     EXPECT_EQ(NewCalls(), (std::vector<std::string>{Call(kTunnelStop), Call(kTunnelUninstall)}));
-    EXPECT_EQ(g_boxes, 0);
+    EXPECT_EQ(BoxCount(), 0);
 }
 
 TEST_F(TunnelServiceTest, MissingProgramIsReportedAndNothingIsWritten) {
     EXPECT_FALSE(PrepareTunnelForAccount(MakeAccount(true, "pop.one.example", "995"), 1));
-    EXPECT_EQ(g_boxes, 1);
-    EXPECT_EQ(g_boxText, "For an SSL connection you need to install sTunnel.\r\n\r\nPlease contact us.");
+    EXPECT_EQ(BoxCount(), 1);
+    EXPECT_EQ(LastBoxText(), "For an SSL connection you need to install sTunnel.\r\n\r\nPlease contact us.");
     EXPECT_FALSE(SetUpSmtpTunnel(MakeAccount(true, "pop.one.example", "995"), nullptr));
-    EXPECT_EQ(g_boxes, 2);
-    EXPECT_EQ(g_boxText, "For an SSL connection you need to install sTunnel.\r\n\r\nPlease contact Ostra Mail Customer Service.");
+    EXPECT_EQ(BoxCount(), 2);
+    EXPECT_EQ(LastBoxText(), "For an SSL connection you need to install sTunnel.\r\n\r\nPlease contact Ostra Mail Customer Service.");
     EXPECT_FALSE(PathExists(AppPaths.StunnelConfigPath));
     EXPECT_FALSE(StunnelConfigWritten);
     // Plain accounts and removals go on without the program.
     EXPECT_TRUE(PrepareTunnelForAccount(MakeAccount(false, "pop.one.example", "110"), 2));
     RemoveTunnel();
     RemoveSmtpTunnel();
-    EXPECT_EQ(g_boxes, 2);
+    EXPECT_EQ(BoxCount(), 2);
 }
 
 TEST_F(TunnelServiceTest, ServerThatCannotGoIntoTheFileIsRefused) {
@@ -368,7 +349,7 @@ TEST_F(TunnelServiceTest, ServerThatCannotGoIntoTheFileIsRefused) {
         EXPECT_FALSE(PrepareTunnelForAccount(MakeAccount(true, row.host, row.port), 2));
         EXPECT_FALSE(SetUpSmtpTunnel(MakeAccount(true, "pop.example.com", "995", row.host, row.port), nullptr));
         boxes += 2;
-        EXPECT_EQ(g_boxes, boxes);
+        EXPECT_EQ(BoxCount(), boxes);
     }
     EXPECT_TRUE(NewCalls().empty());
     EXPECT_FALSE(PathExists(AppPaths.StunnelConfigPath));
@@ -398,8 +379,8 @@ TEST_F(TunnelServiceTest, AServiceOfAnotherProgramIsNeitherUsedNorRemoved) {
     EXPECT_TRUE(PrepareTunnelForAccount(MakeAccount(false, "pop.one.example", "110"), 2));
     EXPECT_TRUE(TunnelServiceInstalled());
     EXPECT_FALSE(PrepareTunnelForAccount(MakeAccount(true, "pop.one.example", "995"), 1));
-    EXPECT_EQ(g_boxes, 1);
-    EXPECT_NE(g_boxText.find("sTunnel service"), std::string::npos);
+    EXPECT_EQ(BoxCount(), 1);
+    EXPECT_NE(LastBoxText().find("sTunnel service"), std::string::npos);
     EXPECT_TRUE(NewCalls().empty());
     EXPECT_FALSE(PathExists(AppPaths.StunnelConfigPath));
 }

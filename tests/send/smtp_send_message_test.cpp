@@ -16,13 +16,11 @@
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "support/sending_account.h"
-#include "support/message_box_closer.h"
+#include "support/box_answers.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
 
 using testing_support::AiosmtpdServer;
-
-using testing_support::MessageBoxCloser;
 
 namespace {
 
@@ -105,9 +103,9 @@ TEST(SmtpSendMessage, RealServerGetsTheWholeMessageAndTheSentCopyMatches) {
     testing_support::WriteBytes(attachment, attachmentBytes);
     FillMessage(picture, attachment);
 
-    MessageBoxCloser boxes;
+    BoxAnswers boxes;
     EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 1);
-    EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
     EXPECT_EQ(OutgoingMessage.YourSMTPServer, "127.0.0.1");
     EXPECT_EQ(OutgoingMessage.Subject, "Photo: see?");
 
@@ -153,9 +151,9 @@ TEST(SmtpSendMessage, RefusedEndOfDataIsNotSentAndKeepsNoCopy) {
     FillMessage("", "");
     OutgoingMessage.Body = "<p>short</p>";
 
-    MessageBoxCloser boxes;
+    BoxAnswers boxes;
     EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 0);
-    const std::vector<std::string> shown = boxes.Shown();
+    const std::vector<std::string> shown = boxes.Texts();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[0].find("Your server reported:\r\n\r\n554 5.7.1 rejected as spam"), std::string::npos) << shown[0];
     EXPECT_NE(shown[1].find("There was a problem sending this message."), std::string::npos) << shown[1];
@@ -189,9 +187,9 @@ TEST(SmtpSendMessage, FailuresEndInTheOneSmtpErrorBox) {
         FillMessage("", "");
         OutgoingMessage.YourSMTPServer = c.title;
         OutgoingMessage.Body = "<p>short</p>";
-        MessageBoxCloser boxes;
+        BoxAnswers boxes;
         EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 0);
-        const std::vector<std::string> shown = boxes.Shown();
+        const std::vector<std::string> shown = boxes.Texts();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_NE(shown[0].find(c.boxStart), std::string::npos) << shown[0];
         EXPECT_EQ(f.SentCopies(), std::vector<std::string>{});
@@ -223,7 +221,7 @@ TEST(SmtpSendMessage, WindowsAnswerWhileTheServerTricklesItsReply) {
     f.AddAccount("Test Account", server.Port(), "s3cret pass");
     FillMessage("", "");
     OutgoingMessage.Body = "<p>short</p>";
-    MessageBoxCloser boxes;
+    BoxAnswers boxes;
     TickTimes.clear();
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, RecordTick);
     const DWORD start = GetTickCount();
@@ -243,7 +241,7 @@ TEST(SmtpSendMessage, WindowsAnswerWhileTheServerTricklesItsReply) {
     // Bounds with room for a loaded machine: without the hook no tick comes for the 700 ms.
     EXPECT_GE(ticks, 2);
     EXPECT_LE(longest, 400u);
-    EXPECT_FALSE(boxes.Shown().empty());
+    EXPECT_FALSE(boxes.Texts().empty());
 }
 
 TEST(SmtpSendMessage, FileForAnotherMailerHasNoToLineAndParsesBack) {

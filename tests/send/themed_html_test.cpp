@@ -15,7 +15,7 @@
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
-#include "support/message_box_closer.h"
+#include "support/box_answers.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
 #include "themes/theme_file.h"
@@ -24,8 +24,6 @@
 using testing_support::FileOrMissing;
 using testing_support::PathExists;
 using testing_support::WriteBytes;
-
-using testing_support::MessageBoxCloser;
 
 namespace {
 
@@ -173,11 +171,11 @@ TEST_F(ThemedHtmlTest, AMissingThemeFileStopsTheRunAndKeepsTheEarlierPage) {
                                                                 : &CurrentTheme.QuotedStationery;
         *path = missing;
         WriteBytes(out, "earlier page");
-        MessageBoxCloser boxes;
+        BoxAnswers boxes;
         int mode = BuildSendNow;
         EXPECT_EQ(BuildThemedHtml(mode, out, "text", nullptr), 0);
         EXPECT_EQ(FileOrMissing(out), "earlier page");
-        const std::vector<std::string> texts = boxes.Shown();
+        const std::vector<std::string> texts = boxes.Texts();
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_NE(texts[0].find(c.message), std::string::npos) << texts[0];
         EXPECT_NE(texts[0].find(missing), std::string::npos) << texts[0];
@@ -185,7 +183,7 @@ TEST_F(ThemedHtmlTest, AMissingThemeFileStopsTheRunAndKeepsTheEarlierPage) {
         mode = BuildOutboxFile;
         const std::string outbox = folder + "OM_Data\\new.htm";
         EXPECT_EQ(BuildThemedHtml(mode, outbox, "text", nullptr), 0);
-        EXPECT_EQ(boxes.Shown().size(), 2u);
+        EXPECT_EQ(boxes.Texts().size(), 2u);
         EXPECT_FALSE(PathExists(outbox));
     }
 }
@@ -266,9 +264,9 @@ TEST_F(ThemedHtmlTest, APageBuiltToSendNowGoesOutWithEveryFileWhole) {
     const std::string page = Build(BuildSendNow, "Look:\r\n<img src=\"" + photo + "\">");
     ASSERT_NE(page.find("background=\"" + stationery + "\""), std::string::npos) << page;
     OutgoingMessage.Body = page;
-    MessageBoxCloser boxes;
+    BoxAnswers boxes;
     ASSERT_EQ(SmtpSendMessage(4, "", nullptr), 1);
-    EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
 
     ASSERT_TRUE(server.WaitForMessage(1));
     const std::vector<testing_support::AiosmtpdServer::Part> parts = server.Parts(1);

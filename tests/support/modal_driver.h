@@ -72,34 +72,3 @@ private:
     std::atomic<bool> stop_{false};
     std::thread worker_;
 };
-
-// Answers every window holding a child of the id that appears while it lives, by clicking the
-// button (the toolkit's "Done!" notice, say), and counts them.
-class ModalCloser {
-public:
-    ModalCloser(int controlId, int buttonId) : id_(controlId), button_(buttonId) {
-        worker_ = std::thread([this] {
-            HWND last = nullptr;
-            while (!stop_) {
-                HWND w = ModalDriver::Find(id_);
-                if (w && w != last) {
-                    last = w;
-                    ++closed_;
-                    ModalDriver::Click(w, button_);
-                }
-                Sleep(20);
-            }
-        });
-    }
-    ~ModalCloser() {
-        stop_ = true;
-        testing_support::JoinAnsweringSent(worker_);
-    }
-    int Closed() const { return closed_; }
-
-private:
-    int id_, button_;
-    std::atomic<int> closed_{0};
-    std::atomic<bool> stop_{false};
-    std::thread worker_;
-};

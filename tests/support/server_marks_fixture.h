@@ -1,7 +1,6 @@
 #pragma once
 // A program folder with accounts, the main window's three grids in a window of the test's own,
-// rows of the header table with marks set in the cells, and a hand that answers the program's
-// message boxes while a command runs.
+// rows of the header table with marks set in the cells, and an answerer of the program's boxes.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "receive/header_grids.h"
 #include "app/main_window.h"
 #include "receive/pop3.h"
+#include "support/box_answers.h"
 #include "support/program_folder.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
@@ -84,12 +84,8 @@ protected:
         ServerHeaderCount = 0;
         ServerMessageEntries.assign(1, ServerMessageEntry{});
         WaitingCounts.assign(1, 0);
-        current = this;
-        timer = SetTimer(nullptr, 0, 15, AnswerBoxes);
     }
     void TearDown() override {
-        KillTimer(nullptr, timer);
-        current = nullptr;
         Pop3Quit();
         Pop3.SessionAccount = -1;
         if (dlg) DestroyWindow(dlg);
@@ -146,41 +142,20 @@ protected:
         return names;
     }
 
-    // Answers a box by its text: IDOK, IDYES or IDNO. Unset: OK or Yes.
+    // Answers a box by its text: IDOK, IDYES or IDNO. Unset: Yes.
     std::function<int(const std::string&)> answer;
     // The texts of the boxes shown, in order.
     std::vector<std::string> boxes;
 
     std::string folder, inbox;
     HWND dlg = nullptr;
-
-private:
-    static void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD) {
-        if (!current) return;
-        HWND box = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) {
-            if (IsWindowVisible(w) && GetDlgItem(w, 8302)) {
-                *reinterpret_cast<HWND*>(out) = w;
-                return FALSE;
-            }
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&box));
-        if (!box || GetPropA(box, "answered")) return;
-        SetPropA(box, "answered", reinterpret_cast<HANDLE>(1));
-        char text[4096] = {};
-        GetDlgItemTextA(box, 8302, text, sizeof text);
-        // Short texts are centred with empty lines ahead of them.
-        std::string shown = text;
-        shown.erase(0, shown.find_first_not_of("\r\n"));
-        current->boxes.push_back(shown);
-        int choice = current->answer ? current->answer(text) : IDYES;
-        const bool yesNo = GetDlgItem(box, 8314) && IsWindowVisible(GetDlgItem(box, 8314));
-        if (!yesNo) choice = IDOK;
-        const int id = choice == IDYES ? 8314 : choice == IDNO ? 8315 : 8313;
-        PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
-    }
-    static inline Fixture* current = nullptr;
-    UINT_PTR timer = 0;
+    // A box without the button asked for (Yes on a box that only has OK) is closed; "Done!"
+    // notices get OK.
+    BoxAnswers answerer{BoxAnswers::Chooser([this](const std::string& text) {
+        boxes.push_back(text);
+        const int choice = answer ? answer(text) : IDYES;
+        return std::string(choice == IDNO ? "No" : choice == IDOK ? "OK" : "Yes");
+    })};
 };
 
 }  // namespace server_marks

@@ -12,7 +12,6 @@
 #include "decode/mime.h"
 #include "decode/view_page.h"
 #include "support/host_commands.h"
-#include "support/message_box_closer.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
 #include "viewing/attached_message_window.h"
@@ -154,7 +153,6 @@ protected:
 
     std::string userUnpack = "C:\\my unpacked";
     std::string messagePath = "C:\\mail\\message.eml";
-    testing_support::MessageBoxCloser boxes;  // the risk notices of .htm and .mht names
 };
 
 TEST_F(AttachmentsTest, EachNameOpensByItsKindAndTheValuesComeBack) {
@@ -315,9 +313,9 @@ TEST_F(AttachmentsTest, ALetterPackageIsShownCleanThenKeptUnderAFreeName) {
     EXPECT_EQ(g_rec.chooser[0].second, keep.Path());
     EXPECT_EQ(Bytes(keep.Path() + "letter.omf"), "another letter");
     EXPECT_EQ(Bytes(keep.Path() + "letter[2].omf"), package);
-    EXPECT_EQ(doneBoxes.Closed(), 1);
+    EXPECT_EQ(fixtureBoxes.DoneNotices(), 1);
     EXPECT_EQ(Settings.Save.LastOMFfolder, g_rec.chooserAnswer);
-    EXPECT_TRUE(boxes.Shown().empty());  // no "CABARC.EXE program not found.." box
+    EXPECT_TRUE(fixtureBoxes.Texts().empty());  // no "CABARC.EXE program not found.." box
     ExpectValuesBack("omf");
 
     // Cancelling the chooser keeps nothing.
@@ -382,12 +380,13 @@ TEST_F(AttachmentsTest, ADamagedPackageIsToldAndNothingIsLost) {
     for (const Case& c : cases) {
         Load(MessageWith("Bad", "Body.", {{"bad.omf", c.bytes.empty() ? std::string("\0", 1) : c.bytes}}));
         g_rec = Recorded{};
-        const size_t before = boxes.Shown().size();
+        const size_t before = fixtureBoxes.Texts().size();
         OpenAttachment(nullptr, "bad.omf");
         EXPECT_TRUE(g_rec.views.empty()) << c.what;
         EXPECT_TRUE(g_rec.chooser.empty()) << c.what;
-        ASSERT_EQ(boxes.Shown().size(), before + 1) << c.what;
-        EXPECT_NE(boxes.Shown().back().find("bad.omf is damaged"), std::string::npos) << boxes.Shown().back();
+        ASSERT_EQ(fixtureBoxes.Texts().size(), before + 1) << c.what;
+        const std::string told = fixtureBoxes.Texts().back();
+        EXPECT_NE(told.find("bad.omf is damaged"), std::string::npos) << told;
         EXPECT_TRUE(Exists(Attached() + "bad.omf")) << c.what;
         ExpectValuesBack(c.what);
     }

@@ -2,6 +2,7 @@
 // keys with Ctrl and Alt: these tests run alone on the display.
 #include <string>
 
+#include "support/box_answers.h"
 #include "toolkit/command_search.h"
 #include "browser_view_fixture.h"
 
@@ -19,17 +20,6 @@ POINT CursorNow() {
     POINT p{};
     GetCursorPos(&p);
     return p;
-}
-
-// Answers the program's message box of this thread with Yes or No and keeps its text.
-std::string g_boxText;
-int g_answer = IDYES;
-void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
-    HWND box = testing_support::ThreadWindowWith(8302);
-    if (!box || GetPropA(box, "answered")) return;
-    SetPropA(box, "answered", reinterpret_cast<HANDLE>(1));
-    g_boxText = testing_support::TextOf(GetDlgItem(box, 8302));
-    ModalDriver::Click(box, g_answer == IDYES ? 8314 : 8315);
 }
 
 std::string ClipboardText() {
@@ -66,12 +56,10 @@ TEST_F(BrowserViewAlone, F11TellsTheColourUnderTheCursorAndCopiesItOnYes) {
                                  80, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(patch, nullptr);
     Viewing.PreviewWindow = owner;
-    const UINT_PTR answering = SetTimer(nullptr, 0, 40, AnswerBox);
     for (int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
         PutOnClipboard("before");
-        g_answer = answer;
-        g_boxText.clear();
+        BoxAnswers boxes({answer == IDYES ? "Yes" : "No"});
         View({[&](HWND view) {
                   SetWindowPos(patch, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
                   RedrawWindow(patch, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -80,17 +68,14 @@ TEST_F(BrowserViewAlone, F11TellsTheColourUnderTheCursorAndCopiesItOnYes) {
                   Key(view, VK_F11);
                   return true;
               },
-              [](HWND view) {
-                  if (g_boxText.empty()) return false;
+              [&](HWND view) {
+                  if (boxes.Texts().empty()) return false;
                   Click(view, Done);
                   return true;
               }});
-        // The box shows a short text centred, after empty lines.
-        g_boxText.erase(0, g_boxText.find_first_not_of("\r\n"));
-        EXPECT_EQ(g_boxText, "Color: FF0000\r\n\r\nCopy to Clipboard?");
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Color: FF0000\r\n\r\nCopy to Clipboard?"});
         EXPECT_EQ(ClipboardText(), answer == IDYES ? "FF0000" : "before");
     }
-    KillTimer(nullptr, answering);
     DestroyWindow(patch);
 }
 

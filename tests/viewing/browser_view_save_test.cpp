@@ -14,7 +14,6 @@
 #include "support/modal_driver.h"
 #include "support/server_marks_fixture.h"
 #include "toolkit/choosers.h"
-#include "toolkit/done_box.h"
 #include "viewing/browser_view.h"
 
 namespace {
@@ -64,11 +63,11 @@ protected:
         if (owner) DestroyWindow(owner);
         server_marks::Fixture::TearDown();
     }
-    // Presses Save and then Done in the view; the subject prompt is answered with OK.
+    // Presses Save and then Done in the view; the subject prompt is answered with OK, the "Done!"
+    // notice by the fixture's answerer.
     void SaveInView() {
         ModalDriver prompt(PromptId::ChangeSubjectField,
                            [](HWND d) { ModalDriver::Click(d, PromptId::ChangeSubjectOk); });
-        ModalCloser done(DoneBoxId::Ok, DoneBoxId::Ok);
         g_clicked = false;
         const UINT_PTR timer = SetTimer(nullptr, 0, 30, SaveThenDone);
         ShowBrowserView(owner);

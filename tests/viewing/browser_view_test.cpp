@@ -5,7 +5,7 @@
 
 #include "accessories/notepad.h"
 #include "base/paths.h"
-#include "support/message_box_closer.h"
+#include "support/box_answers.h"
 #include "support/window_picture.h"
 #include "toolkit/command_search.h"
 #include "toolkit/xpbutton.h"
@@ -100,10 +100,10 @@ TEST_F(BrowserViewTest, TheUrlBoxGoesWhereItsTextSaysAndBackAndForwardAreCalledB
 TEST_F(BrowserViewTest, AControlThatCannotBeMadeIsToldWithThePageAndTheViewReturns) {
     Viewing.PreviewWindow = owner;
     BrowserProgId = "No.Such.Control";
-    testing_support::MessageBoxCloser boxes;
+    BoxAnswers boxes;
     View({});
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_NE(boxes.Shown()[0].find(CurrentFilePath), std::string::npos) << boxes.Shown()[0];
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts()[0].find(CurrentFilePath), std::string::npos) << boxes.Texts()[0];
     EXPECT_TRUE(Calls.empty());
     EXPECT_EQ(HostedBrowserActive, 0);
     EXPECT_EQ(outcome.Delete + outcome.Reply + outcome.BrowserUp + outcome.BrowserDown, 0);

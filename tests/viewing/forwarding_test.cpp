@@ -14,7 +14,7 @@
 #include "send/outgoing_message.h"
 #include "send/themed_html.h"
 #include "support/compose_form_fixture.h"
-#include "support/message_box_closer.h"
+#include "support/box_answers.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
 #include "viewing/forward_names.h"
@@ -402,7 +402,7 @@ TEST_F(Forwarding, AnOpenComposeWindowOrABusyPreviewStopsIt) {
         int result = -1;
         bool chooserSeen = false;
         Preview([&](HWND dlg) {
-            testing_support::MessageBoxCloser boxes;
+            BoxAnswers boxes;
             ModalDriver chooser(IdForwardCancel, [](HWND d) { ModalDriver::Click(d, IdForwardCancel); },
                                 c.chooser ? 20000 : 1500);
             {
@@ -414,7 +414,7 @@ TEST_F(Forwarding, AnOpenComposeWindowOrABusyPreviewStopsIt) {
                 PreviewBusy = 0;
             }
             chooserSeen = chooser.Seen();
-            shown = boxes.Shown();
+            shown = boxes.Texts();
             Command(dlg, PreviewId::Done);
         });
         EXPECT_EQ(result, c.result) << c.what;

@@ -22,7 +22,6 @@
 #include "support/stand_in_main_window.h"
 #include "support/window_helpers.h"
 #include "toolkit/dialog.h"
-#include "toolkit/done_box.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "viewing/mailbox_grid.h"
@@ -189,7 +188,7 @@ protected:
     MailboxList* shown = &list;  // the list the helpers read: that one or an open mailbox window's
     HWND host = nullptr;
     HMODULE ctlpack = nullptr, pictures = nullptr;
-    ModalCloser doneBoxes{DoneBoxId::Ok, DoneBoxId::Ok};  // answers every "Done!" notice
+    BoxAnswers fixtureBoxes;  // OK on every "Done!" notice; closes a box no answerer of the test takes
 };
 
 }  // namespace mailbox_test

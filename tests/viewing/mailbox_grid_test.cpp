@@ -6,7 +6,7 @@
 #include "contacts/address_book.h"
 #include "mailbox/mailbox_folders.h"
 #include "support/full_disk.h"
-#include "support/message_box_closer.h"
+#include "support/box_answers.h"
 #include "toolkit/mark_all_chooser.h"
 #include "viewing/flag_chooser.h"
 
@@ -108,25 +108,25 @@ TEST_F(MailboxGridTest, AnIndexThatCannotBeWrittenIsToldOnceWithItsReason) {
     const std::string old = Index(inbox);
     Write(inbox, "b.eml", MessageText("Bob <bob@x.test>", "Second", "Tue, 06 Jan 2009 10:00:00 +0000"));
     {
-        testing_support::MessageBoxCloser boxes;
+        BoxAnswers boxes;
         testing_support::FullDisk disk(10);
         OpenList(inbox);
         OpenList(inbox);
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_NE(boxes.Shown()[0].find(IndexNotWrittenText(inbox + "omail.idx", ERROR_DISK_FULL)), std::string::npos)
-            << boxes.Shown()[0];
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_NE(boxes.Texts()[0].find(IndexNotWrittenText(inbox + "omail.idx", ERROR_DISK_FULL)), std::string::npos)
+            << boxes.Texts()[0];
         EXPECT_EQ(Rows(), 2);  // the list shows both all the same
     }
     EXPECT_EQ(Index(inbox), old);
     // Written again once there is room; a later failure is told again.
     {
-        testing_support::MessageBoxCloser boxes;
+        BoxAnswers boxes;
         OpenList(inbox);
         EXPECT_NE(Index(inbox).find("Second"), std::string::npos);
         Write(inbox, "c.eml", MessageText("Cy <cy@x.test>", "Third", "Wed, 07 Jan 2009 10:00:00 +0000"));
         testing_support::FullDisk disk(10);
         OpenList(inbox);
-        EXPECT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Texts().size(), 1u);
     }
 }
 

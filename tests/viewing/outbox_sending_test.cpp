@@ -8,8 +8,6 @@
 #include "send/outbox_envelope.h"
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
-#include "support/box_script.h"
-#include "support/message_box_closer.h"
 #include "support/sending_account.h"
 #include "support/smtp_peers.h"
 #include "viewing/outbox_sending.h"
@@ -117,13 +115,12 @@ TEST_F(OutboxSending, ModesSendTheChosenFilesOldestFirst) {
         Settings.Font.SendDontAsk = 1;
         Settings.Font.SaveToSentFolder = 0;
         OutgoingMessage.InReplyTo = "stale.id@example.net";
-        const int doneBefore = doneBoxes.Closed();
+        int doneNotices = -1;
         {
-            // No message box but the "Done!" notice, which the fixture answers: a watcher that
-            // took any box with an OK button could take the notice first.
-            testing_support::MessageBoxCloser boxes;
+            BoxAnswers boxes;  // no message box, only the "Done!" notice
             Send(c.button, c.limit, true);
-            EXPECT_EQ(boxes.Shown(), std::vector<std::string>{});
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+            doneNotices = boxes.DoneNotices();
         }
 
         for (size_t i = 0; i < c.sent.size(); ++i) {
@@ -146,7 +143,7 @@ TEST_F(OutboxSending, ModesSendTheChosenFilesOldestFirst) {
         EXPECT_EQ(Settings.Font.SaveToSentFolder2, 1);
         EXPECT_EQ(Settings.Options.OutBoxNumber, c.limit.empty() ? 0 : std::stoi(c.limit));
         EXPECT_FALSE(OutboxBatchSending);
-        EXPECT_EQ(doneBoxes.Closed() - doneBefore, c.doneBoxes);
+        EXPECT_EQ(doneNotices, c.doneBoxes);
     }
     // The first message went to Bob Stone, his two-word name and "@" back from the file.
     ASSERT_GE(server.MessageCount(), 2);
@@ -163,18 +160,19 @@ TEST_F(OutboxSending, ARefusedMessageStopsTheBatchAndEveryFileStays) {
     AddAccount(server.Port());
     const std::vector<std::string> paths = WriteOutbox();
     OpenList(outbox);
-    const int doneBefore = doneBoxes.Closed();
     std::vector<std::string> shown;
+    int doneNotices = -1;
     {
-        testing_support::BoxScript boxes({{testing_support::BoxOk, nullptr}, {testing_support::BoxOk, nullptr}});
+        BoxAnswers boxes({"OK", "OK"});
         Send(IdOutboxSendAll, "", true);
         shown = boxes.Texts();
+        doneNotices = boxes.DoneNotices();
     }
     // The sender's two notices of the refusal, each with the server's words; the batch went no
     // further than the first message.
     ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
     for (const std::string& text : shown) EXPECT_NE(text.find("554 5.7.1 rejected"), std::string::npos) << text;
-    EXPECT_EQ(doneBoxes.Closed() - doneBefore, 0);
+    EXPECT_EQ(doneNotices, 0);
     for (const std::string& path : paths) EXPECT_TRUE(Exists(path)) << path;
     EXPECT_EQ(SentCopies(), 0);
     EXPECT_FALSE(OutboxBatchSending);

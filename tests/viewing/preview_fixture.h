@@ -14,12 +14,12 @@
 #include "compose/subject_prompt.h"
 #include "decode/preview_text.h"
 #include "mailbox/current_message.h"
+#include "support/box_answers.h"
 #include "support/dialog_fixture.h"
 #include "support/modal_driver.h"
 #include "support/temp_folder.h"
 #include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
-#include "toolkit/done_box.h"
 #include "toolkit/speech.h"
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"
@@ -108,7 +108,7 @@ protected:
     PreviewRequest request;
     ViewerOutcome outcome;
     TempFolder program;
-    ModalCloser doneBoxes{DoneBoxId::Ok, DoneBoxId::Ok};  // answers every "Done!" notice
+    BoxAnswers fixtureBoxes;  // OK on every "Done!" notice; closes a box no answerer of the test takes
 };
 
 }  // namespace previewtest

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/box_answers.h"
 #include "support/dialog_fixture.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
@@ -138,19 +139,12 @@ TEST(PrinterChoice, DefaultEntryMatchesIgnoringCaseElseTheFirst) {
 }
 
 struct DialogSeen {
-    std::vector<std::string> boxes;
     bool listEnabled = true, okEnabled = true, shown = false;
     std::string picture;
 } g_seen;
 
 void CALLBACK DriveDialog(HWND, UINT, UINT_PTR, DWORD) {
-    if (HWND box = testing_support::ThreadWindowWith(MessageBoxId::Text)) {
-        const std::string text = testing_support::TextOf(GetDlgItem(box, MessageBoxId::Text));
-        g_seen.boxes.push_back(text.substr(text.find_first_not_of("\r\n")));
-        SendMessageA(box, WM_COMMAND, MAKEWPARAM(MessageBoxId::Ok, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(box, MessageBoxId::Ok)));
-        return;
-    }
+    if (testing_support::ThreadWindowWith(MessageBoxId::Text)) return;  // a box over it is answered first
     HWND dlg = testing_support::ThreadWindowWith(PrinterDialogId::List);
     if (!dlg || g_seen.shown) return;
     g_seen.shown = true;
@@ -169,11 +163,12 @@ TEST(PrinterChoice, WithoutPrintersTheDialogSaysSoAndOnlyCancelActs) {
     if (!ListPrinterNames().empty()) GTEST_SKIP() << "a printer is set up here";
     g_seen = DialogSeen{};
     g_seen.picture = "printer_dialog.png";
+    BoxAnswers boxes({"OK"});
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, DriveDialog);
     ChoosePrinter(nullptr, {});
     KillTimer(nullptr, timer);
     EXPECT_TRUE(g_seen.shown);
-    EXPECT_EQ(g_seen.boxes, std::vector<std::string>{"No printers found on system!"});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"No printers found on system!"});
     EXPECT_FALSE(g_seen.listEnabled);
     EXPECT_FALSE(g_seen.okEnabled);
 }

@@ -155,7 +155,7 @@ TEST_F(ReadAloudTest, TheSystemVoiceFailureIsToldOnce) {
     // Wine's speech voice cannot speak: the real calls fail and the reading says why, once, after
     // the first piece.
     SetSpeechVoiceMaker(nullptr);
-    BoxAnswers boxes({"OK", "OK"}, 3000);
+    BoxAnswers boxes({"OK", "OK"});
     std::string text = "One. Two. Three.";
     ReadMessageAloud(text);
     const auto texts = boxes.Texts();

@@ -3,7 +3,7 @@
 #include "viewing/view_page_file.h"
 
 #include "decode/mime.h"
-#include "support/message_box_closer.h"
+#include "support/box_answers.h"
 #include "support/program_folder.h"
 #include "viewing/preview_fixture.h"
 
@@ -74,10 +74,10 @@ TEST_F(PreviewTest, APageThatCannotBeWrittenIsToldAndThePathsStay) {
                "C:\\earlier\\page.htm");
     CreateDirectoryA((ProgramFolder + "om.htm").c_str(), nullptr);  // a folder where the page goes
     const std::string before = CurrentMessage.WorkingCopy;
-    testing_support::MessageBoxCloser boxes;
+    BoxAnswers boxes;
     EXPECT_FALSE(BuildHtmlViewPage());
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_FALSE(boxes.Shown()[0].empty());
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_FALSE(boxes.Texts()[0].empty());
     EXPECT_EQ(CurrentFilePath, "C:\\earlier\\page.htm");
     EXPECT_EQ(CurrentMessage.WorkingCopy, before);
     EXPECT_EQ(PreviewBusy, 0);
