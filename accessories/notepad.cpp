@@ -4,7 +4,7 @@
 #include "accessories/text_checksum.h"
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "toolkit/dialog.h"
 #include "base/files.h"
 #include "toolkit/message_box.h"

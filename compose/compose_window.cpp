@@ -12,7 +12,7 @@
 #include "base/settings.h"
 #include "base/tag_lines.h"
 #include "base/text_search.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "compose/compose_commands.h"
 #include "compose/compose_history.h"
 #include "compose/compose_layout.h"

@@ -2,7 +2,7 @@
 #include "contacts/sender_lists.h"
 #include "base/files.h"
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "toolkit/message_box.h"
 #include "base/safe_write.h"
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "base/main_window_state.h"
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "mailbox/outbox_count.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"

@@ -7,7 +7,7 @@
 #include "base/paths.h"
 #include "base/safe_write.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/header_fields.h"
 #include "decode/html_sanitiser.h"
 #include "decode/mime.h"

@@ -9,7 +9,7 @@
 #include "base/files.h"
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/mime.h"
 #include "egrid32pro.h"
 #include "mailbox/attachment_warning.h"

@@ -7,7 +7,7 @@
 #include "base/paths.h"
 #include "base/safe_write.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "mailbox/current_message.h"
 #include "mailbox/mailbox_folders.h"
 #include "mailbox/outbox_header.h"

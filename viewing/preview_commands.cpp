@@ -8,7 +8,7 @@
 #include "base/paths.h"
 #include "base/safe_write.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "compose/compose_window.h"
 #include "mailbox/compose_form.h"
 #include "compose/subject_prompt.h"

@@ -15,7 +15,7 @@
 
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "compose/outbox_store.h"
 #include "compose/send_commands.h"
 #include "contacts/address_book.h"

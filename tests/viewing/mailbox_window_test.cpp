@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "ctlpack.h"
 #include "toolkit/ctlpack_calls.h"
 #include "support/window_picture.h"
