@@ -1,5 +1,6 @@
 #include "toolkit/message_box.h"
 #include "toolkit/dialog.h"
+#include "text/text_util.h"
 
 int CenterNextMessage = 0;
 
@@ -20,12 +21,6 @@ struct ButtonSpot {
     const char* caption;
     int x;
 };
-
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 size_t CountLineBreaks(const std::string& text) {
     size_t n = 0;
@@ -132,7 +127,7 @@ void BuildBox(HWND box, const BoxRequest& req) {
 // Copies the choices of the open send-options box into its options; nothing for an ordinary box.
 void ReadSendOptions() {
     if (!g_sendOptions || !g_box) return;
-    g_sendOptions->replyTo = Trim(ControlText(g_box, ReplyTo));
+    g_sendOptions->replyTo = ansi::Trim(ControlText(g_box, ReplyTo));
     g_sendOptions->saveToSentFolder = IsDlgButtonChecked(g_box, StoreCopy) == BST_CHECKED ? 1 : 0;
     if (IsDlgButtonChecked(g_box, High) == BST_CHECKED) g_sendOptions->priority = 1;
     else if (IsDlgButtonChecked(g_box, Normal) == BST_CHECKED) g_sendOptions->priority = 3;
