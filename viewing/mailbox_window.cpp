@@ -10,7 +10,7 @@
 #include "base/paths.h"
 #include "base/safe_write.h"
 #include "base/shell.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "contacts/rules_window.h"
 #include "ctlpack.h"
 #include "mailbox/compose_form.h"
@@ -151,11 +151,12 @@ void Explore() {
     ShellExecuteA(MailboxWindow, "explore", folder.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
     Sleep(1000);
     const size_t slash = folder.rfind('\\');
-    WindowSearchTitle = slash == std::string::npos ? folder : folder.substr(slash + 1);
+    WindowSearch search;
+    search.WindowSearchTitle = slash == std::string::npos ? folder : folder.substr(slash + 1);
     for (;;) {
-        WindowFound = 0;
-        EnumWindows(FindNamedWindowProc, 0);
-        if (!WindowFound) break;
+        search.WindowFound = 0;
+        EnumWindows(FindNamedWindowProc, reinterpret_cast<LPARAM>(&search));
+        if (!search.WindowFound) break;
         Sleep(100);
     }
     FillMailboxGrid();
