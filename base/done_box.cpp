@@ -1,6 +1,6 @@
 // The "Done!" notice. It lives above the toolkit because its text takes the editor font size of
 // the settings.
-#include "toolkit/done_box.h"
+#include "base/done_box.h"
 #include "base/settings.h"
 #include "toolkit/dialog.h"
 #include "toolkit/process.h"

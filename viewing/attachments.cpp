@@ -17,7 +17,7 @@
 #include "mailbox/viewer_state.h"
 #include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
-#include "toolkit/done_box.h"
+#include "base/done_box.h"
 #include "toolkit/message_box.h"
 #include "toolkit/path_parts.h"
 #include "viewing/attached_message_window.h"

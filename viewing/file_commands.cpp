@@ -15,7 +15,7 @@
 #include "mailbox/attachment_warning.h"
 #include "mailbox/mailbox_folders.h"
 #include "toolkit/choosers.h"
-#include "toolkit/done_box.h"
+#include "base/done_box.h"
 #include "toolkit/grid.h"
 #include "toolkit/message_box.h"
 #include "viewing/mailbox_grid.h"

@@ -15,11 +15,11 @@
 #include "ctlpack.h"
 #include "mailbox/compose_form.h"
 #include "mailbox/mailbox_folders.h"
-#include "toolkit/choosers.h"
 #include "toolkit/command_search.h"
 #include "toolkit/ctlpack_calls.h"
 #include "toolkit/dialog.h"
-#include "toolkit/done_box.h"
+#include "base/done_box.h"
+#include "base/most_used_folders.h"
 #include "toolkit/grid.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
@@ -133,10 +133,8 @@ void Refresh() {
 }
 
 void JumpToFolder() {
-    const std::string kept = AppPaths.MostUsedFoldersPath;
-    AppPaths.MostUsedFoldersPath = AppPaths.MostUsedMailboxesPath;
-    const std::string chosen = ChooseMostUsedFolder(MailboxWindow);
-    AppPaths.MostUsedFoldersPath = kept;
+    MostUsedFolderRequest request{AppPaths.MostUsedMailboxesPath};
+    const std::string chosen = ChooseMostUsedFolder(MailboxWindow, request);
     if (chosen.empty()) return;
     // The tree reports the change, which lists the folder.
     SetFolderBrowserPath(Control(Id::FolderTree), chosen);

@@ -14,7 +14,7 @@
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "toolkit/dialog.h"
-#include "toolkit/done_box.h"
+#include "base/done_box.h"
 #include "toolkit/grid.h"
 #include "toolkit/message_box.h"
 #include "viewing/mailbox_grid.h"

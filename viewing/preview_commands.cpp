@@ -22,7 +22,7 @@
 #include "send/outgoing_message.h"
 #include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
-#include "toolkit/done_box.h"
+#include "base/done_box.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 #include "toolkit/speech.h"

@@ -14,7 +14,7 @@
 #include "support/modal_driver.h"
 #include "support/server_marks_fixture.h"
 #include "toolkit/choosers.h"
-#include "toolkit/done_box.h"
+#include "base/done_box.h"
 #include "viewing/browser_view.h"
 
 namespace {

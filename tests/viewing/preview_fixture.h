@@ -19,7 +19,7 @@
 #include "support/temp_folder.h"
 #include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
-#include "toolkit/done_box.h"
+#include "base/done_box.h"
 #include "toolkit/speech.h"
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"
