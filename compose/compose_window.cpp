@@ -661,8 +661,8 @@ void FillReply() {
 void WarnAboutNoReply(HWND dlg) {
     const std::string address = ansi::Lower(Text(GetDlgItem(dlg, ToAddress)));
     if (!IsNoReplyAddress(address)) return;
-    CenterNextMessage = 1;
-    ShowMessage(NoReplyWarningText(address), MB_OK | MB_ICONEXCLAMATION, "NO-REPLY", dlg);
+    ShowMessage({.text = NoReplyWarningText(address), .flags = MB_OK | MB_ICONEXCLAMATION, .caption = "NO-REPLY",
+                 .owner = dlg, .CenterNextMessage = 1});
 }
 
 void FillInitialContent(HWND dlg) {

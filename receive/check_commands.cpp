@@ -167,8 +167,8 @@ int TestPendingMarks(int quitting) {
 
     CountTransferMarks(MainHeaderGrid, KnownHeaderGrid, counts);
     if (counts.Download > 0) {
-        CenterNextMessage = 1;
-        if (ShowMessage(DownloadMarksQuestion(counts.Download), question, ProgramTitle, MainWindow) != IDYES) {
+        if (ShowMessage({.text = DownloadMarksQuestion(counts.Download), .flags = question, .caption = ProgramTitle,
+                         .owner = MainWindow, .CenterNextMessage = 1}) != IDYES) {
             BlacklistConfirmed = 0;
             return 0;
         }
@@ -196,9 +196,8 @@ int TestPendingMarks(int quitting) {
     if (quitting) {
         const int unsent = CountOutboxMessages();
         if (unsent > 0) {
-            CenterNextMessage = 1;
-            if (ShowMessage(UnsentMessagesReminder(unsent), MB_YESNO | MB_ICONQUESTION, ProgramTitle, MainWindow) !=
-                IDYES) {
+            if (ShowMessage({.text = UnsentMessagesReminder(unsent), .flags = MB_YESNO | MB_ICONQUESTION,
+                             .caption = ProgramTitle, .owner = MainWindow, .CenterNextMessage = 1}) != IDYES) {
                 // The mailbox window lists this folder next.
                 AppPaths.CurrentMailboxFolder = ProgramFolder + "om_data\\mailbox\\outbox\\";
                 return 0;
