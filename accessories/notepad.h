@@ -35,8 +35,6 @@ bool LoadNotePadFile(HWND textArea, const std::string& path, std::string* readOn
 // Writes the text area to the file through a replacing write. False when nothing was written;
 // the old file is then untouched.
 bool SaveNotePadFile(HWND textArea, const std::string& path);
-// One search step with the search box's word in the chosen direction (the open note pad).
-void SearchNotePad();
 
 // The text area's whole content, as the checksum and the search read it.
 std::string NotePadText(HWND textArea);
