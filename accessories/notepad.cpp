@@ -4,7 +4,7 @@
 #include "accessories/text_checksum.h"
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "toolkit/dialog.h"
 #include "base/files.h"
 #include "toolkit/message_box.h"
@@ -17,7 +17,7 @@ namespace {
 
 constexpr LONG TextLimit = 2097151;
 
-// Process-wide state of the one open note pad.
+// The open note pad's state.
 struct PadState {
     NotePadRequest request;
     HWND window = nullptr;
@@ -27,18 +27,20 @@ struct PadState {
     std::string folder;
     uint32_t reference = 0;
     bool readOnly = false;  // the file could not be shown whole: it is never saved from here
-    bool hasFile = false;   // the text was opened from or saved to CurrentPath()
+    bool hasFile = false;   // the text was opened from or saved to CurrentPath(pad)
     std::string lastWord;
     bool fresh = true;
     size_t lastFound = std::string::npos;
 };
-PadState pad;
+
+PadState& StateOf(HWND dlg) { return *WindowState<PadState>(dlg); }
+void SearchNotePad(PadState& pad);
 
 bool EndsWithRtf(const std::string& path) {
     return path.size() >= 4 && ansi::Lower(path.substr(path.size() - 4)) == ".rtf";
 }
 
-void SplitPath(const std::string& path) {
+void SplitPath(PadState& pad, const std::string& path) {
     size_t cut = path.find_last_of("\\/");
     if (cut == std::string::npos) {
         pad.fileName = path;
@@ -48,9 +50,9 @@ void SplitPath(const std::string& path) {
     }
 }
 
-std::string CurrentPath() { return pad.folder + pad.fileName; }
+std::string CurrentPath(const PadState& pad) { return pad.folder + pad.fileName; }
 
-void SetCaption(const std::string& path, const std::string& readOnlyWhy) {
+void SetCaption(const PadState& pad, const std::string& path, const std::string& readOnlyWhy) {
     std::string caption = "OM Pad - " + path;
     if (!readOnlyWhy.empty()) caption += " (read-only: " + readOnlyWhy + ")";
     SetWindowTextA(pad.window, caption.c_str());
@@ -96,57 +98,63 @@ bool DefaultChooser(HWND owner, bool save, const std::string& filter, std::strin
     return true;
 }
 
-std::string SaveFilter() {
+NotePadFileChooser ChosenFileChooser = nullptr;
+
+bool ChooseNotePadFile(HWND owner, bool save, const std::string& filter, std::string& path) {
+    return (ChosenFileChooser ? ChosenFileChooser : DefaultChooser)(owner, save, filter, path);
+}
+
+std::string SaveFilter(const PadState& pad) {
     std::string name = ansi::Lower(pad.fileName), filter;
     if (name.find(".tag") != std::string::npos) filter = "Tag Lines   (*.TAG)|*.tag|";
     else if (name.find(".htm") != std::string::npos) filter = "HTML Files   (*.HTM)|*.htm|";
     return filter + "Text Files   (*.TXT)|*.txt|" + "Rich Text  (*.RTF)|*.rtf|" + "All Files|*.*";
 }
 
-void TakeReference() { pad.reference = TextChecksum(NotePadText(pad.text)); }
+void TakeReference(PadState& pad) { pad.reference = TextChecksum(NotePadText(pad.text)); }
 
 // Shows the file; the caption tells when it is read-only and why.
-void OpenFile(const std::string& path) {
+void OpenFile(PadState& pad, const std::string& path) {
     std::string why;
-    SplitPath(path);
+    SplitPath(pad, path);
     bool loaded = LoadNotePadFile(pad.text, path, &why);
     pad.readOnly = loaded && !why.empty();
     pad.hasFile = loaded;
     PumpMessages(5);
-    SetCaption(path, why);
-    TakeReference();
+    SetCaption(pad, path, why);
+    TakeReference(pad);
     SetFocus(pad.text);
 }
 
 // Save dialog and save. False when the user cancelled or the save failed (reported); the
 // reference checksum then stays, so the text still counts as unsaved.
-bool SaveWithDialog() {
+bool SaveWithDialog(PadState& pad) {
     if (pad.readOnly) {
-        ShowMessage("The file " + CurrentPath() + " could not be shown whole and is not saved from the note pad.",
+        ShowMessage("The file " + CurrentPath(pad) + " could not be shown whole and is not saved from the note pad.",
                     MB_OK, ProgramTitle, pad.window);
         return false;
     }
-    std::string path = CurrentPath();
-    if (!ChooseNotePadFile(pad.window, true, SaveFilter(), path)) return false;
+    std::string path = CurrentPath(pad);
+    if (!ChooseNotePadFile(pad.window, true, SaveFilter(pad), path)) return false;
     if (!SaveNotePadFile(pad.text, path)) {
         ShowMessage("Could not save " + path + ". The text is not saved.", MB_OK, ProgramTitle, pad.window);
         return false;
     }
-    SplitPath(path);
+    SplitPath(pad, path);
     pad.hasFile = true;
-    SetCaption(path, "");
-    TakeReference();
+    SetCaption(pad, path, "");
+    TakeReference(pad);
     return true;
 }
 
-void OpenWithDialog() {
+void OpenWithDialog(PadState& pad) {
     std::string path = pad.folder + "*.*";
     if (!ChooseNotePadFile(pad.window, false,
                            std::string("HTML files (*.HTM)|*.htm|") + "Text files (*.TXT)|*.txt|" +
                                "Rich Text  (*.RTF)|*.rtf|" + "All Files (*.*)|*.*",
                            path))
         return;
-    OpenFile(path);
+    OpenFile(pad, path);
 }
 
 // Done, Esc and the close box: a changed text is offered for saving first. The text of a file the
@@ -154,22 +162,23 @@ void OpenWithDialog() {
 // text without a file of its own gets the save dialog, and cancelling that closes without saving.
 // A save that failed keeps the window open so the text is not lost.
 void Finish(HWND dlg) {
+    PadState& pad = StateOf(dlg);
     if (TextChecksum(NotePadText(pad.text)) != pad.reference && !pad.readOnly) {
-        std::string path = CurrentPath();
+        std::string path = CurrentPath(pad);
         bool save = false;
         if (pad.hasFile) {
             const int answer = ShowMessage("Save the changes to " + path + " ?", MB_YESNOCANCEL, ProgramTitle, dlg);
             if (answer == IDCANCEL) return;
             save = answer == IDYES;
         } else {
-            save = ChooseNotePadFile(dlg, true, SaveFilter(), path);
+            save = ChooseNotePadFile(dlg, true, SaveFilter(pad), path);
         }
         if (save) {
             if (!SaveNotePadFile(pad.text, path)) {
                 ShowMessage("Could not save " + path + ". The text is not saved.", MB_OK, ProgramTitle, dlg);
                 return;
             }
-            SplitPath(path);
+            SplitPath(pad, path);
         }
     }
     EndDialog(dlg, 0);
@@ -181,28 +190,31 @@ RECT Units(HWND dlg, int x, int y, int w, int h) {
     return r;
 }
 
-HWND Place(HWND dlg, const char* cls, const std::string& text, DWORD style, RECT r, int id, DWORD ex = 0) {
-    return AddControl(dlg, cls, text, style, r.left, r.top, r.right - r.left, r.bottom - r.top, id, ex);
-}
-
-void BuildPad(HWND dlg) {
+void BuildPad(HWND dlg, PadState& pad) {
     pad.window = dlg;
     SetWindowIcon(dlg, 1024);
-    auto button = [&](int id, const char* text, int x, int y, bool def = false) {
-        RECT r = Units(dlg, x, y, 30, 12);
-        AddButton(dlg, id, text, r.left, r.top, r.right - r.left, r.bottom - r.top, def);
+    // Laid out in dialog units on a frame made in pixels.
+    const auto row = [&](int id, ControlKind kind, const char* caption, int x, int y, int w, int h, DWORD style = 0,
+                         const char* className = nullptr) {
+        const RECT r = Units(dlg, x, y, w, h);
+        return ControlRow{id, kind, caption, static_cast<int>(r.left), static_cast<int>(r.top),
+                          static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top), style, 0, false,
+                          className};
     };
-    button(NotePadId::Open, "Open", 5, 2);
-    button(NotePadId::Save, "Save", 55, 2);
-    button(NotePadId::Done, "Done", 105, 2);
-    Place(dlg, "Static", " Search: ", SS_LEFT, Units(dlg, 155, 4, 30, 10), NotePadId::SearchLabel);
-    Place(dlg, "Edit", pad.request.SearchText, ES_AUTOHSCROLL | WS_TABSTOP, Units(dlg, 185, 2, 60, 14),
-          NotePadId::SearchBox, WS_EX_CLIENTEDGE);
     const DWORD option = BS_AUTORADIOBUTTON | BS_PUSHLIKE;
-    Place(dlg, "Button", "Up", option | WS_GROUP | WS_TABSTOP, Units(dlg, 246, 3, 30, 12), NotePadId::Up);
-    Place(dlg, "Button", "Down", option, Units(dlg, 276, 3, 30, 12), NotePadId::Down);
+    const ControlRow controls[] = {
+        row(NotePadId::Open, ControlKind::Button, "Open", 5, 2, 30, 12),
+        row(NotePadId::Save, ControlKind::Button, "Save", 55, 2, 30, 12),
+        row(NotePadId::Done, ControlKind::Button, "Done", 105, 2, 30, 12),
+        row(NotePadId::SearchLabel, ControlKind::Label, " Search: ", 155, 4, 30, 10),
+        row(NotePadId::SearchBox, ControlKind::Edit, pad.request.SearchText.c_str(), 185, 2, 60, 14,
+            ES_AUTOHSCROLL | WS_TABSTOP),
+        row(NotePadId::Up, ControlKind::Other, "Up", 246, 3, 30, 12, option | WS_GROUP | WS_TABSTOP, "Button"),
+        row(NotePadId::Down, ControlKind::Other, "Down", 276, 3, 30, 12, option, "Button"),
+        row(NotePadId::Search, ControlKind::DefaultButton, "Search", 306, 3, 30, 12),
+    };
+    AddControls(dlg, controls);
     CheckRadioButton(dlg, NotePadId::Up, NotePadId::Down, pad.request.SearchUp ? NotePadId::Up : NotePadId::Down);
-    button(NotePadId::Search, "Search", 306, 3, true);
 
     RECT client;
     GetClientRect(dlg, &client);
@@ -233,56 +245,48 @@ void BuildPad(HWND dlg) {
     SendMessageA(pad.text, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&cf));
 
     std::string path = ansi::Strip(pad.request.FilePath, " \"");
-    if (!path.empty()) OpenFile(path);
-    else TakeReference();
+    if (!path.empty()) OpenFile(pad, path);
+    else TakeReference(pad);
     if (pad.request.SearchUp) {
         CHARRANGE end = {-1, -1};
         SendMessageA(pad.text, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
         SendMessageA(pad.text, EM_SCROLLCARET, 0, 0);
     }
-    SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
     if (!pad.request.SearchText.empty()) {
         SetFocus(GetDlgItem(dlg, NotePadId::Search));
-        SearchNotePad();
+        SearchNotePad(pad);
     } else {
         SetFocus(pad.text);
     }
 }
 
+void OpenCommand(HWND dlg) { OpenWithDialog(StateOf(dlg)); }
+void SaveCommand(HWND dlg) { SaveWithDialog(StateOf(dlg)); }
+void SearchCommand(HWND dlg) { SearchNotePad(StateOf(dlg)); }
+
+constexpr CommandRow kCommands[] = {
+    {.id = NotePadId::Open, .run = OpenCommand},
+    {.id = NotePadId::Save, .run = SaveCommand},
+    {.id = NotePadId::Done, .run = Finish},
+    {.id = NotePadId::Search, .run = SearchCommand},
+    {.id = CmdClose, .run = Finish},  // Esc, Cancel and the close box: a changed text is offered first
+};
+
 INT_PTR CALLBACK NotePadProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG:
-        BuildPad(dlg);
+        BuildPad(dlg, *reinterpret_cast<PadState*>(lParam));
         return FALSE;  // the focus is set
-    case WM_DESTROY:
+    case WM_DESTROY: {
+        PadState& pad = StateOf(dlg);
         if (pad.font) DeleteObject(pad.font);
         pad.font = nullptr;
         pad.window = pad.text = nullptr;
         return FALSE;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            Finish(dlg);
-            SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 0);
-            return TRUE;
-        }
-        return FALSE;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam), code = HIWORD(wParam);
-        switch (id) {
-        case CmdScreenCapture: CaptureDialog(dlg); return TRUE;
-        case CmdClose:
-        case IDCANCEL: Finish(dlg); return TRUE;
-        }
-        if (RunRichEditMenuCommand(pad.text, id)) return TRUE;  // the text's context menu
-        if (code != BN_CLICKED) return FALSE;
-        switch (id) {
-        case NotePadId::Open: OpenWithDialog(); return TRUE;
-        case NotePadId::Save: SaveWithDialog(); return TRUE;
-        case NotePadId::Done: Finish(dlg); return TRUE;
-        case NotePadId::Search: SearchNotePad(); return TRUE;
-        }
-        return FALSE;
     }
+    case WM_COMMAND:
+        // The text's context menu.
+        return RunRichEditMenuCommand(StateOf(dlg).text, LOWORD(wParam)) ? TRUE : FALSE;
     }
     if (IsControlColorMessage(msg))
         return AnswerControlColor(msg, wParam, lParam,
@@ -291,9 +295,45 @@ INT_PTR CALLBACK NotePadProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
+void SearchNotePad(PadState& pad) {
+    if (!pad.window) return;
+    std::string word = ansi::Lower(ControlText(pad.window, NotePadId::SearchBox));
+    if (ansi::Trim(word).empty()) {
+        SetFocus(pad.text);
+        return;
+    }
+    if (word != pad.lastWord) {
+        pad.lastWord = word;
+        pad.fresh = true;
+    }
+    std::string text = ansi::Lower(NotePadText(pad.text));
+    size_t at = std::string::npos;
+    const bool up = IsDlgButtonChecked(pad.window, NotePadId::Up) == BST_CHECKED;
+    if (pad.fresh || pad.lastFound == std::string::npos) {
+        at = up ? text.rfind(word) : text.find(word);
+    } else if (up) {
+        at = pad.lastFound == 0 ? std::string::npos : text.rfind(word, pad.lastFound - 1);
+    } else {
+        at = text.find(word, pad.lastFound + 1);
+    }
+    pad.fresh = false;
+    if (at != std::string::npos) {
+        CHARRANGE r = {static_cast<LONG>(at), static_cast<LONG>(at + word.size())};
+        SendMessageA(pad.text, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
+        SendMessageA(pad.text, EM_SCROLLCARET, 0, 0);
+        PumpMessages(5);
+        pad.lastFound = at;
+    } else {
+        ShowMessage("Searched to end of text.", MB_OK, ProgramTitle, pad.window);
+        pad.lastFound = std::string::npos;
+        pad.fresh = true;
+    }
+    SetFocus(pad.text);
+}
+
 }  // namespace
 
-NotePadFileChooser ChooseNotePadFile = DefaultChooser;
+void SetNotePadFileChooser(NotePadFileChooser chooser) { ChosenFileChooser = chooser; }
 
 std::string NotePadText(HWND textArea) {
     int n = GetWindowTextLengthA(textArea);
@@ -371,46 +411,10 @@ bool SaveNotePadFile(HWND textArea, const std::string& path) {
     return WriteFileReplacing(path, bytes);
 }
 
-void SearchNotePad() {
-    if (!pad.window) return;
-    std::string word = ansi::Lower(ControlText(pad.window, NotePadId::SearchBox));
-    if (ansi::Trim(word).empty()) {
-        SetFocus(pad.text);
-        return;
-    }
-    if (word != pad.lastWord) {
-        pad.lastWord = word;
-        pad.fresh = true;
-    }
-    std::string text = ansi::Lower(NotePadText(pad.text));
-    size_t at = std::string::npos;
-    const bool up = IsDlgButtonChecked(pad.window, NotePadId::Up) == BST_CHECKED;
-    if (pad.fresh || pad.lastFound == std::string::npos) {
-        at = up ? text.rfind(word) : text.find(word);
-    } else if (up) {
-        at = pad.lastFound == 0 ? std::string::npos : text.rfind(word, pad.lastFound - 1);
-    } else {
-        at = text.find(word, pad.lastFound + 1);
-    }
-    pad.fresh = false;
-    if (at != std::string::npos) {
-        CHARRANGE r = {static_cast<LONG>(at), static_cast<LONG>(at + word.size())};
-        SendMessageA(pad.text, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
-        SendMessageA(pad.text, EM_SCROLLCARET, 0, 0);
-        PumpMessages(5);
-        pad.lastFound = at;
-    } else {
-        ShowMessage("Searched to end of text.", MB_OK, ProgramTitle, pad.window);
-        pad.lastFound = std::string::npos;
-        pad.fresh = true;
-    }
-    SetFocus(pad.text);
-}
-
 void ShowNotePad(HWND owner, const NotePadRequest& request) {
     static HMODULE richEdit = LoadLibraryA("riched32.dll");
     (void)richEdit;
-    pad = PadState{};
+    PadState pad;
     pad.request = request;
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, current);
@@ -425,10 +429,10 @@ void ShowNotePad(HWND owner, const NotePadRequest& request) {
     int height = (r.bottom - r.top) - GetSystemMetrics(SM_CYMENU) - 3 * frameY;
     // The frame takes the client size: less the sizing frame and the caption.
     int clientW = width - 2 * frameX, clientH = height - 2 * frameY - GetSystemMetrics(SM_CYCAPTION);
-    DialogFrame frame{"OM Pad", r.left, r.top, clientW > 300 ? clientW : 300, clientH > 200 ? clientH : 200,
-                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_VISIBLE, 0};
-    RunModalDialog(owner, frame, NotePadProc, 0);
-    pad.window = pad.text = nullptr;
+    const WindowSpec spec{{"OM Pad", r.left, r.top, clientW > 300 ? clientW : 300, clientH > 200 ? clientH : 200,
+                           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_VISIBLE, 0},
+                          NotePadProc, kCommands};
+    RunModalWindow(owner, spec, pad);
 }
 
 int OpenInNotePad(HWND owner, const std::string& file, const std::string& searchText, int searchUp) {

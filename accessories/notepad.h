@@ -35,8 +35,6 @@ bool LoadNotePadFile(HWND textArea, const std::string& path, std::string* readOn
 // Writes the text area to the file through a replacing write. False when nothing was written;
 // the old file is then untouched.
 bool SaveNotePadFile(HWND textArea, const std::string& path);
-// One search step with the search box's word in the chosen direction (the open note pad).
-void SearchNotePad();
 
 // The text area's whole content, as the checksum and the search read it.
 std::string NotePadText(HWND textArea);
@@ -45,9 +43,10 @@ std::string NotePadText(HWND textArea);
 std::string PlainTextForSave(const std::string& text);
 
 // Answers the Open and Save file dialogs: save tells which, path holds the suggested name
-// (folder + file) and receives the choice. Returns false when cancelled. Tests replace it.
+// (folder + file) and receives the choice. Returns false when cancelled. The system's file
+// dialogs unless tests set their own; null puts those back.
 using NotePadFileChooser = bool (*)(HWND owner, bool save, const std::string& filter, std::string& path);
-extern NotePadFileChooser ChooseNotePadFile;
+void SetNotePadFileChooser(NotePadFileChooser chooser);
 
 // Shows the file in the note pad over the owner, optionally finding a text at once (the last
 // occurrence when searchUp is non-zero); returns 1 when the note pad has closed.

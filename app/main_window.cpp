@@ -6,7 +6,7 @@
 #include "base/main_window_state.h"
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "contacts/address_book.h"
 #include "compose/compose_window.h"
 #include "mailbox/compose_form.h"

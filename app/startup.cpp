@@ -19,6 +19,7 @@
 #include "send/mail_date.h"
 #include "themes/theme_state.h"
 #include "base/files.h"
+#include "toolkit/choosers.h"
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
 #include "toolkit/process.h"
@@ -257,6 +258,7 @@ void ProgramMain() {
         Pop3Quit();
     });
     SetHeaderFlagChooser(ChooseMessageFlag);
+    SetFolderChooser(BrowseForFolder);
     // The tip window and every viewer read aloud through the one reader.
     SetReadAloudHandler(ReadMessageAloud);
     SetServerMessageViewer(OpenPreviewWindow);

@@ -1,6 +1,6 @@
 #include "app/upgrade.h"
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "base/settings.h"
 #include "contacts/address_book.h"
 #include "receive/accounts.h"

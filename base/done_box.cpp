@@ -1,6 +1,6 @@
 // The "Done!" notice. It lives above the toolkit because its text takes the editor font size of
 // the settings.
-#include "toolkit/done_box.h"
+#include "base/done_box.h"
 #include "base/settings.h"
 #include "toolkit/dialog.h"
 #include "toolkit/process.h"
@@ -9,7 +9,9 @@ namespace {
 
 using namespace DoneBoxId;
 
-HFONT g_noticeFont = nullptr;  // the open box's
+struct DoneBoxState {
+    HFONT noticeFont = nullptr;
+};
 
 HFONT CreateNoticeFont() {
     HDC screen = GetDC(nullptr);
@@ -19,45 +21,45 @@ HFONT CreateNoticeFont() {
                        DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
 }
 
-void Build(HWND dlg) {
+void CloseBox(HWND dlg) { CloseWindowFromTable(dlg, 0); }
+
+constexpr CommandRow kCommands[] = {
+    {.id = Ok, .run = CloseBox},
+};
+
+void Build(HWND dlg, DoneBoxState& state) {
     CenterWindow(dlg, 1);
-    AddControl(dlg, "Button", "", BS_GROUPBOX, 3, 0, 74, 57, Frame);
-    HWND text = AddEdit(dlg, Text, "Done!", ES_READONLY | ES_CENTER, 10, 12, 60, 18, 0);
+    const ControlRow frameAndText[] = {
+        {Frame, ControlKind::Other, "", 3, 0, 74, 57, BS_GROUPBOX, 0, false, "Button"},
+        {Text, ControlKind::Other, "Done!", 10, 12, 60, 18, ES_READONLY | ES_CENTER, 0, false, "Edit"},
+    };
+    AddControls(dlg, frameAndText);
     PumpMessages(5);
-    g_noticeFont = CreateNoticeFont();
-    SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(g_noticeFont), TRUE);
-    AddButton(dlg, Ok, "OK", 25, 36, 31, 13, true);
+    state.noticeFont = CreateNoticeFont();
+    SendMessageA(GetDlgItem(dlg, Text), WM_SETFONT, reinterpret_cast<WPARAM>(state.noticeFont), TRUE);
+    const ControlRow button[] = {{Ok, ControlKind::DefaultButton, "OK", 25, 36, 31, 13}};
+    AddControls(dlg, button);
     PumpMessages(5);
     SetFocus(GetDlgItem(dlg, Ok));
     MoveCursorToButton(dlg, 40, 42, 1);
-    SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}});
 }
 
 INT_PTR CALLBACK DoneBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (IsControlColorMessage(msg)) return AnswerControlColor(msg, wParam, lParam, {{8000, 8003, LabelText, LabelBack}});
     switch (msg) {
     case WM_INITDIALOG:
-        Build(dlg);
+        Build(dlg, *reinterpret_cast<DoneBoxState*>(lParam));
         return FALSE;
     case WM_DESTROY:
-        if (g_noticeFont) DeleteObject(g_noticeFont);
-        g_noticeFont = nullptr;
+        if (DoneBoxState* state = WindowState<DoneBoxState>(dlg); state && state->noticeFont) {
+            DeleteObject(state->noticeFont);
+            state->noticeFont = nullptr;
+        }
         return FALSE;
     case WM_COMMAND: {
-        const int id = LOWORD(wParam), code = HIWORD(wParam);
+        const int code = HIWORD(wParam);
         if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
             RedrawWindow(reinterpret_cast<HWND>(lParam), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-            return TRUE;
-        }
-        switch (id) {
-        case CmdScreenCapture:
-            CaptureDialog(dlg);
-            return TRUE;
-        case Ok:
-            if (code != BN_CLICKED) return TRUE;
-            [[fallthrough]];
-        case IDCANCEL:  // the dialog manager's Esc
-            EndDialog(dlg, 0);
             return TRUE;
         }
         return FALSE;
@@ -69,7 +71,9 @@ INT_PTR CALLBACK DoneBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void ShowDoneBox(HWND owner) {
-    DialogFrame frame{"", 0, 0, 80, 60, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
-    RunModalDialog(owner, frame, DoneBoxProc, 0);
+    const WindowSpec spec{{"", 0, 0, 80, 60, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
+                          DoneBoxProc, kCommands};
+    DoneBoxState state;
+    RunModalWindow(owner, spec, state);
     PumpMessages(5);
 }

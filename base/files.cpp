@@ -1,7 +1,5 @@
 #include "base/files.h"
-#include "base/paths.h"
-#include "base/text_util.h"
-#include "toolkit/path_parts.h"
+#include "text/text_util.h"
 #include <windows.h>
 
 namespace {
@@ -126,23 +124,6 @@ std::string LocateFile(const std::string& path, const std::string& fallbackFolde
 std::string ShortPathName(const std::string& path) { return ConvertPath(path, GetShortPathNameA); }
 
 std::string LongPathName(const std::string& path) { return ConvertPath(path, GetLongPathNameA); }
-
-std::string RelocateDataPath(const std::string& path) {
-    std::string trimmed = ansi::Trim(path);
-    if (trimmed.empty()) return "";
-    if (trimmed.find('.') == std::string::npos) return FolderExists(trimmed) ? trimmed : "";
-    if (FileExists(trimmed)) return trimmed;
-    size_t at = ansi::FindNoCase(trimmed, "\\om_data\\");
-    if (at == ansi::npos) return "";
-    std::string rest = trimmed.substr(at);
-    if (!ProgramFolder.empty() && ProgramFolder.back() == '\\') rest.erase(0, 1);
-    std::string moved = ProgramFolder + rest;
-    return FileExists(moved) ? moved : "";
-}
-
-std::string FolderOfPath(const std::string& path) {
-    return FolderPartOf(path, FileExists(path), ProgramFolder + "OM_Data");
-}
 
 void EmptyFolder(const std::string& folder) {
     WIN32_FIND_DATAA found;

@@ -22,13 +22,5 @@ std::string LocateFile(const std::string& path, const std::string& fallbackFolde
 std::string ShortPathName(const std::string& path);
 std::string LongPathName(const std::string& path);
 
-// A stored file or folder path made usable here: the path itself when it exists; a path into
-// another installation's om_data folder moved to this program's; else "".
-std::string RelocateDataPath(const std::string& path);
-// The folder of a path: the data folder (ProgramFolder + "OM_Data") for a blank path; the part
-// before the last "\" for an existing file or a path that looks like a file; else the path without
-// trailing backslashes.
-std::string FolderOfPath(const std::string& path);
-
 // The system's description of an error code, without its trailing line break.
 std::string SystemErrorText(unsigned long error);

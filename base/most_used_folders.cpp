@@ -1,10 +1,8 @@
-// The most-used folders chooser. It sits above the toolkit, where its declaration is, because it
-// reads the list file's path, tests folders and rewrites the file.
+#include "base/most_used_folders.h"
 #include "base/files.h"
 #include "base/paths.h"
 #include "base/safe_write.h"
 #include "base/settings.h"
-#include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/message_box.h"
@@ -13,22 +11,24 @@
 
 namespace {
 
-using namespace ChooserId;
+using namespace MostUsedFolderId;
 
 struct FolderChooserState {
-    std::string ChosenFolder;
+    MostUsedFolderRequest* request = nullptr;
     HWND grid = nullptr;
 };
-FolderChooserState* g_chooser = nullptr;  // the open chooser's
+
+FolderChooserState& StateOf(HWND dlg) { return *WindowState<FolderChooserState>(dlg); }
 
 COLORREF MainBkgColor() { return Settings.Colors.MainBkgColor; }
 
-void FillFolders() {
-    HWND grid = g_chooser->grid;
+void FillFolders(const FolderChooserState& chooser) {
+    HWND grid = chooser.grid;
+    const std::string& list = chooser.request->ListPath;
     GridResetRows(grid, 1);
     GridSetRowText(grid, 1, "");
     std::string bytes;
-    if (FileExists(AppPaths.MostUsedFoldersPath) && ReadWholeFile(AppPaths.MostUsedFoldersPath, bytes)) {
+    if (FileExists(list) && ReadWholeFile(list, bytes)) {
         const std::vector<FolderUse> records = ParseFolderUses(bytes);
         if (!records.empty()) GridResetRows(grid, static_cast<int>(records.size()));
         for (size_t i = 0; i < records.size(); ++i)
@@ -53,75 +53,81 @@ void SetUpGrid(HWND grid) {
 
 // The Cancel button both cancels (nothing chosen) and confirms a clicked folder.
 void CancelClicked(HWND dlg) {
-    std::string& chosen = g_chooser->ChosenFolder;
+    FolderChooserState& chooser = StateOf(dlg);
+    std::string& chosen = chooser.request->ChosenFolder;
     if (chosen.empty()) {
-        EndDialog(dlg, 0);
+        CloseWindowFromTable(dlg, 0);
         return;
     }
     chosen = WithDriveBackslash(chosen);
     if (FolderExists(chosen)) {
-        EndDialog(dlg, 1);
+        CloseWindowFromTable(dlg, 1);
         return;
     }
     ShowMessage("Folder does not exist...", MB_ICONEXCLAMATION, ProgramTitle, dlg);
+    const std::string& list = chooser.request->ListPath;
     std::string bytes;
-    if (ReadWholeFile(AppPaths.MostUsedFoldersPath, bytes))
-        WriteFileReplacing(AppPaths.MostUsedFoldersPath, FolderUsesWithout(ParseFolderUses(bytes), chosen));
+    if (ReadWholeFile(list, bytes)) WriteFileReplacing(list, FolderUsesWithout(ParseFolderUses(bytes), chosen));
     chosen.clear();  // reported once: the list now goes on without it
-    FillFolders();
+    FillFolders(chooser);
+}
+
+void LeaveWithoutChoice(HWND dlg) {
+    StateOf(dlg).request->ChosenFolder.clear();
+    CloseWindowFromTable(dlg, 0);
+}
+
+constexpr CommandRow kCommands[] = {
+    {.id = FoldersCancel, .run = CancelClicked},
+    {.id = CmdClose, .run = LeaveWithoutChoice},
+};
+
+constexpr ControlRow kControls[] = {
+    {FoldersLabel, ControlKind::Label, "Click on a Folder name.", 10, 6, 420, 16},
+    {FoldersGrid, ControlKind::Grid, "2, 1", 10, 26, 420, 240},
+    {FoldersCancel, ControlKind::Button, "Cancel", 189, 276, 62, 26},
+};
+
+void FolderClicked(HWND dlg, const GridNotifyRecord& record) {
+    FolderChooserState& chooser = StateOf(dlg);
+    SendMessageA(chooser.grid, GM_SET_FOCUS_CELL, static_cast<WPARAM>(record.column), record.row);
+    chooser.request->ChosenFolder = GridGetText(chooser.grid, 1, record.row);
+    SetFocus(GetDlgItem(dlg, FoldersCancel));
+    CancelClicked(dlg);
 }
 
 INT_PTR CALLBACK FoldersProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (IsControlColorMessage(msg))
         return AnswerControlColor(msg, wParam, lParam, {{FoldersLabel, FoldersLabel, LabelText, LabelBack}});
     switch (msg) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
+        FolderChooserState& chooser = *reinterpret_cast<FolderChooserState*>(lParam);
         CenterWindow(dlg, 0);
-        AddLabel(dlg, FoldersLabel, "Click on a Folder name.", 10, 6, 420, 16);
-        g_chooser->grid = AddGrid(dlg, FoldersGrid, "2, 1", 0, 10, 26, 420, 240);
-        AddButton(dlg, FoldersCancel, "Cancel", 189, 276, 62, 26);
-        SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
-        SetUpGrid(g_chooser->grid);
-        FillFolders();
+        AddControls(dlg, kControls);
+        chooser.grid = GetDlgItem(dlg, FoldersGrid);
+        SetUpGrid(chooser.grid);
+        FillFolders(chooser);
         SetFocus(GetDlgItem(dlg, FoldersCancel));
         return FALSE;
+    }
     case WM_NOTIFY: {
         const auto* record = reinterpret_cast<const GridNotifyRecord*>(lParam);
         if (static_cast<int>(wParam) != FoldersGrid || !record || record->code != GN_CLICK) return FALSE;
         if ((record->column != 1 && record->column != 2) || record->row < 1) return FALSE;
-        SendMessageA(g_chooser->grid, GM_SET_FOCUS_CELL, static_cast<WPARAM>(record->column), record->row);
-        g_chooser->ChosenFolder = GridGetText(g_chooser->grid, 1, record->row);
-        SetFocus(GetDlgItem(dlg, FoldersCancel));
-        CancelClicked(dlg);
+        FolderClicked(dlg, *record);
         return FALSE;
     }
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case FoldersCancel:
-            if (HIWORD(wParam) == BN_CLICKED) CancelClicked(dlg);
-            return TRUE;
-        case CmdClose:
-        case IDCANCEL:
-            g_chooser->ChosenFolder.clear();
-            EndDialog(dlg, 0);
-            return TRUE;
-        case CmdScreenCapture:
-            CaptureDialog(dlg);
-            return TRUE;
-        }
-        return FALSE;
     }
     return FALSE;
 }
 
 }  // namespace
 
-std::string ChooseMostUsedFolder(HWND owner) {
-    FolderChooserState state;
-    FolderChooserState* outer = g_chooser;
-    g_chooser = &state;
-    DialogFrame frame{"", 0, 0, 440, 310, WS_POPUP | DS_MODALFRAME | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE};
-    RunModalDialog(owner, frame, FoldersProc, 0);
-    g_chooser = outer;
-    return state.ChosenFolder;
+std::string ChooseMostUsedFolder(HWND owner, MostUsedFolderRequest& request) {
+    request.ChosenFolder.clear();
+    const WindowSpec spec{{"", 0, 0, 440, 310, WS_POPUP | DS_MODALFRAME | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE},
+                          FoldersProc, kCommands};
+    FolderChooserState state{&request};
+    RunModalWindow(owner, spec, state);
+    return request.ChosenFolder;
 }

@@ -1,6 +1,7 @@
 #include "base/paths.h"
 #include "base/files.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
+#include "toolkit/path_parts.h"
 
 std::string CommandLine;
 std::string ProgramTitle = "Ostra Mail VOVU";
@@ -152,4 +153,21 @@ void SetHelpPaths(AppPathSet& p, const std::string& f) {
     std::string local = f + "om_data\\om_system\\om_help\\om_help90.htm";
     p.HelpIndexPath = FileExists(local) ? local : std::string(OnlineHelpAddress);
     p.HelpStylePath = f + "om_data\\om_system\\om_help\\om-info.css";
+}
+
+std::string RelocateDataPath(const std::string& path) {
+    std::string trimmed = ansi::Trim(path);
+    if (trimmed.empty()) return "";
+    if (trimmed.find('.') == std::string::npos) return FolderExists(trimmed) ? trimmed : "";
+    if (FileExists(trimmed)) return trimmed;
+    size_t at = ansi::FindNoCase(trimmed, "\\om_data\\");
+    if (at == ansi::npos) return "";
+    std::string rest = trimmed.substr(at);
+    if (!ProgramFolder.empty() && ProgramFolder.back() == '\\') rest.erase(0, 1);
+    std::string moved = ProgramFolder + rest;
+    return FileExists(moved) ? moved : "";
+}
+
+std::string FolderOfPath(const std::string& path) {
+    return FolderPartOf(path, FileExists(path), ProgramFolder + "OM_Data");
 }

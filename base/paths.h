@@ -123,6 +123,14 @@ std::string CommandLineArguments(const std::string& fullCommandLine);
 // Lower-cased with the system's ANSI rules, and trimmed of blanks at both ends.
 std::string LowerTrimmed(const std::string& text);
 
+// A stored file or folder path made usable here: the path itself when it exists; a path into
+// another installation's om_data folder moved to this program's; else "".
+std::string RelocateDataPath(const std::string& path);
+// The folder of a path: the data folder (ProgramFolder + "OM_Data") for a blank path; the part
+// before the last "\" for an existing file or a path that looks like a file; else the path without
+// trailing backslashes.
+std::string FolderOfPath(const std::string& path);
+
 // The four groups of fixed paths and the help paths, each computed from the program folder
 // alone; only ColorChartPath, CabarcPath and HelpIndexPath look at which files exist.
 void SetPathGroup1(AppPathSet& paths, const std::string& programFolder);

@@ -1,7 +1,7 @@
 #include "base/settings.h"
 #include "base/ini_file.h"
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "toolkit/dialog.h"
 #include "base/files.h"
 #include "toolkit/message_box.h"

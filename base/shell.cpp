@@ -2,7 +2,7 @@
 #include <shellapi.h>
 #include "base/files.h"
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 

@@ -12,13 +12,17 @@
 #include <cmath>
 #include <cstdlib>
 
-TextBoxLook TextBox;
-
 namespace {
 
 using namespace TextBoxId;
 
 void (*g_chartViewer)(HWND, const std::string&) = nullptr;
+
+struct TextBoxState {
+    TextBoxLook* look = nullptr;
+};
+
+TextBoxLook& LookOf(HWND dlg) { return *WindowState<TextBoxState>(dlg)->look; }
 
 FontKeys& Font() { return Settings.Font; }
 
@@ -36,24 +40,23 @@ std::string FontDescription() {
     return text;
 }
 
-void FillDefaults() {
+void FillDefaults(TextBoxLook& look) {
     auto fill = [](std::string& value, const char* standard) {
         if (value.empty()) value = standard;
     };
     fill(Font().TextBoxPadding, "20");
-    fill(TextBox.GradientDirection, "Top - Down");
-    fill(TextBox.MinimumHeight, "200");
-    fill(TextBox.Width, "100");
-    fill(TextBox.WidthUnit, "%");
-    fill(TextBox.TextAlignment, "Left");
-    fill(TextBox.BoxAlignment, "Center");
-    fill(TextBox.BorderWidth, "1");
-    fill(TextBox.BorderStyle, "None");
+    fill(look.GradientDirection, "Top - Down");
+    fill(look.MinimumHeight, "200");
+    fill(look.Width, "100");
+    fill(look.WidthUnit, "%");
+    fill(look.TextAlignment, "Left");
+    fill(look.BoxAlignment, "Center");
+    fill(look.BorderWidth, "1");
+    fill(look.BorderStyle, "None");
 }
 
-void AddList(HWND dlg, int id, std::initializer_list<const char*> entries, const std::string& current, int x, int y,
-             int w) {
-    HWND list = AddControl(dlg, "ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x, y, w, 80, id);
+void FillList(HWND dlg, int id, std::initializer_list<const char*> entries, const std::string& current) {
+    HWND list = GetDlgItem(dlg, id);
     int index = 0;
     for (const char* entry : entries) {
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
@@ -71,30 +74,19 @@ std::string ListText(HWND dlg, int id) {
     return text;
 }
 
-void AddIconButton(HWND dlg, int id, int icon, const char* fallback, int x, int y) {
-    HICON picture = static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(icon), IMAGE_ICON, 16, 16, LR_SHARED));
-    HWND button = AddButton(dlg, id, picture ? "" : fallback, x, y, 14, 13);
-    if (picture) {
-        SetXPButtonIcon(button, picture, XPImageNormal, FALSE);
-        SetXPButtonImagePlacement(button, XPPlaceHCenter | XPPlaceVCenter, FALSE);
-    }
-    AddTooltip(dlg, id);
-}
-
 // The colour a colour-code field stands for.
-COLORREF& ColorOf(int field) {
+COLORREF& ColorOf(HWND dlg, int field) {
     switch (field) {
     case FontColor: return Font().TextBoxColor;
     case StartColor: return Font().TextBoxStartColor;
     case EndColor: return Font().TextBoxEndColor;
-    default: return TextBox.BorderColor;
+    default: return LookOf(dlg).BorderColor;
     }
 }
 
 void RenewPreview(HWND dlg) { InvalidateRect(GetDlgItem(dlg, Preview), nullptr, FALSE); }
 
-void ShowColor(HWND dlg, int field) { SetDlgItemTextA(dlg, field, ColorToHex(ColorOf(field)).c_str()); }
+void ShowColor(HWND dlg, int field) { SetDlgItemTextA(dlg, field, ColorToHex(ColorOf(dlg, field)).c_str()); }
 
 // A colour-code field left by the user: refused with a message when it holds a foreign
 // character, else tidied to six upper-case digits and taken.
@@ -110,7 +102,7 @@ void CheckColorField(HWND dlg, int field) {
         if (c != '#') digits += static_cast<char>(c >= 'a' && c <= 'f' ? c - 32 : c);
     digits = (digits + "000000").substr(0, 6);
     SetDlgItemTextA(dlg, field, digits.c_str());
-    ColorOf(field) = HexToColor(digits);
+    ColorOf(dlg, field) = HexToColor(digits);
     if (field != BorderColor) RenewPreview(dlg);
 }
 
@@ -121,93 +113,161 @@ void CheckSizeField(HWND dlg, int field) {
 }
 
 void TakeValues(HWND dlg, int result) {
-    TextBox.GradientDirection = ListText(dlg, Direction);
-    TextBox.MinimumHeight = ControlText(dlg, MinimumHeight);
-    TextBox.Width = ControlText(dlg, Width);
-    TextBox.WidthUnit = ListText(dlg, WidthUnit);
-    TextBox.TextAlignment = ListText(dlg, TextAlignment);
+    TextBoxLook& look = LookOf(dlg);
+    look.GradientDirection = ListText(dlg, Direction);
+    look.MinimumHeight = ControlText(dlg, MinimumHeight);
+    look.Width = ControlText(dlg, Width);
+    look.WidthUnit = ListText(dlg, WidthUnit);
+    look.TextAlignment = ListText(dlg, TextAlignment);
     const std::string padding = ControlText(dlg, Padding);
     Font().TextBoxPadding = std::atoi(padding.c_str()) < 1 ? "0" : padding;
-    TextBox.BorderWidth = ControlText(dlg, BorderWidth);
-    TextBox.BorderStyle = ListText(dlg, BorderStyle);
-    TextBox.BoxAlignment = ListText(dlg, BoxAlignment);
-    TextBox.Result = result;
-    EndDialog(dlg, result);
+    look.BorderWidth = ControlText(dlg, BorderWidth);
+    look.BorderStyle = ListText(dlg, BorderStyle);
+    look.BoxAlignment = ListText(dlg, BoxAlignment);
+    look.Result = result;
+    CloseWindowFromTable(dlg, result);
 }
 
-void Build(HWND dlg) {
+void Build(HWND dlg, TextBoxLook& look) {
     CenterWindow(dlg, 1);
-    FillDefaults();
-    AddLabel(dlg, Title, "TEXTBOX PROPERTIES", 5, 3, 265, 10, SS_CENTER);
-    AddControl(dlg, "Button", "Font", BS_GROUPBOX, 5, 14, 162, 48, FontFrame);
-    AddEdit(dlg, FontText, FontDescription(), ES_READONLY | ES_AUTOHSCROLL, 10, 25, 134, 12);
-    AddIconButton(dlg, PickFont, 104, "F", 147, 24);
-    AddEdit(dlg, FontColor, ColorToHex(Font().TextBoxColor), WS_TABSTOP, 10, 43, 46, 12);
-    AddIconButton(dlg, PickFontColor, 103, "C", 59, 42);
-    AddIconButton(dlg, ColorChart, 123, "?", 76, 42);
+    FillDefaults(look);
+    // An icon button shows a letter where its picture cannot be loaded.
+    const auto iconCaption = [](int icon, const char* letter) { return SmallIcon(icon) ? "" : letter; };
+    const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    const std::string font = FontDescription(), fontColor = ColorToHex(Font().TextBoxColor),
+                      start = ColorToHex(Font().TextBoxStartColor), end = ColorToHex(Font().TextBoxEndColor),
+                      border = ColorToHex(look.BorderColor);
+    const ControlRow controls[] = {
+        {Title, ControlKind::Label, "TEXTBOX PROPERTIES", 5, 3, 265, 10, SS_CENTER},
+        {FontFrame, ControlKind::Other, "Font", 5, 14, 162, 48, BS_GROUPBOX, 0, false, "Button"},
+        {FontText, ControlKind::Edit, font.c_str(), 10, 25, 134, 12, ES_READONLY | ES_AUTOHSCROLL},
+        {PickFont, ControlKind::Button, iconCaption(104, "F"), 147, 24, 14, 13, 0, 104},
+        {FontColor, ControlKind::Edit, fontColor.c_str(), 10, 43, 46, 12, WS_TABSTOP},
+        {PickFontColor, ControlKind::Button, iconCaption(103, "C"), 59, 42, 14, 13, 0, 103},
+        {ColorChart, ControlKind::Button, iconCaption(123, "?"), 76, 42, 14, 13, 0, 123},
 
-    AddControl(dlg, "Button", "Gradient Background Colors", BS_GROUPBOX, 5, 64, 162, 48, GradientFrame);
-    AddLabel(dlg, 7504, "Start", 10, 77, 18, 10);
-    AddEdit(dlg, StartColor, ColorToHex(Font().TextBoxStartColor), WS_TABSTOP, 30, 75, 40, 12);
-    AddIconButton(dlg, PickStart, 103, "C", 72, 74);
-    AddLabel(dlg, 7505, "End", 90, 77, 14, 10);
-    AddEdit(dlg, EndColor, ColorToHex(Font().TextBoxEndColor), WS_TABSTOP, 106, 75, 40, 12);
-    AddIconButton(dlg, PickEnd, 103, "C", 148, 74);
-    AddList(dlg, Direction, {"Top - Down", "Left - Right"}, TextBox.GradientDirection, 10, 93, 80);
+        {GradientFrame, ControlKind::Other, "Gradient Background Colors", 5, 64, 162, 48, BS_GROUPBOX, 0, false, "Button"},
+        {StartLabel, ControlKind::Label, "Start", 10, 77, 18, 10},
+        {StartColor, ControlKind::Edit, start.c_str(), 30, 75, 40, 12, WS_TABSTOP},
+        {PickStart, ControlKind::Button, iconCaption(103, "C"), 72, 74, 14, 13, 0, 103},
+        {EndLabel, ControlKind::Label, "End", 90, 77, 14, 10},
+        {EndColor, ControlKind::Edit, end.c_str(), 106, 75, 40, 12, WS_TABSTOP},
+        {PickEnd, ControlKind::Button, iconCaption(103, "C"), 148, 74, 14, 13, 0, 103},
+        {Direction, ControlKind::Other, "", 10, 93, 80, 80, list, 0, false, "ComboBox"},
 
-    AddControl(dlg, "Button", "Border", BS_GROUPBOX, 5, 114, 162, 48, BorderFrame);
-    AddLabel(dlg, 7506, "Color", 10, 127, 20, 10);
-    AddEdit(dlg, BorderColor, ColorToHex(TextBox.BorderColor), WS_TABSTOP, 32, 125, 40, 12);
-    AddIconButton(dlg, PickBorder, 103, "C", 74, 124);
-    AddLabel(dlg, 7507, "Width", 92, 127, 22, 10);
-    AddEdit(dlg, BorderWidth, TextBox.BorderWidth, WS_TABSTOP, 116, 125, 24, 12);
-    AddLabel(dlg, 7508, "px", 142, 127, 12, 10);
-    AddLabel(dlg, 7509, "Style", 10, 145, 20, 10);
-    AddList(dlg, BorderStyle, {"Outset", "Inset", "Dashed", "Dotted", "Double", "Ridge", "Groove", "Solid", "None"},
-            TextBox.BorderStyle, 32, 143, 70);
+        {BorderFrame, ControlKind::Other, "Border", 5, 114, 162, 48, BS_GROUPBOX, 0, false, "Button"},
+        {BorderColorLabel, ControlKind::Label, "Color", 10, 127, 20, 10},
+        {BorderColor, ControlKind::Edit, border.c_str(), 32, 125, 40, 12, WS_TABSTOP},
+        {PickBorder, ControlKind::Button, iconCaption(103, "C"), 74, 124, 14, 13, 0, 103},
+        {BorderWidthLabel, ControlKind::Label, "Width", 92, 127, 22, 10},
+        {BorderWidth, ControlKind::Edit, look.BorderWidth.c_str(), 116, 125, 24, 12, WS_TABSTOP},
+        {BorderWidthUnit, ControlKind::Label, "px", 142, 127, 12, 10},
+        {BorderStyleLabel, ControlKind::Label, "Style", 10, 145, 20, 10},
+        {BorderStyle, ControlKind::Other, "", 32, 143, 70, 80, list, 0, false, "ComboBox"},
 
-    AddControl(dlg, "Button", "Box", BS_GROUPBOX, 5, 164, 265, 56, BoxFrame);
-    AddLabel(dlg, 7512, "Minimum Text Box Height", 10, 175, 88, 10);
-    AddEdit(dlg, MinimumHeight, TextBox.MinimumHeight, WS_TABSTOP, 100, 173, 30, 12);
-    AddLabel(dlg, 7513, "px", 132, 175, 10, 10);
-    AddLabel(dlg, 7514, "Text Box Width", 10, 190, 88, 10);
-    AddEdit(dlg, Width, TextBox.Width, WS_TABSTOP, 100, 188, 30, 12);
-    AddList(dlg, WidthUnit, {"%", "px"}, TextBox.WidthUnit, 132, 187, 30);
-    AddLabel(dlg, 7516, "Padding", 10, 205, 88, 10);
-    AddEdit(dlg, Padding, Font().TextBoxPadding, WS_TABSTOP, 100, 203, 30, 12);
-    AddLabel(dlg, 7518, "px", 132, 205, 10, 10);
-    AddLabel(dlg, 7519, "Alignment of text IN Text Box", 168, 173, 100, 10);
-    AddList(dlg, TextAlignment, {"Left", "Center", "Right"}, TextBox.TextAlignment, 168, 183, 50);
-    AddLabel(dlg, 7520, "Alignment of the Text Box itself", 168, 197, 100, 10);
-    AddList(dlg, BoxAlignment, {"Center", "Left", "Right"}, TextBox.BoxAlignment, 168, 207, 50);
+        {BoxFrame, ControlKind::Other, "Box", 5, 164, 265, 56, BS_GROUPBOX, 0, false, "Button"},
+        {MinimumHeightLabel, ControlKind::Label, "Minimum Text Box Height", 10, 175, 88, 10},
+        {MinimumHeight, ControlKind::Edit, look.MinimumHeight.c_str(), 100, 173, 30, 12, WS_TABSTOP},
+        {MinimumHeightUnit, ControlKind::Label, "px", 132, 175, 10, 10},
+        {WidthLabel, ControlKind::Label, "Text Box Width", 10, 190, 88, 10},
+        {Width, ControlKind::Edit, look.Width.c_str(), 100, 188, 30, 12, WS_TABSTOP},
+        {WidthUnit, ControlKind::Other, "", 132, 187, 30, 80, list, 0, false, "ComboBox"},
+        {PaddingLabel, ControlKind::Label, "Padding", 10, 205, 88, 10},
+        {Padding, ControlKind::Edit, Font().TextBoxPadding.c_str(), 100, 203, 30, 12, WS_TABSTOP},
+        {PaddingUnit, ControlKind::Label, "px", 132, 205, 10, 10},
+        {TextAlignmentLabel, ControlKind::Label, "Alignment of text IN Text Box", 168, 173, 100, 10},
+        {TextAlignment, ControlKind::Other, "", 168, 183, 50, 80, list, 0, false, "ComboBox"},
+        {BoxAlignmentLabel, ControlKind::Label, "Alignment of the Text Box itself", 168, 197, 100, 10},
+        {BoxAlignment, ControlKind::Other, "", 168, 207, 50, 80, list, 0, false, "ComboBox"},
 
-    AddControl(dlg, "Static", "", SS_OWNERDRAW, 170, 14, 100, 100, Preview, WS_EX_CLIENTEDGE);
-    AddButton(dlg, Cancel, "Cancel", 180, 225, 40, 14);
-    AddButton(dlg, Ok, "OK", 230, 225, 40, 14, true);
-    AddTooltip(dlg, Cancel);
-    AddTooltip(dlg, Ok);
-    SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
+        {Preview, ControlKind::Other, "", 170, 14, 100, 100, SS_OWNERDRAW, 0, false, "Static", WS_EX_CLIENTEDGE},
+        {Cancel, ControlKind::Button, "Cancel", 180, 225, 40, 14},
+        {Ok, ControlKind::DefaultButton, "OK", 230, 225, 40, 14},
+    };
+    AddControls(dlg, controls, XPPlaceHCenter | XPPlaceVCenter);
+    FillList(dlg, Direction, {"Top - Down", "Left - Right"}, look.GradientDirection);
+    FillList(dlg, BorderStyle, {"Outset", "Inset", "Dashed", "Dotted", "Double", "Ridge", "Groove", "Solid", "None"},
+             look.BorderStyle);
+    FillList(dlg, WidthUnit, {"%", "px"}, look.WidthUnit);
+    FillList(dlg, TextAlignment, {"Left", "Center", "Right"}, look.TextAlignment);
+    FillList(dlg, BoxAlignment, {"Center", "Left", "Right"}, look.BoxAlignment);
     SetFocus(GetDlgItem(dlg, Ok));
     MoveCursorToButton(dlg, 251, 230, 1);
 }
 
-std::string TooltipText(int id) {
-    switch (id) {
-    case PickFont: return "Select box text font";
-    case PickFontColor: return "Select box text font color";
-    case ColorChart: return "View Color Chart";
-    case PickStart: return "Select gradient start color";
-    case PickEnd: return "Select gradient end color";
-    case Cancel: return "Cancel";
-    case Ok: return "Done";
-    }
-    return "";
-}
-
 void PickFieldColor(HWND dlg, int field) {
-    ChooseColorFrom(dlg, ColorOf(field));
+    ChooseColorFrom(dlg, ColorOf(dlg, field));
     ShowColor(dlg, field);
     if (field != BorderColor) RenewPreview(dlg);
+}
+
+void PickFontOf(HWND dlg) {
+    if (PickTextBoxFont(dlg) <= 0) return;
+    SetDlgItemTextA(dlg, FontText, FontDescription().c_str());
+    RenewPreview(dlg);
+}
+
+void PickFontColorOf(HWND dlg) {
+    PickColor(dlg);
+    ShowColor(dlg, FontColor);
+    RenewPreview(dlg);
+}
+
+void ShowColorChart(HWND dlg) {
+    if (g_chartViewer) g_chartViewer(dlg, AppPaths.ColorChartPath);
+    else if (!AppPaths.ColorChartPath.empty()) ShellOpen(dlg, AppPaths.ColorChartPath);
+}
+
+void PickStartColor(HWND dlg) { PickFieldColor(dlg, StartColor); }
+void PickEndColor(HWND dlg) { PickFieldColor(dlg, EndColor); }
+void PickBorderColor(HWND dlg) { PickFieldColor(dlg, BorderColor); }
+void Done(HWND dlg) { TakeValues(dlg, 1); }
+void Cancelled(HWND dlg) { TakeValues(dlg, 0); }
+
+constexpr CommandRow kCommands[] = {
+    {.id = PickFont, .tooltip = "Select box text font", .run = PickFontOf},
+    {.id = PickFontColor, .tooltip = "Select box text font color", .run = PickFontColorOf},
+    {.id = ColorChart, .tooltip = "View Color Chart", .run = ShowColorChart},
+    {.id = PickStart, .tooltip = "Select gradient start color", .run = PickStartColor},
+    {.id = PickEnd, .tooltip = "Select gradient end color", .run = PickEndColor},
+    {.id = PickBorder, .run = PickBorderColor},
+    {.id = Cancel, .tooltip = "Cancel", .run = Cancelled},
+    {.id = Ok, .tooltip = "Done", .run = Done},
+    {.id = CmdClose, .run = Cancelled},
+};
+
+// The fields' and lists' notifications: a field is checked as it is left, a list renews the
+// preview. False for another control.
+bool FieldChanged(HWND dlg, int id, int code) {
+    switch (id) {
+    case FontColor:
+    case StartColor:
+    case EndColor:
+    case BorderColor:
+        if (code == EN_KILLFOCUS) CheckColorField(dlg, id);
+        break;
+    case MinimumHeight:
+    case Width:
+        if (code == EN_KILLFOCUS) CheckSizeField(dlg, id);
+        break;
+    case Direction:
+    case TextAlignment:
+        if (code == CBN_CLOSEUP || code == CBN_SELCHANGE) {
+            TextBoxLook& look = LookOf(dlg);
+            look.GradientDirection = ListText(dlg, Direction);
+            look.TextAlignment = ListText(dlg, TextAlignment);
+            RenewPreview(dlg);
+        }
+        break;
+    case WidthUnit:
+    case BoxAlignment:
+    case BorderStyle:
+        if (code == CBN_CLOSEUP) RenewPreview(dlg);
+        break;
+    default:
+        return false;
+    }
+    return true;
 }
 
 INT_PTR CALLBACK TextBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -216,76 +276,16 @@ INT_PTR CALLBACK TextBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
                                   {{7500, 7522, LabelText, LabelBack}, {7523, 7536, FieldText, FieldBack}});
     switch (msg) {
     case WM_INITDIALOG:
-        Build(dlg);
+        Build(dlg, *reinterpret_cast<TextBoxState*>(lParam)->look);
         return FALSE;
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item->CtlID != static_cast<UINT>(Preview)) return FALSE;
-        DrawTextBoxPreview(item->hDC, item->rcItem);
+        DrawTextBoxPreview(item->hDC, item->rcItem, LookOf(dlg));
         return TRUE;
     }
-    case WM_NOTIFY:
-        return AnswerTooltip(lParam, TooltipText);
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam), code = HIWORD(wParam);
-        switch (id) {
-        case FontColor:
-        case StartColor:
-        case EndColor:
-        case BorderColor:
-            if (code == EN_KILLFOCUS) CheckColorField(dlg, id);
-            return TRUE;
-        case MinimumHeight:
-        case Width:
-            if (code == EN_KILLFOCUS) CheckSizeField(dlg, id);
-            return TRUE;
-        case Direction:
-        case TextAlignment:
-            if (code == CBN_CLOSEUP || code == CBN_SELCHANGE) {
-                TextBox.GradientDirection = ListText(dlg, Direction);
-                TextBox.TextAlignment = ListText(dlg, TextAlignment);
-                RenewPreview(dlg);
-            }
-            return TRUE;
-        case WidthUnit:
-        case BoxAlignment:
-        case BorderStyle:
-            if (code == CBN_CLOSEUP) RenewPreview(dlg);
-            return TRUE;
-        }
-        if (id == CmdScreenCapture) {
-            CaptureDialog(dlg);
-            return TRUE;
-        }
-        if (id == CmdClose || id == IDCANCEL) {
-            TakeValues(dlg, 0);
-            return TRUE;
-        }
-        if (code != BN_CLICKED) return FALSE;
-        switch (id) {
-        case PickFont:
-            if (PickTextBoxFont(dlg) > 0) {
-                SetDlgItemTextA(dlg, FontText, FontDescription().c_str());
-                RenewPreview(dlg);
-            }
-            return TRUE;
-        case PickFontColor:
-            PickColor(dlg);
-            ShowColor(dlg, FontColor);
-            RenewPreview(dlg);
-            return TRUE;
-        case ColorChart:
-            if (g_chartViewer) g_chartViewer(dlg, AppPaths.ColorChartPath);
-            else if (!AppPaths.ColorChartPath.empty()) ShellOpen(dlg, AppPaths.ColorChartPath);
-            return TRUE;
-        case PickStart: PickFieldColor(dlg, StartColor); return TRUE;
-        case PickEnd: PickFieldColor(dlg, EndColor); return TRUE;
-        case PickBorder: PickFieldColor(dlg, BorderColor); return TRUE;
-        case Ok: TakeValues(dlg, 1); return TRUE;
-        case Cancel: TakeValues(dlg, 0); return TRUE;
-        }
-        return FALSE;
-    }
+    case WM_COMMAND:
+        return FieldChanged(dlg, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
     }
     return FALSE;
 }
@@ -321,7 +321,7 @@ int PickTextBoxFont(HWND owner) {
     return result;
 }
 
-void DrawTextBoxPreview(HDC dc, const RECT& area) {
+void DrawTextBoxPreview(HDC dc, const RECT& area, const TextBoxLook& look) {
     const int saved = SaveDC(dc);
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, 101, 101, nullptr);
@@ -330,7 +330,7 @@ void DrawTextBoxPreview(HDC dc, const RECT& area) {
     int start[3], end[3];
     HexToRgb(ColorToHex(Font().TextBoxStartColor), start[0], start[1], start[2]);
     HexToRgb(ColorToHex(Font().TextBoxEndColor), end[0], end[1], end[2]);
-    const bool topDown = TextBox.GradientDirection != "Left - Right";
+    const bool topDown = look.GradientDirection != "Left - Right";
     for (int i = 0; i <= 100; ++i) {
         int c[3];
         for (int k = 0; k < 3; ++k) {
@@ -352,7 +352,7 @@ void DrawTextBoxPreview(HDC dc, const RECT& area) {
     SetBkMode(dc, TRANSPARENT);
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc, &metrics);
-    const UINT align = TextBox.TextAlignment == "Center" ? DT_CENTER : TextBox.TextAlignment == "Right" ? DT_RIGHT : DT_LEFT;
+    const UINT align = look.TextAlignment == "Center" ? DT_CENTER : look.TextAlignment == "Right" ? DT_RIGHT : DT_LEFT;
     int y = area.top;
     for (int line = 0; line < 6; ++line) {
         RECT row{area.left, y, area.right, y + metrics.tmHeight};
@@ -363,7 +363,10 @@ void DrawTextBoxPreview(HDC dc, const RECT& area) {
     DeleteObject(font);
 }
 
-void ShowTextBoxProperties(HWND owner) {
-    DialogFrame frame{"TEXT BOX", 0, 0, 275, 246, WS_POPUP | DS_MODALFRAME, WS_EX_CLIENTEDGE, true};
-    RunModalDialog(owner, frame, TextBoxProc, 0);
+int ShowTextBoxProperties(HWND owner, TextBoxLook& look) {
+    const WindowSpec spec{{"TEXT BOX", 0, 0, 275, 246, WS_POPUP | DS_MODALFRAME, WS_EX_CLIENTEDGE, true}, TextBoxProc,
+                          kCommands};
+    TextBoxState state{&look};
+    RunModalWindow(owner, spec, state);
+    return look.Result;
 }

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <string>
 
-// What the dialog edits besides the [Font] TextBox settings; kept for the run only.
+// What the dialog edits besides the [Font] TextBox settings; its caller keeps it for the run.
 struct TextBoxLook {
     std::string GradientDirection;  // "Top - Down" or "Left - Right"
     std::string MinimumHeight;      // pixels, as typed
@@ -18,7 +18,6 @@ struct TextBoxLook {
     std::string BorderStyle;        // "None", "Solid", "Groove", ...
     int Result = 0;                 // 1 after OK, 0 after Cancel or Esc
 };
-extern TextBoxLook TextBox;
 
 // The system colour dialog starting from TextBoxColor, which takes the chosen colour on OK and
 // keeps its value on Cancel. Returns 1 in every case.
@@ -26,21 +25,26 @@ int PickColor(HWND owner);
 // The system font dialog seeded from and storing into TextBoxFace, TextBoxSize, TextBoxBold and
 // TextBoxItalic; the dialog's result (nothing changes for 0 or less).
 int PickTextBoxFont(HWND owner);
-// The "TEXT BOX" dialog over the owner, modal; TextBox and the TextBox settings hold the outcome.
-void ShowTextBoxProperties(HWND owner);
+// The "TEXT BOX" dialog over the owner, modal, starting from `look` (blank values get their
+// defaults); `look` and the TextBox settings hold the outcome. Returns look.Result.
+int ShowTextBoxProperties(HWND owner, TextBoxLook& look);
 
 // The preview: the gradient from TextBoxStartColor (line 0) to TextBoxEndColor (line 100) over a
-// 100 by 100 area scaled to `area`, and six lines of sample text in the text box font.
-void DrawTextBoxPreview(HDC dc, const RECT& area);
+// 100 by 100 area scaled to `area`, in the look's direction, and six lines of sample text in the
+// text box font and the look's alignment.
+void DrawTextBoxPreview(HDC dc, const RECT& area, const TextBoxLook& look);
 
-// The colour chart button shows ColorChartPath through this viewer; the viewing windows install
-// theirs, and until then the page opens with the shell.
+// The colour chart button shows ColorChartPath through this viewer. Start-up installs none yet
+// (the browser view will be the viewer); until then the page opens with the shell.
 void SetColorChartViewer(void (*viewer)(HWND owner, const std::string& page));
 
 namespace TextBoxId {
 enum : int {
-    Title = 7501, FontFrame = 7502, GradientFrame = 7503, BorderFrame = 7510, BoxFrame = 7511,
-    WidthUnit = 7515, TextAlignment = 7517, BoxAlignment = 7521,
+    Title = 7501, FontFrame = 7502, GradientFrame = 7503, StartLabel = 7504, EndLabel = 7505,
+    BorderColorLabel = 7506, BorderWidthLabel = 7507, BorderWidthUnit = 7508, BorderStyleLabel = 7509,
+    BorderFrame = 7510, BoxFrame = 7511, MinimumHeightLabel = 7512, MinimumHeightUnit = 7513, WidthLabel = 7514,
+    WidthUnit = 7515, PaddingLabel = 7516, TextAlignment = 7517, PaddingUnit = 7518, TextAlignmentLabel = 7519,
+    BoxAlignmentLabel = 7520, BoxAlignment = 7521,
     FontText = 7524, FontColor = 7525, StartColor = 7526, EndColor = 7527, BorderStyle = 7528,
     Direction = 7529, BorderColor = 7530, BorderWidth = 7531, MinimumHeight = 7532, Width = 7533,
     Padding = 7534, Preview = 7535,

@@ -1,5 +1,5 @@
 #include "base/text_search.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include <cstring>
 
 namespace {

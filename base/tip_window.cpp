@@ -2,8 +2,7 @@
 #include "base/settings.h"
 #include "toolkit/dialog.h"
 #include "toolkit/speech.h"
-
-TipWindowTexts Tip;
+#include <vector>
 
 namespace {
 
@@ -11,55 +10,68 @@ using namespace TipId;
 
 const char kWarningTitle[] = "GMAIL MESSAGES";
 
-bool g_withCheckBox = false;  // the open window's case
+// The tip on show: F12 reads TipText, closing the window empties it.
+struct TipState {
+    std::string TipTitle;
+    std::string TipText;
+    bool withCheckBox = false;
+};
 
-void Build(HWND dlg) {
+TipState& StateOf(HWND dlg) { return *WindowState<TipState>(dlg); }
+
+void ReadTip(HWND dlg) {
+    if (Speech.SpeechBusy == 0) ReadAloud(StateOf(dlg).TipText);
+}
+
+void Confirm(HWND dlg) {
+    if (StateOf(dlg).withCheckBox) Settings.Save.NoGMailWarning = IsDlgButtonChecked(dlg, Check) == BST_CHECKED ? 1 : 0;
+    CloseWindowFromTable(dlg, 1);
+}
+
+// Esc first stops a reading; the window closes on the next one.
+void Leave(HWND dlg) {
+    if (Speech.SpeechBusy != 0) Speech.SpeechStopRequest = 1;
+    else CloseWindowFromTable(dlg, 0);
+}
+
+constexpr CommandRow kCommands[] = {
+    {.id = Ok, .run = Confirm},
+    {.id = CmdReadAloud, .key = VK_F12, .run = ReadTip},
+    {.id = CmdClose, .run = Leave},
+};
+
+void Build(HWND dlg, const TipState& tip) {
     CenterWindow(dlg, 1);
-    const int frameHeight = g_withCheckBox ? 135 : 155, textHeight = g_withCheckBox ? 120 : 140;
-    AddLabel(dlg, Title, Tip.TipTitle + " - Press F12 to listen.", 5, 5, 290, 12, SS_CENTER);
-    AddControl(dlg, "Button", "", BS_GROUPBOX, 5, 13, 290, frameHeight, Frame, WS_EX_WINDOWEDGE);
-    AddEdit(dlg, Text, Tip.TipText, ES_MULTILINE | ES_READONLY | WS_VSCROLL, 10, 23, 280, textHeight, 0);
-    if (g_withCheckBox) {
-        AddLabel(dlg, CheckLabel, "  Do not show this warning again... ", 55, 154, 140, 12, SS_RIGHT);
-        AddCheckBox(dlg, Check, "", 195, 154, 10, 12, Settings.Save.NoGMailWarning != 0, 0);
+    const int frameHeight = tip.withCheckBox ? 135 : 155, textHeight = tip.withCheckBox ? 120 : 140;
+    const std::string title = tip.TipTitle + " - Press F12 to listen.";
+    std::vector<ControlRow> controls = {
+        {Title, ControlKind::Label, title.c_str(), 5, 5, 290, 12, SS_CENTER},
+        {Frame, ControlKind::Other, "", 5, 13, 290, frameHeight, BS_GROUPBOX, 0, false, "Button", WS_EX_WINDOWEDGE},
+        {Text, ControlKind::Other, tip.TipText.c_str(), 10, 23, 280, textHeight, ES_MULTILINE | ES_READONLY | WS_VSCROLL,
+         0, false, "Edit"},
+    };
+    if (tip.withCheckBox) {
+        controls.push_back({CheckLabel, ControlKind::Label, "  Do not show this warning again... ", 55, 154, 140, 12, SS_RIGHT});
+        controls.push_back({Check, ControlKind::Other, "", 195, 154, 10, 12, BS_AUTOCHECKBOX, 0, false, "Button"});
     }
-    AddButton(dlg, Ok, "OK", 135, 174, 31, 12, true);
+    controls.push_back({Ok, ControlKind::DefaultButton, "OK", 135, 174, 31, 12});
+    AddControls(dlg, controls);
+    if (tip.withCheckBox && Settings.Save.NoGMailWarning != 0) CheckDlgButton(dlg, Check, BST_CHECKED);
     SetFocus(GetDlgItem(dlg, Ok));
     MoveCursorToButton(dlg, 150, 180, 1);
-    SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_F12, CmdReadAloud}});
 }
 
 INT_PTR CALLBACK TipProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (IsControlColorMessage(msg)) return AnswerControlColor(msg, wParam, lParam, {{Title, Check, LabelText, LabelBack}});
     switch (msg) {
     case WM_INITDIALOG:
-        Build(dlg);
+        Build(dlg, *reinterpret_cast<TipState*>(lParam));
         return FALSE;
     case WM_CLOSE:
-        Tip.TipText.clear();
-        return FALSE;  // the dialog manager turns it into IDCANCEL
+        StateOf(dlg).TipText.clear();
+        return FALSE;  // the host then closes as Esc does
     case WM_DESTROY:
         Speech.SpeechStopRequest = 1;  // a reading still going stops after its sentence
-        return FALSE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case CmdReadAloud:
-            if (Speech.SpeechBusy == 0) ReadAloud(Tip.TipText);
-            return TRUE;
-        case CmdScreenCapture:
-            CaptureDialog(dlg);
-            return TRUE;
-        case IDCANCEL:
-            // Esc first stops a reading; the window closes on the next one.
-            if (Speech.SpeechBusy != 0) Speech.SpeechStopRequest = 1;
-            else EndDialog(dlg, 0);
-            return TRUE;
-        case Ok:
-            if (HIWORD(wParam) != BN_CLICKED) return TRUE;
-            if (g_withCheckBox) Settings.Save.NoGMailWarning = IsDlgButtonChecked(dlg, Check) == BST_CHECKED ? 1 : 0;
-            EndDialog(dlg, 1);
-            return TRUE;
-        }
         return FALSE;
     }
     return FALSE;
@@ -68,11 +80,8 @@ INT_PTR CALLBACK TipProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void ShowTipWindow(HWND owner, const std::string& title, const std::string& text) {
-    Tip.TipTitle = title;
-    Tip.TipText = text;
-    const bool outer = g_withCheckBox;
-    g_withCheckBox = title == kWarningTitle && Settings.Save.NoGMailWarning == 0;
-    DialogFrame frame{"", 0, 0, 300, 190, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
-    RunModalDialog(owner, frame, TipProc, 0);
-    g_withCheckBox = outer;
+    TipState state{title, text, title == kWarningTitle && Settings.Save.NoGMailWarning == 0};
+    const WindowSpec spec{{"", 0, 0, 300, 190, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
+                          TipProc, kCommands};
+    RunModalWindow(owner, spec, state);
 }

@@ -4,16 +4,9 @@
 #include <windows.h>
 #include <string>
 
-// The title and text of the tip on show; F12 reads TipText, closing the window empties it.
-struct TipWindowTexts {
-    std::string TipTitle;
-    std::string TipText;
-};
-extern TipWindowTexts Tip;
-
-// Shows the tip over the owner, centred over the main window, modal. With the title
-// "GMAIL MESSAGES" while NoGMailWarning is 0 it carries the check box, whose state OK (only OK)
-// stores in NoGMailWarning.
+// Shows the tip (TipTitle, TipText) over the owner, centred over the main window, modal. With the
+// title "GMAIL MESSAGES" while NoGMailWarning is 0 it carries the check box, whose state OK (only
+// OK) stores in NoGMailWarning.
 void ShowTipWindow(HWND owner, const std::string& title, const std::string& text);
 
 namespace TipId {

@@ -25,7 +25,7 @@
 #include "support/stand_in_main_window.h"
 #include "support/window_helpers.h"
 #include "toolkit/dialog.h"
-#include "toolkit/done_box.h"
+#include "base/done_box.h"
 #include "toolkit/message_box.h"
 #include "viewing/mailbox_grid.h"
 #include "viewing/mailbox_window.h"

@@ -1,5 +1,5 @@
 #include "compose/compose_texts.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include <algorithm>
 #include <iterator>
 

@@ -12,7 +12,7 @@
 #include "base/settings.h"
 #include "base/tag_lines.h"
 #include "base/text_search.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "compose/compose_commands.h"
 #include "compose/compose_history.h"
 #include "compose/compose_layout.h"
@@ -654,8 +654,8 @@ void FillReply() {
 void WarnAboutNoReply(HWND dlg) {
     const std::string address = ansi::Lower(Text(GetDlgItem(dlg, ToAddress)));
     if (!IsNoReplyAddress(address)) return;
-    CenterNextMessage = 1;
-    ShowMessage(NoReplyWarningText(address), MB_OK | MB_ICONEXCLAMATION, "NO-REPLY", dlg);
+    ShowMessage({.text = NoReplyWarningText(address), .flags = MB_OK | MB_ICONEXCLAMATION, .caption = "NO-REPLY",
+                 .owner = dlg, .CenterNextMessage = 1});
 }
 
 void FillInitialContent(HWND dlg) {

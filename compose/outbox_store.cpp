@@ -6,7 +6,7 @@
 
 #include "base/files.h"
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "compose/send_checks.h"
 #include "mailbox/compose_form.h"
 #include "send/outgoing_message.h"

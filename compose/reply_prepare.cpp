@@ -9,7 +9,7 @@
 #include "base/safe_write.h"
 #include "base/settings.h"
 #include "base/text_search.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "compose/reply_text.h"
 #include "compose/subject_prompt.h"
 #include "contacts/address_book.h"

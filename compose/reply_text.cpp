@@ -1,6 +1,6 @@
 #include "compose/reply_text.h"
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/mail_address.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "base/paths.h"
 #include "base/safe_write.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "compose/outbox_store.h"
 #include "compose/send_checks.h"
 #include "contacts/address_book.h"

@@ -1,7 +1,7 @@
 #include "compose/subject_prompt.h"
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "send/outgoing_message.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"

@@ -2,7 +2,7 @@
 #include "contacts/sender_lists.h"
 #include "base/files.h"
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "toolkit/message_box.h"
 #include "base/safe_write.h"
 #include <algorithm>
@@ -10,11 +10,10 @@
 #include <cstring>
 
 AddressRecord CurrentAddressRecord = NewAddressRecord();
-int (*StoreBlackListCheck)(const std::string& address) = [](const std::string& address) {
-    return CheckBlackList(address, 1);
-};
 
 namespace {
+
+BlackListCheck StoreBlackListCheck = [](const std::string& address) { return CheckBlackList(address, 1); };
 
 constexpr size_t NameOffset = offsetof(AddressRecord, ToName);
 constexpr size_t NameWidth = sizeof(AddressRecord::ToName);
@@ -293,6 +292,12 @@ AddressRecord ComposeAddressRecord(const ComposeAddressFields& fields) {
     SetAddressField(record.SubjectTag, BracketSubjectTag(fields.SubjectTag));
     SetAddressField(record.SendServer, fields.SendServer);
     return record;
+}
+
+BlackListCheck SetStoreBlackListCheck(BlackListCheck check) {
+    const BlackListCheck replaced = StoreBlackListCheck;
+    StoreBlackListCheck = check;
+    return replaced;
 }
 
 int StoreComposeAddress(const std::string& address, const ComposeAddressFields& fields) {

@@ -101,8 +101,10 @@ struct ComposeAddressFields {
 // The fields from the compose window's controls.
 ComposeAddressFields ReadComposeAddressFields(HWND compose);
 // The black-list check StoreComposeAddress asks (with its warning on): 0 when the address or its
-// domain is black-listed. Set by the black-list code; none set lets every address through.
-extern int (*StoreBlackListCheck)(const std::string& address);
+// domain is black-listed. CheckBlackList until another is set (tests set their own); null lets
+// every address through. Returns the check it replaces.
+using BlackListCheck = int (*)(const std::string& address);
+BlackListCheck SetStoreBlackListCheck(BlackListCheck check);
 // A "[", "]"-enclosed subject tag: brackets added where missing, trimmed; blank stays blank.
 std::string BracketSubjectTag(const std::string& tag);
 // The record StoreComposeAddress writes for the fields (lower-case address, bracketed tag,

@@ -4,7 +4,7 @@
 
 #include "base/paths.h"
 #include "decode/header_fields.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "base/files.h"
 #include "base/safe_write.h"
 

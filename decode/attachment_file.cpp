@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 const char* const FixedAttachmentName = "unknown.dat";
 

@@ -1,7 +1,7 @@
 #include "decode/attachment_risk.h"
 
 #include "decode/dangerous_attachments.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 int RiskWarningShown = 0;
 

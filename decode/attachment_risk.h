@@ -35,7 +35,7 @@ std::string HighRiskText(const std::string& name);
 // What the warning does on screen; every hook may be empty.
 struct RiskWarningUi {
     // A box with the exclamation icon (flags 48), caption ProgramTitle, over the preview window;
-    // `centred`: CenterNextMessage is set first.
+    // `centred`: the text is centred as a heading (CenterNextMessage).
     std::function<void(const std::string& text, bool centred)> showWarning;
     std::function<void()> startAlarm;  // PlayEventSound("AlarmSound")
     std::function<void()> stopAlarm;   // StopSound and CloseSound

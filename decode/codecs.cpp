@@ -1,6 +1,6 @@
 #include "decode/codecs.h"
 #include "decode/charset_tables.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include <algorithm>
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "decode/codecs.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 int NoSubjectFound = 0;
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 namespace {
 

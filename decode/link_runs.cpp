@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 RunSkipFlagSet RunSkipFlags;
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 std::vector<std::string> LocalImageList;
 

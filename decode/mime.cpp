@@ -7,7 +7,7 @@
 #include "decode/codecs.h"
 #include "decode/header_fields.h"
 #include "decode/mime_parts.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/unpack_page.h"
 
 AttachmentListState AttachmentListing;

@@ -6,7 +6,7 @@
 
 #include "decode/codecs.h"
 #include "decode/header_fields.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 namespace {
 

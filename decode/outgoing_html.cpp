@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 namespace {
 

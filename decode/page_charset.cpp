@@ -1,6 +1,6 @@
 #include "decode/page_charset.h"
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/codecs.h"
 
 const char* const PageCharset = "windows-1252";

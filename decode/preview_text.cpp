@@ -7,7 +7,7 @@
 #include "decode/body_cleanup.h"
 #include "decode/codecs.h"
 #include "decode/header_fields.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 int PreviewBusy = 0;
 std::string PlainMessageText;

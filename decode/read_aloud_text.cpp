@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/body_cleanup.h"
 
 namespace {

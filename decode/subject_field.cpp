@@ -1,6 +1,6 @@
 #include "decode/subject_field.h"
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "decode/body_cleanup.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 namespace {
 

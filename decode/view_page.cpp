@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/body_cleanup.h"
 #include "decode/codecs.h"
 #include "decode/html_sanitiser.h"

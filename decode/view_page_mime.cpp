@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/codecs.h"
 #include "decode/html_sanitiser.h"
 #include "decode/mime_parts.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "mailbox/index_file.h"
 
 namespace {

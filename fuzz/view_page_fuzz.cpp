@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/html_sanitiser.h"
 #include "decode/link_runs.h"
 #include "decode/mime_parts.h"

@@ -6,8 +6,8 @@
 RiskWarningUi WindowRiskWarningUi(HWND owner) {
     RiskWarningUi ui;
     ui.showWarning = [owner](const std::string& text, bool centred) {
-        if (centred) CenterNextMessage = 1;
-        ShowMessage(text, MB_ICONEXCLAMATION, ProgramTitle, owner);
+        ShowMessage({.text = text, .flags = MB_ICONEXCLAMATION, .caption = ProgramTitle, .owner = owner,
+                     .CenterNextMessage = centred ? 1 : 0});
     };
     ui.pumpMessages = [] { PumpMessages(10); };
     // The alarm sound and the viewers' step requests join in with sound playback and the viewers.

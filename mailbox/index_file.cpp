@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "decode/header_fields.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 namespace {
 

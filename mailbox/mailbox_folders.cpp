@@ -8,7 +8,7 @@
 
 #include "base/files.h"
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "base/safe_write.h"
 
 MailboxIndex MailboxIndexTable;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "mailbox/index_file.h"
 
 std::string BracketFolderName(const std::string& safeSubject) {

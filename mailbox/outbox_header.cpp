@@ -1,6 +1,6 @@
 #include "mailbox/outbox_header.h"
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 namespace {
 

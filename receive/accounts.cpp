@@ -3,7 +3,7 @@
 #include <wincred.h>
 #include <cstring>
 #include "base/safe_write.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "toolkit/scramble.h"
 
 std::string AccountFilePath;

@@ -1,7 +1,7 @@
 #include "receive/accounts_grid.h"
 #include "base/settings.h"
 #include "receive/accounts.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "base/main_window_state.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"

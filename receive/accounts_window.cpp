@@ -1,7 +1,7 @@
 #include "receive/accounts_window.h"
 #include "base/tip_window.h"
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"

@@ -3,7 +3,7 @@
 #include "base/main_window_state.h"
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "mailbox/outbox_count.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
@@ -167,8 +167,9 @@ int TestPendingMarks(int quitting) {
 
     CountTransferMarks(MainHeaderGrid, KnownHeaderGrid, counts);
     if (counts.Download > 0) {
-        CenterNextMessage = 1;
-        if (ShowMessage(DownloadMarksQuestion(counts.Download), question, ProgramTitle, MainWindow) != IDYES) return 0;
+        if (ShowMessage({.text = DownloadMarksQuestion(counts.Download), .flags = question, .caption = ProgramTitle,
+                         .owner = MainWindow, .CenterNextMessage = 1}) != IDYES)
+            return 0;
     }
     if (counts.Delete > 0) {
         int answer = IDYES;
@@ -188,9 +189,8 @@ int TestPendingMarks(int quitting) {
     if (quitting) {
         const int unsent = CountOutboxMessages();
         if (unsent > 0) {
-            CenterNextMessage = 1;
-            if (ShowMessage(UnsentMessagesReminder(unsent), MB_YESNO | MB_ICONQUESTION, ProgramTitle, MainWindow) !=
-                IDYES) {
+            if (ShowMessage({.text = UnsentMessagesReminder(unsent), .flags = MB_YESNO | MB_ICONQUESTION,
+                             .caption = ProgramTitle, .owner = MainWindow, .CenterNextMessage = 1}) != IDYES) {
                 // The mailbox window lists this folder next.
                 AppPaths.CurrentMailboxFolder = ProgramFolder + "om_data\\mailbox\\outbox\\";
                 return 0;

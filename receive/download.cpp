@@ -12,7 +12,7 @@
 #include "base/paths.h"
 #include "base/safe_write.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "contacts/rules.h"
 #include "decode/header_fields.h"
 #include "mailbox/current_message.h"

@@ -4,7 +4,7 @@
 #include <vector>
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "contacts/address_book.h"
 #include "contacts/sender_lists.h"
 #include "receive/sender_photo.h"
@@ -178,10 +178,9 @@ void ClickListMark(HWND grid, int row) {
         if (FindAddressBookRecord(address) > 0) {
             {
                 CursorKeeper cursor;
-                CenterNextMessage = 1;
-                ShowMessage(std::string("E-mail address: ") + address + CrLf + CrLf + "is in your OM ADDRESS BOOK." + CrLf + CrLf +
-                                "The message will be marked for deletion.",
-                            48, ProgramTitle, MainWindow);
+                ShowMessage({.text = std::string("E-mail address: ") + address + CrLf + CrLf +
+                                     "is in your OM ADDRESS BOOK." + CrLf + CrLf + "The message will be marked for deletion.",
+                             .flags = 48, .caption = ProgramTitle, .owner = MainWindow, .CenterNextMessage = 1});
             }
             GridSetText(grid, 4, row, "Del");
         } else {

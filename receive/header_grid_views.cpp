@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "receive/sender_photo.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"

@@ -7,7 +7,7 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "contacts/address_book.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "receive/header_rows.h"
 #include "receive/server_headers.h"
 #include "toolkit/dialog.h"

@@ -1,5 +1,5 @@
 #include "receive/header_marks.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "toolkit/grid.h"
 
 std::vector<HeaderRowMarks> ReadHeaderRowMarks(HWND grid) {

@@ -1,5 +1,5 @@
 #include "receive/header_rows.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/header_fields.h"
 
 namespace {

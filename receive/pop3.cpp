@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "receive/accounts.h"
 #include "receive/progress_windows.h"
 #include "receive/server_headers.h"

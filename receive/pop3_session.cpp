@@ -1,6 +1,6 @@
 #include <winsock2.h>
 #include "receive/pop3_session.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 std::string LineFailureText(LineChannel::Failure failure, int error) {
     switch (failure) {

@@ -6,7 +6,7 @@
 #include "contacts/default_photo.h"
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "contacts/address_book.h"
 #include "toolkit/dialog.h"
 #include "base/files.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "contacts/address_book.h"
 #include "contacts/sender_lists.h"
 #include "receive/account_check.h"

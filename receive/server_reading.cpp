@@ -2,7 +2,7 @@
 #include <mutex>
 #include "base/main_window_state.h"
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "egrid32pro.h"
 #include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"

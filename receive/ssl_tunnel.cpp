@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "receive/accounts.h"
 #include "toolkit/dialog.h"
 #include "base/files.h"

@@ -1,7 +1,7 @@
 #include "receive/transfer_plan.h"
 #include <algorithm>
 #include <cstdio>
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ import re
 import subprocess
 import sys
 
-FOLDERS = ["kits", "toolkit", "base", "decode", "mailbox", "cards", "accessories", "themes",
+FOLDERS = ["kits", "text", "toolkit", "base", "decode", "mailbox", "cards", "accessories", "themes",
            "contacts", "receive", "send", "compose", "viewing", "app"]
 
 

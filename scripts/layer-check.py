@@ -15,6 +15,7 @@ import sys
 # Bottom to top. A folder may include its own layer and every layer below it.
 LAYERS = [
     ("kits",),
+    ("text",),
     ("toolkit",),
     ("base",),
     ("decode", "mailbox"),
@@ -153,7 +154,7 @@ def main(argv):
         problems += folder_circles(tree)
     if problems:
         print("Layer check failed: includes must point down "
-              "(kits, toolkit, base, decode and mailbox, the subsystems in their order, app).")
+              "(kits, text, toolkit, base, decode and mailbox, the subsystems in their order, app).")
         for p in problems:
             print(p)
         return 1

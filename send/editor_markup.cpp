@@ -1,6 +1,6 @@
 #include "send/editor_markup.h"
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 namespace {
 

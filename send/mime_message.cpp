@@ -7,7 +7,7 @@
 #include "decode/body_cleanup.h"
 #include "decode/codecs.h"
 #include "decode/local_files.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 const char* const TextBoundary = "----0001_TEXT";
 const char* const EmbeddedBoundary = "----0002_EMBEDDED_FILE";

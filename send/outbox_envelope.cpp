@@ -1,6 +1,6 @@
 #include "send/outbox_envelope.h"
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "base/files.h"
 #include "base/safe_write.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/files.h"  // RelocateDataPath
+#include "base/paths.h"  // RelocateDataPath
 #include "base/settings.h"
 #include "decode/mail_address.h"  // IsValidMailAddress
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 namespace {
 

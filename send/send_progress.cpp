@@ -6,7 +6,7 @@
 
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "send/outgoing_message.h"
 #include "send/send_log.h"
 #include "send/sending_progress_window.h"

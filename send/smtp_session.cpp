@@ -9,7 +9,7 @@
 
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/codecs.h"
 #include "decode/local_files.h"
 #include "receive/accounts.h"

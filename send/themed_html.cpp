@@ -7,7 +7,7 @@
 #include "base/paths.h"
 #include "base/record_line.h"
 #include "base/safe_write.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/link_runs.h"
 #include "themes/working_theme.h"
 #include "decode/local_files.h"

@@ -6,7 +6,7 @@
 #include "base/paths.h"
 #include "base/record_line.h"
 #include "base/safe_write.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "themes/theme_state.h"
 
 namespace {

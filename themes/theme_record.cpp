@@ -1,7 +1,7 @@
 #include "themes/theme_record.h"
 
 #include "base/record_line.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 const char* const ThemeFieldKinds = "TTTTTTTTTTTNNTNNTTTTTTTTTNNTNNNNNNNNNNTTTNT";
 

@@ -6,7 +6,7 @@
 #include "base/record_line.h"
 #include "base/safe_write.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "mailbox/compose_form.h"
 #include "themes/theme_file.h"
 #include "themes/theme_state.h"

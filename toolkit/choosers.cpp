@@ -5,7 +5,7 @@
 
 namespace {
 
-FolderChooser ReplacedChooser = nullptr;
+FolderChooser InstalledChooser = nullptr;
 
 int CALLBACK SelectStartFolder(HWND browser, UINT message, LPARAM, LPARAM data) {
     if (message == BFFM_INITIALIZED && data) SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, data);
@@ -14,10 +14,13 @@ int CALLBACK SelectStartFolder(HWND browser, UINT message, LPARAM, LPARAM data) 
 
 }  // namespace
 
-void SetFolderChooser(FolderChooser chooser) { ReplacedChooser = chooser; }
+void SetFolderChooser(FolderChooser chooser) { InstalledChooser = chooser; }
 
 std::string ChooseFolder(HWND owner, const std::string& title, const std::string& startFolder) {
-    if (ReplacedChooser) return ReplacedChooser(owner, title, startFolder);
+    return InstalledChooser ? InstalledChooser(owner, title, startFolder) : std::string();
+}
+
+std::string BrowseForFolder(HWND owner, const std::string& title, const std::string& startFolder) {
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     char display[MAX_PATH] = {};
     BROWSEINFOA info{};
@@ -43,61 +46,54 @@ namespace {
 
 using namespace ChooserId;
 
-std::string* g_enteredFileName = nullptr;  // the open prompt's
+struct FileNameState {
+    FileNameRequest* request = nullptr;
+};
+
+FileNameRequest& RequestOf(HWND dlg) { return *WindowState<FileNameState>(dlg)->request; }
+
+void TakeName(HWND dlg) {
+    RequestOf(dlg).EnteredFileName = ControlText(dlg, FileNameBox);
+    CloseWindowFromTable(dlg, 1);
+}
+
+void DropName(HWND dlg) {
+    RequestOf(dlg).EnteredFileName.clear();
+    CloseWindowFromTable(dlg, 0);
+}
+
+constexpr CommandRow kCommands[] = {
+    {.id = FileNameOk, .tooltip = "Control -  %FRMSAVEAOL_BTNOK", .run = TakeName},
+    {.id = IDOK, .run = TakeName},
+    {.id = FileNameCancel, .tooltip = "Control -  %FRMSAVEAOL_BTNCANCEL", .run = DropName},
+    {.id = CmdClose, .run = DropName},
+};
 
 INT_PTR CALLBACK FileNameProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (IsControlColorMessage(msg))
         return AnswerControlColor(msg, wParam, lParam,
                                   {{FileNameLabel, FileNameLabel, LabelText, LabelBack},
                                    {FileNameBox, FileNameBox, FieldText, FieldBack}});
-    switch (msg) {
-    case WM_INITDIALOG:
-        CenterWindow(dlg, 1);
-        AddLabel(dlg, FileNameLabel, "Enter File Name...", 5, 5, 290, 10, SS_CENTER);
-        AddEdit(dlg, FileNameBox, *g_enteredFileName, WS_TABSTOP | ES_AUTOHSCROLL, 10, 18, 280, 13);
-        AddButton(dlg, FileNameCancel, "Cancel", 10, 37, 40, 14);
-        AddButton(dlg, FileNameOk, "OK", 250, 37, 40, 14, true);
-        AddTooltip(dlg, FileNameOk);
-        AddTooltip(dlg, FileNameCancel);
-        SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
-        SetFocus(GetDlgItem(dlg, FileNameBox));
-        MoveCursorToButton(dlg, 270, 44, 1);
-        return FALSE;
-    case WM_NOTIFY:
-        return AnswerTooltip(lParam, [](int id) {
-            return std::string(id == FileNameOk ? "Control -  %FRMSAVEAOL_BTNOK" : "Control -  %FRMSAVEAOL_BTNCANCEL");
-        });
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case FileNameOk:
-        case IDOK:
-            if (LOWORD(wParam) == FileNameOk && HIWORD(wParam) != BN_CLICKED) return TRUE;
-            *g_enteredFileName = ControlText(dlg, FileNameBox);
-            EndDialog(dlg, 1);
-            return TRUE;
-        case FileNameCancel:
-            if (HIWORD(wParam) != BN_CLICKED) return TRUE;
-            [[fallthrough]];
-        case CmdClose:
-        case IDCANCEL:
-            g_enteredFileName->clear();
-            EndDialog(dlg, 0);
-            return TRUE;
-        case CmdScreenCapture:
-            CaptureDialog(dlg);
-            return TRUE;
-        }
-        return FALSE;
-    }
+    if (msg != WM_INITDIALOG) return FALSE;
+    const FileNameRequest& request = *reinterpret_cast<FileNameState*>(lParam)->request;
+    CenterWindow(dlg, 1);
+    const ControlRow controls[] = {
+        {FileNameLabel, ControlKind::Label, "Enter File Name...", 5, 5, 290, 10, SS_CENTER},
+        {FileNameBox, ControlKind::Edit, request.EnteredFileName.c_str(), 10, 18, 280, 13, WS_TABSTOP | ES_AUTOHSCROLL},
+        {FileNameCancel, ControlKind::Button, "Cancel", 10, 37, 40, 14},
+        {FileNameOk, ControlKind::DefaultButton, "OK", 250, 37, 40, 14},
+    };
+    AddControls(dlg, controls);
+    SetFocus(GetDlgItem(dlg, FileNameBox));
+    MoveCursorToButton(dlg, 270, 44, 1);
     return FALSE;
 }
 
 }  // namespace
 
-void AskFileName(HWND owner, std::string& enteredFileName) {
-    std::string* outer = g_enteredFileName;
-    g_enteredFileName = &enteredFileName;
-    DialogFrame frame{"", 0, 0, 300, 56, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
-    RunModalDialog(owner, frame, FileNameProc, 0);
-    g_enteredFileName = outer;
+int AskFileName(HWND owner, FileNameRequest& request) {
+    const WindowSpec spec{{"", 0, 0, 300, 56, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
+                          FileNameProc, kCommands};
+    FileNameState state{&request};
+    return RunModalWindow(owner, spec, state) == 1 ? 1 : 0;
 }

@@ -1,27 +1,12 @@
 #include "toolkit/command_filter.h"
-
-namespace {
-
-// Lower case of the program's ANSI code page for letters A-Z and the accented capitals.
-char Lower(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) return static_cast<char>(u + 32);
-    return c;
-}
-
-std::string Lowered(std::string text) {
-    for (char& c : text) c = Lower(c);
-    return text;
-}
-
-}  // namespace
+#include "text/text_util.h"
 
 std::vector<int> FilterCommands(const std::vector<std::string>& names, const std::string& filter) {
     std::vector<int> kept;
     kept.reserve(names.size());
-    const std::string wanted = Lowered(filter);
+    const std::string wanted = ansi::Lower(filter);
     for (size_t i = 0; i < names.size(); ++i)
-        if (wanted.empty() || Lowered(names[i]).find(wanted) != std::string::npos) kept.push_back(static_cast<int>(i));
+        if (wanted.empty() || ansi::Lower(names[i]).find(wanted) != std::string::npos) kept.push_back(static_cast<int>(i));
     return kept;
 }
 

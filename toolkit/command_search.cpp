@@ -20,12 +20,13 @@ struct SearchState {
     int currentRow = 1;
     HWND grid = nullptr;
 };
-SearchState* g_search = nullptr;  // one popup at a time
 
-void FillGrid() {
-    HWND grid = g_search->grid;
-    const CommandSearchRequest& r = *g_search->request;
-    const std::vector<int> kept = FilterCommands(r.CommandNames, g_search->CommandSearchFilter);
+SearchState& StateOf(HWND dlg) { return *WindowState<SearchState>(dlg); }
+
+void FillGrid(SearchState& search) {
+    HWND grid = search.grid;
+    const CommandSearchRequest& r = *search.request;
+    const std::vector<int> kept = FilterCommands(r.CommandNames, search.CommandSearchFilter);
     GridResetRows(grid, 1);
     GridSetText(grid, 1, 1, "");
     GridSetText(grid, 2, 1, "");
@@ -42,7 +43,7 @@ void FillGrid() {
     SendMessageA(grid, GM_SHOW_FOCUS, 1, 0);
     SendMessageA(grid, GM_SET_FOCUS_CELL, 1, 1);
     SendMessageA(grid, GM_REDRAW, 0, 0);
-    g_search->currentRow = 1;
+    search.currentRow = 1;
 }
 
 void SetUpGrid(HWND grid) {
@@ -72,30 +73,42 @@ void SetUpGrid(HWND grid) {
     SendMessageA(grid, GM_REDRAW, 0, 0);
 }
 
-void Build(HWND dlg) {
+constexpr ControlRow kControls[] = {
+    {Label, ControlKind::Other, "Search.", 10, 14, 50, 24, ES_READONLY, 0, false, "Edit"},
+    {Filter, ControlKind::Edit, "", 60, 10, 140, 24, WS_TABSTOP | ES_AUTOHSCROLL},
+    {Grid, ControlKind::Grid, "2, 1", 10, 40, 330, 380},
+    {Cancel, ControlKind::Button, "Cancel", 10, 430, 62, 26},
+    {Ok, ControlKind::Button, "OK", 238, 430, 62, 26},
+};
+
+void Build(HWND dlg, SearchState& search) {
     CenterWindow(dlg, 0);
     SetWindowIcon(dlg, 1024);
-    AddEdit(dlg, Label, "Search.", ES_READONLY, 10, 14, 50, 24, 0);
-    AddEdit(dlg, Filter, "", WS_TABSTOP | ES_AUTOHSCROLL, 60, 10, 140, 24);
-    g_search->grid = AddGrid(dlg, Grid, "2, 1", 0, 10, 40, 330, 380);
-    AddButton(dlg, Cancel, "Cancel", 10, 430, 62, 26);
-    AddButton(dlg, Ok, "OK", 238, 430, 62, 26);
-    SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}, {VK_RETURN, CmdCloseEnter}});
-    SetUpGrid(g_search->grid);
-    g_search->request->CommandSearchChoice = 0;
-    FillGrid();
+    AddControls(dlg, kControls);
+    search.grid = GetDlgItem(dlg, Grid);
+    SetUpGrid(search.grid);
+    search.request->CommandSearchChoice = 0;
+    FillGrid(search);
     SetFocus(GetDlgItem(dlg, Filter));
 }
 
 void Choose(HWND dlg) {
-    g_search->request->CommandSearchChoice = CommandNumberOf(GridGetText(g_search->grid, 1, g_search->currentRow));
-    EndDialog(dlg, 1);
+    SearchState& search = StateOf(dlg);
+    search.request->CommandSearchChoice = CommandNumberOf(GridGetText(search.grid, 1, search.currentRow));
+    CloseWindowFromTable(dlg, 1);
 }
 
 void Cancelled(HWND dlg) {
-    g_search->request->CommandSearchChoice = 0;
-    EndDialog(dlg, 0);
+    StateOf(dlg).request->CommandSearchChoice = 0;
+    CloseWindowFromTable(dlg, 0);
 }
+
+constexpr CommandRow kCommands[] = {
+    {.id = Ok, .run = Choose},
+    {.id = CmdCloseEnter, .key = VK_RETURN, .run = Choose},
+    {.id = Cancel, .run = Cancelled},
+    {.id = CmdClose, .run = Cancelled},
+};
 
 // The area of the grid window below and beside its cells takes the background colour.
 void FillAroundCells(const GridNotifyRecord* record) {
@@ -116,43 +129,23 @@ INT_PTR CALLBACK SearchProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
                                   {{3550, 3552, LabelText, LabelBack}, {3553, 3555, FieldText, FieldBack}});
     switch (msg) {
     case WM_INITDIALOG:
-        Build(dlg);
+        Build(dlg, *reinterpret_cast<SearchState*>(lParam));
         return FALSE;
     case WM_NOTIFY: {
         const auto* record = reinterpret_cast<const GridNotifyRecord*>(lParam);
         if (static_cast<int>(wParam) != Grid || !record) return FALSE;
-        if (record->code == GN_ROW_CHANGE || record->code == GN_CLICK) g_search->currentRow = record->row;
+        if (record->code == GN_ROW_CHANGE || record->code == GN_CLICK) StateOf(dlg).currentRow = record->row;
         if (record->code == GN_PAINT_DONE) FillAroundCells(record);
         return FALSE;
     }
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam), code = HIWORD(wParam);
-        switch (id) {
-        case Filter:
-            if (code == EN_CHANGE) {
-                g_search->CommandSearchFilter = ControlText(dlg, Filter);
-                FillGrid();
-            }
-            return TRUE;
-        case Ok:
-            if (code == BN_CLICKED) Choose(dlg);
-            return TRUE;
-        case CmdCloseEnter:
-            Choose(dlg);
-            return TRUE;
-        case Cancel:
-            if (code == BN_CLICKED) Cancelled(dlg);
-            return TRUE;
-        case CmdClose:
-        case IDCANCEL:
-            Cancelled(dlg);
-            return TRUE;
-        case CmdScreenCapture:
-            CaptureDialog(dlg);
+    case WM_COMMAND:
+        if (LOWORD(wParam) == Filter && HIWORD(wParam) == EN_CHANGE) {
+            SearchState& search = StateOf(dlg);
+            search.CommandSearchFilter = ControlText(dlg, Filter);
+            FillGrid(search);
             return TRUE;
         }
         return FALSE;
-    }
     }
     return FALSE;
 }
@@ -161,13 +154,9 @@ INT_PTR CALLBACK SearchProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 int ShowCommandSearch(HWND owner, CommandSearchRequest& request) {
     request.CommandSearchChoice = 0;
-    SearchState state;
-    state.request = &request;
-    SearchState* outer = g_search;
-    g_search = &state;
-    DialogFrame frame{"", 0, 0, 350, 460, WS_POPUP | DS_MODALFRAME | WS_BORDER, WS_EX_CLIENTEDGE};
-    if (RunModalDialog(owner, frame, SearchProc, 0) == -1) MessageBoxA(owner, "Cannot create window", "", MB_OK);
-    g_search = outer;
+    const WindowSpec spec{{"", 0, 0, 350, 460, WS_POPUP | DS_MODALFRAME | WS_BORDER, WS_EX_CLIENTEDGE}, SearchProc, kCommands};
+    SearchState state{&request};
+    if (RunModalWindow(owner, spec, state) == -1) MessageBoxA(owner, "Cannot create window", "", MB_OK);
     return request.CommandSearchChoice;
 }
 

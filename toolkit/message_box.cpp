@@ -1,31 +1,22 @@
 #include "toolkit/message_box.h"
 #include "toolkit/dialog.h"
-
-int CenterNextMessage = 0;
+#include "text/text_util.h"
 
 namespace {
 using namespace MessageBoxId;
 
-HWND g_box = nullptr;
-SendOptions* g_sendOptions = nullptr;  // the open send-options box's; null for an ordinary box
-
-struct BoxRequest {
-    std::string text;
-    UINT flags;
-    HWND owner;
+struct BoxState {
+    const MessageRequest* request = nullptr;
+    SendOptions* options = nullptr;  // null for an ordinary box
 };
+
+BoxState& StateOf(HWND box) { return *WindowState<BoxState>(box); }
 
 struct ButtonSpot {
     int id;
     const char* caption;
     int x;
 };
-
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 size_t CountLineBreaks(const std::string& text) {
     size_t n = 0;
@@ -35,15 +26,14 @@ size_t CountLineBreaks(const std::string& text) {
 
 // Short texts of up to three lines under 60 characters each sit centred in the middle of the
 // frame; longer ones start at the top left, with a scroll bar beyond eight lines.
-void AddMessageText(HWND box, std::string text) {
+void AddMessageText(HWND box, std::string text, bool heading) {
     DWORD style = ES_MULTILINE | ES_READONLY | WS_GROUP;
     bool centre = false;
     int prefix = 0;
     const size_t n = CountLineBreaks(text), len = text.size();
-    if (CenterNextMessage) {
+    if (heading) {
         centre = true;
         prefix = 2;
-        CenterNextMessage = 0;
     } else if (n > 7) {
         style |= WS_VSCROLL;
     } else if (n == 0) {
@@ -61,8 +51,8 @@ void AddMessageText(HWND box, std::string text) {
     AddEdit(box, Text, text, style, 10, 10, 180, 60, 0);
 }
 
-void AddSendOptionControls(HWND box) {
-    AddCheckBox(box, StoreCopy, "", 21, 70, 8, 8, g_sendOptions->saveToSentFolder != 0);
+void AddSendOptionControls(HWND box, const SendOptions& options) {
+    AddCheckBox(box, StoreCopy, "", 21, 70, 8, 8, options.saveToSentFolder != 0);
     AddLabel(box, StoreLabel, "Store a copy of this message in the SENT folder", 30, 70, 163, 12);
     AddEdit(box, PriorityLabel, "Priority:", ES_READONLY, 30, 84, 25, 12, 0);
     const DWORD radio = BS_AUTORADIOBUTTON | BS_PUSHLIKE;
@@ -72,17 +62,18 @@ void AddSendOptionControls(HWND box) {
     CheckRadioButton(box, High, Low, Normal);
 }
 
-void AddReplyToField(HWND box) {
+void AddReplyToField(HWND box, SendOptions& options) {
     AddEdit(box, ReplyLabel, "OPTIONAL: Addressee must reply to...", ES_READONLY | ES_CENTER, 10, 105, 180, 10, 0);
     HWND combo = AddControl(box, "ComboBox", "", CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP,
                             10, 116, 180, 200, ReplyTo);
-    for (const std::string& entry : g_sendOptions->replyToHistory)
+    for (const std::string& entry : options.replyToHistory)
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-    g_sendOptions->replyTo.clear();
+    options.replyTo.clear();
 }
 
-void BuildBox(HWND box, const BoxRequest& req) {
-    g_box = box;
+void BuildBox(HWND box, BoxState& state) {
+    const MessageRequest& req = *state.request;
+    SendOptions* options = state.options;
     const UINT flags = req.flags;
     const bool secondDefault = (flags & MB_DEFBUTTON2) != 0;
     // Buttons in creation order; the default one (or none) and the cursor's target.
@@ -103,8 +94,8 @@ void BuildBox(HWND box, const BoxRequest& req) {
     }
 
     // The reply-to field comes first in the tab order; the buttons move below the options.
-    if (g_sendOptions) AddReplyToField(box);
-    const int y = g_sendOptions ? 135 : 85;
+    if (options) AddReplyToField(box, *options);
+    const int y = options ? 135 : 85;
     HWND focus = nullptr;
     for (const ButtonSpot& b : buttons) {
         HWND button = AddButton(box, b.id, b.caption, b.x, y, 30, 12, b.id == defaultId);
@@ -118,59 +109,52 @@ void BuildBox(HWND box, const BoxRequest& req) {
         SetForegroundWindow(box);
     }
 
-    AddControl(box, "Button", "", BS_GROUPBOX, 5, 0, 190, g_sendOptions ? 100 : 80, Frame);
-    if (g_sendOptions) AddSendOptionControls(box);
-    AddMessageText(box, req.text);
+    AddControl(box, "Button", "", BS_GROUPBOX, 5, 0, 190, options ? 100 : 80, Frame);
+    if (options) AddSendOptionControls(box, *options);
+    AddMessageText(box, req.text, req.CenterNextMessage != 0);
 
     if (req.owner) {
         CenterWindow(box, 1);
-        MoveCursorToButton(box, targetX + 15, (g_sendOptions ? 138 : 85) + 6, 1);
+        MoveCursorToButton(box, targetX + 15, (options ? 138 : 85) + 6, 1);
     }
-    SetDialogKeys(box, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
 }
 
-// Copies the choices of the open send-options box into its options; nothing for an ordinary box.
-void ReadSendOptions() {
-    if (!g_sendOptions || !g_box) return;
-    g_sendOptions->replyTo = Trim(ControlText(g_box, ReplyTo));
-    g_sendOptions->saveToSentFolder = IsDlgButtonChecked(g_box, StoreCopy) == BST_CHECKED ? 1 : 0;
-    if (IsDlgButtonChecked(g_box, High) == BST_CHECKED) g_sendOptions->priority = 1;
-    else if (IsDlgButtonChecked(g_box, Normal) == BST_CHECKED) g_sendOptions->priority = 3;
-    else if (IsDlgButtonChecked(g_box, Low) == BST_CHECKED) g_sendOptions->priority = 5;
+// Copies the choices of a send-options box into its options; nothing for an ordinary box.
+void ReadSendOptions(HWND box, SendOptions* options) {
+    if (!options) return;
+    options->replyTo = ansi::Trim(ControlText(box, ReplyTo));
+    options->saveToSentFolder = IsDlgButtonChecked(box, StoreCopy) == BST_CHECKED ? 1 : 0;
+    if (IsDlgButtonChecked(box, High) == BST_CHECKED) options->priority = 1;
+    else if (IsDlgButtonChecked(box, Normal) == BST_CHECKED) options->priority = 3;
+    else if (IsDlgButtonChecked(box, Low) == BST_CHECKED) options->priority = 5;
 }
 
 void CloseBox(HWND box, int result) {
-    ReadSendOptions();
-    EndDialog(box, result);
+    ReadSendOptions(box, StateOf(box).options);
+    CloseWindowFromTable(box, result);
 }
+
+void PressOk(HWND box) { CloseBox(box, IDOK); }
+void PressYes(HWND box) { CloseBox(box, IDYES); }
+void PressNo(HWND box) { CloseBox(box, IDNO); }
+void PressCancel(HWND box) { CloseBox(box, IDCANCEL); }
+
+constexpr CommandRow kCommands[] = {
+    {.id = Ok, .run = PressOk},
+    {.id = Yes, .run = PressYes},
+    {.id = No, .run = PressNo},
+    {.id = Cancel, .run = PressCancel},
+    {.id = CmdClose, .run = PressCancel},  // Esc, and the dialog manager's Cancel and close
+};
 
 INT_PTR CALLBACK MessageBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG:
-        BuildBox(box, *reinterpret_cast<const BoxRequest*>(lParam));
+        BuildBox(box, *reinterpret_cast<BoxState*>(lParam));
         return FALSE;  // the focus is set
-    case WM_DESTROY:
-        if (g_box == box) g_box = nullptr;
-        return FALSE;
     case WM_COMMAND: {
-        const int id = LOWORD(wParam), code = HIWORD(wParam);
+        const int code = HIWORD(wParam);
         if (code == EN_SETFOCUS || code == EN_KILLFOCUS) InvalidateRect(reinterpret_cast<HWND>(lParam), nullptr, TRUE);
-        switch (id) {
-        case CmdScreenCapture:
-            CaptureDialog(box);
-            return TRUE;
-        case CmdClose:
-        case IDCANCEL:  // the dialog manager's Esc, and WM_CLOSE
-            CloseBox(box, IDCANCEL);
-            return TRUE;
-        }
-        if (code != BN_CLICKED) return FALSE;
-        switch (id) {
-        case Ok: CloseBox(box, IDOK); return TRUE;
-        case Yes: CloseBox(box, IDYES); return TRUE;
-        case No: CloseBox(box, IDNO); return TRUE;
-        case Cancel: CloseBox(box, IDCANCEL); return TRUE;
-        }
         return FALSE;
     }
     case WM_NOTIFY:
@@ -182,17 +166,15 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 // Runs the box; options null for an ordinary one.
-int RunBox(std::string text, UINT flags, HWND owner, SendOptions* options) {
+int RunBox(const MessageRequest& request, SendOptions* options) {
     const int savedTips = ShowToolTips;
     ShowToolTips = 0;
-    SendOptions* outer = g_sendOptions;
-    g_sendOptions = options;
-    BoxRequest req{std::move(text), flags, owner};
-    DialogFrame frame{"", 0, 0, 200, options ? 150 : 100,
-                      WS_POPUP | DS_MODALFRAME | (owner ? 0u : static_cast<DWORD>(DS_CENTER)),
-                      WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
-    INT_PTR ended = RunModalDialog(owner, frame, MessageBoxProc, reinterpret_cast<LPARAM>(&req));
-    g_sendOptions = outer;
+    const WindowSpec spec{{"", 0, 0, 200, options ? 150 : 100,
+                           WS_POPUP | DS_MODALFRAME | (request.owner ? 0u : static_cast<DWORD>(DS_CENTER)),
+                           WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
+                          MessageBoxProc, kCommands};
+    BoxState state{&request, options};
+    INT_PTR ended = RunModalWindow(request.owner, spec, state);
     ShowToolTips = savedTips;
     // A box that could not open answers like the system's (0); one closed by other means, Cancel.
     if (ended < 0) return 0;
@@ -200,12 +182,14 @@ int RunBox(std::string text, UINT flags, HWND owner, SendOptions* options) {
 }
 }  // namespace
 
-int ShowMessage(const std::string& text, UINT flags, const std::string& /*caption*/, HWND owner) {
-    return RunBox(text, flags, owner, nullptr);
+int ShowMessage(const MessageRequest& request) { return RunBox(request, nullptr); }
+
+int ShowMessage(const std::string& text, UINT flags, const std::string& caption, HWND owner) {
+    return RunBox({text, flags, caption, owner}, nullptr);
 }
 
 int ShowSendOptions(HWND owner, const std::string& text, UINT flags, SendOptions& options) {
     std::string shown = text;
     if (!shown.empty() && shown.back() == '~') shown.pop_back();
-    return RunBox(std::move(shown), flags, owner, &options);
+    return RunBox({shown, flags, "", owner}, &options);
 }

@@ -23,14 +23,20 @@ enum : int {
 };
 }
 
-// The program's message box: a small modal box without a caption bar (the caption is accepted
-// and not shown). Reads only the button bits of MessageBox flags: OK, OK/Cancel, Yes/No/Cancel,
-// Yes/No, second button default. Returns the pressed button's code (1 OK, 2 Cancel and Esc,
-// 6 Yes, 7 No).
-int ShowMessage(const std::string& text, UINT flags, const std::string& caption, HWND owner);
+// What the message box shows.
+struct MessageRequest {
+    std::string text;
+    UINT flags = MB_OK;
+    std::string caption;   // accepted and not shown
+    HWND owner = nullptr;
+    int CenterNextMessage = 0;  // 1: the text centred as a heading
+};
 
-// Set to 1 just before ShowMessage to have the text centred as a heading; the box clears it.
-extern int CenterNextMessage;
+// The program's message box: a small modal box without a caption bar. Reads only the button bits
+// of MessageBox flags: OK, OK/Cancel, Yes/No/Cancel, Yes/No, second button default. Returns the
+// pressed button's code (1 OK, 2 Cancel and Esc, 6 Yes, 7 No).
+int ShowMessage(const MessageRequest& request);
+int ShowMessage(const std::string& text, UINT flags, const std::string& caption, HWND owner);
 
 // What the send-options box shows and hands back.
 struct SendOptions {

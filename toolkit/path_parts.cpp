@@ -1,8 +1,9 @@
 #include "toolkit/path_parts.h"
+#include "text/text_util.h"
 
 namespace {
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+bool IsBlank(const std::string& text) { return ansi::Trim(text).empty(); }
 
 }  // namespace
 

@@ -1,14 +1,12 @@
 #include "toolkit/picture_header.h"
+#include "text/text_util.h"
 #include <cstdint>
 
 namespace {
 
 std::string LowerTail(const std::string& name, size_t n) {
     if (name.size() < n) return "";
-    std::string tail = name.substr(name.size() - n);
-    for (char& c : tail)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return tail;
+    return ansi::Lower(std::string_view(name).substr(name.size() - n));
 }
 
 // The first n bytes; what the file does not hold reads as 0.

@@ -1,17 +1,9 @@
 #include "toolkit/process.h"
 #include "toolkit/dialog.h"
+#include "text/text_util.h"
 #include <vector>
 
-int WindowFound = 0;
-std::string FoundWindowTitle;
-std::string WindowSearchTitle;
-
 namespace {
-
-std::string Lower(std::string s) {
-    if (!s.empty()) CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
-    return s;
-}
 
 bool IsDialog(HWND window) {
     char cls[16] = {};
@@ -25,20 +17,21 @@ void KeyEvent(WORD key, DWORD flags) {
 }
 
 // Reads the window's title; false for a window without one.
-bool ReadTitle(HWND window) {
+bool ReadTitle(HWND window, WindowSearch& search) {
     char title[257] = {};
     GetWindowTextA(window, title, sizeof title);
-    FoundWindowTitle = title;
-    return !FoundWindowTitle.empty();
+    search.FoundWindowTitle = title;
+    return !search.FoundWindowTitle.empty();
 }
 
-BOOL TitleStartsWith(HWND window, const std::string& start, bool ignoreCase) {
-    WindowFound = 0;
-    if (!ReadTitle(window)) return TRUE;
-    std::string head = FoundWindowTitle.substr(0, start.size());
-    bool match = ignoreCase ? Lower(head) == Lower(start) : head == start;
+BOOL TitleStartsWith(HWND window, LPARAM param, const std::string& start, bool ignoreCase) {
+    WindowSearch& search = *reinterpret_cast<WindowSearch*>(param);
+    search.WindowFound = 0;
+    if (!ReadTitle(window, search)) return TRUE;
+    std::string head = search.FoundWindowTitle.substr(0, start.size());
+    bool match = ignoreCase ? ansi::Lower(head) == ansi::Lower(start) : head == start;
     if (!match) return TRUE;
-    WindowFound = 1;
+    search.WindowFound = 1;
     return FALSE;
 }
 
@@ -125,25 +118,25 @@ bool FindService(DWORD state, const std::string& serviceName, HWND serviceList, 
 
     if (serviceList) SendMessageA(serviceList, LB_RESETCONTENT, 0, 0);
     if (displayList) SendMessageA(displayList, LB_RESETCONTENT, 0, 0);
-    std::string wanted = Lower(serviceName);
+    std::string wanted = ansi::Lower(serviceName);
     for (DWORD i = 0; i < count; ++i) {
         const ENUM_SERVICE_STATUSA& s = services[i];
         if (serviceList) SendMessageA(serviceList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.lpServiceName));
         if (displayList) SendMessageA(displayList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.lpDisplayName));
-        if (!wanted.empty() && Lower(s.lpServiceName ? s.lpServiceName : "") == wanted) return true;
+        if (!wanted.empty() && ansi::Lower(s.lpServiceName ? s.lpServiceName : "") == wanted) return true;
     }
     return false;
 }
 
-BOOL CALLBACK FindInfoWindowProc(HWND window, LPARAM) {
-    return TitleStartsWith(window, "Ostra Mail Info/Help", false);
+BOOL CALLBACK FindInfoWindowProc(HWND window, LPARAM search) {
+    return TitleStartsWith(window, search, "Ostra Mail Info/Help", false);
 }
 
-BOOL CALLBACK FindWysiwygWindowProc(HWND window, LPARAM) {
-    return TitleStartsWith(window, "Ostra Mail - WYSIWYG", false);
+BOOL CALLBACK FindWysiwygWindowProc(HWND window, LPARAM search) {
+    return TitleStartsWith(window, search, "Ostra Mail - WYSIWYG", false);
 }
 
-BOOL CALLBACK FindNamedWindowProc(HWND window, LPARAM) {
-    return TitleStartsWith(window, WindowSearchTitle, true);
+BOOL CALLBACK FindNamedWindowProc(HWND window, LPARAM search) {
+    return TitleStartsWith(window, search, reinterpret_cast<WindowSearch*>(search)->WindowSearchTitle, true);
 }
 

@@ -32,13 +32,16 @@ void GetScreenSize(ScreenSize& size);
 // only fills the boxes.
 bool FindService(DWORD state, const std::string& serviceName, HWND serviceList, HWND displayList);
 
-// EnumWindows callbacks: each stops the enumeration with WindowFound = 1 when a window title
-// begins with "Ostra Mail Info/Help", "Ostra Mail - WYSIWYG" or WindowSearchTitle (letter case
-// ignored). FoundWindowTitle holds the title last read.
-extern int WindowFound;
-extern std::string FoundWindowTitle;
-extern std::string WindowSearchTitle;
-BOOL CALLBACK FindInfoWindowProc(HWND window, LPARAM unused);
-BOOL CALLBACK FindWysiwygWindowProc(HWND window, LPARAM unused);
-BOOL CALLBACK FindNamedWindowProc(HWND window, LPARAM unused);
+// A search over the top-level windows by the start of their title.
+struct WindowSearch {
+    std::string WindowSearchTitle;  // in: the title FindNamedWindowProc looks for
+    int WindowFound = 0;            // out: 1 when a window matched
+    std::string FoundWindowTitle;   // out: the title last read
+};
+// EnumWindows callbacks, given a WindowSearch* as their LPARAM: each stops the enumeration with
+// WindowFound = 1 when a window title begins with "Ostra Mail Info/Help", "Ostra Mail - WYSIWYG"
+// or WindowSearchTitle (letter case ignored).
+BOOL CALLBACK FindInfoWindowProc(HWND window, LPARAM search);
+BOOL CALLBACK FindWysiwygWindowProc(HWND window, LPARAM search);
+BOOL CALLBACK FindNamedWindowProc(HWND window, LPARAM search);
 

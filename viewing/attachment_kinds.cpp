@@ -1,6 +1,6 @@
 #include "viewing/attachment_kinds.h"
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 const char* const ViewerTypes =
     ".HTM.TUB.PSP.PSPIMAGE.PSPBRUSH.ANI.B3D.BMP.DIB.CAM.CLP.CRW.CUR.DCM.ACR.DCX.DJVU.IW44.ECW."

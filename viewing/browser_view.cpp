@@ -14,7 +14,7 @@
 #include "base/main_window_state.h"
 #include "base/paths.h"
 #include "base/safe_write.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "compose/compose_window.h"
 #include "decode/mime.h"
 #include "egrid32pro.h"

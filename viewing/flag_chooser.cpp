@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "toolkit/dialog.h"
 #include "toolkit/xpbutton.h"
 #include "viewing/pictures.h"

@@ -6,7 +6,7 @@
 #include "base/paths.h"
 #include "base/safe_write.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "compose/compose_window.h"
 #include "decode/codecs.h"
 #include "decode/header_fields.h"

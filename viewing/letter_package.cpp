@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "base/files.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "toolkit/path_parts.h"
 #include "viewing/attachment_kinds.h"
 

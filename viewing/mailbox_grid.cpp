@@ -9,7 +9,7 @@
 #include "base/paths.h"
 #include "base/safe_write.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "contacts/address_book.h"
 #include "decode/header_fields.h"
 #include "mailbox/compose_form.h"

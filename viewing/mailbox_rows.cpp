@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 MailboxKind MailboxKindOf(std::string_view folder) {
     const std::string lower = ansi::Lower(folder);

@@ -9,7 +9,7 @@
 #include "base/main_window_state.h"
 #include "base/paths.h"
 #include "base/shell.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "compose/compose_window.h"
 #include "contacts/rules_window.h"
 #include "ctlpack.h"
@@ -20,7 +20,8 @@
 #include "toolkit/command_search.h"
 #include "toolkit/ctlpack_calls.h"
 #include "toolkit/dialog.h"
-#include "toolkit/done_box.h"
+#include "base/done_box.h"
+#include "base/most_used_folders.h"
 #include "toolkit/grid.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
@@ -153,10 +154,8 @@ void Refresh(HWND dlg) {
 }
 
 void JumpToFolder(HWND dlg) {
-    const std::string kept = AppPaths.MostUsedFoldersPath;
-    AppPaths.MostUsedFoldersPath = AppPaths.MostUsedMailboxesPath;
-    const std::string chosen = ChooseMostUsedFolder(dlg);
-    AppPaths.MostUsedFoldersPath = kept;
+    MostUsedFolderRequest request{AppPaths.MostUsedMailboxesPath};
+    const std::string chosen = ChooseMostUsedFolder(dlg, request);
     if (chosen.empty()) return;
     // The tree reports the change, which lists the folder.
     SetFolderBrowserPath(GetDlgItem(dlg, Id::FolderTree), chosen);
@@ -171,11 +170,12 @@ void Explore(HWND dlg) {
     ShellExecuteA(dlg, "explore", folder.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
     Sleep(1000);
     const size_t slash = folder.rfind('\\');
-    WindowSearchTitle = slash == std::string::npos ? folder : folder.substr(slash + 1);
+    WindowSearch search;
+    search.WindowSearchTitle = slash == std::string::npos ? folder : folder.substr(slash + 1);
     for (;;) {
-        WindowFound = 0;
-        EnumWindows(FindNamedWindowProc, 0);
-        if (!WindowFound) break;
+        search.WindowFound = 0;
+        EnumWindows(FindNamedWindowProc, reinterpret_cast<LPARAM>(&search));
+        if (!search.WindowFound) break;
         Sleep(100);
     }
     FillMailboxGrid(ListOf(dlg));

@@ -9,10 +9,10 @@
 #include "support/modal_driver.h"
 #include "support/program_folder.h"
 #include "support/window_picture.h"
-#include "toolkit/choosers.h"
+#include "base/most_used_folders.h"
 #include "toolkit/grid.h"
 
-using namespace ChooserId;
+using namespace MostUsedFolderId;
 
 namespace {
 
@@ -90,7 +90,9 @@ TEST_F(MostUsedFoldersTest, AClickedRowChoosesItsFolderAndABlankRowCancels) {
             if (c.clicked == "-") testing_support::PressKey(GetDlgItem(dlg, FoldersCancel), VK_ESCAPE);
             else ClickCell(dlg, 1, c.clicked.empty() ? 1 : RowOf(dlg, c.clicked));
         });
-        EXPECT_EQ(ChooseMostUsedFolder(nullptr), c.chosen);
+        MostUsedFolderRequest request{AppPaths.MostUsedFoldersPath};
+        EXPECT_EQ(ChooseMostUsedFolder(nullptr, request), c.chosen);
+        EXPECT_EQ(request.ChosenFolder, c.chosen);
         ASSERT_TRUE(driver.Seen());
         if (c.withFile) EXPECT_EQ(rows, (std::vector<std::string>{"C:\\|2", kept + "|4"}));  // sorted
         else EXPECT_EQ(rows, std::vector<std::string>{"|"});
@@ -107,7 +109,8 @@ TEST_F(MostUsedFoldersTest, AMissingFolderIsReportedOnceAndOnlyItsFirstRecordLea
         after = Rows(dlg);
         ModalDriver::Click(dlg, FoldersCancel);  // nothing chosen any more: cancels
     });
-    EXPECT_EQ(ChooseMostUsedFolder(nullptr), "");
+    MostUsedFolderRequest request{AppPaths.MostUsedFoldersPath};
+    EXPECT_EQ(ChooseMostUsedFolder(nullptr, request), "");
     ASSERT_TRUE(driver.Seen());
     EXPECT_EQ(answers.Texts(), std::vector<std::string>{"Folder does not exist..."});
     EXPECT_EQ(after, (std::vector<std::string>{gone + "|3", kept + "|4"}));

@@ -7,7 +7,7 @@
 #include "support/modal_driver.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
-#include "toolkit/done_box.h"
+#include "base/done_box.h"
 #include "toolkit/speech.h"
 
 using testing_support::PressKey;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include "support/program_folder.h"
 #include "support/temp_folder.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include <windows.h>
 #include <set>
 #include <string>

@@ -19,14 +19,14 @@ struct PreviewPixels {
     HDC dc;
     HBITMAP bitmap;
     HGDIOBJ old;
-    PreviewPixels() {
+    explicit PreviewPixels(const TextBoxLook& look) {
         HDC screen = GetDC(nullptr);
         dc = CreateCompatibleDC(screen);
         bitmap = CreateCompatibleBitmap(screen, 101, 101);
         ReleaseDC(nullptr, screen);
         old = SelectObject(dc, bitmap);
         RECT area{0, 0, 101, 101};
-        DrawTextBoxPreview(dc, area);
+        DrawTextBoxPreview(dc, area, look);
     }
     ~PreviewPixels() {
         SelectObject(dc, old);
@@ -52,14 +52,15 @@ TEST(TextBoxDialog, ThePreviewRunsFromTheStartColourToTheEndColour) {
     };
     Settings.Font.TextBoxFace = "Arial";
     Settings.Font.TextBoxSize = 8;
-    TextBox.TextAlignment = "Left";
+    TextBoxLook look;
+    look.TextAlignment = "Left";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.direction);
-        TextBox.GradientDirection = c.direction;
+        look.GradientDirection = c.direction;
         Settings.Font.TextBoxStartColor = c.start;
         Settings.Font.TextBoxEndColor = c.end;
         Settings.Font.TextBoxColor = c.start;  // the sample text, over the start, does not show
-        PreviewPixels preview;
+        PreviewPixels preview(look);
         EXPECT_EQ(preview.At(c.first.x, c.first.y), c.start);
         EXPECT_EQ(preview.At(c.last.x, c.last.y), c.end);
         const COLORREF middle = preview.At(c.middle.x, c.middle.y);
@@ -85,7 +86,7 @@ TEST(TextBoxDialog, OkAndCancelBothKeepTheTypedValuesAndSetTheResultFlag) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TextBox = {};
+        TextBoxLook look;
         Settings.Font.TextBoxPadding = "";
         Settings.Font.TextBoxStartColor = RGB(255, 255, 255);
         std::string title, direction, height, padding;
@@ -117,7 +118,7 @@ TEST(TextBoxDialog, OkAndCancelBothKeepTheTypedValuesAndSetTheResultFlag) {
             if (c.closeWith == VK_ESCAPE) testing_support::PressKey(GetDlgItem(dlg, Ok), VK_ESCAPE);
             else ModalDriver::Click(dlg, c.closeWith);
         });
-        ShowTextBoxProperties(nullptr);
+        EXPECT_EQ(ShowTextBoxProperties(nullptr, look), c.result);
         ASSERT_TRUE(driver.Seen());
         EXPECT_EQ(title, "TEXTBOX PROPERTIES");
         EXPECT_EQ(direction, "Top - Down");
@@ -126,13 +127,13 @@ TEST(TextBoxDialog, OkAndCancelBothKeepTheTypedValuesAndSetTheResultFlag) {
         EXPECT_EQ(reports, (std::vector<std::string>{"Text Box Height should not be 0.", "Text Box Width should not be 0.",
                                                      "Incorrect Color code..."}));
         EXPECT_EQ(Settings.Font.TextBoxStartColor, static_cast<COLORREF>(RGB(0xFF, 0x88, 0x00)));
-        EXPECT_EQ(TextBox.Result, c.result);
+        EXPECT_EQ(look.Result, c.result);
         EXPECT_EQ(Settings.Font.TextBoxPadding, c.storedPadding);
-        EXPECT_EQ(TextBox.MinimumHeight, "0");  // the text stays as typed
-        EXPECT_EQ(TextBox.BorderWidth, "3");
-        EXPECT_EQ(TextBox.GradientDirection, "Left - Right");
-        EXPECT_EQ(TextBox.BorderStyle, "None");
-        EXPECT_EQ(TextBox.WidthUnit, "%");
+        EXPECT_EQ(look.MinimumHeight, "0");  // the text stays as typed
+        EXPECT_EQ(look.BorderWidth, "3");
+        EXPECT_EQ(look.GradientDirection, "Left - Right");
+        EXPECT_EQ(look.BorderStyle, "None");
+        EXPECT_EQ(look.WidthUnit, "%");
     }
 }
 

@@ -15,7 +15,7 @@
 
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "compose/compose_window.h"
 #include "contacts/compose_contacts.h"
 #include "mailbox/compose_form.h"

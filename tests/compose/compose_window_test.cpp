@@ -13,7 +13,7 @@
 #include "accessories/text_checksum.h"
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "compose/compose_commands.h"
 #include "compose/compose_layout.h"
 #include "compose/compose_texts.h"

@@ -15,7 +15,7 @@
 
 #include "base/paths.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "compose/outbox_store.h"
 #include "compose/send_commands.h"
 #include "contacts/address_book.h"
@@ -486,13 +486,13 @@ TEST_F(SendCommandsTest, BlackListedAddresseeDoesNotGoOutBehindABlindCopyList) {
     AiosmtpdServer server(FourDigitPort());
     ASSERT_TRUE(server.Start()) << server.Error();
     AddAccount("Test Account", server.Port());
-    const auto keptCheck = StoreBlackListCheck;
-    StoreBlackListCheck = [](const std::string& address) { return address == "bad@x.org" ? 0 : 1; };
+    const BlackListCheck keptCheck =
+        SetStoreBlackListCheck([](const std::string& address) { return address == "bad@x.org" ? 0 : 1; });
     form->Set(ComposeId::ToAddress, "bad@x.org");
     form->Set(ComposeId::Bcc, "friend@x.org");
     BoxAnswers boxes({"OK", "OK"});
     ComposeSendNow();
-    StoreBlackListCheck = keptCheck;
+    SetStoreBlackListCheck(keptCheck);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
     EXPECT_EQ(server.MessageCount(), 0);
     EXPECT_EQ(AnsweredFlag, 0);

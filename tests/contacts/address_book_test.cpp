@@ -34,10 +34,10 @@ protected:
         ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
         ProgramFolder = folder_;
         AppPaths.AddressBookPath = folder_ + "om-abook.dat";
-        StoreBlackListCheck = nullptr;
+        SetStoreBlackListCheck(nullptr);
     }
     void TearDown() override {
-        StoreBlackListCheck = nullptr;
+        SetStoreBlackListCheck(nullptr);
         testing_support::DeleteTree(folder_);
     }
     void Write(const std::string& name, const std::string& bytes) {
@@ -193,7 +193,7 @@ TEST_F(AddressBookFolder, StoreComposeAddressCases) {
         Write("om-abook.dat", start);
         static bool blackListed;
         blackListed = c.blackListed;
-        StoreBlackListCheck = [](const std::string&) { return blackListed ? 0 : 1; };
+        SetStoreBlackListCheck([](const std::string&) { return blackListed ? 0 : 1; });
         EXPECT_EQ(StoreComposeAddress(c.address, c.fields), c.result) << c.name;
         EXPECT_EQ(Read("om-abook.dat"), c.after) << c.name;
     }

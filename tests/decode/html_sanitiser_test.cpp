@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/html_sanitiser.h"
 
 namespace {

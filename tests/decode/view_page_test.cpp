@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/codecs.h"
 #include "decode/html_sanitiser.h"
 #include "decode/link_runs.h"

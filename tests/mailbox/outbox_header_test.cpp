@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "mailbox/outbox_header.h"
 #include "send/outbox_envelope.h"
 

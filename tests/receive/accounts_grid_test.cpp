@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <cstdio>
 #include "egrid32pro.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/accounts_grid.h"

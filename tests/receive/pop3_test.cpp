@@ -5,7 +5,7 @@
 #include <vector>
 #include "base/main_window_state.h"
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
 #include "receive/pop3.h"

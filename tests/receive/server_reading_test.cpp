@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include "app/main_commands.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "receive/download.h"

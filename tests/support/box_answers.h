@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "support/window_helpers.h"
-#include "toolkit/done_box.h"
+#include "base/done_box.h"
 #include "toolkit/message_box.h"
 
 class BoxAnswers {

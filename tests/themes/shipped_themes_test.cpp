@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "base/paths.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/link_runs.h"
 #include "send/themed_html.h"
 #include "support/chromium_page.h"

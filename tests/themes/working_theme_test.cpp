@@ -7,7 +7,7 @@
 #include "base/paths.h"
 #include "base/record_line.h"
 #include "base/settings.h"
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "cards/page_scrollbar.h"
 #include "mailbox/compose_form.h"
 #include "support/compose_form_fixture.h"

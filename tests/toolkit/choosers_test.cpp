@@ -25,7 +25,8 @@ TEST(AskFileNameTest, OkKeepsTheTypedTextUntrimmedAndCancelEmptiesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string name = "start.htm", shown, label;
+        FileNameRequest request{"start.htm"};
+        std::string shown, label;
         ModalDriver driver(FileNameBox, [&](HWND dlg) {
             HWND box = GetDlgItem(dlg, FileNameBox);
             shown = testing_support::TextOf(box);
@@ -35,10 +36,10 @@ TEST(AskFileNameTest, OkKeepsTheTypedTextUntrimmedAndCancelEmptiesIt) {
             if (c.closeWith == VK_ESCAPE || c.closeWith == VK_RETURN) testing_support::PressKey(box, c.closeWith);
             else ModalDriver::Click(dlg, c.closeWith);
         });
-        AskFileName(nullptr, name);
+        EXPECT_EQ(AskFileName(nullptr, request), c.result[0] ? 1 : 0);
         ASSERT_TRUE(driver.Seen());
         EXPECT_EQ(shown, "start.htm");
         EXPECT_EQ(label, "Enter File Name...");
-        EXPECT_EQ(name, c.result);
+        EXPECT_EQ(request.EnteredFileName, c.result);
     }
 }

@@ -63,13 +63,13 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
 // Shows the box (the send-options box when given options); `act` runs once on the box when it is
 // up and closes it by messages.
 int RunBox(const std::string& text, UINT flags, HWND owner, std::function<void(HWND)> act,
-           SendOptions* options = nullptr) {
+           SendOptions* options = nullptr, int centerNextMessage = 0) {
     g_view = {};
     g_act = std::move(act);
     g_owner = owner;
     UINT_PTR timer = SetTimer(nullptr, 0, 10, Tick);
     int result = options ? ShowSendOptions(owner, text, flags, *options)
-                         : ShowMessage(text, flags, "Ostra Mail VOVU", owner);
+                         : ShowMessage({text, flags, "Ostra Mail VOVU", owner, centerNextMessage});
     KillTimer(nullptr, timer);
     g_act = nullptr;
     return result;
@@ -132,7 +132,6 @@ protected:
         InitToolkit();
         SetAutoCursorEnabled(false);
         ShowToolTips = 1;
-        CenterNextMessage = 0;
     }
     void TearDown() override {
         if (MainWindow) DestroyWindow(MainWindow);
@@ -257,8 +256,7 @@ TEST_F(MessageBoxTest, ShortTextsAreCentredLongOnesStartTopLeft) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CenterNextMessage = c.headline ? 1 : 0;
-        RunBox(c.text, MB_OK, nullptr, Pressing("", Press::Esc));
+        RunBox(c.text, MB_OK, nullptr, Pressing("", Press::Esc), nullptr, c.headline ? 1 : 0);
         const Child* text = ChildById(g_view, kText);
         ASSERT_TRUE(text);
         EXPECT_EQ("Edit", text->cls);
@@ -266,8 +264,13 @@ TEST_F(MessageBoxTest, ShortTextsAreCentredLongOnesStartTopLeft) {
         EXPECT_EQ(c.centred, (text->style & ES_CENTER) != 0);
         EXPECT_EQ(c.scrolls, (text->style & WS_VSCROLL) != 0);
         EXPECT_TRUE(text->style & ES_READONLY);
-        EXPECT_EQ(0, CenterNextMessage) << "the flag is used once";
     }
+    // The heading belongs to its one box: the next box of the same text starts top left.
+    RunBox(l60 + l60, MB_OK, nullptr, Pressing("", Press::Esc));
+    const Child* next = ChildById(g_view, kText);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(l60 + l60, next->text);
+    EXPECT_FALSE(next->style & ES_CENTER);
 }
 
 TEST_F(MessageBoxTest, TooltipsAreOffWhileTheBoxIsOpen) {

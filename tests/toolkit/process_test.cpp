@@ -131,29 +131,30 @@ TEST(FindWindowProcs, StopAtTheFirstMatchingTitle) {
     HWND editor = MakeWindow("Ostra Mail - WYSIWYG editor");
     HWND named = MakeWindow("Mailbox Folder Explorer");
 
-    WindowFound = 0;
-    EnumWindows(FindInfoWindowProc, 0);
-    EXPECT_EQ(1, WindowFound);
-    EXPECT_EQ("Ostra Mail Info/Help - Contents", FoundWindowTitle);
+    WindowSearch search;
+    const LPARAM param = reinterpret_cast<LPARAM>(&search);
+    EnumWindows(FindInfoWindowProc, param);
+    EXPECT_EQ(1, search.WindowFound);
+    EXPECT_EQ("Ostra Mail Info/Help - Contents", search.FoundWindowTitle);
 
-    EnumWindows(FindWysiwygWindowProc, 0);
-    EXPECT_EQ(1, WindowFound);
-    EXPECT_EQ("Ostra Mail - WYSIWYG editor", FoundWindowTitle);
+    EnumWindows(FindWysiwygWindowProc, param);
+    EXPECT_EQ(1, search.WindowFound);
+    EXPECT_EQ("Ostra Mail - WYSIWYG editor", search.FoundWindowTitle);
 
-    WindowSearchTitle = "mailbox folder";
-    EnumWindows(FindNamedWindowProc, 0);
-    EXPECT_EQ(1, WindowFound);
-    EXPECT_EQ("Mailbox Folder Explorer", FoundWindowTitle);
+    search.WindowSearchTitle = "mailbox folder";
+    EnumWindows(FindNamedWindowProc, param);
+    EXPECT_EQ(1, search.WindowFound);
+    EXPECT_EQ("Mailbox Folder Explorer", search.FoundWindowTitle);
 
-    WindowSearchTitle = "mailbox folders";
-    EnumWindows(FindNamedWindowProc, 0);
-    EXPECT_EQ(0, WindowFound);
+    search.WindowSearchTitle = "mailbox folders";
+    EnumWindows(FindNamedWindowProc, param);
+    EXPECT_EQ(0, search.WindowFound);
 
     // The fixed titles are compared exactly.
     DestroyWindow(info);
     HWND lower = MakeWindow("ostra mail info/help");
-    EnumWindows(FindInfoWindowProc, 0);
-    EXPECT_EQ(0, WindowFound);
+    EnumWindows(FindInfoWindowProc, param);
+    EXPECT_EQ(0, search.WindowFound);
     DestroyWindow(lower);
     DestroyWindow(editor);
     DestroyWindow(named);

@@ -14,6 +14,7 @@
 #include "support/modal_driver.h"
 #include "support/server_marks_fixture.h"
 #include "toolkit/choosers.h"
+#include "base/done_box.h"
 #include "viewing/browser_view.h"
 
 namespace {

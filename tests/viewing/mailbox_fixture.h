@@ -22,6 +22,7 @@
 #include "support/stand_in_main_window.h"
 #include "support/window_helpers.h"
 #include "toolkit/dialog.h"
+#include "base/done_box.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "viewing/mailbox_grid.h"

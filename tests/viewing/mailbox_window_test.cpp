@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "ctlpack.h"
 #include "toolkit/command_search.h"
 #include "toolkit/ctlpack_calls.h"

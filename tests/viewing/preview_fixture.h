@@ -20,6 +20,7 @@
 #include "support/temp_folder.h"
 #include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
+#include "base/done_box.h"
 #include "toolkit/speech.h"
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <string>
 
-#include "base/text_util.h"
+#include "text/text_util.h"
 #include "decode/codecs.h"
 #include "decode/view_page.h"
 #include "support/host_commands.h"

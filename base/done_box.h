@@ -2,7 +2,7 @@
 #include <windows.h>
 
 // The small modal "Done!" notice, centred over the main window with or without an owner;
-// returns when OK is pressed. Built in base/done_box.cpp: its text takes the editor font size.
+// returns when OK is pressed. Its text takes the editor font size of the settings.
 void ShowDoneBox(HWND owner);
 
 // Its controls.

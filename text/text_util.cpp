@@ -1,4 +1,4 @@
-#include "base/text_util.h"
+#include "text/text_util.h"
 
 namespace ansi {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small pure string helpers over Windows-1252 text, shared by decode/ and mailbox/.
+// Small pure string helpers over Windows-1252 text, shared by every layer above the kits.
 // No window code here: these build natively too. Positions are 0-based; npos means "none".
 #include <string>
 #include <string_view>
