@@ -30,47 +30,38 @@ void (*g_forwardingStandIn)(HWND owner) = nullptr;
 
 constexpr const char* BusyWritingText = "You are busy writing another message...";
 
+// The forward chooser's state: the way chosen, 0 until one is.
+struct ForwardModeChoice {
+    int mode = 0;
+};
+
 void Choose(HWND dlg, int mode) {
+    WindowState<ForwardModeChoice>(dlg)->mode = mode;
     if (mode != 0) Settings.Options.ForwardSelection = mode;
-    EndDialog(dlg, mode);
+    CloseWindowFromTable(dlg, mode);
 }
+
+constexpr CommandRow kForwardModeCommands[] = {
+    {.id = IdForwardAsAttachment, .run = [](HWND dlg) { Choose(dlg, 1); }},
+    {.id = IdForwardAsOriginal, .run = [](HWND dlg) { Choose(dlg, 2); }},
+    {.id = IdForwardCancel, .run = [](HWND dlg) { Choose(dlg, 0); }},
+    {.id = CmdClose, .run = [](HWND dlg) { Choose(dlg, 0); }},
+};
 
 INT_PTR CALLBACK ForwardModeProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     if (IsControlColorMessage(msg)) return AnswerControlColor(msg, wParam, 0, {});
-    switch (msg) {
-    case WM_INITDIALOG: {
-        AddButton(dlg, IdForwardAsAttachment, "Forward as Attachment", 10, 8, 100, 14);
-        AddButton(dlg, IdForwardAsOriginal, "Forward as Original", 10, 26, 100, 14);
-        AddButton(dlg, IdForwardCancel, "Cancel", 50, 46, 50, 14);
-        SetDialogKeys(dlg, {{VK_ESCAPE, CmdClose}, {VK_F10, CmdScreenCapture}});
-        CenterWindow(dlg, 1);
-        MoveCursorToButton(dlg, 75, 51, 1);
-        // The way chosen last time has the keyboard.
-        const int last = Settings.Options.ForwardSelection == 2 ? IdForwardAsOriginal : IdForwardAsAttachment;
-        SetFocus(GetDlgItem(dlg, last));
-        return FALSE;
-    }
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IdForwardAsAttachment:
-        case IdForwardAsOriginal:
-        case IdForwardCancel:
-            if (HIWORD(wParam) != BN_CLICKED) return TRUE;
-            Choose(dlg, LOWORD(wParam) == IdForwardAsAttachment ? 1 : LOWORD(wParam) == IdForwardAsOriginal ? 2 : 0);
-            return TRUE;
-        case CmdClose:
-        case IDCANCEL:
-            Choose(dlg, 0);
-            return TRUE;
-        case CmdScreenCapture:
-            CaptureDialog(dlg);
-            return TRUE;
-        }
-        return FALSE;
-    case WM_CLOSE:
-        Choose(dlg, 0);
-        return TRUE;
-    }
+    if (msg != WM_INITDIALOG) return FALSE;
+    static constexpr ControlRow kControls[] = {
+        {IdForwardAsAttachment, ControlKind::Button, "Forward as Attachment", 10, 8, 100, 14},
+        {IdForwardAsOriginal, ControlKind::Button, "Forward as Original", 10, 26, 100, 14},
+        {IdForwardCancel, ControlKind::Button, "Cancel", 50, 46, 50, 14},
+    };
+    AddControls(dlg, kControls);
+    CenterWindow(dlg, 1);
+    MoveCursorToButton(dlg, 75, 51, 1);
+    // The way chosen last time has the keyboard.
+    const int last = Settings.Options.ForwardSelection == 2 ? IdForwardAsOriginal : IdForwardAsAttachment;
+    SetFocus(GetDlgItem(dlg, last));
     return FALSE;
 }
 
@@ -254,10 +245,13 @@ std::string ForwardTextPage(std::string_view previewText) {
 }
 
 int ChooseForwardMode(HWND owner) {
-    DialogFrame frame{"", 0, 0, 120, 70, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
-    const INT_PTR mode = RunModalDialog(owner, frame, ForwardModeProc, 0);
+    const WindowSpec spec{
+        {"", 0, 0, 120, 70, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
+        ForwardModeProc, kForwardModeCommands};
+    ForwardModeChoice choice;
+    RunModalWindow(owner, spec, choice);
     Sleep(200);
-    return mode == 1 || mode == 2 ? static_cast<int>(mode) : 0;
+    return choice.mode;
 }
 
 void SetForwardingStandIn(void (*standIn)(HWND owner)) { g_forwardingStandIn = standIn; }
