@@ -324,14 +324,14 @@ std::string DestinationFolder(const std::vector<MessageRule>& rules, const std::
 // from is tried first; a grid sorted meanwhile is searched.
 void MarkStored(const MarkedMessage& item) {
     const int account = item.Account, number = item.Number;
-    HWND grid = item.KnownGrid ? KnownHeaderGrid : MainHeaderGrid;
+    HWND grid = item.KnownGrid ? HeaderLists.KnownHeaderGrid : HeaderLists.MainHeaderGrid;
     int row = item.Row;
     if (row < 1 || GridGetNumber(grid, 1, row) != account || GridGetNumber(grid, 2, row) != number) {
-        grid = MainHeaderGrid;
+        grid = HeaderLists.MainHeaderGrid;
         row = FindHeaderRow(grid, account, number);
     }
     if (!row) {
-        grid = KnownHeaderGrid;
+        grid = HeaderLists.KnownHeaderGrid;
         row = FindHeaderRow(grid, account, number);
     }
     if (!row) return;
@@ -411,7 +411,7 @@ int DownloadMarkedMessages() {
     ProgressWindows.MessageStopRequest = 0;
     ClearCurrentMessage();
 
-    const std::vector<MarkedMessage> list = DownloadList(ReadHeaderRowMarks(MainHeaderGrid), ReadHeaderRowMarks(KnownHeaderGrid));
+    const std::vector<MarkedMessage> list = DownloadList(ReadHeaderRowMarks(HeaderLists.MainHeaderGrid), ReadHeaderRowMarks(HeaderLists.KnownHeaderGrid));
     if (list.empty()) {
         ShowMessage(NothingMarkedText(), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
         Pop3.SessionAccount = -1;

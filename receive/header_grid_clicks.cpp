@@ -44,13 +44,13 @@ struct HeaderGridSide {
 };
 
 HeaderGridSide MainSide() {
-    return {MainHeaderGrid, KnownHeaderGrid, MainGridCurrentRow, KnownGridCurrentRow, MainGridBusy,
-            MainGridRows, MainGridDragStart, KnownGridDragStart, false};
+    return {HeaderLists.MainHeaderGrid, HeaderLists.KnownHeaderGrid, HeaderLists.MainGridCurrentRow, HeaderLists.KnownGridCurrentRow, HeaderLists.MainGridBusy,
+            HeaderLists.MainGridRows, HeaderLists.MainGridDragStart, HeaderLists.KnownGridDragStart, false};
 }
 
 HeaderGridSide KnownSide() {
-    return {KnownHeaderGrid, MainHeaderGrid, KnownGridCurrentRow, MainGridCurrentRow, KnownGridBusy,
-            KnownGridRows, KnownGridDragStart, MainGridDragStart, true};
+    return {HeaderLists.KnownHeaderGrid, HeaderLists.MainHeaderGrid, HeaderLists.KnownGridCurrentRow, HeaderLists.MainGridCurrentRow, HeaderLists.KnownGridBusy,
+            HeaderLists.KnownGridRows, HeaderLists.KnownGridDragStart, HeaderLists.MainGridDragStart, true};
 }
 
 // Marks the grid busy while a handler may wait for a box or chooser; clears it on the way out.
@@ -315,12 +315,12 @@ int MarkAll(HeaderGridSide& side, const GridNotifyRecord* record) {
     if (!IsMarkColumn(side, record->column)) return 0;
     {
         CursorKeeper cursor;
-        ChooseMarkAll(MainWindow, HeaderMarkAll);
+        ChooseMarkAll(MainWindow, HeaderLists.HeaderMarkAll);
     }
-    if (!HeaderMarkAll.ChoiceMade) return 0;
+    if (!HeaderLists.HeaderMarkAll.ChoiceMade) return 0;
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     if (side.known) PumpMessages(1);
-    const bool markAll = HeaderMarkAll.MarkAllChoice == "check";
+    const bool markAll = HeaderLists.HeaderMarkAll.MarkAllChoice == "check";
     HWND grid = side.grid;
     const int rows = GridRowCount(grid);
     SenderFacts facts;

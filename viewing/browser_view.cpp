@@ -368,10 +368,10 @@ void ShowPageSource() {
 // The server row of the message saved: "Del" (not at Google Mail, which deletes on download)
 // and "OK" for downloaded.
 void MarkSavedServerRow(int account, int number) {
-    HWND grid = MainHeaderGrid;
+    HWND grid = HeaderLists.MainHeaderGrid;
     int row = FindHeaderRow(grid, account, number);
     if (!row) {
-        grid = KnownHeaderGrid;
+        grid = HeaderLists.KnownHeaderGrid;
         row = FindHeaderRow(grid, account, number);
     }
     if (!row) return;
