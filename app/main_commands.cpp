@@ -43,9 +43,9 @@ void FocusAccountsGrid() {
 
 // The photo box shows the default photo again and no sender is remembered for it.
 void ForceDefaultPhoto() {
-    PhotoResetRequest = 1;
+    SenderPhoto.PhotoResetRequest = 1;
     ResetSenderPhoto();
-    PhotoBoxSender.clear();
+    SenderPhoto.PhotoBoxSender.clear();
 }
 
 // Inbox, Outbox and Sent: the mailbox window on that folder, the POP3 session ended first.

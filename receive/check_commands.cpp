@@ -52,7 +52,7 @@ namespace {
 void CheckClickedAccount(HWND grid, const GridNotifyRecord* record) {
     if (AccountsList.AccountsGridBusy) return;
     AccountsList.AccountsGridBusy = 1;
-    PhotoResetRequest = 1;
+    SenderPhoto.PhotoResetRequest = 1;
     ResetSenderPhoto();
     SendMessageA(grid, GM_SET_FOCUS_CELL, record->column, record->row);
     SendMessageA(grid, GM_REDRAW, 0, 0);

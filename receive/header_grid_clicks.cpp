@@ -219,8 +219,8 @@ int CellClick(HeaderGridSide& side, const GridNotifyRecord* record) {
     const int column = record->column, row = record->row;
     Choose(side, row);
     if (!side.known) {
-        PhotoBoxSender.clear();
-        PhotoResetRequest = 1;
+        SenderPhoto.PhotoBoxSender.clear();
+        SenderPhoto.PhotoResetRequest = 1;
         ResetSenderPhoto();
     }
     SelectedServerMessage.Account = GridGetNumber(grid, 1, row);
@@ -270,7 +270,7 @@ int RowChange(HeaderGridSide& side, const GridNotifyRecord* record) {
     Choose(side, row);
     SelectedServerMessage.Account = GridGetNumber(grid, 1, row);
     if (SelectedServerMessage.Account == 0) {
-        PhotoBoxSender.clear();
+        SenderPhoto.PhotoBoxSender.clear();
         if (side.known) ResetSenderPhoto();
         return 1;
     }
@@ -278,8 +278,8 @@ int RowChange(HeaderGridSide& side, const GridNotifyRecord* record) {
     WriteDetails(grid, row);
     if (side.known) {
         const std::string from = AddressKey(HeaderCell(grid, 16, row));
-        if (from != PhotoBoxSender) {
-            PhotoBoxSender = from;
+        if (from != SenderPhoto.PhotoBoxSender) {
+            SenderPhoto.PhotoBoxSender = from;
             ShowSenderPhoto(from);
         }
     }
@@ -358,7 +358,7 @@ int ButtonUp(HeaderGridSide& side, const GridNotifyRecord* record) {
     Send(grid, GM_REDRAW);
     if (side.known) {
         ResetSenderPhoto();
-        PhotoBoxSender.clear();
+        SenderPhoto.PhotoBoxSender.clear();
     }
     return 0;
 }

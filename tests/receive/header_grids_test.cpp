@@ -667,17 +667,17 @@ TEST_F(HeaderGrids, SenderPhotoFollowsTheChosenKnownSender) {
     ServerHeaderRows[1].erase(ServerHeaderRows[1].find("From "), 5);
     FillHeaderGrids();
     Click(HeaderLists.KnownHeaderGrid, 11, 1);
-    EXPECT_EQ(PhotoBoxSender, "friend@known.test");
+    EXPECT_EQ(SenderPhoto.PhotoBoxSender, "friend@known.test");
     Click(HeaderLists.MainHeaderGrid, 11, 1);
-    EXPECT_EQ(PhotoBoxSender, "");
-    EXPECT_EQ(PhotoResetRequest, 0);
+    EXPECT_EQ(SenderPhoto.PhotoBoxSender, "");
+    EXPECT_EQ(SenderPhoto.PhotoResetRequest, 0);
 
     // With photos off a reset request stays pending.
     Settings.Options.DoNotShowPhoto = 1;
-    PhotoResetRequest = 1;
+    SenderPhoto.PhotoResetRequest = 1;
     ResetSenderPhoto();
-    EXPECT_EQ(PhotoResetRequest, 1);
+    EXPECT_EQ(SenderPhoto.PhotoResetRequest, 1);
     Settings.Options.DoNotShowPhoto = 0;
     ResetSenderPhoto();
-    EXPECT_EQ(PhotoResetRequest, 0);
+    EXPECT_EQ(SenderPhoto.PhotoResetRequest, 0);
 }
