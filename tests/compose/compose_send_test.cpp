@@ -81,7 +81,7 @@ protected:
         AppPaths.LogFilePath = folder + "om-log.txt";
         AppPaths.AddressBookPath = folder + "om-abook.dat";
         AccountFilePath = folder + "om-srv50.dat";
-        ThemeEditorUsed = 0;
+        ThemeEditor.ThemeEditorUsed = 0;
         ThemeScrollbarColors = ScrollbarColorSet{};
         ForwardAsPage = false;
         UpgradeThemeFile();
