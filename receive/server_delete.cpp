@@ -325,11 +325,11 @@ int DeleteCommand() {
 
 namespace {
 
-// The black list options dialog and its follow-ups show the report; until they are in the
+// The black list options dialog and its follow-ups show a report; until they are in the
 // program, the report is shown in a plain box.
-void ShowBlackListDialogs() {
+void ShowBlackListDialogs(const std::array<std::string, 4>& report) {
     std::string text;
-    for (const std::string& line : BlacklistReport)
+    for (const std::string& line : report)
         if (!line.empty()) text += (text.empty() ? "" : kCrLf) + line;
     if (!text.empty()) ShowMessage(text, MB_ICONINFORMATION, ProgramTitle, MainWindow);
 }
@@ -393,7 +393,7 @@ void AddCandidates(const std::vector<HeaderRowMarks>& candidates, bool confirmed
     SendMessageA(HeaderLists.MainHeaderGrid, GM_REDRAW, 0, 0);
     if (!confirmed) {
         BlacklistReport = BlacklistReportLines(added, inDomains, inBlack, notAdded);
-        ShowBlackListDialogs();
+        ShowBlackListDialogs(BlacklistReport);
     }
 }
 
@@ -411,7 +411,7 @@ void BlacklistMarkedSenders(int BlacklistConfirmed) {
     }
     const std::string notice = BlacklistNoticeText(s.AlreadyListed, s.Known);
     if (!notice.empty()) ShowMessage(notice, MB_ICONINFORMATION, ProgramTitle, MainWindow);
-    ShowBlackListDialogs();
+    ShowBlackListDialogs(BlacklistReport);
 }
 
 void BlacklistCommand() {
