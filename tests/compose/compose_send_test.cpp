@@ -88,8 +88,6 @@ protected:
         Settings.Name.YourTagOption = "3";
         Settings.Font.SendDontAsk = 1;
         Settings.Font.SaveToSentFolder = 0;
-        OutboxBatchSending = false;
-        MailerExportActive = false;
         SetAddressBookChoiceStandIn(nullptr);
         CommandLine.clear();
         OutgoingMessage.Subject.clear();

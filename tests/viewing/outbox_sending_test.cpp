@@ -31,7 +31,6 @@ protected:
         Settings.Font.SaveToSentFolder2 = 0;
         Settings.Font.YourVCard = 0;
         Settings.Options.OutBoxNumber = 0;
-        MailerExportActive = false;
         OutgoingMessage.LogReplies = 0;
     }
 
@@ -145,7 +144,6 @@ TEST_F(OutboxSending, ModesSendTheChosenFilesOldestFirst) {
         EXPECT_EQ(Settings.Font.SaveToSentFolder, 0);
         EXPECT_EQ(Settings.Font.SaveToSentFolder2, 1);
         EXPECT_EQ(Settings.Options.OutBoxNumber, c.limit.empty() ? 0 : std::stoi(c.limit));
-        EXPECT_FALSE(OutboxBatchSending);
         EXPECT_EQ(doneBoxes.Closed() - doneBefore, c.doneBoxes);
     }
     // The first message went to Bob Stone, his two-word name and "@" back from the file.
@@ -177,5 +175,4 @@ TEST_F(OutboxSending, ARefusedMessageStopsTheBatchAndEveryFileStays) {
     EXPECT_EQ(doneBoxes.Closed() - doneBefore, 0);
     for (const std::string& path : paths) EXPECT_TRUE(Exists(path)) << path;
     EXPECT_EQ(SentCopies(), 0);
-    EXPECT_FALSE(OutboxBatchSending);
 }
