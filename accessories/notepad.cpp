@@ -96,6 +96,12 @@ bool DefaultChooser(HWND owner, bool save, const std::string& filter, std::strin
     return true;
 }
 
+NotePadFileChooser g_fileChooser = DefaultChooser;
+
+bool ChooseNotePadFile(HWND owner, bool save, const std::string& filter, std::string& path) {
+    return g_fileChooser(owner, save, filter, path);
+}
+
 std::string SaveFilter() {
     std::string name = ansi::Lower(pad.fileName), filter;
     if (name.find(".tag") != std::string::npos) filter = "Tag Lines   (*.TAG)|*.tag|";
@@ -293,7 +299,7 @@ INT_PTR CALLBACK NotePadProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-NotePadFileChooser ChooseNotePadFile = DefaultChooser;
+void SetNotePadFileChooser(NotePadFileChooser chooser) { g_fileChooser = chooser ? chooser : DefaultChooser; }
 
 std::string NotePadText(HWND textArea) {
     int n = GetWindowTextLengthA(textArea);

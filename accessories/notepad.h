@@ -45,9 +45,10 @@ std::string NotePadText(HWND textArea);
 std::string PlainTextForSave(const std::string& text);
 
 // Answers the Open and Save file dialogs: save tells which, path holds the suggested name
-// (folder + file) and receives the choice. Returns false when cancelled. Tests replace it.
+// (folder + file) and receives the choice. Returns false when cancelled. Tests put a stand-in
+// in place of the system's file dialogs; null puts those back.
 using NotePadFileChooser = bool (*)(HWND owner, bool save, const std::string& filter, std::string& path);
-extern NotePadFileChooser ChooseNotePadFile;
+void SetNotePadFileChooser(NotePadFileChooser chooser);
 
 // Shows the file in the note pad over the owner, optionally finding a text at once (the last
 // occurrence when searchUp is non-zero); returns 1 when the note pad has closed.

@@ -31,7 +31,7 @@ struct PadFixture : ::testing::Test {
     NotePadRequest request;
     void SetUp() override {
         RegisterXPButtonClass();  // the pad's buttons and its questions' buttons
-        ChooseNotePadFile = TestChooser;
+        SetNotePadFileChooser(TestChooser);
         chooserAnswer.clear();
         chooserCalls = 0;
     }
