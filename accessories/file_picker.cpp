@@ -1,7 +1,6 @@
 #include "accessories/file_picker.h"
 
-FilePickerRequestValues FilePickerRequest;
-HWND FilePickerWindow = nullptr;
+FilePickerState FilePicker;
 
 // The picker window is not built yet: nothing is listed.
 void ShowFilePicker(HWND) {}

@@ -10,10 +10,13 @@ struct FilePickerRequestValues {
     int ManageMode = 0;        // 1: manage with a Done button
     int ListedFileCount = -1;  // set by the picker: the files it listed
 };
-extern FilePickerRequestValues FilePickerRequest;
+// The picker as the rest of the program sees it.
+struct FilePickerState {
+    FilePickerRequestValues FilePickerRequest;
+    // The picker while it is open, else null.
+    HWND FilePickerWindow = nullptr;
+};
+extern FilePickerState FilePicker;
 
-// The picker while it is open, else null.
-extern HWND FilePickerWindow;
-
-// Runs the picker modally over the owner for FilePickerRequest. Shows nothing yet.
+// Runs the picker modally over the owner for FilePicker.FilePickerRequest. Shows nothing yet.
 void ShowFilePicker(HWND owner);

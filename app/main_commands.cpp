@@ -43,9 +43,9 @@ void FocusAccountsGrid() {
 
 // The photo box shows the default photo again and no sender is remembered for it.
 void ForceDefaultPhoto() {
-    PhotoResetRequest = 1;
+    SenderPhoto.PhotoResetRequest = 1;
     ResetSenderPhoto();
-    PhotoBoxSender.clear();
+    SenderPhoto.PhotoBoxSender.clear();
 }
 
 // Inbox, Outbox and Sent: the mailbox window on that folder, the POP3 session ended first.
@@ -61,7 +61,7 @@ void ShowMailbox(const char* folder, bool sent) {
     }
 }
 
-HWND HeaderGrids(int k) { return k == 0 ? MainHeaderGrid : KnownHeaderGrid; }
+HWND HeaderGrids(int k) { return k == 0 ? HeaderLists.MainHeaderGrid : HeaderLists.KnownHeaderGrid; }
 
 // Brings the main window to the front without moving it: topmost, then not topmost again.
 void BringMainWindowForward(DWORD pauseMs) {
@@ -116,7 +116,7 @@ void ToggleDeleteMarks() {
     const struct {
         HWND grid;
         int row;
-    } grids[] = {{KnownHeaderGrid, KnownGridCurrentRow}, {MainHeaderGrid, MainGridCurrentRow}};
+    } grids[] = {{HeaderLists.KnownHeaderGrid, HeaderLists.KnownGridCurrentRow}, {HeaderLists.MainHeaderGrid, HeaderLists.MainGridCurrentRow}};
     for (const auto& g : grids) {
         if (!g.grid || g.row == 0) continue;
         GridSetText(g.grid, 4, g.row, GridGetText(g.grid, 4, g.row) == "Del" ? "" : "Del");

@@ -64,10 +64,10 @@ int main() {
     AppPaths.CurrentMailboxFolder = inbox;
     AppPaths.RulesPath = ProgramFolder + "om_rules.txt";
     CheckIntoQuietHeaderLists();
-    GridResetRows(MainHeaderGrid, ServerHeaderCount > 0 ? ServerHeaderCount : 1);
+    GridResetRows(HeaderLists.MainHeaderGrid, ServerHeaderCount > 0 ? ServerHeaderCount : 1);
     for (int row = 1; row <= ServerHeaderCount; ++row) {
-        GridSetRowText(MainHeaderGrid, row, ServerHeaderRows[row]);
-        GridSetText(MainHeaderGrid, 10, row, "D/L");
+        GridSetRowText(HeaderLists.MainHeaderGrid, row, ServerHeaderRows[row]);
+        GridSetText(HeaderLists.MainHeaderGrid, 10, row, "D/L");
     }
 
     // The closing report is the end of the download; it is answered as soon as it shows.

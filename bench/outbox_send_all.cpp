@@ -19,6 +19,7 @@
 #include "send/outbox_envelope.h"
 #include "send/outgoing_message.h"
 #include "support/sending_account.h"
+#include "support/box_answers.h"
 #include "support/modal_driver.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
@@ -138,12 +139,12 @@ double SendAllThroughTheList(const std::string& folder, int port) {
     int boxes = 0;
     {
         // The "Done!" notice at the end, and any box of a failed send, which stops the batch.
-        ModalCloser done(DoneBoxId::Ok, DoneBoxId::Ok), failures(MessageBoxId::Text, MessageBoxId::Ok);
+        BoxAnswers answers;
         SetTimer(nullptr, 0, 20, PressSendAll);
         const auto start = std::chrono::steady_clock::now();
         g_batch = SendOutboxMessages(host, g_list);
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        boxes = failures.Closed();
+        boxes = static_cast<int>(answers.Texts().size());
     }
     const int left = FilesIn(outbox, "*.htm");
     if (boxes) std::printf("OML: %d message boxes were shown during the batch\n", boxes);

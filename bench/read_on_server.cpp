@@ -62,10 +62,10 @@ int main() {
     CreateBrushTable();
     CheckIntoQuietHeaderLists();
     Pop3.SessionAccount = -1;
-    GridResetRows(MainHeaderGrid, ServerHeaderCount > 0 ? ServerHeaderCount : 1);
-    for (int row = 1; row <= ServerHeaderCount; ++row) GridSetRowText(MainHeaderGrid, row, ServerHeaderRows[row]);
-    MainGridRows = ServerHeaderCount;
-    MainGridCurrentRow = 1;
+    GridResetRows(HeaderLists.MainHeaderGrid, ServerHeaderCount > 0 ? ServerHeaderCount : 1);
+    for (int row = 1; row <= ServerHeaderCount; ++row) GridSetRowText(HeaderLists.MainHeaderGrid, row, ServerHeaderRows[row]);
+    HeaderLists.MainGridRows = ServerHeaderCount;
+    HeaderLists.MainGridCurrentRow = 1;
     SelectedServerMessage.Account = 1;
     SelectedServerMessage.Number = 1;
 

@@ -51,7 +51,6 @@ int BuildAndSendInChild(int port, const std::string& folder, const std::string& 
     Settings.Font.SendDontAsk = 1;
     Settings.Font.SaveToSentFolder = 0;
     Settings.Font.YourVCard = 0;
-    OutboxBatchSending = true;
     if (!testing_support::WriteSendingAccount("Bench", port)) return 1;
 
     CurrentThemeName = "Default";
@@ -75,7 +74,7 @@ int BuildAndSendInChild(int port, const std::string& folder, const std::string& 
     std::string body;
     ReadBytes(page, body);
     OutgoingMessage.Body = body;
-    int sent = built ? SmtpSendMessage(4, "", nullptr) : 0;
+    int sent = built ? SmtpSendMessage(4, "", nullptr, {.OutboxBatchSending = true}) : 0;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double peak = Memory().PeakWorkingSetSize / 1048576.0;
     char line[256];

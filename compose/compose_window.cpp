@@ -633,9 +633,9 @@ void FillForwardOriginal(HWND dlg) {
 void FillReply() {
     CurrentMessage.WorkingCopy = CurrentMessage.RawText;
     // The reply-to and second address of the header row the message came from.
-    const bool known = KnownGridCurrentRow > 0;
-    HWND grid = known ? KnownHeaderGrid : MainHeaderGrid;
-    const int row = known ? KnownGridCurrentRow : MainGridCurrentRow;
+    const bool known = HeaderLists.KnownGridCurrentRow > 0;
+    HWND grid = known ? HeaderLists.KnownHeaderGrid : HeaderLists.MainHeaderGrid;
+    const int row = known ? HeaderLists.KnownGridCurrentRow : HeaderLists.MainGridCurrentRow;
     const bool fromRow = grid && row > 0;
     OutgoingMessage.ReplyTo = fromRow ? GridGetText(grid, 15, row) : "";
     ReplySecondAddress = fromRow ? GridGetText(grid, 16, row) : "";

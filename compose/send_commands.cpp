@@ -324,9 +324,8 @@ void ViewInDefaultMailer() {
     Settings.Font.SendDontAsk = 0;
     const std::string text = M.Body;
     if (BuildIntoBody(BuildDefaultMailer)) {
-        MailerExportActive = true;
-        const int written = SmtpSendMessage(BuildDefaultMailer, exportPath, ComposeWindow);
-        MailerExportActive = false;
+        const int written =
+            SmtpSendMessage(BuildDefaultMailer, exportPath, ComposeWindow, {.MailerExportActive = true});
         // The sender has told the user when it could not write the file.
         if (written) {
             const HINSTANCE opened = ShellExecuteA(ComposeWindow, "open", exportPath.c_str(), "", folder.c_str(),

@@ -131,8 +131,8 @@ bool CheckAccount(int account) {
     ServerHeaderCount = 0;
     FillHeaderGrids();
     PumpMessages(10);
-    KnownGridCurrentRow = 0;
-    MainGridCurrentRow = 0;
+    HeaderLists.KnownGridCurrentRow = 0;
+    HeaderLists.MainGridCurrentRow = 0;
     LastCheckWasAll = 0;
     ProgressWindows.WatchRunning = 0;
     Pop3Quit();
@@ -291,16 +291,16 @@ bool Pop3FetchHeaders(int account, int& count) {
 }
 
 void CountAllAccounts() {
-    HWND grid = AccountsGrid;
+    HWND grid = AccountsList.AccountsGrid;
     Pop3.CountOnlyMode = 1;
     ProgressWindows.StopRequest = 0;
     if (MainWindow) EnableWindow(MainWindow, FALSE);
     ResetSenderPhoto();
-    if (MainHeaderGrid) SendMessageA(MainHeaderGrid, GM_SHOW_FOCUS, 0, 0);
-    if (KnownHeaderGrid) SendMessageA(KnownHeaderGrid, GM_SHOW_FOCUS, 0, 0);
+    if (HeaderLists.MainHeaderGrid) SendMessageA(HeaderLists.MainHeaderGrid, GM_SHOW_FOCUS, 0, 0);
+    if (HeaderLists.KnownHeaderGrid) SendMessageA(HeaderLists.KnownHeaderGrid, GM_SHOW_FOCUS, 0, 0);
     ServerHeaderCount = 0;
     FillHeaderGrids();
-    MainGridCurrentRow = KnownGridCurrentRow = 0;
+    HeaderLists.MainGridCurrentRow = HeaderLists.KnownGridCurrentRow = 0;
 
     ShowPop3Progress();
     Sleep(10);

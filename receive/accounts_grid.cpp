@@ -7,9 +7,7 @@
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 
-HWND AccountsGrid = nullptr;
-int ChosenAccount = 0;
-int AccountsGridBusy = 0;
+AccountsListState AccountsList;
 
 namespace {
 
@@ -72,7 +70,7 @@ bool TidyAccountTitle(std::string& title, int recordNumber) {
 
 int BuildAccountsGrid(HWND dialog, int controlId) {
     HWND grid = GetDlgItem(dialog, controlId);
-    AccountsGrid = grid;
+    AccountsList.AccountsGrid = grid;
     if (!grid) return 0;
     const SettingsValues& s = Settings;
     const COLORREF white = RGB(255, 255, 255);
@@ -149,7 +147,7 @@ int BuildAccountsGrid(HWND dialog, int controlId) {
 }
 
 void StoreAccountActiveFlag(const GridNotifyRecord* record) {
-    HWND grid = AccountsGrid;
+    HWND grid = AccountsList.AccountsGrid;
     if (!record) return;
     const int n = record->row;
     if (record->column != 1 || n < 1 || n > AccountCount || !ReadAccountRecord(n)) return;
@@ -166,47 +164,47 @@ void StoreAccountActiveFlag(const GridNotifyRecord* record) {
 }
 
 void ShowAccountCount(int account, int count) {
-    if (!AccountsGrid || count < 0) return;
-    GridSetText(AccountsGrid, 2, account, std::to_string(count));
-    SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
+    if (!AccountsList.AccountsGrid || count < 0) return;
+    GridSetText(AccountsList.AccountsGrid, 2, account, std::to_string(count));
+    SendMessageA(AccountsList.AccountsGrid, GM_REDRAW, 0, 0);
 }
 
 void ShowCheckTime() {
-    if (!AccountsGrid) return;
+    if (!AccountsList.AccountsGrid) return;
     char clock[64] = {};
     if (MainWindow) GetDlgItemTextA(MainWindow, MainId::Clock, clock, sizeof clock);
     const std::string text = clock;
-    SendMessageA(AccountsGrid, GM_SELECT_CELL, 3, 0);
-    SendMessageA(AccountsGrid, GM_PUT_CELL_TEXT, text.size(), reinterpret_cast<LPARAM>(text.c_str()));
-    SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
+    SendMessageA(AccountsList.AccountsGrid, GM_SELECT_CELL, 3, 0);
+    SendMessageA(AccountsList.AccountsGrid, GM_PUT_CELL_TEXT, text.size(), reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageA(AccountsList.AccountsGrid, GM_REDRAW, 0, 0);
 }
 
 ShownAccountCounts TakeShownAccountCounts() {
     ShownAccountCounts shown;
-    if (!AccountsGrid) return shown;
-    const int rows = GridRowCount(AccountsGrid);
+    if (!AccountsList.AccountsGrid) return shown;
+    const int rows = GridRowCount(AccountsList.AccountsGrid);
     for (int n = 1; n <= rows && n <= CountAccountRecords() && ReadAccountRecord(n); ++n) {
-        const std::string number = ansi::Trim(GridGetText(AccountsGrid, 2, n));
+        const std::string number = ansi::Trim(GridGetText(AccountsList.AccountsGrid, 2, n));
         if (number.empty()) continue;
         shown.counts.push_back({AccountFieldText(CurrentAccountRecord.Pop3Server),
                                 AccountFieldText(CurrentAccountRecord.LogInName), number});
     }
-    const std::string title = GridGetText(AccountsGrid, 3, 0);
+    const std::string title = GridGetText(AccountsList.AccountsGrid, 3, 0);
     if (title != "Servers") shown.checkTime = title;
     return shown;
 }
 
 void RestoreShownAccountCounts(const ShownAccountCounts& shown) {
-    if (!AccountsGrid) return;
+    if (!AccountsList.AccountsGrid) return;
     for (int n = 1; n <= CountAccountRecords() && ReadAccountRecord(n); ++n) {
         const std::string server = AccountFieldText(CurrentAccountRecord.Pop3Server);
         const std::string logIn = AccountFieldText(CurrentAccountRecord.LogInName);
         for (const ShownAccountCounts::Count& c : shown.counts)
-            if (c.pop3Server == server && c.logInName == logIn) GridSetText(AccountsGrid, 2, n, c.number);
+            if (c.pop3Server == server && c.logInName == logIn) GridSetText(AccountsList.AccountsGrid, 2, n, c.number);
     }
     if (!shown.checkTime.empty()) {
-        SendMessageA(AccountsGrid, GM_SELECT_CELL, 3, 0);
-        SendMessageA(AccountsGrid, GM_PUT_CELL_TEXT, shown.checkTime.size(), reinterpret_cast<LPARAM>(shown.checkTime.c_str()));
+        SendMessageA(AccountsList.AccountsGrid, GM_SELECT_CELL, 3, 0);
+        SendMessageA(AccountsList.AccountsGrid, GM_PUT_CELL_TEXT, shown.checkTime.size(), reinterpret_cast<LPARAM>(shown.checkTime.c_str()));
     }
-    SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
+    SendMessageA(AccountsList.AccountsGrid, GM_REDRAW, 0, 0);
 }

@@ -6,11 +6,15 @@
 #include <vector>
 #include "egrid32pro.h"
 
-extern HWND AccountsGrid;
-// The account of the last click on a row (0 none).
-extern int ChosenAccount;
-// Set while a click on a row is being dealt with; a click meanwhile does nothing.
-extern int AccountsGridBusy;
+// What the rest of the program sees of the list while the main window is open.
+struct AccountsListState {
+    HWND AccountsGrid = nullptr;
+    // The account of the last click on a row (0 none).
+    int ChosenAccount = 0;
+    // Set while a click on a row is being dealt with; a click meanwhile does nothing.
+    int AccountsGridBusy = 0;
+};
+extern AccountsListState AccountsList;
 
 // The title column's width: narrower by the scroll bar when the accounts do not fit in the list's
 // height (its inside, in pixels: the title row and 25 per account), where the list then shows its

@@ -33,10 +33,10 @@ void RunCheckCommand() {
         CurrentAccountRecord.Active[0] = '1';
         if (WriteAccountRecord(1)) {
             if (AccountTable.Active.size() > 1) AccountTable.Active[1] = '1';
-            if (AccountsGrid) {
-                SendMessageA(AccountsGrid, GM_SELECT_CELL, 1, 1);
-                SendMessageA(AccountsGrid, GM_SET_CHECK, 1, 1);
-                SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
+            if (AccountsList.AccountsGrid) {
+                SendMessageA(AccountsList.AccountsGrid, GM_SELECT_CELL, 1, 1);
+                SendMessageA(AccountsList.AccountsGrid, GM_SET_CHECK, 1, 1);
+                SendMessageA(AccountsList.AccountsGrid, GM_REDRAW, 0, 0);
             }
         }
     }
@@ -50,31 +50,31 @@ namespace {
 // A click on an account's number or title checks that one account, active or not, and fills
 // the header lists; a click anywhere else only moves the focus.
 void CheckClickedAccount(HWND grid, const GridNotifyRecord* record) {
-    if (AccountsGridBusy) return;
-    AccountsGridBusy = 1;
-    PhotoResetRequest = 1;
+    if (AccountsList.AccountsGridBusy) return;
+    AccountsList.AccountsGridBusy = 1;
+    SenderPhoto.PhotoResetRequest = 1;
     ResetSenderPhoto();
     SendMessageA(grid, GM_SET_FOCUS_CELL, record->column, record->row);
     SendMessageA(grid, GM_REDRAW, 0, 0);
-    ChosenAccount = record->row;
+    AccountsList.ChosenAccount = record->row;
     Pop3.SessionAccount = record->row;
     if (record->row >= 1 && record->row <= AccountCount && (record->column == 2 || record->column == 3)) {
-        if (TestPendingMarks(0) != 0) CheckAccount(ChosenAccount);
+        if (TestPendingMarks(0) != 0) CheckAccount(AccountsList.ChosenAccount);
         if (ServerHeaderCount > 0 && IsGoogleMailHost(Pop3.SessionHost) &&
             Settings.Save.NoGMailWarning == 0)
             ShowTipWindow(MainWindow, GoogleMailTipTitle, GoogleMailTipText());
     }
-    SendMessageA(grid, GM_SET_FOCUS_CELL, 2, ChosenAccount);
+    SendMessageA(grid, GM_SET_FOCUS_CELL, 2, AccountsList.ChosenAccount);
     SendMessageA(grid, GM_REDRAW, 0, 0);
     SetFocus(grid);
-    AccountsGridBusy = 0;
+    AccountsList.AccountsGridBusy = 0;
 }
 
 }  // namespace
 
 int AccountsGridClick(GridNotifyRecord* record) {
     if (!record) return 0;
-    HWND grid = AccountsGrid;
+    HWND grid = AccountsList.AccountsGrid;
     switch (record->code) {
     case GN_CHECK_CHANGE:
         StoreAccountActiveFlag(record);
@@ -156,7 +156,7 @@ int TestPendingMarks(int quitting) {
     if (HeadersFetched == 0) return 1;
     const UINT question = MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL;
 
-    PendingMarkCounts counts = CountBlackListMarks(MainHeaderGrid);
+    PendingMarkCounts counts = CountBlackListMarks(HeaderLists.MainHeaderGrid);
     // Yes to the black list question also answers the delete question.
     int blacklistConfirmed = 0;
     if (counts.BlackList > 0 &&
@@ -165,7 +165,7 @@ int TestPendingMarks(int quitting) {
         BlacklistMarkedSenders(blacklistConfirmed);
     }
 
-    CountTransferMarks(MainHeaderGrid, KnownHeaderGrid, counts);
+    CountTransferMarks(HeaderLists.MainHeaderGrid, HeaderLists.KnownHeaderGrid, counts);
     if (counts.Download > 0) {
         if (ShowMessage({.text = DownloadMarksQuestion(counts.Download), .flags = question, .caption = ProgramTitle,
                          .owner = MainWindow, .CenterNextMessage = 1}) != IDYES)

@@ -210,39 +210,41 @@ struct PendingFile {
     char readMark = '-';
     SYSTEMTIME time{};
 };
-std::deque<PendingFile> PendingFiles;
-// The files made by the download in progress.
-std::set<std::string> NamesMade;
-// The grids whose rows were marked since they were last redrawn, and when that was.
-std::set<HWND> GridsToRedraw;
-DWORD LastRedraw = 0;
+// What one download keeps while it runs.
+struct DownloadRun {
+    // The files handed to the writers and not yet settled, oldest first.
+    std::deque<PendingFile> PendingFiles;
+    // The files made by the download.
+    std::set<std::string> NamesMade;
+    // The messages the download stored, in the order they were stored.
+    std::vector<MarkedMessage> StoredItems;
+    // The grids whose rows were marked since they were last redrawn, and when that was.
+    std::set<HWND> GridsToRedraw;
+    DWORD LastRedraw = 0;
+    // The last file stored; the settings take its short form once, when the download ends (the
+    // short form is slow to find in a folder of many files).
+    std::string LastStoredPath;
+};
 
-// The last file stored; the settings take its short form once, when the download ends (the
-// short form is slow to find in a folder of many files).
-std::string LastStoredPath;
-
-void RememberLastStored() {
-    if (LastStoredPath.empty()) return;
-    SetLastSaveFolder(ShortPathName(LastStoredPath));
-    LastStoredPath.clear();
+void RememberLastStored(DownloadRun& run) {
+    if (run.LastStoredPath.empty()) return;
+    SetLastSaveFolder(ShortPathName(run.LastStoredPath));
+    run.LastStoredPath.clear();
 }
 
-void MarkStored(const MarkedMessage& item);
+void MarkStored(DownloadRun& run, const MarkedMessage& item);
 
 // The file name for a message at its time: the next second whose name is free among the files
 // this download made, and, with askDisk, in the folder too.
-std::string FreeName(const PendingFile& f, bool askDisk) {
+std::string FreeName(const DownloadRun& run, const PendingFile& f, bool askDisk) {
     return ChooseMessageFileName(f.readMark, f.item.Priority, f.safeSubject, f.time, [&](const std::string& n) {
-        return NamesMade.count(f.prefix + n) != 0 ||
+        return run.NamesMade.count(f.prefix + n) != 0 ||
                (askDisk && GetFileAttributesA((f.prefix + n).c_str()) != INVALID_FILE_ATTRIBUTES);
     });
 }
 
-// The messages this download stored, in the order they were stored.
-std::vector<MarkedMessage> StoredItems;
-
-void TellNotStored(const MarkedMessage& item, const std::string& path, DWORD error) {
-    ShowMessage(NotStoredText(item.Number, path, error, StoredItems), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
+void TellNotStored(const DownloadRun& run, const MarkedMessage& item, const std::string& path, DWORD error) {
+    ShowMessage(NotStoredText(item.Number, path, error, run.StoredItems), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
 }
 
 // Settles the files whose writing has ended, and waits for the writers until at most `leave`
@@ -250,27 +252,27 @@ void TellNotStored(const MarkedMessage& item, const std::string& path, DWORD err
 // elsewhere is chosen again here, looking at the folder. After a file that could not be stored
 // every pending file is settled, and then the first failure is told with the messages that were
 // stored: the download stops there (false).
-bool SettleFiles(size_t leave) {
+bool SettleFiles(DownloadRun& run, size_t leave) {
     bool failed = false;
     PendingFile first;
     DWORD firstError = 0;
-    while (!PendingFiles.empty() &&
-           (PendingFiles.size() > leave ||
-            PendingFiles.front().written.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
-        PendingFile f = std::move(PendingFiles.front());
-        PendingFiles.pop_front();
+    while (!run.PendingFiles.empty() &&
+           (run.PendingFiles.size() > leave ||
+            run.PendingFiles.front().written.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+        PendingFile f = std::move(run.PendingFiles.front());
+        run.PendingFiles.pop_front();
         DWORD error = f.written.get();
         for (int tries = 0; tries < 4 && error == ERROR_FILE_EXISTS; ++tries) {
-            const std::string name = FreeName(f, true);
+            const std::string name = FreeName(run, f, true);
             if (name.empty()) break;
             f.path = f.prefix + name;
-            NamesMade.insert(f.path);
+            run.NamesMade.insert(f.path);
             if (WriteNewMessageFile(f.path, *f.bytes, error)) error = 0;
         }
         if (error == 0) {
-            LastStoredPath = f.path;
-            MarkStored(f.item);
-            StoredItems.push_back(f.item);
+            run.LastStoredPath = f.path;
+            MarkStored(run, f.item);
+            run.StoredItems.push_back(f.item);
         } else if (!failed) {
             failed = true;
             first = std::move(f);
@@ -279,19 +281,19 @@ bool SettleFiles(size_t leave) {
         }
     }
     // The grids are redrawn a few times a second, not once per message.
-    if (!GridsToRedraw.empty() && (leave == 0 || GetTickCount() - LastRedraw > 100)) {
-        for (HWND grid : GridsToRedraw) SendMessageA(grid, GM_REDRAW, 0, 0);
-        GridsToRedraw.clear();
-        LastRedraw = GetTickCount();
+    if (!run.GridsToRedraw.empty() && (leave == 0 || GetTickCount() - run.LastRedraw > 100)) {
+        for (HWND grid : run.GridsToRedraw) SendMessageA(grid, GM_REDRAW, 0, 0);
+        run.GridsToRedraw.clear();
+        run.LastRedraw = GetTickCount();
     }
-    if (failed) TellNotStored(first.item, first.path, firstError);
+    if (failed) TellNotStored(run, first.item, first.path, firstError);
     return !failed;
 }
 
 // Ends the session after a stop; the header table is emptied when asked.
-void EndSession(bool emptyTable) {
-    SettleFiles(0);
-    RememberLastStored();
+void EndSession(DownloadRun& run, bool emptyTable) {
+    SettleFiles(run, 0);
+    RememberLastStored(run);
     Pop3Quit();
     HidePop3Progress();
     HideMessageProgress();
@@ -322,23 +324,23 @@ std::string DestinationFolder(const std::vector<MessageRule>& rules, const std::
 
 // Marks the stored message's row: "Del" (except on Google Mail) and "OK". The row it was read
 // from is tried first; a grid sorted meanwhile is searched.
-void MarkStored(const MarkedMessage& item) {
+void MarkStored(DownloadRun& run, const MarkedMessage& item) {
     const int account = item.Account, number = item.Number;
-    HWND grid = item.KnownGrid ? KnownHeaderGrid : MainHeaderGrid;
+    HWND grid = item.KnownGrid ? HeaderLists.KnownHeaderGrid : HeaderLists.MainHeaderGrid;
     int row = item.Row;
     if (row < 1 || GridGetNumber(grid, 1, row) != account || GridGetNumber(grid, 2, row) != number) {
-        grid = MainHeaderGrid;
+        grid = HeaderLists.MainHeaderGrid;
         row = FindHeaderRow(grid, account, number);
     }
     if (!row) {
-        grid = KnownHeaderGrid;
+        grid = HeaderLists.KnownHeaderGrid;
         row = FindHeaderRow(grid, account, number);
     }
     if (!row) return;
     if (ansi::Lower(AccountFieldText(CurrentAccountRecord.Pop3Server)).find(kGoogleMailPop3Domain) == std::string::npos)
         GridSetText(grid, 4, row, "Del");
     GridSetText(grid, 10, row, "OK");
-    GridsToRedraw.insert(grid);
+    run.GridsToRedraw.insert(grid);
 }
 
 
@@ -347,8 +349,8 @@ enum class Stored { Next, Skipped, Stop, StopEmptied };
 
 // Stores one message whose RETR reply arrived whole: its folder, its file, its row's marks.
 // The reply's message moves into the file.
-Stored StoreMessage(const MarkedMessage& item, Pop3Reply& reply, const std::vector<MessageRule>& rules,
-                    std::vector<FolderCount>& report) {
+Stored StoreMessage(DownloadRun& run, const MarkedMessage& item, Pop3Reply& reply,
+                    const std::vector<MessageRule>& rules, std::vector<FolderCount>& report) {
     if (!reply.Positive()) {
         ShowMessage("Error: " + reply.status, MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
         return Stored::Stop;
@@ -382,17 +384,17 @@ Stored StoreMessage(const MarkedMessage& item, Pop3Reply& reply, const std::vect
     f.safeSubject = safeSubject;
     f.readMark = readMark;
     f.time = now;
-    const std::string name = FreeName(f, false);
+    const std::string name = FreeName(run, f, false);
     if (name.empty()) {
-        if (SettleFiles(0)) TellNotStored(item, prefix, ERROR_FILE_EXISTS);
+        if (SettleFiles(run, 0)) TellNotStored(run, item, prefix, ERROR_FILE_EXISTS);
         return Stored::Stop;
     }
     f.path = prefix + name;
-    NamesMade.insert(f.path);
+    run.NamesMade.insert(f.path);
     f.bytes = std::make_shared<const std::string>(std::move(message));
     f.written = Writers.Add(f.path, f.bytes);
-    PendingFiles.push_back(std::move(f));
-    if (!SettleFiles(kFilesInFlight)) return Stored::Stop;
+    run.PendingFiles.push_back(std::move(f));
+    if (!SettleFiles(run, kFilesInFlight)) return Stored::Stop;
     if (ProgressWindows.MessageStopRequest) return Stored::StopEmptied;
     return Stored::Next;
 }
@@ -411,7 +413,7 @@ int DownloadMarkedMessages() {
     ProgressWindows.MessageStopRequest = 0;
     ClearCurrentMessage();
 
-    const std::vector<MarkedMessage> list = DownloadList(ReadHeaderRowMarks(MainHeaderGrid), ReadHeaderRowMarks(KnownHeaderGrid));
+    const std::vector<MarkedMessage> list = DownloadList(ReadHeaderRowMarks(HeaderLists.MainHeaderGrid), ReadHeaderRowMarks(HeaderLists.KnownHeaderGrid));
     if (list.empty()) {
         ShowMessage(NothingMarkedText(), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
         Pop3.SessionAccount = -1;
@@ -420,8 +422,7 @@ int DownloadMarkedMessages() {
 
     std::vector<FolderCount> report;
     const std::vector<MessageRule> rules = LoadRules(AppPaths.RulesPath);  // read once per download
-    NamesMade.clear();
-    StoredItems.clear();
+    DownloadRun run;
     // A message whose receive breaks off is fetched again from a new log-in, kFetchAttempts
     // times in all; the messages before it in the batch stay stored.
     size_t failing = list.size();
@@ -435,34 +436,34 @@ int DownloadMarkedMessages() {
         if (!login) login = !Pop3SessionIsOpen();
         if (login) {
             // The rows of the account before are marked while its record is still the current one.
-            if (!SettleFiles(0)) {
-                EndSession(false);
+            if (!SettleFiles(run, 0)) {
+                EndSession(run, false);
                 return 0;
             }
             Pop3.SessionAccount = first.Account;
             ShowPop3Progress();
             if (!Pop3Login(first.Account)) {
                 // Stop pressed while the log-in waited for the server ends the download as a Stop.
-                EndSession(ProgressWindows.StopRequest != 0);
+                EndSession(run, ProgressWindows.StopRequest != 0);
                 Sleep(100);
                 return 0;
             }
             HidePop3Progress();
         }
         if (ProgressWindows.StopRequest) {
-            EndSession(true);
+            EndSession(run, true);
             return 0;
         }
         const int expected = ExpectedCount(first.Account);
         const int count = Pop3StatWithRetries(first.Account, expected);
         if (count < 0) {
-            EndSession(false);
+            EndSession(run, false);
             Sleep(100);
             return 0;
         }
         if (count < expected) {
             ShowMessage(FewerMessagesText(expected, count), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
-            EndSession(false);
+            EndSession(run, false);
             Sleep(100);
             return 0;
         }
@@ -508,7 +509,7 @@ int DownloadMarkedMessages() {
                 b.reply = [&](size_t k, Pop3Reply& reply) {
                     if (!reply.whole) return Pop3Dialogue::Step::Abandon;
                     SelectedServerMessage.Number = list[i + k].Number;
-                    outcome = StoreMessage(list[i + k], reply, rules, report);
+                    outcome = StoreMessage(run, list[i + k], reply, rules, report);
                     reply.block.clear();
                     next = i + k + 1;
                     if (outcome == Stored::Stop || outcome == Stored::StopEmptied) return Pop3Dialogue::Step::Abandon;
@@ -530,18 +531,18 @@ int DownloadMarkedMessages() {
             }
         }
         if (outcome == Stored::Stop || outcome == Stored::StopEmptied) {
-            EndSession(outcome == Stored::StopEmptied);
+            EndSession(run, outcome == Stored::StopEmptied);
             return 0;
         }
         if (ProgressWindows.MessageStopRequest) {
             Pop3Quit();  // the transfer ends at once; the line stays up a moment after
             Line(2, "Attempting to stop...");
-            EndSession(true);
+            EndSession(run, true);
             return 0;
         }
         if (received && next == i + firstChanged && firstChanged < listed.size()) {
             ShowMessage(MessageChangedText(list[next].Number), MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
-            EndSession(false);
+            EndSession(run, false);
             return 0;
         }
         if (received) {
@@ -564,17 +565,17 @@ int DownloadMarkedMessages() {
             ShowMessage("Message #" + std::to_string(list[next].Number) + " could not be received from the server." +
                             kCrLf + Pop3LastErrorText() + kCrLf + kCrLf + "Try again later, please.",
                         MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
-            EndSession(false);
+            EndSession(run, false);
             return 0;
         }
         Pop3Wait(2000);
     }
 
-    if (!SettleFiles(0)) {
-        EndSession(false);
+    if (!SettleFiles(run, 0)) {
+        EndSession(run, false);
         return 0;
     }
-    RememberLastStored();
+    RememberLastStored(run);
     HideMessageProgress();
     ClearCurrentMessage();
     ShowMessage(DownloadReportText(report), MB_ICONQUESTION | MB_OK, ProgramTitle, MainWindow);

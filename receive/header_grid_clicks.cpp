@@ -44,13 +44,13 @@ struct HeaderGridSide {
 };
 
 HeaderGridSide MainSide() {
-    return {MainHeaderGrid, KnownHeaderGrid, MainGridCurrentRow, KnownGridCurrentRow, MainGridBusy,
-            MainGridRows, MainGridDragStart, KnownGridDragStart, false};
+    return {HeaderLists.MainHeaderGrid, HeaderLists.KnownHeaderGrid, HeaderLists.MainGridCurrentRow, HeaderLists.KnownGridCurrentRow, HeaderLists.MainGridBusy,
+            HeaderLists.MainGridRows, HeaderLists.MainGridDragStart, HeaderLists.KnownGridDragStart, false};
 }
 
 HeaderGridSide KnownSide() {
-    return {KnownHeaderGrid, MainHeaderGrid, KnownGridCurrentRow, MainGridCurrentRow, KnownGridBusy,
-            KnownGridRows, KnownGridDragStart, MainGridDragStart, true};
+    return {HeaderLists.KnownHeaderGrid, HeaderLists.MainHeaderGrid, HeaderLists.KnownGridCurrentRow, HeaderLists.MainGridCurrentRow, HeaderLists.KnownGridBusy,
+            HeaderLists.KnownGridRows, HeaderLists.KnownGridDragStart, HeaderLists.MainGridDragStart, true};
 }
 
 // Marks the grid busy while a handler may wait for a box or chooser; clears it on the way out.
@@ -218,8 +218,8 @@ int CellClick(HeaderGridSide& side, const GridNotifyRecord* record) {
     const int column = record->column, row = record->row;
     Choose(side, row);
     if (!side.known) {
-        PhotoBoxSender.clear();
-        PhotoResetRequest = 1;
+        SenderPhoto.PhotoBoxSender.clear();
+        SenderPhoto.PhotoResetRequest = 1;
         ResetSenderPhoto();
     }
     SelectedServerMessage.Account = GridGetNumber(grid, 1, row);
@@ -269,7 +269,7 @@ int RowChange(HeaderGridSide& side, const GridNotifyRecord* record) {
     Choose(side, row);
     SelectedServerMessage.Account = GridGetNumber(grid, 1, row);
     if (SelectedServerMessage.Account == 0) {
-        PhotoBoxSender.clear();
+        SenderPhoto.PhotoBoxSender.clear();
         if (side.known) ResetSenderPhoto();
         return 1;
     }
@@ -277,8 +277,8 @@ int RowChange(HeaderGridSide& side, const GridNotifyRecord* record) {
     WriteDetails(grid, row);
     if (side.known) {
         const std::string from = AddressKey(HeaderCell(grid, 16, row));
-        if (from != PhotoBoxSender) {
-            PhotoBoxSender = from;
+        if (from != SenderPhoto.PhotoBoxSender) {
+            SenderPhoto.PhotoBoxSender = from;
             ShowSenderPhoto(from);
         }
     }
@@ -314,12 +314,12 @@ int MarkAll(HeaderGridSide& side, const GridNotifyRecord* record) {
     if (!IsMarkColumn(side, record->column)) return 0;
     {
         CursorKeeper cursor;
-        ChooseMarkAll(MainWindow, HeaderMarkAll);
+        ChooseMarkAll(MainWindow, HeaderLists.HeaderMarkAll);
     }
-    if (!HeaderMarkAll.ChoiceMade) return 0;
+    if (!HeaderLists.HeaderMarkAll.ChoiceMade) return 0;
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     if (side.known) PumpMessages(1);
-    const bool markAll = HeaderMarkAll.MarkAllChoice == "check";
+    const bool markAll = HeaderLists.HeaderMarkAll.MarkAllChoice == "check";
     HWND grid = side.grid;
     const int rows = GridRowCount(grid);
     SenderFacts facts;
@@ -357,7 +357,7 @@ int ButtonUp(HeaderGridSide& side, const GridNotifyRecord* record) {
     Send(grid, GM_REDRAW);
     if (side.known) {
         ResetSenderPhoto();
-        PhotoBoxSender.clear();
+        SenderPhoto.PhotoBoxSender.clear();
     }
     return 0;
 }

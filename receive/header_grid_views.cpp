@@ -7,8 +7,6 @@
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 
-HeaderGridLayoutInfo HeaderGridLayout;
-
 namespace {
 
 LRESULT Send(HWND grid, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -27,15 +25,15 @@ void MoveTo(HWND grid, const HeaderGridPlace& p) { MoveWindow(grid, p.x, p.y, p.
 
 // The area of both grids in the split view.
 HeaderGridPlace CombinedPlace() {
-    HeaderGridPlace p = HeaderGridLayout.main;
-    p.height = HeaderGridLayout.known.y + HeaderGridLayout.known.height - HeaderGridLayout.main.y;
+    HeaderGridPlace p = HeaderLists.Layout.main;
+    p.height = HeaderLists.Layout.known.y + HeaderLists.Layout.known.height - HeaderLists.Layout.main.y;
     return p;
 }
 
 void PutSenderTitle(HWND grid, const std::string& title) { PutHeaderTitle(grid, 9, title, 6); }
 
 void RedrawMainWindow() {
-    HWND window = MainHeaderGrid ? GetParent(MainHeaderGrid) : MainWindow;
+    HWND window = HeaderLists.MainHeaderGrid ? GetParent(HeaderLists.MainHeaderGrid) : MainWindow;
     if (window) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
@@ -61,129 +59,129 @@ std::vector<std::string> MessageRows(HWND grid) {
 }  // namespace
 
 void SaveHeaderGridPositions() {
-    if (HeaderViewMode != 0 || !MainHeaderGrid || !KnownHeaderGrid) return;
-    HeaderGridLayout.main = PlaceOf(MainHeaderGrid);
-    HeaderGridLayout.known = PlaceOf(KnownHeaderGrid);
-    HeaderGridLayout.saved = true;
+    if (HeaderLists.HeaderViewMode != 0 || !HeaderLists.MainHeaderGrid || !HeaderLists.KnownHeaderGrid) return;
+    HeaderLists.Layout.main = PlaceOf(HeaderLists.MainHeaderGrid);
+    HeaderLists.Layout.known = PlaceOf(HeaderLists.KnownHeaderGrid);
+    HeaderLists.Layout.saved = true;
 }
 
 void DistributeHeaderRows() {
-    if (HeaderViewMode != 3 || !MainHeaderGrid || !KnownHeaderGrid) return;
+    if (HeaderLists.HeaderViewMode != 3 || !HeaderLists.MainHeaderGrid || !HeaderLists.KnownHeaderGrid) return;
     // A row's own sender mark (column 19) names its grid; marks and flags travel in the row text.
     std::vector<std::string> unknown, known;
-    const int count = GridRowCount(MainHeaderGrid);
+    const int count = GridRowCount(HeaderLists.MainHeaderGrid);
     for (int row = 1; row <= count; ++row) {
-        if (ansi::Trim(HeaderCell(MainHeaderGrid, 1, row)).empty()) continue;
-        (IsKnownSenderMark(ansi::Trim(HeaderCell(MainHeaderGrid, 19, row))) ? known : unknown).push_back(GridGetRowText(MainHeaderGrid, row));
+        if (ansi::Trim(HeaderCell(HeaderLists.MainHeaderGrid, 1, row)).empty()) continue;
+        (IsKnownSenderMark(ansi::Trim(HeaderCell(HeaderLists.MainHeaderGrid, 19, row))) ? known : unknown).push_back(GridGetRowText(HeaderLists.MainHeaderGrid, row));
     }
-    Send(KnownHeaderGrid, GM_GRID_STYLE_1311, 22);
-    Send(MainHeaderGrid, GM_GRID_STYLE_1311, 22);
-    Send(MainHeaderGrid, GM_REDRAW);
-    WriteRows(MainHeaderGrid, false, unknown, MainGridRows);
-    WriteRows(KnownHeaderGrid, true, known, KnownGridRows);
-    Send(KnownHeaderGrid, GM_REDRAW);
-    if (HeaderGridLayout.saved) {
-        MoveTo(MainHeaderGrid, HeaderGridLayout.main);
-        MoveTo(KnownHeaderGrid, HeaderGridLayout.known);
+    Send(HeaderLists.KnownHeaderGrid, GM_GRID_STYLE_1311, 22);
+    Send(HeaderLists.MainHeaderGrid, GM_GRID_STYLE_1311, 22);
+    Send(HeaderLists.MainHeaderGrid, GM_REDRAW);
+    WriteRows(HeaderLists.MainHeaderGrid, false, unknown, HeaderLists.MainGridRows);
+    WriteRows(HeaderLists.KnownHeaderGrid, true, known, HeaderLists.KnownGridRows);
+    Send(HeaderLists.KnownHeaderGrid, GM_REDRAW);
+    if (HeaderLists.Layout.saved) {
+        MoveTo(HeaderLists.MainHeaderGrid, HeaderLists.Layout.main);
+        MoveTo(HeaderLists.KnownHeaderGrid, HeaderLists.Layout.known);
     }
-    for (HWND grid : {MainHeaderGrid, KnownHeaderGrid}) {
+    for (HWND grid : {HeaderLists.MainHeaderGrid, HeaderLists.KnownHeaderGrid}) {
         Send(grid, GM_SHOW_HSCROLL, Settings.Font.Zoom > 100 ? 1 : 0);
         Send(grid, GM_GRID_STYLE_1396, 0);
         ShowWindow(grid, SW_SHOW);
     }
-    HeaderViewMode = 0;
+    HeaderLists.HeaderViewMode = 0;
 }
 
 int ShowSplitView() {
     ResetSenderPhoto();
     RedrawMainWindow();
-    if (!MainHeaderGrid || !KnownHeaderGrid) return 0;
+    if (!HeaderLists.MainHeaderGrid || !HeaderLists.KnownHeaderGrid) return 0;
     SaveHeaderGridPositions();
     DistributeHeaderRows();
-    if (HeaderGridLayout.saved) {
-        MoveTo(MainHeaderGrid, HeaderGridLayout.main);
-        MoveTo(KnownHeaderGrid, HeaderGridLayout.known);
+    if (HeaderLists.Layout.saved) {
+        MoveTo(HeaderLists.MainHeaderGrid, HeaderLists.Layout.main);
+        MoveTo(HeaderLists.KnownHeaderGrid, HeaderLists.Layout.known);
     }
-    ShowWindow(MainHeaderGrid, SW_SHOW);
-    ShowWindow(KnownHeaderGrid, SW_SHOW);
-    PutSenderTitle(MainHeaderGrid, "New/Unknown");
-    PutSenderTitle(KnownHeaderGrid, "Known");
-    for (HWND grid : {MainHeaderGrid, KnownHeaderGrid}) {
+    ShowWindow(HeaderLists.MainHeaderGrid, SW_SHOW);
+    ShowWindow(HeaderLists.KnownHeaderGrid, SW_SHOW);
+    PutSenderTitle(HeaderLists.MainHeaderGrid, "New/Unknown");
+    PutSenderTitle(HeaderLists.KnownHeaderGrid, "Known");
+    for (HWND grid : {HeaderLists.MainHeaderGrid, HeaderLists.KnownHeaderGrid}) {
         Send(grid, GM_GRID_STYLE_1396, 0);
         Send(grid, GM_REDRAW);
     }
-    HeaderViewMode = 0;
+    HeaderLists.HeaderViewMode = 0;
     return 0;
 }
 
 int ShowUnknownOnlyView() {
     ResetSenderPhoto();
     RedrawMainWindow();
-    if (HeaderViewMode == 1) return 1;
-    if (!MainHeaderGrid || !KnownHeaderGrid) return 0;
+    if (HeaderLists.HeaderViewMode == 1) return 1;
+    if (!HeaderLists.MainHeaderGrid || !HeaderLists.KnownHeaderGrid) return 0;
     SaveHeaderGridPositions();
     DistributeHeaderRows();
-    if (HeaderGridLayout.saved) MoveTo(MainHeaderGrid, CombinedPlace());
-    ShowWindow(KnownHeaderGrid, SW_HIDE);
-    ShowWindow(MainHeaderGrid, SW_SHOW);
-    PutSenderTitle(MainHeaderGrid, "Unknown Only");
-    ApplyAllHeaderRowPictures(MainHeaderGrid);
-    Send(MainHeaderGrid, GM_GRID_STYLE_1396, 0);
-    Send(MainHeaderGrid, GM_REDRAW);
-    HeaderViewMode = 1;
+    if (HeaderLists.Layout.saved) MoveTo(HeaderLists.MainHeaderGrid, CombinedPlace());
+    ShowWindow(HeaderLists.KnownHeaderGrid, SW_HIDE);
+    ShowWindow(HeaderLists.MainHeaderGrid, SW_SHOW);
+    PutSenderTitle(HeaderLists.MainHeaderGrid, "Unknown Only");
+    ApplyAllHeaderRowPictures(HeaderLists.MainHeaderGrid);
+    Send(HeaderLists.MainHeaderGrid, GM_GRID_STYLE_1396, 0);
+    Send(HeaderLists.MainHeaderGrid, GM_REDRAW);
+    HeaderLists.HeaderViewMode = 1;
     return 0;
 }
 
 int ShowKnownOnlyView() {
     ResetSenderPhoto();
     RedrawMainWindow();
-    if (HeaderViewMode == 2) return 1;
-    if (!MainHeaderGrid || !KnownHeaderGrid) return 0;
+    if (HeaderLists.HeaderViewMode == 2) return 1;
+    if (!HeaderLists.MainHeaderGrid || !HeaderLists.KnownHeaderGrid) return 0;
     SaveHeaderGridPositions();
     DistributeHeaderRows();
-    if (HeaderGridLayout.saved) MoveTo(KnownHeaderGrid, CombinedPlace());
-    ShowWindow(MainHeaderGrid, SW_HIDE);
-    ShowWindow(KnownHeaderGrid, SW_SHOW);
-    PutSenderTitle(KnownHeaderGrid, "Known Only");
-    Send(KnownHeaderGrid, GM_GRID_STYLE_1396, 0);
-    Send(KnownHeaderGrid, GM_REDRAW);
-    HeaderViewMode = 2;
+    if (HeaderLists.Layout.saved) MoveTo(HeaderLists.KnownHeaderGrid, CombinedPlace());
+    ShowWindow(HeaderLists.MainHeaderGrid, SW_HIDE);
+    ShowWindow(HeaderLists.KnownHeaderGrid, SW_SHOW);
+    PutSenderTitle(HeaderLists.KnownHeaderGrid, "Known Only");
+    Send(HeaderLists.KnownHeaderGrid, GM_GRID_STYLE_1396, 0);
+    Send(HeaderLists.KnownHeaderGrid, GM_REDRAW);
+    HeaderLists.HeaderViewMode = 2;
     return 0;
 }
 
 int ShowAllMessagesView() {
     ResetSenderPhoto();
     RedrawMainWindow();
-    if (HeaderViewMode == 3) return 1;
-    if (!MainHeaderGrid || !KnownHeaderGrid) return 0;
+    if (HeaderLists.HeaderViewMode == 3) return 1;
+    if (!HeaderLists.MainHeaderGrid || !HeaderLists.KnownHeaderGrid) return 0;
     SaveHeaderGridPositions();
     DistributeHeaderRows();
-    HWND main = MainHeaderGrid;
-    const std::vector<std::string> knownRows = MessageRows(KnownHeaderGrid);
+    HWND main = HeaderLists.MainHeaderGrid;
+    const std::vector<std::string> knownRows = MessageRows(HeaderLists.KnownHeaderGrid);
     if (!knownRows.empty()) {
         // The main grid's empty first row takes the first known row.
         int next = ansi::Trim(HeaderCell(main, 1, 1)).empty() ? 1 : GridRowCount(main) + 1;
         Send(main, GM_ADD_ROWS, next == 1 ? knownRows.size() - 1 : knownRows.size());
         for (const std::string& row : knownRows) GridSetRowText(main, next++, row);
     }
-    EmptyHeaderGrid(KnownHeaderGrid);
-    Send(KnownHeaderGrid, GM_GRID_STYLE_1311, 22);
-    if (HeaderGridLayout.saved) MoveTo(main, CombinedPlace());
+    EmptyHeaderGrid(HeaderLists.KnownHeaderGrid);
+    Send(HeaderLists.KnownHeaderGrid, GM_GRID_STYLE_1311, 22);
+    if (HeaderLists.Layout.saved) MoveTo(main, CombinedPlace());
     const int rows = GridRowCount(main);
     for (int row = 1; row <= rows; ++row)
         GridSetText(main, 8, row, HeaderCell(main, 1, row) + FiveDigitKey(HeaderCell(main, 2, row)));
     Send(main, GM_SET_SORT_ROWS, 1, rows);
     Send(main, GM_SORT, 8, Settings.Options.ReverseSort ? GRID_SORT_NUMBER_DESCENDING : GRID_SORT_NUMBER_ASCENDING);
-    MainGridRows = static_cast<int>(MessageRows(main).size());
-    KnownGridRows = 0;
+    HeaderLists.MainGridRows = static_cast<int>(MessageRows(main).size());
+    HeaderLists.KnownGridRows = 0;
     ColourHeaderRows(main, false);
-    ShowWindow(KnownHeaderGrid, SW_HIDE);
+    ShowWindow(HeaderLists.KnownHeaderGrid, SW_HIDE);
     ShowWindow(main, SW_SHOW);
     PutSenderTitle(main, "All Messages");
     ApplyAllHeaderRowPictures(main);
     Send(main, GM_GRID_STYLE_1396, 0);
     Send(main, GM_REDRAW);
-    HeaderViewMode = 3;
+    HeaderLists.HeaderViewMode = 3;
     return 0;
 }
 

@@ -15,15 +15,7 @@
 #include "toolkit/palette.h"
 #include "base/safe_write.h"
 
-HWND MainHeaderGrid = nullptr;
-HWND KnownHeaderGrid = nullptr;
-int HeaderViewMode = 0;
-int MainGridRows = 0, KnownGridRows = 0;
-int MainGridCurrentRow = 0, KnownGridCurrentRow = 0;
-int MainGridBusy = 0, KnownGridBusy = 0;
-MarkAllAnswer HeaderMarkAll;
-GridCellPosition MainGridDragStart, KnownGridDragStart;
-HMODULE HeaderPictureModule = nullptr;
+HeaderListsState HeaderLists;
 
 namespace {
 
@@ -72,7 +64,7 @@ HWND BuildHeaderGrid(HWND dialog, int controlId, bool known) {
     const auto widths = HeaderColumnWidths(MainGeometry.Size.cx, MainGeometry.MenuColumnWidth, known);
     for (int column = 0; column <= HeaderGridColumns; ++column) Send(grid, GM_SET_COLUMN_WIDTH, column, widths[column]);
 
-    const auto titles = HeaderColumnTitles(known, HeaderViewMode);
+    const auto titles = HeaderColumnTitles(known, HeaderLists.HeaderViewMode);
     for (int column = 1; column <= HeaderGridColumns; ++column) {
         if (titles[column].empty()) continue;
         const bool leftAligned = column == 5 || (column == 6 && !known);
@@ -134,16 +126,16 @@ int HeaderRowHeight(int buttonAreaHeight, int screenWidth) {
 int HeaderCellFontSize(int dotsPerInchY) { return dotsPerInchY > 119 ? 9 : 10; }
 
 int BuildMainHeaderGrid(HWND dialog, int controlId) {
-    MainHeaderGrid = BuildHeaderGrid(dialog, controlId, false);
-    MainGridRows = 0;
-    MainGridCurrentRow = 0;
+    HeaderLists.MainHeaderGrid = BuildHeaderGrid(dialog, controlId, false);
+    HeaderLists.MainGridRows = 0;
+    HeaderLists.MainGridCurrentRow = 0;
     return 0;
 }
 
 int BuildKnownHeaderGrid(HWND dialog, int controlId) {
-    KnownHeaderGrid = BuildHeaderGrid(dialog, controlId, true);
-    KnownGridRows = 0;
-    KnownGridCurrentRow = 0;
+    HeaderLists.KnownHeaderGrid = BuildHeaderGrid(dialog, controlId, true);
+    HeaderLists.KnownGridRows = 0;
+    HeaderLists.KnownGridCurrentRow = 0;
     return 0;
 }
 
@@ -199,7 +191,7 @@ namespace {
 // them, and the same few pictures stand in many cells.
 HBITMAP HeaderPicture(const std::string& name) {
     static std::map<std::pair<HMODULE, std::string>, HBITMAP> loaded;
-    HMODULE module = HeaderPictureModule ? HeaderPictureModule : GetModuleHandleA(nullptr);
+    HMODULE module = HeaderLists.HeaderPictureModule ? HeaderLists.HeaderPictureModule : GetModuleHandleA(nullptr);
     auto key = std::make_pair(module, name);
     auto at = loaded.find(key);
     if (at != loaded.end()) return at->second;
@@ -325,7 +317,7 @@ void FillGrid(HWND grid, bool known, int& gridRows) {
     if (ServerHeaderCount >= 1) {
         for (int n : TableOrder()) {
             const bool knownSender = IsKnownSenderMark(ansi::Trim(HeaderRowField(ServerHeaderRows[n], 19)));
-            if (HeaderViewMode == 3 && !known) shown.push_back(n);
+            if (HeaderLists.HeaderViewMode == 3 && !known) shown.push_back(n);
             else if (knownSender == known) shown.push_back(n);
         }
     }
@@ -366,14 +358,14 @@ void FillGrid(HWND grid, bool known, int& gridRows) {
 
 void FillHeaderGrids() {
     FillMainHeaderGrid();
-    if (HeaderViewMode != 3) FillKnownHeaderGrid();
+    if (HeaderLists.HeaderViewMode != 3) FillKnownHeaderGrid();
 }
 
 void FillMainHeaderGrid() {
-    if (MainHeaderGrid) FillGrid(MainHeaderGrid, false, MainGridRows);
+    if (HeaderLists.MainHeaderGrid) FillGrid(HeaderLists.MainHeaderGrid, false, HeaderLists.MainGridRows);
 }
 
 void FillKnownHeaderGrid() {
-    if (KnownHeaderGrid) FillGrid(KnownHeaderGrid, true, KnownGridRows);
+    if (HeaderLists.KnownHeaderGrid) FillGrid(HeaderLists.KnownHeaderGrid, true, HeaderLists.KnownGridRows);
 }
 

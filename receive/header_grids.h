@@ -17,24 +17,11 @@
 
 constexpr int HeaderGridColumns = 19;
 
-extern HWND MainHeaderGrid;
-extern HWND KnownHeaderGrid;
-// 0 both grids, 1 unknown senders only, 2 known senders only, 3 all messages in the main grid.
-extern int HeaderViewMode;
-// Filled rows of each grid (0 when empty) and the row last chosen in each (0 none; at most one
-// of the two is non-zero).
-extern int MainGridRows, KnownGridRows;
-extern int MainGridCurrentRow, KnownGridCurrentRow;
-// Set while a grid's handler waits for a box or chooser it opened: requests on it are refused.
-extern int MainGridBusy, KnownGridBusy;
-
 // A cell of a grid: column and row (0, 0 none).
 struct GridCellPosition {
     int column = 0;
     int row = 0;
 };
-// The cell of the last mouse-button press in each grid.
-extern GridCellPosition MainGridDragStart, KnownGridDragStart;
 
 // Where the grids stood in the split view (client coordinates of their dialog); the view modes
 // put them back there.
@@ -46,16 +33,33 @@ struct HeaderGridLayoutInfo {
     HeaderGridPlace known;  // MainId::KnownGrid
     bool saved = false;
 };
-extern HeaderGridLayoutInfo HeaderGridLayout;
+
+// What the rest of the program sees of the two grids while the main window is open.
+struct HeaderListsState {
+    HWND MainHeaderGrid = nullptr;
+    HWND KnownHeaderGrid = nullptr;
+    // 0 both grids, 1 unknown senders only, 2 known senders only, 3 all messages in the main grid.
+    int HeaderViewMode = 0;
+    // Filled rows of each grid (0 when empty) and the row last chosen in each (0 none; at most
+    // one of the two is non-zero).
+    int MainGridRows = 0, KnownGridRows = 0;
+    int MainGridCurrentRow = 0, KnownGridCurrentRow = 0;
+    // Set while a grid's handler waits for a box or chooser it opened: requests on it are refused.
+    int MainGridBusy = 0, KnownGridBusy = 0;
+    // The cell of the last mouse-button press in each grid.
+    GridCellPosition MainGridDragStart, KnownGridDragStart;
+    // The last answer of the mark-all chooser over the grids; Cancel keeps its MarkAllChoice.
+    MarkAllAnswer HeaderMarkAll;
+    // The module whose bitmap resources the grids show; the program's own when null.
+    HMODULE HeaderPictureModule = nullptr;
+    HeaderGridLayoutInfo Layout;
+};
+extern HeaderListsState HeaderLists;
 
 // The flag chooser of the column-6 click (the viewers' chooser, above receive: start-up installs
 // it): returns 0 when cancelled, 1 for no flag, 2 to 7 for red, green, blue, yellow, pink and
 // black. Without one a click on column 6 changes nothing.
 void SetHeaderFlagChooser(int (*chooser)(HWND owner));
-// The last answer of the mark-all chooser over the grids; Cancel keeps its MarkAllChoice.
-extern MarkAllAnswer HeaderMarkAll;
-// The module whose bitmap resources the grids show; the program's own when null.
-extern HMODULE HeaderPictureModule;
 
 // Widths of columns 0 to 19 for a main window of the given width and menu column width.
 std::array<int, HeaderGridColumns + 1> HeaderColumnWidths(int windowWidth, int menuColumnWidth, bool knownGrid);

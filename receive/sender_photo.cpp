@@ -12,8 +12,7 @@
 #include "base/files.h"
 #include "base/safe_write.h"
 
-int PhotoResetRequest = 0;
-std::string PhotoBoxSender;
+SenderPhotoState SenderPhoto;
 
 namespace {
 
@@ -38,9 +37,9 @@ std::string Trimmed(std::string text) {
 }  // namespace
 
 void ResetSenderPhoto() {
-    if (!PhotoResetRequest || Settings.Options.DoNotShowPhoto) return;
+    if (!SenderPhoto.PhotoResetRequest || Settings.Options.DoNotShowPhoto) return;
     SetPhotoBoxPicture(AppPaths.NoPhotoPicturePath);
-    PhotoResetRequest = 0;
+    SenderPhoto.PhotoResetRequest = 0;
 }
 
 std::string SenderPhotoFile(const std::string& address) {
@@ -65,7 +64,7 @@ std::string SenderPhotoFile(const std::string& address) {
 
 void ShowSenderPhoto(const std::string& address) {
     if (Trimmed(address).empty()) {
-        PhotoResetRequest = 1;
+        SenderPhoto.PhotoResetRequest = 1;
         ResetSenderPhoto();
         return;
     }

@@ -3,11 +3,16 @@
 // the photo of the known sender chosen in the header grids, or the default photo.
 #include <string>
 
-// Set to 1 just before ResetSenderPhoto by the callers that want the default photo back; the
-// other calls only act on a request still pending.
-extern int PhotoResetRequest;
-// The lower-cased, trimmed From field of the known sender whose photo the box shows; "" when none.
-extern std::string PhotoBoxSender;
+// What the box keeps between calls.
+struct SenderPhotoState {
+    // Set to 1 just before ResetSenderPhoto by the callers that want the default photo back; the
+    // other calls only act on a request still pending.
+    int PhotoResetRequest = 0;
+    // The lower-cased, trimmed From field of the known sender whose photo the box shows; "" when
+    // none.
+    std::string PhotoBoxSender;
+};
+extern SenderPhotoState SenderPhoto;
 
 // With a pending request and photos shown (DoNotShowPhoto off), puts the default photo into the
 // box and clears the request; otherwise nothing (with photos off the request stays pending).

@@ -113,16 +113,16 @@ namespace {
 
 // A blank count for the account in the accounts grid: it is no longer known.
 void BlankAccountCount(int account) {
-    if (!AccountsGrid) return;
-    GridSetText(AccountsGrid, 2, account, " ");
-    SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
+    if (!AccountsList.AccountsGrid) return;
+    GridSetText(AccountsList.AccountsGrid, 2, account, " ");
+    SendMessageA(AccountsList.AccountsGrid, GM_REDRAW, 0, 0);
 }
 
 void CountAccountDown(int account) {
-    if (!AccountsGrid) return;
-    const int left = GridGetNumber(AccountsGrid, 2, account) - 1;
-    GridSetText(AccountsGrid, 2, account, left < 0 ? " " : std::to_string(left));
-    SendMessageA(AccountsGrid, GM_REDRAW, 0, 0);
+    if (!AccountsList.AccountsGrid) return;
+    const int left = GridGetNumber(AccountsList.AccountsGrid, 2, account) - 1;
+    GridSetText(AccountsList.AccountsGrid, 2, account, left < 0 ? " " : std::to_string(left));
+    SendMessageA(AccountsList.AccountsGrid, GM_REDRAW, 0, 0);
 }
 
 void ServerErrorStop() {
@@ -214,12 +214,12 @@ std::string NotDeletedText(int count, const std::string& reason) {
 int DeleteMarkedOnServer(const ServerDeleteRequest& request) {
     Pop3.SessionAccount = -1;
 
-    const int offer = BlacklistOfferCount(ReadHeaderRowMarks(MainHeaderGrid));
+    const int offer = BlacklistOfferCount(ReadHeaderRowMarks(HeaderLists.MainHeaderGrid));
     if (offer > 0 && ShowMessage(BlacklistOfferText(offer), kAsk, ProgramTitle, MainWindow) == IDYES)
         BlacklistMarkedSenders(1);
 
     std::vector<DeleteEntry> entries;
-    switch (PlanDeletion(ReadHeaderRowMarks(MainHeaderGrid), ReadHeaderRowMarks(KnownHeaderGrid), entries)) {
+    switch (PlanDeletion(ReadHeaderRowMarks(HeaderLists.MainHeaderGrid), ReadHeaderRowMarks(HeaderLists.KnownHeaderGrid), entries)) {
     case DeletePlan::DownloadMarked:
         ShowMessage("Download message(s) before deleting, please.", MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
         return 0;
@@ -325,18 +325,18 @@ int DeleteCommand() {
 
 namespace {
 
-// The black list options dialog and its follow-ups show the report; until they are in the
+// The black list options dialog and its follow-ups show a report; until they are in the
 // program, the report is shown in a plain box.
-void ShowBlackListDialogs() {
+void ShowBlackListDialogs(const std::array<std::string, 4>& report) {
     std::string text;
-    for (const std::string& line : BlacklistReport)
+    for (const std::string& line : report)
         if (!line.empty()) text += (text.empty() ? "" : kCrLf) + line;
     if (!text.empty()) ShowMessage(text, MB_ICONINFORMATION, ProgramTitle, MainWindow);
 }
 
 void MarkBlackListed(int row) {
-    GridSetText(MainHeaderGrid, 4, row, "Del");
-    GridSetText(MainHeaderGrid, 19, row, "#");
+    GridSetText(HeaderLists.MainHeaderGrid, 4, row, "Del");
+    GridSetText(HeaderLists.MainHeaderGrid, 19, row, "#");
 }
 
 void AddCandidates(const std::vector<HeaderRowMarks>& candidates, bool confirmed) {
@@ -390,10 +390,10 @@ void AddCandidates(const std::vector<HeaderRowMarks>& candidates, bool confirmed
             notAdded += static_cast<int>(toAdd.size());
         }
     }
-    SendMessageA(MainHeaderGrid, GM_REDRAW, 0, 0);
+    SendMessageA(HeaderLists.MainHeaderGrid, GM_REDRAW, 0, 0);
     if (!confirmed) {
         BlacklistReport = BlacklistReportLines(added, inDomains, inBlack, notAdded);
-        ShowBlackListDialogs();
+        ShowBlackListDialogs(BlacklistReport);
     }
 }
 
@@ -401,7 +401,7 @@ void AddCandidates(const std::vector<HeaderRowMarks>& candidates, bool confirmed
 
 void BlacklistMarkedSenders(int BlacklistConfirmed) {
     ResetSenderPhoto();
-    const BlacklistSelection s = SelectBlacklistCandidates(ReadHeaderRowMarks(MainHeaderGrid));
+    const BlacklistSelection s = SelectBlacklistCandidates(ReadHeaderRowMarks(HeaderLists.MainHeaderGrid));
     if (BlacklistConfirmed && s.Known == 0) return AddCandidates(s.Candidates, true);
     if (!s.Candidates.empty()) {
         if (Settings.Save.AskBlackList &&
@@ -411,7 +411,7 @@ void BlacklistMarkedSenders(int BlacklistConfirmed) {
     }
     const std::string notice = BlacklistNoticeText(s.AlreadyListed, s.Known);
     if (!notice.empty()) ShowMessage(notice, MB_ICONINFORMATION, ProgramTitle, MainWindow);
-    ShowBlackListDialogs();
+    ShowBlackListDialogs(BlacklistReport);
 }
 
 void BlacklistCommand() {
@@ -420,8 +420,8 @@ void BlacklistCommand() {
 }
 
 void WhiteListSelectedSender() {
-    HWND grid = MainGridCurrentRow ? MainHeaderGrid : KnownHeaderGrid;
-    const int row = MainGridCurrentRow ? MainGridCurrentRow : KnownGridCurrentRow;
+    HWND grid = HeaderLists.MainGridCurrentRow ? HeaderLists.MainHeaderGrid : HeaderLists.KnownHeaderGrid;
+    const int row = HeaderLists.MainGridCurrentRow ? HeaderLists.MainGridCurrentRow : HeaderLists.KnownGridCurrentRow;
     const HeaderRowMarks marks = row && grid ? HeaderRowMarksFromText(row, GridGetRowText(grid, row)) : HeaderRowMarks{};
     if (!marks.IsMessage()) {
         if (FileExists(AppPaths.WhiteListPath)) OpenInNotePad(MainWindow, AppPaths.WhiteListPath, "", 1);

@@ -36,8 +36,8 @@ struct SelectedRow {
 };
 
 SelectedRow CurrentSelection() {
-    if (MainGridCurrentRow) return {MainHeaderGrid, MainGridCurrentRow, false};
-    if (KnownGridCurrentRow) return {KnownHeaderGrid, KnownGridCurrentRow, true};
+    if (HeaderLists.MainGridCurrentRow) return {HeaderLists.MainHeaderGrid, HeaderLists.MainGridCurrentRow, false};
+    if (HeaderLists.KnownGridCurrentRow) return {HeaderLists.KnownHeaderGrid, HeaderLists.KnownGridCurrentRow, true};
     return {};
 }
 
@@ -287,8 +287,8 @@ int OpenServerMessage(PreviewRequest request) {
         running = false;
         return 1;
     }
-    int& currentRow = at.known ? KnownGridCurrentRow : MainGridCurrentRow;
-    const int rows = at.known ? KnownGridRows : MainGridRows;
+    int& currentRow = at.known ? HeaderLists.KnownGridCurrentRow : HeaderLists.MainGridCurrentRow;
+    const int rows = at.known ? HeaderLists.KnownGridRows : HeaderLists.MainGridRows;
     TakeRow(grid, row);
 
     for (;;) {
@@ -341,8 +341,8 @@ int OpenServerMessage(PreviewRequest request) {
     }
 
     SendMessageA(grid, GM_SET_FOCUS_CELL, 9, row);
-    Redraw(MainHeaderGrid);
-    Redraw(KnownHeaderGrid);
+    Redraw(HeaderLists.MainHeaderGrid);
+    Redraw(HeaderLists.KnownHeaderGrid);
     PumpMessages(5);
     running = false;
     return 1;

@@ -25,10 +25,11 @@ constexpr int BarPicture = 4006;
 // Puts a bar bitmap of the program's resources into the picture and deletes the one it held
 // (the empty bar, which the shared bar setter does not show).
 void PutBarPicture(const std::string& name) {
-    if (!SendingProgressWindow || name.empty()) return;
+    HWND window = SendProgress.SendingProgressWindow;
+    if (!window || name.empty()) return;
     HANDLE bitmap = LoadImageA(AppInstance ? AppInstance : GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, 0);
     HANDLE old = reinterpret_cast<HANDLE>(
-        SendDlgItemMessageA(SendingProgressWindow, BarPicture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+        SendDlgItemMessageA(window, BarPicture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
     if (old && old != bitmap) DeleteObject(old);
 }
 
@@ -72,15 +73,15 @@ void OpenSendProgress(HWND parent, int sendMode, int64_t estimatedSize) {
     SendProgress.estimatedSize = estimatedSize;
     SendProgress.percentStep = std::max<int64_t>(1, estimatedSize / 100);
     SendProgress.sentCounter = 3072;
-    ShowSendingProgress(parent);
+    ShowSendingProgress(parent, SendProgress.SendingProgressWindow);
     SetSendProgressLine(LineStatus, sendMode == 6 ? "Creating file..." : "Opening SMTP connection");
     PutBarPicture("BAR000_BMP");
     SetSendProgressLine(LinePercent, "0 %");
 }
 
 void SetSendProgressLine(int control, const std::string& text) {
-    if (!SendingProgressWindow) return;
-    SetDlgItemTextA(SendingProgressWindow, control, text.c_str());
+    if (!SendProgress.SendingProgressWindow) return;
+    SetDlgItemTextA(SendProgress.SendingProgressWindow, control, text.c_str());
     PumpMessages();
 }
 
@@ -107,7 +108,7 @@ void ShowSendProgressBar() {
     }
     if (percent - SendProgress.picturePercent > 9) {
         // The bar shows the next full ten: above 90 is the full bar.
-        if (SendingProgressWindow) SetSendingProgressBar(std::min(100, (percent + 9) / 10 * 10));
+        SetSendingProgressBar(SendProgress.SendingProgressWindow, std::min(100, (percent + 9) / 10 * 10));
         SendProgress.picturePercent = percent;
     }
 }
@@ -118,11 +119,12 @@ void CompleteSendProgress() {
 }
 
 void CloseSendProgress() {
-    if (!SendingProgressWindow) return;
-    HANDLE old = reinterpret_cast<HANDLE>(SendDlgItemMessageA(SendingProgressWindow, BarPicture, STM_SETIMAGE, IMAGE_BITMAP, 0));
+    HWND window = SendProgress.SendingProgressWindow;
+    if (!window) return;
+    HANDLE old = reinterpret_cast<HANDLE>(SendDlgItemMessageA(window, BarPicture, STM_SETIMAGE, IMAGE_BITMAP, 0));
     if (old) DeleteObject(old);
-    DestroyWindow(SendingProgressWindow);
-    SendingProgressWindow = nullptr;
+    SendProgress.SendingProgressWindow = nullptr;
+    DestroyWindow(window);
 }
 
 bool SendOutcomeMessage(int replyCode, const std::string& finalReply, int64_t logSize, bool logging, bool outboxBatch,

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <string>
 
-// The progress figures of one send.
+// The progress of one send: its figures and its window.
 struct SendProgressFigures {
     int64_t estimatedSize = 3072;
     int64_t percentStep = 30;  // estimatedSize / 100, never 0
     int64_t sentCounter = 0;
     int shownPercent = 0;
     int picturePercent = 0;
+    // The open sending progress window, else 0.
+    HWND SendingProgressWindow = nullptr;
 };
 extern SendProgressFigures SendProgress;
 

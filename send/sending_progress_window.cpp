@@ -2,48 +2,61 @@
 #include "toolkit/dialog.h"
 #include "toolkit/progress_bar.h"
 
-HWND SendingProgressWindow = nullptr;
-
 namespace {
 
 constexpr int StopId = SendingFirstLine + 6;  // no Stop button; the colour range ends there
 constexpr int Height = 76;
 
+// The open window's state: where its opener keeps the handle. Made by ShowSendingProgress,
+// dropped when the window has gone.
+struct SendingProgressState {
+    HWND* window;
+};
+
+// Esc and the close box do nothing here.
+constexpr CommandRow kCommands[] = {
+    {.id = CmdClose},
+};
+
 void BuildWindow(HWND dlg) {
-    for (int line = 0; line < 3; ++line)
-        AddEdit(dlg, SendingFirstLine + line, line == 0 ? "Sending..." : "", ES_READONLY | ES_CENTER | ES_AUTOHSCROLL, 0,
-                6 + 14 * line, 160, 12, 0);
-    HWND bar = AddControl(dlg, "Static", "BAR000_BMP", SS_BITMAP | SS_REALSIZECONTROL, 30, 46, 100, 10, SendingBarPicture);
-    ShowWindow(bar, SW_HIDE);
+    constexpr DWORD kLine = ES_READONLY | ES_CENTER | ES_AUTOHSCROLL;
+    const ControlRow controls[] = {
+        {SendingFirstLine, ControlKind::Other, "Sending...", 0, 6, 160, 12, kLine, 0, false, "Edit"},
+        {SendingFirstLine + 1, ControlKind::Other, "", 0, 20, 160, 12, kLine, 0, false, "Edit"},
+        {SendingFirstLine + 2, ControlKind::Other, "", 0, 34, 160, 12, kLine, 0, false, "Edit"},
+        {SendingBarPicture, ControlKind::Other, "BAR000_BMP", 30, 46, 100, 10, SS_BITMAP | SS_REALSIZECONTROL, 0, true,
+         "Static"},
+    };
+    AddControls(dlg, controls);
     CenterWindow(dlg, 1);
 }
 
 INT_PTR CALLBACK SendingProgressProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    SendingProgressState* state = WindowState<SendingProgressState>(dlg);
+    if (!state) return FALSE;
     if (IsControlColorMessage(message))
         return AnswerControlColor(message, wParam, lParam, {{SendingFirstLine, StopId, LabelText, LabelBack}});
     switch (message) {
     case WM_INITDIALOG:
         BuildWindow(dlg);
-        SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}});
         return FALSE;
     case WM_COMMAND: {
-        const int id = LOWORD(wParam), code = HIWORD(wParam);
-        if (id == CmdScreenCapture) {
-            CaptureDialog(dlg);
-            return TRUE;
-        }
         // A line that gains or loses the focus is repainted whole.
+        const int id = LOWORD(wParam), code = HIWORD(wParam);
         if (id >= SendingFirstLine && id < SendingFirstLine + 3 && (code == EN_SETFOCUS || code == EN_KILLFOCUS)) {
             HWND line = reinterpret_cast<HWND>(lParam);
             InvalidateRect(line, nullptr, TRUE);
             UpdateWindow(line);
             return TRUE;
         }
-        return id == IDCANCEL;  // Esc does nothing here
+        return FALSE;
     }
     case WM_DESTROY:
         FreeProgressBar(dlg, SendingBarPicture);
-        if (SendingProgressWindow == dlg) SendingProgressWindow = nullptr;
+        if (*state->window == dlg) *state->window = nullptr;
+        return FALSE;
+    case WM_NCDESTROY:
+        delete state;
         return FALSE;
     }
     return FALSE;
@@ -51,11 +64,15 @@ INT_PTR CALLBACK SendingProgressProc(HWND dlg, UINT message, WPARAM wParam, LPAR
 
 }  // namespace
 
-void ShowSendingProgress(HWND parent) {
-    DialogFrame frame{"", 0, 0, 160, Height, WS_POPUP | WS_VISIBLE | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
-    SendingProgressWindow = CreateModelessDialog(parent, frame, SendingProgressProc, 0);
+void ShowSendingProgress(HWND parent, HWND& window) {
+    const WindowSpec spec{{"", 0, 0, 160, Height, WS_POPUP | WS_VISIBLE | DS_MODALFRAME,
+                           WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
+                          SendingProgressProc, kCommands};
+    auto* state = new SendingProgressState{&window};
+    window = CreateModelessWindow(parent, spec, *state);
+    if (!window) delete state;
 }
 
-void SetSendingProgressBar(int percentage) {
-    if (SendingProgressWindow) SetProgressBar(SendingProgressWindow, SendingBarPicture, percentage);
+void SetSendingProgressBar(HWND window, int percentage) {
+    if (window) SetProgressBar(window, SendingBarPicture, percentage);
 }

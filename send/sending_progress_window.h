@@ -9,10 +9,10 @@
 constexpr int SendingFirstLine = 4001;  // lines 4001 to 4003
 constexpr int SendingBarPicture = 4006;
 
-// The open window, else 0.
-extern HWND SendingProgressWindow;
-// Opens the window over the parent: line 4001 "Sending...", the bar picture hidden.
-void ShowSendingProgress(HWND parent);
-// Shows the bar picture and puts into it the bar for a percentage (capped at 100; below 10 the
-// picture stays as it is).
-void SetSendingProgressBar(int percentage);
+// Opens the window over the parent into `window` (line 4001 "Sending...", the bar picture
+// hidden); `window` goes back to 0 when the window is destroyed, so the opener's handle never
+// outlives it. `window` itself must live as long as the window.
+void ShowSendingProgress(HWND parent, HWND& window);
+// Shows the bar picture of the window and puts into it the bar for a percentage (capped at 100;
+// below 10 the picture stays as it is).
+void SetSendingProgressBar(HWND window, int percentage);

@@ -24,8 +24,6 @@
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 
-bool MailerExportActive = false;
-bool OutboxBatchSending = false;
 
 // ---- Socket channel --------------------------------------------------------------------------
 
@@ -557,7 +555,7 @@ struct SendEvents : SmtpSessionEvents {
 
 }  // namespace
 
-int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner) {
+int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner, const SmtpSendRequest& request) {
     OutgoingMessageRecord& m = OutgoingMessage;
 
     // Preparation.
@@ -587,7 +585,7 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner) {
     const int64_t estimatedSize = EstimatedMessageSize(attachmentsSize, embeddedSize);
 
     // Confirmation.
-    if (!MailerExportActive) {
+    if (!request.MailerExportActive) {
         bool confirmed = ConfirmSend(sendMode, owner, estimatedSize);
         if (sendMode == 3) return confirmed ? 1 : 0;
         if (!confirmed) return 0;
@@ -731,6 +729,6 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner) {
     const int64_t logSize = SendLogOpen() ? CloseSendLog() : 0;
     CloseSendProgress();
     RemoveSmtpTunnel();
-    ShowSendOutcome(result.replyCode, result.finalReply, logSize, logging, OutboxBatchSending, owner, owner);
+    ShowSendOutcome(result.replyCode, result.finalReply, logSize, logging, request.OutboxBatchSending, owner, owner);
     return result.outcome == SmtpOutcome::Sent ? 1 : 0;
 }

@@ -11,15 +11,18 @@
 #include "base/line_channel.h"
 #include "send/mime_message.h"
 
-// Set by the default-mailer view around its call (no summary box), and by the mailbox window
-// while it sends the outbox message after message.
-extern bool MailerExportActive;
-extern bool OutboxBatchSending;
+// What a caller asks of a send beside its mode: the default-mailer view sets MailerExportActive
+// (no summary box), the mailbox window's outbox sending sets OutboxBatchSending (no closing box
+// after a message that went out).
+struct SmtpSendRequest {
+    bool MailerExportActive = false;
+    bool OutboxBatchSending = false;
+};
 
 // SendMode 3 confirms a message for the outbox, 4 sends it now, 6 writes it as an .eml file to
 // `outputPath`. Returns 1 when confirmed, sent (the server accepted the end of the data) or
 // written; 0 when cancelled or failed. Reads and adjusts OutgoingMessage.
-int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner);
+int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner, const SmtpSendRequest& request = {});
 
 // A connection that carries CR LF lines. Sent lines may be buffered; every read sends what is
 // buffered first.

@@ -117,7 +117,7 @@ void LoadTheme() {
     }
     CurrentTheme.FullScreenFlag = 0;
     DeriveStyleFlags();
-    if (ThemeEditorUsed == 0) LoadThemeScrollbarColors();
+    if (ThemeEditor.ThemeEditorUsed == 0) LoadThemeScrollbarColors();
 }
 
 void SetDefaultScrollbarParts(ScrollbarColorSet& c) {

@@ -13,7 +13,7 @@ void PutThemeRecord(const ThemeRecord& record);
 
 // Loads the record named CurrentThemeName from the theme file into CurrentTheme, relocating
 // its paths; a name the file lacks leaves CurrentTheme as it was. The full-screen flag ends 0,
-// and while ThemeEditorUsed is 0 the theme's scroll-bar colours are loaded too.
+// and while ThemeEditor.ThemeEditorUsed is 0 the theme's scroll-bar colours are loaded too.
 void LoadTheme();
 
 // ThemeScrollbarColors from the record of CurrentThemeName in om_sbar.dat (names compared in

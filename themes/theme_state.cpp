@@ -2,7 +2,6 @@
 
 std::string CurrentThemeName = "Default";
 int ThemePicturesComplete = 1;
-int ThemeEditorUsed = 0;
-HWND ThemeEditorWindow = nullptr;
+ThemeEditorState ThemeEditor;
 ScrollbarColorSet ThemeScrollbarColors;
 CurrentThemeFields CurrentTheme;

@@ -10,11 +10,15 @@
 extern std::string CurrentThemeName;
 // 1 when every theme of the theme file has its thumbnail picture, else 0.
 extern int ThemePicturesComplete;
-// 1 once the theme editor has been opened in this run: loading a theme then keeps the
-// scroll-bar colours the editor shows.
-extern int ThemeEditorUsed;
-// The theme editor window while it is open, else null.
-extern HWND ThemeEditorWindow;
+// The theme editor as the rest of the program sees it.
+struct ThemeEditorState {
+    // 1 once the theme editor has been opened in this run: loading a theme then keeps the
+    // scroll-bar colours the editor shows.
+    int ThemeEditorUsed = 0;
+    // The theme editor window while it is open, else null.
+    HWND ThemeEditorWindow = nullptr;
+};
+extern ThemeEditorState ThemeEditor;
 
 // The scroll-bar colours of the theme in use; start-up values until a theme is loaded. Its
 // reserved values are ScrollbarSpares, shared with the page record.

@@ -137,9 +137,9 @@ void RestoreThemeRollback() {
     }
     RefreshComposeThemeFields();
     LoadThemeScrollbarColors();
-    if (ThemeEditorWindow) {
-        DestroyWindow(ThemeEditorWindow);
-        ThemeEditorWindow = nullptr;
+    if (ThemeEditor.ThemeEditorWindow) {
+        DestroyWindow(ThemeEditor.ThemeEditorWindow);
+        ThemeEditor.ThemeEditorWindow = nullptr;
     }
 }
 

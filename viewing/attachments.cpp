@@ -269,13 +269,13 @@ void OpenChosenFile(const ListSide& side, const std::string& name) {
             SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_NORMAL);
             DeleteFileA(pagePath.c_str());
         }
-        FilePickerRequest.Path = file;
-        FilePickerRequest.Filter = ".***";
-        FilePickerRequest.ListedFileCount = -1;
+        FilePicker.FilePickerRequest.Path = file;
+        FilePicker.FilePickerRequest.Filter = ".***";
+        FilePicker.FilePickerRequest.ListedFileCount = -1;
         cursor.Normal();
-        FilePickerRequest.ManageMode = 1;
+        FilePicker.FilePickerRequest.ManageMode = 1;
         ShowFilePicker(side.owner);
-        FilePickerRequest.ManageMode = 0;
+        FilePicker.FilePickerRequest.ManageMode = 0;
         break;
     case AttachmentRoad::Explore: {
         const std::string page = folder + "\\om.htm";

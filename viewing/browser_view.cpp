@@ -102,10 +102,10 @@ HWND Item(int id) { return GetDlgItem(Window(), id); }
 bool OwnerIs(HWND window) { return window && BrowserView.BrowserViewOwner == window; }
 bool OwnedByPreview() { return OwnerIs(Viewing.PreviewWindow); }
 bool OwnedByCompose() { return OwnerIs(ComposeWindow); }
-bool OwnedByThemeEditor() { return OwnerIs(ThemeEditorWindow); }
+bool OwnedByThemeEditor() { return OwnerIs(ThemeEditor.ThemeEditorWindow); }
 // The owners that show pages, not messages.
 bool OwnedByPageWindow() {
-    return OwnedByThemeEditor() || OwnerIs(FilePickerWindow) || OwnerIs(Viewing.AttachedMessageWindow);
+    return OwnedByThemeEditor() || OwnerIs(FilePicker.FilePickerWindow) || OwnerIs(Viewing.AttachedMessageWindow);
 }
 // Received mail: the preview and the attached-message window.
 bool ShowsReceivedMail() { return OwnedByPreview() || OwnerIs(Viewing.AttachedMessageWindow); }
@@ -368,10 +368,10 @@ void ShowPageSource() {
 // The server row of the message saved: "Del" (not at Google Mail, which deletes on download)
 // and "OK" for downloaded.
 void MarkSavedServerRow(int account, int number) {
-    HWND grid = MainHeaderGrid;
+    HWND grid = HeaderLists.MainHeaderGrid;
     int row = FindHeaderRow(grid, account, number);
     if (!row) {
-        grid = KnownHeaderGrid;
+        grid = HeaderLists.KnownHeaderGrid;
         row = FindHeaderRow(grid, account, number);
     }
     if (!row) return;

@@ -204,13 +204,13 @@ void MoveMarkedMessages(MailboxList& list) {
 
 void ExtractMarkedMessages(MailboxList& list) {
     if (!list.MailboxGrid) return;
-    FilePickerRequest.ManageMode = 1;
+    FilePicker.FilePickerRequest.ManageMode = 1;
     const int rows = RowCount(list);
     if (FirstMarkedRow(list, Col::Extract, rows) == 0) {
         Tell(list.window, "No messages are marked for extracting files...\r\n\r\nTo mark a message for extracting Pictures, Music "
              "etcetera, first click on the EXTR column.",
              MB_ICONEXCLAMATION);
-        FilePickerRequest.ManageMode = 0;
+        FilePicker.FilePickerRequest.ManageMode = 0;
         return;
     }
     const std::string fallback = ProgramFolder + "om_data\\om_unpacked";
@@ -223,7 +223,7 @@ void ExtractMarkedMessages(MailboxList& list) {
     }
     const std::string folder = ChooseFolder(list.window, "Select folder to store the unpacked files.", start);
     if (folder.empty()) {
-        FilePickerRequest.ManageMode = 0;
+        FilePicker.FilePickerRequest.ManageMode = 0;
         return;
     }
     SetExtractFolder(folder);
@@ -252,10 +252,10 @@ void ExtractMarkedMessages(MailboxList& list) {
         ClearAttributes(page);
         DeleteFileA(page.c_str());
     }
-    const std::string keptPath = FilePickerRequest.Path;
-    FilePickerRequest.Path = folder;
-    FilePickerRequest.Filter = ".***";
+    const std::string keptPath = FilePicker.FilePickerRequest.Path;
+    FilePicker.FilePickerRequest.Path = folder;
+    FilePicker.FilePickerRequest.Filter = ".***";
     ShowFilePicker(list.window);
-    FilePickerRequest.Path = keptPath;
-    FilePickerRequest.ManageMode = 0;
+    FilePicker.FilePickerRequest.Path = keptPath;
+    FilePicker.FilePickerRequest.ManageMode = 0;
 }

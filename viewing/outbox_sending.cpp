@@ -88,9 +88,7 @@ Outcome SendOne(HWND owner, int row) {
     const std::string path = CurrentFilePath;
     const int savedCopyChoice = Settings.Font.SaveToSentFolder;
     SetSaveToSentFolder(Settings.Font.SaveToSentFolder2);
-    OutboxBatchSending = true;
-    const int sent = SmtpSendMessage(4, "", owner);
-    OutboxBatchSending = false;
+    const int sent = SmtpSendMessage(4, "", owner, {.OutboxBatchSending = true});
     SetSaveToSentFolder(savedCopyChoice);
     if (!sent) return Outcome::Stop;
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);

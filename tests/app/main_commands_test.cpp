@@ -52,11 +52,11 @@ TEST(MainCommands, DeleteKeyTogglesTheMarkOfTheChosenRowOfEachGrid) {
     DialogFrame frame{"Grids", 0, 0, 400, 300, WS_POPUP, 0};
     HWND dlg = CreateModelessDialog(nullptr, frame, PlainProc, 0);
     ASSERT_NE(dlg, nullptr);
-    MainHeaderGrid = AddGrid(dlg, MainId::MainGrid, "19, 1", 0, 0, 0, 400, 150);
-    KnownHeaderGrid = AddGrid(dlg, MainId::KnownGrid, "19, 1", 0, 0, 150, 400, 150);
-    GridResetRows(MainHeaderGrid, 3);
-    GridResetRows(KnownHeaderGrid, 3);
-    GridSetText(MainHeaderGrid, 4, 2, "Del");
+    HeaderLists.MainHeaderGrid = AddGrid(dlg, MainId::MainGrid, "19, 1", 0, 0, 0, 400, 150);
+    HeaderLists.KnownHeaderGrid = AddGrid(dlg, MainId::KnownGrid, "19, 1", 0, 0, 150, 400, 150);
+    GridResetRows(HeaderLists.MainHeaderGrid, 3);
+    GridResetRows(HeaderLists.KnownHeaderGrid, 3);
+    GridSetText(HeaderLists.MainHeaderGrid, 4, 2, "Del");
 
     struct Case {
         int mainRow, knownRow;
@@ -69,16 +69,16 @@ TEST(MainCommands, DeleteKeyTogglesTheMarkOfTheChosenRowOfEachGrid) {
         {0, 0, {"", "Del", ""}, {"", "", "Del"}},    // no row chosen: nothing
     };
     for (const Case& c : cases) {
-        MainGridCurrentRow = c.mainRow;
-        KnownGridCurrentRow = c.knownRow;
+        HeaderLists.MainGridCurrentRow = c.mainRow;
+        HeaderLists.KnownGridCurrentRow = c.knownRow;
         ToggleDeleteMarks();
         for (int row = 1; row <= 3; ++row) {
-            EXPECT_EQ(GridGetText(MainHeaderGrid, 4, row), c.mainAfter[row - 1]) << row;
-            EXPECT_EQ(GridGetText(KnownHeaderGrid, 4, row), c.knownAfter[row - 1]) << row;
+            EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 4, row), c.mainAfter[row - 1]) << row;
+            EXPECT_EQ(GridGetText(HeaderLists.KnownHeaderGrid, 4, row), c.knownAfter[row - 1]) << row;
         }
     }
     DestroyWindow(dlg);
-    MainHeaderGrid = KnownHeaderGrid = nullptr;
+    HeaderLists.MainHeaderGrid = HeaderLists.KnownHeaderGrid = nullptr;
 }
 
 class MainKeysTest : public testing::Test {
@@ -165,7 +165,7 @@ TEST(AccountsCommand, TheListKeepsItsCountsAndGrowsWithTheAccounts) {
     EXPECT_EQ(GetWindowLongA(grid, GWL_STYLE) & WS_VSCROLL, 0);
 
     MainWindow = nullptr;
-    AccountsGrid = nullptr;
+    AccountsList.AccountsGrid = nullptr;
     DestroyWindow(dlg);
     testing_support::DeleteTree(folder);
 }
@@ -196,7 +196,7 @@ TEST(MainCommands, TheCommandSearchRunsTheChosenEntrysWorker) {
     MainWindow = main;
     stand_in::AddHeaderGrids(main);
     stand_in::BuildHeaderGrids(main);
-    HeaderViewMode = 0;
+    HeaderLists.HeaderViewMode = 0;
     std::vector<std::string> shown;
     ModalDriver driver(CommandSearchId::Grid, [&](HWND popup) {
         HWND filter = GetDlgItem(popup, CommandSearchId::Filter);
@@ -212,10 +212,10 @@ TEST(MainCommands, TheCommandSearchRunsTheChosenEntrysWorker) {
     ASSERT_TRUE(driver.Seen());
     EXPECT_EQ(shown, (std::vector<std::string>{"23 - Screen shot", "24 - Show All", "25 - Show Known",
                                                "26 - Show Unknown", "27 - Show Unknown / Known"}));
-    EXPECT_EQ(HeaderViewMode, 3);
+    EXPECT_EQ(HeaderLists.HeaderViewMode, 3);
     DestroyWindow(main);
     MainWindow = nullptr;
-    MainHeaderGrid = KnownHeaderGrid = nullptr;
+    HeaderLists.MainHeaderGrid = HeaderLists.KnownHeaderGrid = nullptr;
 }
 
 // The table gives the window its fifteen keys, each to one row, and its Ctrl+L entries in the

@@ -58,12 +58,12 @@ protected:
 }  // namespace
 
 TEST_F(MainGrids, HeaderGridsStartEmptyWithTheirTitles) {
-    HeaderViewMode = 0;
+    HeaderLists.HeaderViewMode = 0;
     EXPECT_EQ(BuildMainHeaderGrid(dlg, MainId::MainGrid), 0);
     EXPECT_EQ(BuildKnownHeaderGrid(dlg, MainId::KnownGrid), 0);
-    EXPECT_EQ(MainHeaderGrid, Grid(MainId::MainGrid));
-    EXPECT_EQ(KnownHeaderGrid, Grid(MainId::KnownGrid));
-    for (HWND grid : {MainHeaderGrid, KnownHeaderGrid}) {
+    EXPECT_EQ(HeaderLists.MainHeaderGrid, Grid(MainId::MainGrid));
+    EXPECT_EQ(HeaderLists.KnownHeaderGrid, Grid(MainId::KnownGrid));
+    for (HWND grid : {HeaderLists.MainHeaderGrid, HeaderLists.KnownHeaderGrid}) {
         EXPECT_EQ(GridRowCount(grid), 1);
         EXPECT_EQ(ColumnCount(grid), 19u);
         for (int c = 1; c <= 19; ++c) EXPECT_EQ(GridGetText(grid, c, 1), "") << c;
@@ -71,23 +71,23 @@ TEST_F(MainGrids, HeaderGridsStartEmptyWithTheirTitles) {
     const auto mainTitles = HeaderColumnTitles(false, 0);
     const auto knownTitles = HeaderColumnTitles(true, 0);
     for (int c = 1; c <= 19; ++c) {
-        EXPECT_EQ(GridGetText(MainHeaderGrid, c, 0), mainTitles[c]) << c;
-        EXPECT_EQ(GridGetText(KnownHeaderGrid, c, 0), knownTitles[c]) << c;
+        EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, c, 0), mainTitles[c]) << c;
+        EXPECT_EQ(GridGetText(HeaderLists.KnownHeaderGrid, c, 0), knownTitles[c]) << c;
     }
-    EXPECT_EQ(GridGetText(MainHeaderGrid, 9, 0), "New/Unknown");
-    EXPECT_EQ(GridGetText(KnownHeaderGrid, 9, 0), "Known");
+    EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 9, 0), "New/Unknown");
+    EXPECT_EQ(GridGetText(HeaderLists.KnownHeaderGrid, 9, 0), "Known");
 
     // A click on the empty row chooses it and is dealt with: there is no message in it.
     GridNotifyRecord click{};
-    click.grid = MainHeaderGrid;
+    click.grid = HeaderLists.MainHeaderGrid;
     click.controlId = MainId::MainGrid;
     click.code = GN_CLICK;
     click.column = 9;
     click.row = 1;
-    KnownGridCurrentRow = 1;
+    HeaderLists.KnownGridCurrentRow = 1;
     EXPECT_EQ(MainHeaderGridClick(&click), 1);
-    EXPECT_EQ(MainGridCurrentRow, 1);
-    EXPECT_EQ(KnownGridCurrentRow, 0);
+    EXPECT_EQ(HeaderLists.MainGridCurrentRow, 1);
+    EXPECT_EQ(HeaderLists.KnownGridCurrentRow, 0);
 }
 
 TEST_F(MainGrids, AccountsListShowsEveryRecordAndTidiesOldTitles) {
@@ -95,7 +95,7 @@ TEST_F(MainGrids, AccountsListShowsEveryRecordAndTidiesOldTitles) {
     ASSERT_TRUE(WriteBytes(AccountFilePath, file));
     EXPECT_EQ(BuildAccountsGrid(dlg, MainId::AccountsGrid), 0);
     HWND grid = Grid(MainId::AccountsGrid);
-    EXPECT_EQ(AccountsGrid, grid);
+    EXPECT_EQ(AccountsList.AccountsGrid, grid);
     ASSERT_EQ(GridRowCount(grid), 3);
     EXPECT_EQ(ColumnCount(grid), 3u);
     EXPECT_EQ(GridGetText(grid, 1, 0), "A");
@@ -126,7 +126,7 @@ TEST_F(MainGrids, TickingAnAccountStoresItsActiveFlagButNotForAnOldHiddenOne) {
     } steps[] = {{1, 1, '1'}, {1, 0, '0'}, {2, 1, '0'}};
     for (const Step& s : steps) {
         GridNotifyRecord change{};
-        change.grid = AccountsGrid;
+        change.grid = AccountsList.AccountsGrid;
         change.controlId = MainId::AccountsGrid;
         change.code = GN_CHECK_CHANGE;
         change.value = s.state;

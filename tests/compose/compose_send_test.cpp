@@ -79,15 +79,13 @@ protected:
         AppPaths.LogFilePath = folder + "om-log.txt";
         AppPaths.AddressBookPath = folder + "om-abook.dat";
         AccountFilePath = folder + "om-srv50.dat";
-        ThemeEditorUsed = 0;
+        ThemeEditor.ThemeEditorUsed = 0;
         ThemeScrollbarColors = ScrollbarColorSet{};
         ForwardAsPage = false;
         UpgradeThemeFile();
         Settings.Name.YourTagOption = "3";
         Settings.Font.SendDontAsk = 1;
         Settings.Font.SaveToSentFolder = 0;
-        OutboxBatchSending = false;
-        MailerExportActive = false;
         SetAddressBookChoiceStandIn(nullptr);
         CommandLine.clear();
         OutgoingMessage.Subject.clear();

@@ -247,24 +247,24 @@ TEST_F(ComposeWindowTest, AReplyTakesItsReplyAddressesFromTheChosenHeaderRow) {
         }
         return g;
     };
-    MainHeaderGrid = grid(1);
-    KnownHeaderGrid = grid(2);
+    HeaderLists.MainHeaderGrid = grid(1);
+    HeaderLists.KnownHeaderGrid = grid(2);
     struct Case {
         int mainRow, knownRow;
         std::string replyTo, second;
     };
     for (const Case& c : {Case{2, 0, "reply1.2", "second1.2"}, Case{0, 3, "reply2.3", "second2.3"},
                           Case{0, 0, "", ""}}) {
-        MainGridCurrentRow = c.mainRow;
-        KnownGridCurrentRow = c.knownRow;
+        HeaderLists.MainGridCurrentRow = c.mainRow;
+        HeaderLists.KnownGridCurrentRow = c.knownRow;
         OutgoingMessage.ReplyTo = "old";
         ReplySecondAddress = "old";
         Look([](HWND) {});
         EXPECT_EQ(OutgoingMessage.ReplyTo, c.replyTo);
         EXPECT_EQ(ReplySecondAddress, c.second);
     }
-    MainGridCurrentRow = KnownGridCurrentRow = 0;
-    MainHeaderGrid = KnownHeaderGrid = nullptr;
+    HeaderLists.MainGridCurrentRow = HeaderLists.KnownGridCurrentRow = 0;
+    HeaderLists.MainHeaderGrid = HeaderLists.KnownHeaderGrid = nullptr;
     DestroyWindow(holder);
 }
 

@@ -80,8 +80,6 @@ protected:
         Settings.Font.SendDontAsk = 1;
         Settings.Font.SaveToSentFolder = 0;
         Settings.Font.YourVCard = 0;
-        OutboxBatchSending = false;
-        MailerExportActive = false;
         SendNowBusy = SendLaterUsed = AnsweredFlag = EditorEnlarged = ComposeIsForward = 0;
         OutgoingMessage.ReplyTo.clear();
         OutgoingMessage.InReplyTo.clear();
@@ -382,10 +380,8 @@ TEST_F(SendCommandsTest, SendLaterStoresOnlyWhenConfirmedAndTheStoredFileGoesOut
     ASSERT_TRUE(ReadOutboxHeader());
     OutgoingMessage.Body = file.substr(OutboxDocumentStart(file));
     Settings.Font.SendDontAsk = 1;
-    OutboxBatchSending = true;
     BoxAnswers closer;
-    EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 1);
-    OutboxBatchSending = false;
+    EXPECT_EQ(SmtpSendMessage(4, "", nullptr, {.OutboxBatchSending = true}), 1);
     ASSERT_TRUE(server.WaitForMessage(1));
     EXPECT_TRUE(Contains(server.Message(1), "Subject: Later for Bob Brown\r\n"));
     std::vector<std::string> recipients;
@@ -456,7 +452,6 @@ TEST_F(SendCommandsTest, MailerViewWritesTheEmlFileAndOpensItWithTheRegisteredPr
     EXPECT_TRUE(Contains(FileOrMissing(eml), "Subject: To the mailer\r\n")) << FileOrMissing(eml);
     EXPECT_TRUE(Contains(FileOrMissing(eml), "Mailer text.")) << FileOrMissing(eml);
     EXPECT_EQ(Settings.Font.SendDontAsk, 1);
-    EXPECT_FALSE(MailerExportActive);
     EXPECT_EQ(OutgoingMessage.Body, "Mailer text.");
 
     // The "program" copies the file it is given to open.

@@ -102,7 +102,7 @@ protected:
         Pop3Quit();
         if (dlg) DestroyWindow(dlg);
         MainWindow = nullptr;
-        AccountsGrid = MainHeaderGrid = KnownHeaderGrid = nullptr;
+        AccountsList.AccountsGrid = HeaderLists.MainHeaderGrid = HeaderLists.KnownHeaderGrid = nullptr;
         testing_support::DeleteTree(folder);
     }
     // Writes the account file for the ports (each account logs in as `user`) and builds the list.
@@ -206,9 +206,9 @@ TEST_F(CheckServerTest, CheckOfTwoDovecotAccountsListsFiveMessagesInOrder) {
         EXPECT_EQ("2007030610:20:00", HeaderRowField(row, 14));
     }
     EXPECT_EQ("1", HeaderRowField(ServerHeaderRows[4], 7));
-    EXPECT_EQ("3", GridGetText(AccountsGrid, 2, 1));
-    EXPECT_EQ("2", GridGetText(AccountsGrid, 2, 2));
-    EXPECT_EQ("10:20:30", GridGetText(AccountsGrid, 3, 0)) << "the time of the check in the title";
+    EXPECT_EQ("3", GridGetText(AccountsList.AccountsGrid, 2, 1));
+    EXPECT_EQ("2", GridGetText(AccountsList.AccountsGrid, 2, 2));
+    EXPECT_EQ("10:20:30", GridGetText(AccountsList.AccountsGrid, 3, 0)) << "the time of the check in the title";
     EXPECT_EQ(1, LastCheckWasAll);
     EXPECT_EQ(-1, Pop3.SessionAccount);
     EXPECT_EQ(0u, Pop3.Socket.load()) << "no session stays open";
@@ -299,8 +299,8 @@ TEST_F(CheckServerTest, ConnectionLostInTopEmptiesTheTable) {
     EXPECT_EQ("Download stopped.\r\n\r\nIncomplete data received from server.\r\n\r\nPlease try again...",
               answers.Texts()[0]);
     EXPECT_EQ(0, ServerHeaderCount) << "the rows of a broken fetch are not shown";
-    EXPECT_EQ(1, GridRowCount(MainHeaderGrid));
-    EXPECT_EQ("", GridGetText(MainHeaderGrid, 1, 1));
+    EXPECT_EQ(1, GridRowCount(HeaderLists.MainHeaderGrid));
+    EXPECT_EQ("", GridGetText(HeaderLists.MainHeaderGrid, 1, 1));
 }
 
 TEST_F(CheckServerTest, RefusedTopIsReportedAndTheNextAccountIsChecked) {
@@ -341,7 +341,7 @@ TEST_F(CheckServerTest, CheckMakesTheFirstAccountActiveAndMarksForDownloadCanSto
     EXPECT_EQ(1, first.Connections());
 
     // A message marked for download, and the user stays: nothing is checked, nothing changes.
-    GridSetText(MainHeaderGrid, 10, 1, "D/L");
+    GridSetText(HeaderLists.MainHeaderGrid, 10, 1, "D/L");
     {
         BoxAnswers answers({"No"});
         RunCheckCommand();
@@ -350,7 +350,7 @@ TEST_F(CheckServerTest, CheckMakesTheFirstAccountActiveAndMarksForDownloadCanSto
     }
     EXPECT_EQ(1, first.Connections());
     EXPECT_EQ(2, ServerHeaderCount);
-    EXPECT_EQ("D/L", GridGetText(MainHeaderGrid, 10, 1));
+    EXPECT_EQ("D/L", GridGetText(HeaderLists.MainHeaderGrid, 10, 1));
 }
 
 TEST_F(CheckServerTest, CheckWithoutAnyAccountWritesNothing) {
@@ -392,12 +392,12 @@ TEST_F(CheckServerTest, ConnectionLostRightAfterTheLogInIsToldNotShownAsAnEmptyM
     server.Send("+OK ready\r\n").Reply("USER", "+OK\r\n").Reply("PASS", "+OK logged in\r\n").Expect("STAT").Drop();
     ASSERT_TRUE(server.Start());
     Accounts({server.Port()}, "user", "pw");
-    GridSetText(AccountsGrid, 2, 1, " ");
+    GridSetText(AccountsList.AccountsGrid, 2, 1, " ");
     BoxAnswers answers({"OK"});
     CheckAllAccounts();
     ASSERT_EQ(1u, answers.Texts().size());
     EXPECT_EQ(ConnectionLostText("127.0.0.1", "The server closed the connection."), answers.Texts()[0]);
     EXPECT_EQ((std::vector<int>{0, -1}), WaitingCounts);
-    EXPECT_EQ(" ", GridGetText(AccountsGrid, 2, 1)) << "no count of 0";
+    EXPECT_EQ(" ", GridGetText(AccountsList.AccountsGrid, 2, 1)) << "no count of 0";
     EXPECT_EQ(0, ServerHeaderCount);
 }

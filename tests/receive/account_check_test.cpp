@@ -229,7 +229,7 @@ protected:
     }
     void TearDown() override {
         if (dlg) DestroyWindow(dlg);
-        MainHeaderGrid = KnownHeaderGrid = nullptr;
+        HeaderLists.MainHeaderGrid = HeaderLists.KnownHeaderGrid = nullptr;
         testing_support::DeleteTree(folder);
     }
     // Rows of (account, number, column 3, column 4, column 10, column 19).
@@ -263,19 +263,19 @@ protected:
 
 TEST_F(PendingMarksTest, NothingIsAskedBeforeTheFirstFetch) {
     HeadersFetched = 0;
-    Fill(MainHeaderGrid, {{"1", "1", "BL", "Del", "D/L", " "}});
+    Fill(HeaderLists.MainHeaderGrid, {{"1", "1", "BL", "Del", "D/L", " "}});
     EXPECT_EQ(1, TestPendingMarks(0));
 }
 
 TEST_F(PendingMarksTest, DownloadMarksAskAndNoKeepsTheMarks) {
-    Fill(MainHeaderGrid, {{"1", "1", "  ", " ", "D/L", " "}, {"", "", " ", " ", "D/L", " "}});
-    Fill(KnownHeaderGrid, {{"1", "2", " ", " ", "D/L", "\xAE"}});
+    Fill(HeaderLists.MainHeaderGrid, {{"1", "1", "  ", " ", "D/L", " "}, {"", "", " ", " ", "D/L", " "}});
+    Fill(HeaderLists.KnownHeaderGrid, {{"1", "2", " ", " ", "D/L", "\xAE"}});
     BoxAnswers answers({"No"});
     EXPECT_EQ(0, TestPendingMarks(0));
     ASSERT_EQ(1u, answers.Texts().size());
     EXPECT_EQ(DownloadMarksQuestion(2), answers.Texts()[0]) << "the row without numbers does not count";
-    EXPECT_EQ("D/L", GridGetText(MainHeaderGrid, 10, 1));
-    EXPECT_EQ("D/L", GridGetText(KnownHeaderGrid, 10, 1));
+    EXPECT_EQ("D/L", GridGetText(HeaderLists.MainHeaderGrid, 10, 1));
+    EXPECT_EQ("D/L", GridGetText(HeaderLists.KnownHeaderGrid, 10, 1));
 }
 
 TEST_F(PendingMarksTest, QuestionsFollowEachOtherAndCancelStays) {
@@ -301,10 +301,10 @@ TEST_F(PendingMarksTest, QuestionsFollowEachOtherAndCancelStays) {
     ASSERT_TRUE(testing_support::WriteBytes(folder + "OM_Data\\MAILBOX\\Outbox\\b.htm", "x"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fill(MainHeaderGrid, {{"1", "1", "BL", " ", " ", " "},      // counted for the black list
+        Fill(HeaderLists.MainHeaderGrid, {{"1", "1", "BL", " ", " ", " "},      // counted for the black list
                               {"1", "2", "BL", "Del", " ", "#"},    // black-listed already: not
                               {"2", "1", " ", " ", "D/L", " "}});
-        Fill(KnownHeaderGrid, {{"1", "3", " ", "Del", " ", "\xAE"}});
+        Fill(HeaderLists.KnownHeaderGrid, {{"1", "3", " ", "Del", " ", "\xAE"}});
         AppPaths.CurrentMailboxFolder = "inbox";
         BoxAnswers answers(c.answers);
         EXPECT_EQ(c.result, TestPendingMarks(c.quitting));

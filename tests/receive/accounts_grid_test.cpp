@@ -77,7 +77,7 @@ protected:
         Pop3Quit();
         if (dlg) DestroyWindow(dlg);
         MainWindow = nullptr;
-        AccountsGrid = MainHeaderGrid = KnownHeaderGrid = nullptr;
+        AccountsList.AccountsGrid = HeaderLists.MainHeaderGrid = HeaderLists.KnownHeaderGrid = nullptr;
         testing_support::DeleteTree(folder);
     }
     // A press and release of the left button in a cell of the accounts list (rows 25 pixels
@@ -85,8 +85,8 @@ protected:
     void ClickCell(int column, int row) {
         const int x = column == 1 ? 7 : column == 2 ? 30 : 100;
         const int y = row * 25 + 12;
-        SendMessageA(AccountsGrid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-        SendMessageA(AccountsGrid, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        SendMessageA(AccountsList.AccountsGrid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageA(AccountsList.AccountsGrid, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     }
     char StoredActive(int n) {
         std::string bytes;
@@ -134,7 +134,7 @@ TEST_F(AccountsGridTest, ClickOnAnInactiveAccountsTitleChecksThatAccountOnly) {
     LastCheckWasAll = 1;
     HeadersFetched = 0;
     ClickCell(3, 2);
-    EXPECT_EQ(2, ChosenAccount);
+    EXPECT_EQ(2, AccountsList.ChosenAccount);
     EXPECT_EQ(0, LastCheckWasAll) << "the one-account check ran";
     ASSERT_EQ(2, ServerHeaderCount);
     for (int i = 1; i <= 2; ++i) {
@@ -142,11 +142,11 @@ TEST_F(AccountsGridTest, ClickOnAnInactiveAccountsTitleChecksThatAccountOnly) {
         EXPECT_EQ(std::to_string(i), HeaderRowField(ServerHeaderRows[i], 2));
     }
     EXPECT_EQ((std::vector<int>{0, 0, 2}), WaitingCounts);
-    EXPECT_EQ("2", GridGetText(AccountsGrid, 2, 2));
-    EXPECT_EQ("11:12:13", GridGetText(AccountsGrid, 3, 0));
+    EXPECT_EQ("2", GridGetText(AccountsList.AccountsGrid, 2, 2));
+    EXPECT_EQ("11:12:13", GridGetText(AccountsList.AccountsGrid, 3, 0));
     EXPECT_EQ(0, first.Connections()) << "only the clicked account is checked";
     EXPECT_EQ('0', StoredActive(2)) << "checking does not make it active";
-    EXPECT_EQ(0, AccountsGridBusy);
+    EXPECT_EQ(0, AccountsList.AccountsGridBusy);
 }
 
 TEST_F(AccountsGridTest, ClickOnTheNumberTitleCountsEveryAccountButHiddenOnes) {
@@ -166,13 +166,13 @@ TEST_F(AccountsGridTest, ClickOnTheNumberTitleCountsEveryAccountButHiddenOnes) {
     BuildAccountsGrid(dlg, MainId::AccountsGrid);
     ServerHeaderCount = 0;
     ClickCell(2, 0);
-    EXPECT_EQ("3", GridGetText(AccountsGrid, 2, 1));
-    EXPECT_EQ("", ansi::Trim(GridGetText(AccountsGrid, 2, 2)));
-    EXPECT_EQ("0", GridGetText(AccountsGrid, 2, 3));
+    EXPECT_EQ("3", GridGetText(AccountsList.AccountsGrid, 2, 1));
+    EXPECT_EQ("", ansi::Trim(GridGetText(AccountsList.AccountsGrid, 2, 2)));
+    EXPECT_EQ("0", GridGetText(AccountsList.AccountsGrid, 2, 3));
     EXPECT_EQ(0, hidden.Connections());
     EXPECT_EQ(0, ServerHeaderCount) << "counting fetches no header";
     for (const std::string& command : first.Commands()) EXPECT_NE(0u, command.rfind("TOP", 0)) << command;
-    EXPECT_EQ("11:12:13", GridGetText(AccountsGrid, 3, 0));
+    EXPECT_EQ("11:12:13", GridGetText(AccountsList.AccountsGrid, 3, 0));
     EXPECT_EQ(0, Pop3.CountOnlyMode);
     EXPECT_EQ(0, Pop3.IncludeInactiveAccounts);
     EXPECT_TRUE(IsWindowEnabled(dlg));

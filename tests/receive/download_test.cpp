@@ -293,8 +293,8 @@ TEST_F(DownloadCommand, MarkedMessagesAreStoredByteForByteInNumberOrder) {
                            Mail("Dots", ".starts with a dot\r\n..two dots\r\n.\r\nend\r\n"), Mail("Fourth", "four\r\n")});
     AddAccount(server.Port());
     WaitingCounts[1] = 4;
-    SetRows(MainHeaderGrid, {RowFor(server, 3), RowFor(server, 2, ""), RowFor(server, 1)});
-    SetRows(KnownHeaderGrid, {RowFor(server, 4)});
+    SetRows(HeaderLists.MainHeaderGrid, {RowFor(server, 3), RowFor(server, 2, ""), RowFor(server, 1)});
+    SetRows(HeaderLists.KnownHeaderGrid, {RowFor(server, 4)});
 
     EXPECT_EQ(DownloadMarkedMessages(), 1);
 
@@ -319,12 +319,12 @@ TEST_F(DownloadCommand, MarkedMessagesAreStoredByteForByteInNumberOrder) {
 
     // Stored rows are marked, the unmarked one is left alone.
     for (int row : {1, 3}) {
-        EXPECT_EQ(Cell(MainHeaderGrid, 4, row), "Del") << row;
-        EXPECT_EQ(Cell(MainHeaderGrid, 10, row), "OK") << row;
+        EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 4, row), "Del") << row;
+        EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, row), "OK") << row;
     }
-    EXPECT_EQ(Cell(MainHeaderGrid, 4, 2), "");
-    EXPECT_EQ(Cell(MainHeaderGrid, 10, 2), "");
-    EXPECT_EQ(Cell(KnownHeaderGrid, 10, 1), "OK");
+    EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 4, 2), "");
+    EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, 2), "");
+    EXPECT_EQ(Cell(HeaderLists.KnownHeaderGrid, 10, 1), "OK");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "DONE!     3 new messages are stored in:\r\n\r\n  3 - \\inbox");
 }
@@ -333,7 +333,7 @@ TEST_F(DownloadCommand, BracketWordFolderIsCreatedWhenTheUserSaysYes) {
     MaildropPop3Server server({Mail("[News] today", "x\r\n"), Mail("[News] more", "y\r\n")});
     AddAccount(server.Port());
     WaitingCounts[1] = 2;
-    SetRows(MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});
+    SetRows(HeaderLists.MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});
     EXPECT_EQ(DownloadMarkedMessages(), 1);
     EXPECT_EQ(FilesIn(inbox + "[News]\\").size(), 2u);
     EXPECT_TRUE(FilesIn(inbox).empty());
@@ -347,14 +347,14 @@ TEST_F(DownloadCommand, DroppedConnectionInRetrStoresAndMarksNothingOfThatMessag
     server.DropInRetr = 2;
     AddAccount(server.Port());
     WaitingCounts[1] = 2;
-    SetRows(MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});
+    SetRows(HeaderLists.MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});
     EXPECT_EQ(DownloadMarkedMessages(), 0);
     const auto names = FilesIn(inbox);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_NE(Stored(names[0]).find("Subject: Kept"), std::string::npos);
-    EXPECT_EQ(Cell(MainHeaderGrid, 10, 1), "OK");
-    EXPECT_EQ(Cell(MainHeaderGrid, 4, 2), "");
-    EXPECT_EQ(Cell(MainHeaderGrid, 10, 2), "D/L");
+    EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, 1), "OK");
+    EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 4, 2), "");
+    EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, 2), "D/L");
     EXPECT_EQ(Verbs(server, "RETR 2").size(), 3u);  // tried again, but not for ever
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("could not be received"), std::string::npos);
@@ -382,11 +382,11 @@ TEST_F(DownloadCommand, RefusalsStopWithoutStoringAnything) {
         WaitingCounts[1] = 1;
         HeaderRow row = RowFor(server, 1);
         row.octets += c.octetsDelta;
-        SetRows(MainHeaderGrid, {row});
+        SetRows(HeaderLists.MainHeaderGrid, {row});
         EXPECT_EQ(DownloadMarkedMessages(), 0) << c.name;
         EXPECT_TRUE(FilesIn(inbox).empty()) << c.name;
         EXPECT_EQ(Verbs(server, "RETR").size(), c.retrs) << c.name;
-        EXPECT_EQ(Cell(MainHeaderGrid, 10, 1), "D/L") << c.name;
+        EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, 1), "D/L") << c.name;
         ASSERT_EQ(boxes.size(), 1u) << c.name;
         EXPECT_NE(boxes[0].find(c.told), std::string::npos) << c.name << ": " << boxes[0];
         Pop3Quit();
@@ -398,7 +398,7 @@ TEST_F(DownloadCommand, ShortMessageIsToldNotDropped) {
     MaildropPop3Server server({"Hi\r\n"});
     AddAccount(server.Port());
     WaitingCounts[1] = 1;
-    SetRows(MainHeaderGrid, {RowFor(server, 1)});
+    SetRows(HeaderLists.MainHeaderGrid, {RowFor(server, 1)});
     EXPECT_EQ(DownloadMarkedMessages(), 0);
     EXPECT_TRUE(FilesIn(inbox).empty());
     ASSERT_EQ(boxes.size(), 1u);
@@ -408,7 +408,7 @@ TEST_F(DownloadCommand, ShortMessageIsToldNotDropped) {
 TEST_F(DownloadCommand, NothingMarkedIsToldAndNothingIsSent) {
     MaildropPop3Server server({Mail("One", "x\r\n")});
     AddAccount(server.Port());
-    SetRows(MainHeaderGrid, {RowFor(server, 1, "")});
+    SetRows(HeaderLists.MainHeaderGrid, {RowFor(server, 1, "")});
     EXPECT_EQ(DownloadMarkedMessages(), 0);
     EXPECT_TRUE(server.Commands().empty());
     ASSERT_EQ(boxes.size(), 1u);
@@ -423,7 +423,7 @@ TEST_F(DownloadCommand, RuleFolderWinsAndAnOutboxRuleStoresInTheCurrentMailbox) 
     const std::string outboxRule = folder + "OM_Data\\mailbox\\OUTBOX\\Sub";
     ASSERT_TRUE(WriteBytes(AppPaths.RulesPath, "\"\",\"lists\",\"" + rules + "\"\r\n\"@example.test\",\"\",\"" +
                                                    outboxRule + "\"\r\n"));
-    SetRows(MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});
+    SetRows(HeaderLists.MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});
     EXPECT_EQ(DownloadMarkedMessages(), 1);
     EXPECT_EQ(FilesIn(rules + "\\").size(), 1u);
     EXPECT_EQ(FilesIn(inbox).size(), 1u);  // the current mailbox folder
@@ -440,15 +440,15 @@ TEST_F(DownloadCommand, DecliningTheBracketFolderAndPickingNoneSkipsTheMessage) 
     MaildropPop3Server server({Mail("[Club] news", "x\r\n"), Mail("Plain", "y\r\n")});
     AddAccount(server.Port());
     WaitingCounts[1] = 2;
-    SetRows(MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});
+    SetRows(HeaderLists.MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2)});
     SetFolderChooser([](HWND, const std::string&, const std::string&) { return std::string(); });
     answer = [](const std::string&) { return IDNO; };
     EXPECT_EQ(DownloadMarkedMessages(), 1);
     SetFolderChooser(nullptr);
     EXPECT_FALSE(testing_support::PathExists(inbox + "[Club]"));
     EXPECT_EQ(FilesIn(inbox).size(), 1u);
-    EXPECT_EQ(Cell(MainHeaderGrid, 10, 1), "D/L");
-    EXPECT_EQ(Cell(MainHeaderGrid, 10, 2), "OK");
+    EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, 1), "D/L");
+    EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, 2), "OK");
     EXPECT_EQ(boxes.back(), "DONE!     1 new message is stored in:\r\n\r\n  1 - \\inbox");
 }
 
@@ -458,7 +458,7 @@ TEST_F(DownloadCommand, AFullDiskStopsTheDownloadAndTellsWhatWasStoredAndWhy) {
     MaildropPop3Server server(mails);
     AddAccount(server.Port());
     WaitingCounts[1] = 3;
-    SetRows(MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2), RowFor(server, 3)});
+    SetRows(HeaderLists.MainHeaderGrid, {RowFor(server, 1), RowFor(server, 2), RowFor(server, 3)});
     int result;
     {
         // Room for the small ones, whatever order the writers take them in, but not for the big one.
@@ -480,12 +480,12 @@ TEST_F(DownloadCommand, AFullDiskStopsTheDownloadAndTellsWhatWasStoredAndWhy) {
             m.Number = n;
             stored.push_back(m);
         }
-        EXPECT_EQ(Cell(MainHeaderGrid, 10, n), kept ? "OK" : "D/L") << n;
-        EXPECT_EQ(Cell(MainHeaderGrid, 4, n), kept ? "Del" : "") << n;
+        EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, n), kept ? "OK" : "D/L") << n;
+        EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 4, n), kept ? "Del" : "") << n;
     }
     EXPECT_EQ(contents.size(), stored.size());
-    EXPECT_EQ(Cell(MainHeaderGrid, 10, 2), "D/L");
-    EXPECT_EQ(Cell(MainHeaderGrid, 4, 2), "");
+    EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, 2), "D/L");
+    EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 4, 2), "");
     // One box: the big message's file, the disk being full, and what was stored before the stop.
     ASSERT_EQ(boxes.size(), 1u);
     const std::string lead = "Message #2 could not be stored in:\r\n";
@@ -530,7 +530,7 @@ TEST_F(DownloadCommand, WindowsAnswerWhileAReplyTricklesAndStopEndsItAtOnce) {
     server.TrickleMs = 10;
     AddAccount(server.Port());
     WaitingCounts[1] = 1;
-    SetRows(MainHeaderGrid, {RowFor(server, 1)});
+    SetRows(HeaderLists.MainHeaderGrid, {RowFor(server, 1)});
     TickWatch watch;
     watch.stopAfterMs = 600;
     TickWatch::current = &watch;
@@ -547,7 +547,7 @@ TEST_F(DownloadCommand, WindowsAnswerWhileAReplyTricklesAndStopEndsItAtOnce) {
     // The connection is dropped at once; the stop line stays up 100 ms before the window goes.
     EXPECT_LE(ended - watch.stoppedAt, 1000u);
     EXPECT_TRUE(FilesIn(inbox).empty());
-    EXPECT_EQ(Cell(MainHeaderGrid, 10, 1), "D/L");
+    EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, 1), "D/L");
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -571,8 +571,8 @@ TEST_F(DownloadCommand, DovecotMessagesAreStoredAsTheMaildirHoldsThem) {
         r.octets = static_cast<long long>(files[n - 1].size());
         return r;
     };
-    SetRows(MainHeaderGrid, {row(3, "D/L"), row(1, ""), row(2, "D/L")});
-    SetRows(KnownHeaderGrid, {row(4, "D/L")});
+    SetRows(HeaderLists.MainHeaderGrid, {row(3, "D/L"), row(1, ""), row(2, "D/L")});
+    SetRows(HeaderLists.KnownHeaderGrid, {row(4, "D/L")});
     EXPECT_EQ(DownloadMarkedMessages(), 1);
     std::set<std::string> stored;
     for (const std::string& name : FilesIn(inbox)) stored.insert(Stored(name));

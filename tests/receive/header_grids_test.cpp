@@ -190,12 +190,12 @@ protected:
         Settings.Options.DoNotShowPhoto = 0;
         ScreenMetrics.ScreenWidth = 1280;
         stand_in::SetMainMeasures(false);
-        HeaderViewMode = 0;
-        HeaderGridLayout = {};
+        HeaderLists.HeaderViewMode = 0;
+        HeaderLists.Layout = {};
         SetHeaderFlagChooser(nullptr);
         // The pictures are the program's own resources.
         pictures = LoadLibraryExA((std::string(OML_DIST_DIR) + "/OML.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        HeaderPictureModule = pictures;
+        HeaderLists.HeaderPictureModule = pictures;
 
         dlg = stand_in::OpenDialog("grids", GridHostProc);
         ASSERT_NE(dlg, nullptr);
@@ -208,13 +208,13 @@ protected:
     void TearDown() override {
         if (dlg) DestroyWindow(dlg);
         MainWindow = nullptr;
-        HeaderPictureModule = nullptr;
+        HeaderLists.HeaderPictureModule = nullptr;
         testing_support::DeleteTree(folder);
     }
 
     // The centre of a cell in the grid's client area (the grids are not scrolled).
     POINT CellPoint(HWND grid, int column, int row) const {
-        const auto widths = HeaderColumnWidths(1280, 246, grid == KnownHeaderGrid);
+        const auto widths = HeaderColumnWidths(1280, 246, grid == HeaderLists.KnownHeaderGrid);
         int x = 0;
         for (int c = 0; c < column; ++c) x += widths[c];
         return {x + widths[column] / 2, row * rowHeight + rowHeight / 2};
@@ -273,54 +273,54 @@ TEST_F(HeaderGrids, EachMessageLandsInTheGridOfItsSenderPerViewMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " reverse " << c.reverse);
-        HeaderViewMode = 0;
+        HeaderLists.HeaderViewMode = 0;
         ServerHeaderCount = 0;
         FillHeaderGrids();  // both grids empty
-        HeaderViewMode = c.mode;
+        HeaderLists.HeaderViewMode = c.mode;
         Settings.Options.ReverseSort = c.reverse;
         SetTable(kMixed);
         FillHeaderGrids();
-        EXPECT_EQ(RowKeys(MainHeaderGrid), c.main);
-        EXPECT_EQ(RowKeys(KnownHeaderGrid), c.known);
-        EXPECT_EQ(MainGridRows, static_cast<int>(c.main.size()));
+        EXPECT_EQ(RowKeys(HeaderLists.MainHeaderGrid), c.main);
+        EXPECT_EQ(RowKeys(HeaderLists.KnownHeaderGrid), c.known);
+        EXPECT_EQ(HeaderLists.MainGridRows, static_cast<int>(c.main.size()));
         if (c.mode != 3) {
-            EXPECT_EQ(KnownGridRows, static_cast<int>(c.known.size()));
+            EXPECT_EQ(HeaderLists.KnownGridRows, static_cast<int>(c.known.size()));
         }
 
         // The black-listed sender comes up marked "BL" and "Del", and keeps "BL" in the table;
         // every other row's list mark is blanked in the table itself.
-        const int spam = RowOf(MainHeaderGrid, "1/3");
-        EXPECT_EQ(GridGetText(MainHeaderGrid, 3, spam), "BL");
-        EXPECT_EQ(GridGetText(MainHeaderGrid, 4, spam), "Del");
+        const int spam = RowOf(HeaderLists.MainHeaderGrid, "1/3");
+        EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 3, spam), "BL");
+        EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 4, spam), "Del");
         for (int n = 1; n <= 5; ++n)
             EXPECT_EQ(HeaderRowField(ServerHeaderRows[n], 3), n == 3 ? "BL" : "  ") << n;
-        for (HWND grid : {MainHeaderGrid, KnownHeaderGrid})
+        for (HWND grid : {HeaderLists.MainHeaderGrid, HeaderLists.KnownHeaderGrid})
             for (int row = 1; row <= GridRowCount(grid); ++row) {
-                if (grid == MainHeaderGrid && row == spam) continue;
+                if (grid == HeaderLists.MainHeaderGrid && row == spam) continue;
                 EXPECT_EQ(Trimmed(GridGetText(grid, 3, row)), "") << row;
                 EXPECT_EQ(Trimmed(GridGetText(grid, 4, row)), "") << row;
             }
         // A sender text of question marks shows the From field.
-        EXPECT_EQ(GridGetText(MainHeaderGrid, 9, RowOf(MainHeaderGrid, "2/2")), "From other@x.test");
-        EXPECT_EQ(GridGetText(MainHeaderGrid, 11, RowOf(MainHeaderGrid, "1/1")), "Hello");
+        EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 9, RowOf(HeaderLists.MainHeaderGrid, "2/2")), "From other@x.test");
+        EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 11, RowOf(HeaderLists.MainHeaderGrid, "1/1")), "Hello");
     }
 
     // Only known senders: the main grid keeps one empty row.
-    HeaderViewMode = 0;
+    HeaderLists.HeaderViewMode = 0;
     Settings.Options.ReverseSort = 0;
     SetTable({kMixed[1], kMixed[3]});
     FillHeaderGrids();
-    EXPECT_EQ(GridRowCount(MainHeaderGrid), 1);
-    EXPECT_EQ(MainGridRows, 0);
-    for (int c = 1; c <= 19; ++c) EXPECT_EQ(GridGetText(MainHeaderGrid, c, 1), "") << c;
-    EXPECT_EQ(RowKeys(KnownHeaderGrid), (std::vector<std::string>{"1/2", "2/1"}));
+    EXPECT_EQ(GridRowCount(HeaderLists.MainHeaderGrid), 1);
+    EXPECT_EQ(HeaderLists.MainGridRows, 0);
+    for (int c = 1; c <= 19; ++c) EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, c, 1), "") << c;
+    EXPECT_EQ(RowKeys(HeaderLists.KnownHeaderGrid), (std::vector<std::string>{"1/2", "2/1"}));
 
     // An emptied table empties both grids.
     ServerHeaderCount = 0;
     FillHeaderGrids();
-    EXPECT_TRUE(RowKeys(MainHeaderGrid).empty());
-    EXPECT_TRUE(RowKeys(KnownHeaderGrid).empty());
-    EXPECT_EQ(KnownGridRows, 0);
+    EXPECT_TRUE(RowKeys(HeaderLists.MainHeaderGrid).empty());
+    EXPECT_TRUE(RowKeys(HeaderLists.KnownHeaderGrid).empty());
+    EXPECT_EQ(HeaderLists.KnownGridRows, 0);
 }
 
 TEST_F(HeaderGrids, KnownSenderShownAsQuestionMarksGetsTheAddressBookName) {
@@ -334,24 +334,24 @@ TEST_F(HeaderGrids, KnownSenderShownAsQuestionMarksGetsTheAddressBookName) {
         row.erase(at, 5);
     }
     FillHeaderGrids();
-    EXPECT_EQ(GridGetText(KnownHeaderGrid, 9, 1), "Good Friend");
-    EXPECT_EQ(GridGetText(KnownHeaderGrid, 9, 2), "nobody@known.test");
-    EXPECT_EQ(GridGetText(KnownHeaderGrid, 9, 3), "\"?? ??\"");  // too short to be repaired
+    EXPECT_EQ(GridGetText(HeaderLists.KnownHeaderGrid, 9, 1), "Good Friend");
+    EXPECT_EQ(GridGetText(HeaderLists.KnownHeaderGrid, 9, 2), "nobody@known.test");
+    EXPECT_EQ(GridGetText(HeaderLists.KnownHeaderGrid, 9, 3), "\"?? ??\"");  // too short to be repaired
 }
 
 TEST_F(HeaderGrids, PrioritiesAndFlagsShowTheirPictures) {
     ASSERT_NE(pictures, nullptr);
     SetTable(kMixed);
     FillHeaderGrids();
-    const int stranger = RowOf(MainHeaderGrid, "1/1"), spam = RowOf(MainHeaderGrid, "1/3"),
-              other = RowOf(MainHeaderGrid, "2/2");
-    EXPECT_FALSE(HasPicture(MainHeaderGrid, stranger));  // priority 3: none
-    EXPECT_TRUE(HasPicture(MainHeaderGrid, spam));
-    EXPECT_TRUE(HasPicture(MainHeaderGrid, other));
-    EXPECT_TRUE(HasPicture(KnownHeaderGrid, 1));
-    EXPECT_FALSE(HasPicture(KnownHeaderGrid, 2));
+    const int stranger = RowOf(HeaderLists.MainHeaderGrid, "1/1"), spam = RowOf(HeaderLists.MainHeaderGrid, "1/3"),
+              other = RowOf(HeaderLists.MainHeaderGrid, "2/2");
+    EXPECT_FALSE(HasPicture(HeaderLists.MainHeaderGrid, stranger));  // priority 3: none
+    EXPECT_TRUE(HasPicture(HeaderLists.MainHeaderGrid, spam));
+    EXPECT_TRUE(HasPicture(HeaderLists.MainHeaderGrid, other));
+    EXPECT_TRUE(HasPicture(HeaderLists.KnownHeaderGrid, 1));
+    EXPECT_FALSE(HasPicture(HeaderLists.KnownHeaderGrid, 2));
     // One picture loaded stands in every cell that shows it.
-    EXPECT_EQ(SendMessageA(MainHeaderGrid, GM_GET_CELL_BITMAP, 6, other), SendMessageA(KnownHeaderGrid, GM_GET_CELL_BITMAP, 6, 1));
+    EXPECT_EQ(SendMessageA(HeaderLists.MainHeaderGrid, GM_GET_CELL_BITMAP, 6, other), SendMessageA(HeaderLists.KnownHeaderGrid, GM_GET_CELL_BITMAP, 6, 1));
 
     struct Step {
         int chosen;
@@ -362,22 +362,22 @@ TEST_F(HeaderGrids, PrioritiesAndFlagsShowTheirPictures) {
     SetHeaderFlagChooser([](HWND owner) { return owner == MainWindow ? s_choice : -1; });
     for (const Step& s : steps) {
         s_choice = s.chosen;
-        Click(MainHeaderGrid, 6, other);
-        EXPECT_EQ(GridGetText(MainHeaderGrid, 7, other), s.code) << s.chosen;
-        EXPECT_EQ(HasPicture(MainHeaderGrid, other), s.picture) << s.chosen;
+        Click(HeaderLists.MainHeaderGrid, 6, other);
+        EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 7, other), s.code) << s.chosen;
+        EXPECT_EQ(HasPicture(HeaderLists.MainHeaderGrid, other), s.picture) << s.chosen;
     }
     // "No flag" on a priority row: a title click does not bring its priority picture back.
-    Click(MainHeaderGrid, 11, 0);
-    const int after = RowOf(MainHeaderGrid, "2/2");
-    EXPECT_EQ(GridGetText(MainHeaderGrid, 7, after), "Z");
-    EXPECT_FALSE(HasPicture(MainHeaderGrid, after));
-    EXPECT_TRUE(HasPicture(MainHeaderGrid, RowOf(MainHeaderGrid, "1/3")));  // pictures follow their rows
+    Click(HeaderLists.MainHeaderGrid, 11, 0);
+    const int after = RowOf(HeaderLists.MainHeaderGrid, "2/2");
+    EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 7, after), "Z");
+    EXPECT_FALSE(HasPicture(HeaderLists.MainHeaderGrid, after));
+    EXPECT_TRUE(HasPicture(HeaderLists.MainHeaderGrid, RowOf(HeaderLists.MainHeaderGrid, "1/3")));  // pictures follow their rows
 
     // A flag in the known grid too.
     s_choice = 4;
-    Click(KnownHeaderGrid, 6, 2);
-    EXPECT_EQ(GridGetText(KnownHeaderGrid, 7, 2), "C");
-    EXPECT_TRUE(HasPicture(KnownHeaderGrid, 2));
+    Click(HeaderLists.KnownHeaderGrid, 6, 2);
+    EXPECT_EQ(GridGetText(HeaderLists.KnownHeaderGrid, 7, 2), "C");
+    EXPECT_TRUE(HasPicture(HeaderLists.KnownHeaderGrid, 2));
 
     SaveScreenshot(dlg, std::string(OML_DIST_DIR) + "/../header_grids.bmp");
 }
@@ -385,53 +385,53 @@ TEST_F(HeaderGrids, PrioritiesAndFlagsShowTheirPictures) {
 TEST_F(HeaderGrids, ClicksToggleMarksAndChooseTheMessage) {
     SetTable(kMixed);
     FillHeaderGrids();
-    const int stranger = RowOf(MainHeaderGrid, "1/1");
+    const int stranger = RowOf(HeaderLists.MainHeaderGrid, "1/1");
     struct Step {
         HWND grid;
         int column;
         const char* text;
     } steps[] = {
-        {MainHeaderGrid, 4, "Del"}, {MainHeaderGrid, 4, ""}, {MainHeaderGrid, 10, "D/L"}, {MainHeaderGrid, 10, ""},
-        {MainHeaderGrid, 3, "BL"},  {MainHeaderGrid, 3, ""}, {KnownHeaderGrid, 4, "Del"}, {KnownHeaderGrid, 10, "D/L"},
-        {KnownHeaderGrid, 4, ""},
+        {HeaderLists.MainHeaderGrid, 4, "Del"}, {HeaderLists.MainHeaderGrid, 4, ""}, {HeaderLists.MainHeaderGrid, 10, "D/L"}, {HeaderLists.MainHeaderGrid, 10, ""},
+        {HeaderLists.MainHeaderGrid, 3, "BL"},  {HeaderLists.MainHeaderGrid, 3, ""}, {HeaderLists.KnownHeaderGrid, 4, "Del"}, {HeaderLists.KnownHeaderGrid, 10, "D/L"},
+        {HeaderLists.KnownHeaderGrid, 4, ""},
     };
     for (const Step& s : steps) {
-        const int row = s.grid == MainHeaderGrid ? stranger : 1;
+        const int row = s.grid == HeaderLists.MainHeaderGrid ? stranger : 1;
         Click(s.grid, s.column, row);
         EXPECT_EQ(Trimmed(GridGetText(s.grid, s.column, row)), s.text) << s.column;
-        EXPECT_EQ(s.grid == MainHeaderGrid ? MainGridCurrentRow : KnownGridCurrentRow, row);
-        EXPECT_EQ(s.grid == MainHeaderGrid ? KnownGridCurrentRow : MainGridCurrentRow, 0);
+        EXPECT_EQ(s.grid == HeaderLists.MainHeaderGrid ? HeaderLists.MainGridCurrentRow : HeaderLists.KnownGridCurrentRow, row);
+        EXPECT_EQ(s.grid == HeaderLists.MainHeaderGrid ? HeaderLists.KnownGridCurrentRow : HeaderLists.MainGridCurrentRow, 0);
     }
 
     // The sender, subject, size and date columns choose the message and take its details.
     SelectedServerMessage = {};
-    Click(KnownHeaderGrid, 11, 1);
+    Click(HeaderLists.KnownHeaderGrid, 11, 1);
     EXPECT_EQ(SelectedServerMessage.Account, 1);
     EXPECT_EQ(SelectedServerMessage.Number, 2);
     EXPECT_EQ(SelectedServerMessage.PriorityLabel, "PRIORITY:HIGH - ");
     EXPECT_EQ(SelectedServerMessage.Sender, "Good Friend");
     EXPECT_EQ(SelectedServerMessage.Subject, "Lunch");
     EXPECT_EQ(SelectedServerMessage.SizeK, "4");
-    Click(MainHeaderGrid, 13, RowOf(MainHeaderGrid, "1/3"));
+    Click(HeaderLists.MainHeaderGrid, 13, RowOf(HeaderLists.MainHeaderGrid, "1/3"));
     EXPECT_EQ(SelectedServerMessage.Number, 3);
     EXPECT_EQ(SelectedServerMessage.PriorityLabel, "PRIORITY:LOW - ");
-    EXPECT_EQ(MainGridCurrentRow, RowOf(MainHeaderGrid, "1/3"));
-    EXPECT_EQ(KnownGridCurrentRow, 0);
+    EXPECT_EQ(HeaderLists.MainGridCurrentRow, RowOf(HeaderLists.MainHeaderGrid, "1/3"));
+    EXPECT_EQ(HeaderLists.KnownGridCurrentRow, 0);
 
     // A busy grid refuses clicks.
     GridNotifyRecord click{};
-    click.grid = MainHeaderGrid;
+    click.grid = HeaderLists.MainHeaderGrid;
     click.controlId = MainId::MainGrid;
     click.code = GN_CLICK;
     click.column = 4;
     click.row = stranger;
-    MainGridBusy = 1;
+    HeaderLists.MainGridBusy = 1;
     EXPECT_EQ(MainHeaderGridClick(&click), 1);
-    EXPECT_EQ(Trimmed(GridGetText(MainHeaderGrid, 4, stranger)), "");
-    MainGridBusy = 0;
+    EXPECT_EQ(Trimmed(GridGetText(HeaderLists.MainHeaderGrid, 4, stranger)), "");
+    HeaderLists.MainGridBusy = 0;
     EXPECT_EQ(MainHeaderGridClick(&click), 0);
-    EXPECT_EQ(GridGetText(MainHeaderGrid, 4, stranger), "Del");
-    EXPECT_EQ(MainGridBusy, 0);
+    EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 4, stranger), "Del");
+    EXPECT_EQ(HeaderLists.MainGridBusy, 0);
 
     // Open requests on a mark column or an empty row are dealt with and open nothing.
     click.code = GN_DOUBLE_CLICK;
@@ -446,7 +446,7 @@ TEST_F(HeaderGrids, ClicksToggleMarksAndChooseTheMessage) {
     click.code = GN_CLICK;
     click.column = 4;
     EXPECT_EQ(MainHeaderGridClick(&click), 1);
-    EXPECT_EQ(GridGetText(MainHeaderGrid, 4, 1), "");
+    EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 4, 1), "");
 }
 
 TEST_F(HeaderGrids, ListMarkOfAnAddressBookSenderBecomesADeletionAfterTheNotice) {
@@ -454,12 +454,12 @@ TEST_F(HeaderGrids, ListMarkOfAnAddressBookSenderBecomesADeletionAfterTheNotice)
     SetTable({{1, 1, "3", "Pal", "Hi", 100, "pal@known.test", " "}, {1, 2, "3", "White", "Hi", 100, "white@ok.test", " "}});
     FillHeaderGrids();
     BoxAnswers boxes({"OK"});
-    Click(MainHeaderGrid, 3, 1);
+    Click(HeaderLists.MainHeaderGrid, 3, 1);
     const std::string shown = boxes.Texts().empty() ? "" : boxes.Texts()[0];
     EXPECT_NE(shown.find("pal@known.test"), std::string::npos) << shown;
     EXPECT_NE(shown.find("is in your OM ADDRESS BOOK."), std::string::npos) << shown;
-    EXPECT_EQ(Trimmed(GridGetText(MainHeaderGrid, 3, 1)), "");
-    EXPECT_EQ(GridGetText(MainHeaderGrid, 4, 1), "Del");
+    EXPECT_EQ(Trimmed(GridGetText(HeaderLists.MainHeaderGrid, 3, 1)), "");
+    EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 4, 1), "Del");
 }
 
 TEST_F(HeaderGrids, TitleClicksSortTheRows) {
@@ -479,10 +479,10 @@ TEST_F(HeaderGrids, TitleClicksSortTheRows) {
         {2, {"1/1", "1/2", "1/3", "2/1"}},   // account and number
     };
     for (const Case& c : cases) {
-        MainGridCurrentRow = 3;
-        Click(MainHeaderGrid, c.column, 0);
-        EXPECT_EQ(RowKeys(MainHeaderGrid), c.order) << c.column;
-        EXPECT_EQ(MainGridCurrentRow, 0);
+        HeaderLists.MainGridCurrentRow = 3;
+        Click(HeaderLists.MainHeaderGrid, c.column, 0);
+        EXPECT_EQ(RowKeys(HeaderLists.MainHeaderGrid), c.order) << c.column;
+        EXPECT_EQ(HeaderLists.MainGridCurrentRow, 0);
     }
 }
 
@@ -507,27 +507,27 @@ TEST_F(HeaderGrids, DraggingDownAMarkColumnCopiesTheStartMark) {
         SetTable(six);
         FillHeaderGrids();
         if (std::string(c.startText).empty())
-            for (int row = 1; row <= 6; ++row) GridSetText(MainHeaderGrid, c.column, row, "Del");
-        GridSetText(MainHeaderGrid, c.column, c.from, c.startText);
-        Press(MainHeaderGrid, c.column, c.from);
-        Release(MainHeaderGrid, c.column, c.to);
-        EXPECT_EQ(Column(MainHeaderGrid, c.column), c.expected);
+            for (int row = 1; row <= 6; ++row) GridSetText(HeaderLists.MainHeaderGrid, c.column, row, "Del");
+        GridSetText(HeaderLists.MainHeaderGrid, c.column, c.from, c.startText);
+        Press(HeaderLists.MainHeaderGrid, c.column, c.from);
+        Release(HeaderLists.MainHeaderGrid, c.column, c.to);
+        EXPECT_EQ(Column(HeaderLists.MainHeaderGrid, c.column), c.expected);
     }
 
     // A press in the other grid is no start of a drag here.
     SetTable(six);
     FillHeaderGrids();
-    GridSetText(MainHeaderGrid, 4, 1, "Del");
-    Press(MainHeaderGrid, 4, 1);
+    GridSetText(HeaderLists.MainHeaderGrid, 4, 1, "Del");
+    Press(HeaderLists.MainHeaderGrid, 4, 1);
     GridNotifyRecord up{};
-    up.grid = KnownHeaderGrid;
+    up.grid = HeaderLists.KnownHeaderGrid;
     up.controlId = MainId::KnownGrid;
     up.code = GN_BUTTON_UP;
     up.column = 4;
     up.row = 1;
     KnownHeaderGridClick(&up);
-    Release(MainHeaderGrid, 4, 4);
-    EXPECT_EQ(Column(MainHeaderGrid, 4), (std::vector<std::string>{"Del", "", "", "", "", ""}));
+    Release(HeaderLists.MainHeaderGrid, 4, 4);
+    EXPECT_EQ(Column(HeaderLists.MainHeaderGrid, 4), (std::vector<std::string>{"Del", "", "", "", "", ""}));
 }
 
 TEST_F(HeaderGrids, MarkAllAndUnmarkAllFollowTheLists) {
@@ -537,37 +537,37 @@ TEST_F(HeaderGrids, MarkAllAndUnmarkAllFollowTheLists) {
               {1, 4, "3", "Pal", "S", 100, "pal@known.test", " "},
               {1, 5, "3", "Listed", "S", 100, "e@x.test", " "}});
     FillHeaderGrids();
-    GridSetText(MainHeaderGrid, 3, 5, "WL");
+    GridSetText(HeaderLists.MainHeaderGrid, 3, 5, "WL");
 
     PressWhenShown(IdMarkAll, IdMarkAll);
-    RightClick(MainHeaderGrid, 10, 1);
-    EXPECT_EQ(HeaderMarkAll.ChoiceMade, 1);
-    EXPECT_EQ(Column(MainHeaderGrid, 10), (std::vector<std::string>(5, "D/L")));
-    EXPECT_EQ(Column(MainHeaderGrid, 4), (std::vector<std::string>(5, "Del")));
-    EXPECT_EQ(Column(MainHeaderGrid, 3), (std::vector<std::string>{"BL", "BL", "", "", "WL"}));
+    RightClick(HeaderLists.MainHeaderGrid, 10, 1);
+    EXPECT_EQ(HeaderLists.HeaderMarkAll.ChoiceMade, 1);
+    EXPECT_EQ(Column(HeaderLists.MainHeaderGrid, 10), (std::vector<std::string>(5, "D/L")));
+    EXPECT_EQ(Column(HeaderLists.MainHeaderGrid, 4), (std::vector<std::string>(5, "Del")));
+    EXPECT_EQ(Column(HeaderLists.MainHeaderGrid, 3), (std::vector<std::string>{"BL", "BL", "", "", "WL"}));
 
     // Cancel changes nothing and keeps the last choice.
     PressWhenShown(IdMarkAll, IdMarkAllCancel);
-    RightClick(MainHeaderGrid, 4, 0);
-    EXPECT_EQ(HeaderMarkAll.ChoiceMade, 0);
-    EXPECT_EQ(HeaderMarkAll.MarkAllChoice, "check");
-    EXPECT_EQ(Column(MainHeaderGrid, 4), (std::vector<std::string>(5, "Del")));
+    RightClick(HeaderLists.MainHeaderGrid, 4, 0);
+    EXPECT_EQ(HeaderLists.HeaderMarkAll.ChoiceMade, 0);
+    EXPECT_EQ(HeaderLists.HeaderMarkAll.MarkAllChoice, "check");
+    EXPECT_EQ(Column(HeaderLists.MainHeaderGrid, 4), (std::vector<std::string>(5, "Del")));
 
     // UN-MARK ALL: the black-listed sender keeps "BL"; "WL" of a sender no longer white-listed goes.
     PressWhenShown(IdMarkAll, IdUnmarkAll);
-    RightClick(MainHeaderGrid, 3, 2);
-    EXPECT_EQ(HeaderMarkAll.MarkAllChoice, "uncheck");
-    EXPECT_EQ(Column(MainHeaderGrid, 10), (std::vector<std::string>(5, "")));
-    EXPECT_EQ(Column(MainHeaderGrid, 4), (std::vector<std::string>(5, "")));
-    EXPECT_EQ(Column(MainHeaderGrid, 3), (std::vector<std::string>{"", "BL", "", "", ""}));
+    RightClick(HeaderLists.MainHeaderGrid, 3, 2);
+    EXPECT_EQ(HeaderLists.HeaderMarkAll.MarkAllChoice, "uncheck");
+    EXPECT_EQ(Column(HeaderLists.MainHeaderGrid, 10), (std::vector<std::string>(5, "")));
+    EXPECT_EQ(Column(HeaderLists.MainHeaderGrid, 4), (std::vector<std::string>(5, "")));
+    EXPECT_EQ(Column(HeaderLists.MainHeaderGrid, 3), (std::vector<std::string>{"", "BL", "", "", ""}));
 
     // The known grid offers it on its mark columns.
     SetTable({kMixed[1], kMixed[3]});
     FillHeaderGrids();
     PressWhenShown(IdMarkAll, IdMarkAll);
-    RightClick(KnownHeaderGrid, 4, 1);
-    EXPECT_EQ(Column(KnownHeaderGrid, 4), (std::vector<std::string>(2, "Del")));
-    EXPECT_EQ(Column(KnownHeaderGrid, 10), (std::vector<std::string>(2, "D/L")));
+    RightClick(HeaderLists.KnownHeaderGrid, 4, 1);
+    EXPECT_EQ(Column(HeaderLists.KnownHeaderGrid, 4), (std::vector<std::string>(2, "Del")));
+    EXPECT_EQ(Column(HeaderLists.KnownHeaderGrid, 10), (std::vector<std::string>(2, "D/L")));
 }
 
 TEST_F(HeaderGrids, ViewModesMoveTheGridsAndKeepEveryRowWithItsMarks) {
@@ -580,66 +580,66 @@ TEST_F(HeaderGrids, ViewModesMoveTheGridsAndKeepEveryRowWithItsMarks) {
         MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
         return r;
     };
-    mainSplit = place(MainHeaderGrid);
-    knownSplit = place(KnownHeaderGrid);
+    mainSplit = place(HeaderLists.MainHeaderGrid);
+    knownSplit = place(HeaderLists.KnownHeaderGrid);
     auto same = [](RECT a, RECT b) { return EqualRect(&a, &b) != FALSE; };
 
     EXPECT_EQ(ShowUnknownOnlyView(), 0);
     EXPECT_EQ(ShowUnknownOnlyView(), 1);
-    EXPECT_EQ(HeaderViewMode, 1);
-    EXPECT_FALSE(IsWindowVisible(KnownHeaderGrid));
-    RECT r = place(MainHeaderGrid);
+    EXPECT_EQ(HeaderLists.HeaderViewMode, 1);
+    EXPECT_FALSE(IsWindowVisible(HeaderLists.KnownHeaderGrid));
+    RECT r = place(HeaderLists.MainHeaderGrid);
     EXPECT_EQ(r.top, mainSplit.top);
     EXPECT_EQ(r.bottom, knownSplit.bottom);
-    EXPECT_EQ(GridGetText(MainHeaderGrid, 9, 0), "Unknown Only");
+    EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 9, 0), "Unknown Only");
 
     EXPECT_EQ(ShowKnownOnlyView(), 0);
-    EXPECT_EQ(HeaderViewMode, 2);
-    EXPECT_FALSE(IsWindowVisible(MainHeaderGrid));
-    EXPECT_TRUE(IsWindowVisible(KnownHeaderGrid));
-    r = place(KnownHeaderGrid);
+    EXPECT_EQ(HeaderLists.HeaderViewMode, 2);
+    EXPECT_FALSE(IsWindowVisible(HeaderLists.MainHeaderGrid));
+    EXPECT_TRUE(IsWindowVisible(HeaderLists.KnownHeaderGrid));
+    r = place(HeaderLists.KnownHeaderGrid);
     EXPECT_EQ(r.top, mainSplit.top);
     EXPECT_EQ(r.bottom, knownSplit.bottom);
-    EXPECT_EQ(GridGetText(KnownHeaderGrid, 9, 0), "Known Only");
+    EXPECT_EQ(GridGetText(HeaderLists.KnownHeaderGrid, 9, 0), "Known Only");
 
     EXPECT_EQ(ShowSplitView(), 0);
-    EXPECT_EQ(HeaderViewMode, 0);
-    EXPECT_TRUE(same(place(MainHeaderGrid), mainSplit));
-    EXPECT_TRUE(same(place(KnownHeaderGrid), knownSplit));
-    EXPECT_TRUE(IsWindowVisible(MainHeaderGrid) && IsWindowVisible(KnownHeaderGrid));
-    EXPECT_EQ(GridGetText(MainHeaderGrid, 9, 0), "New/Unknown");
-    EXPECT_EQ(GridGetText(KnownHeaderGrid, 9, 0), "Known");
+    EXPECT_EQ(HeaderLists.HeaderViewMode, 0);
+    EXPECT_TRUE(same(place(HeaderLists.MainHeaderGrid), mainSplit));
+    EXPECT_TRUE(same(place(HeaderLists.KnownHeaderGrid), knownSplit));
+    EXPECT_TRUE(IsWindowVisible(HeaderLists.MainHeaderGrid) && IsWindowVisible(HeaderLists.KnownHeaderGrid));
+    EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 9, 0), "New/Unknown");
+    EXPECT_EQ(GridGetText(HeaderLists.KnownHeaderGrid, 9, 0), "Known");
 
     // Marks and flags travel with their rows into the one list and back.
-    Click(KnownHeaderGrid, 10, 2);                                 // 2/1 to download
-    Click(MainHeaderGrid, 4, RowOf(MainHeaderGrid, "2/2"));        // 2/2 to delete
-    GridSetText(KnownHeaderGrid, 7, 1, "A");                       // 1/2 flagged red
+    Click(HeaderLists.KnownHeaderGrid, 10, 2);                                 // 2/1 to download
+    Click(HeaderLists.MainHeaderGrid, 4, RowOf(HeaderLists.MainHeaderGrid, "2/2"));        // 2/2 to delete
+    GridSetText(HeaderLists.KnownHeaderGrid, 7, 1, "A");                       // 1/2 flagged red
     EXPECT_EQ(ShowAllMessagesView(), 0);
     EXPECT_EQ(ShowAllMessagesView(), 1);
-    EXPECT_EQ(RowKeys(MainHeaderGrid), (std::vector<std::string>{"1/1", "1/2", "1/3", "2/1", "2/2"}));
-    EXPECT_EQ(MainGridRows, 5);
-    EXPECT_EQ(KnownGridRows, 0);
-    EXPECT_TRUE(RowKeys(KnownHeaderGrid).empty());
-    EXPECT_FALSE(IsWindowVisible(KnownHeaderGrid));
-    EXPECT_EQ(GridGetText(MainHeaderGrid, 9, 0), "All Messages");
-    EXPECT_EQ(GridGetText(MainHeaderGrid, 10, RowOf(MainHeaderGrid, "2/1")), "D/L");
-    EXPECT_TRUE(HasPicture(MainHeaderGrid, RowOf(MainHeaderGrid, "1/2")) || pictures == nullptr);
+    EXPECT_EQ(RowKeys(HeaderLists.MainHeaderGrid), (std::vector<std::string>{"1/1", "1/2", "1/3", "2/1", "2/2"}));
+    EXPECT_EQ(HeaderLists.MainGridRows, 5);
+    EXPECT_EQ(HeaderLists.KnownGridRows, 0);
+    EXPECT_TRUE(RowKeys(HeaderLists.KnownHeaderGrid).empty());
+    EXPECT_FALSE(IsWindowVisible(HeaderLists.KnownHeaderGrid));
+    EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 9, 0), "All Messages");
+    EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 10, RowOf(HeaderLists.MainHeaderGrid, "2/1")), "D/L");
+    EXPECT_TRUE(HasPicture(HeaderLists.MainHeaderGrid, RowOf(HeaderLists.MainHeaderGrid, "1/2")) || pictures == nullptr);
 
     EXPECT_EQ(ShowSplitView(), 0);
-    EXPECT_EQ(RowKeys(MainHeaderGrid), (std::vector<std::string>{"1/1", "1/3", "2/2"}));
-    EXPECT_EQ(RowKeys(KnownHeaderGrid), (std::vector<std::string>{"1/2", "2/1"}));
-    EXPECT_EQ(GridGetText(KnownHeaderGrid, 10, RowOf(KnownHeaderGrid, "2/1")), "D/L");
-    EXPECT_EQ(GridGetText(KnownHeaderGrid, 7, RowOf(KnownHeaderGrid, "1/2")), "A");
-    EXPECT_EQ(GridGetText(MainHeaderGrid, 4, RowOf(MainHeaderGrid, "2/2")), "Del");
-    EXPECT_EQ(GridGetText(MainHeaderGrid, 4, RowOf(MainHeaderGrid, "1/3")), "Del");
-    EXPECT_TRUE(same(place(MainHeaderGrid), mainSplit));
-    EXPECT_TRUE(same(place(KnownHeaderGrid), knownSplit));
+    EXPECT_EQ(RowKeys(HeaderLists.MainHeaderGrid), (std::vector<std::string>{"1/1", "1/3", "2/2"}));
+    EXPECT_EQ(RowKeys(HeaderLists.KnownHeaderGrid), (std::vector<std::string>{"1/2", "2/1"}));
+    EXPECT_EQ(GridGetText(HeaderLists.KnownHeaderGrid, 10, RowOf(HeaderLists.KnownHeaderGrid, "2/1")), "D/L");
+    EXPECT_EQ(GridGetText(HeaderLists.KnownHeaderGrid, 7, RowOf(HeaderLists.KnownHeaderGrid, "1/2")), "A");
+    EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 4, RowOf(HeaderLists.MainHeaderGrid, "2/2")), "Del");
+    EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 4, RowOf(HeaderLists.MainHeaderGrid, "1/3")), "Del");
+    EXPECT_TRUE(same(place(HeaderLists.MainHeaderGrid), mainSplit));
+    EXPECT_TRUE(same(place(HeaderLists.KnownHeaderGrid), knownSplit));
 
     // A fill in mode 3 puts every message into the main grid.
     ShowAllMessagesView();
     FillHeaderGrids();
-    EXPECT_EQ(RowKeys(MainHeaderGrid).size(), 5u);
-    EXPECT_TRUE(RowKeys(KnownHeaderGrid).empty());
+    EXPECT_EQ(RowKeys(HeaderLists.MainHeaderGrid).size(), 5u);
+    EXPECT_TRUE(RowKeys(HeaderLists.KnownHeaderGrid).empty());
 }
 
 TEST_F(HeaderGrids, SenderPhotoFollowsTheChosenKnownSender) {
@@ -659,18 +659,18 @@ TEST_F(HeaderGrids, SenderPhotoFollowsTheChosenKnownSender) {
     SetTable({{1, 1, "3", "Good Friend", "Hi", 100, "friend@known.test", "\xAE"}});
     ServerHeaderRows[1].erase(ServerHeaderRows[1].find("From "), 5);
     FillHeaderGrids();
-    Click(KnownHeaderGrid, 11, 1);
-    EXPECT_EQ(PhotoBoxSender, "friend@known.test");
-    Click(MainHeaderGrid, 11, 1);
-    EXPECT_EQ(PhotoBoxSender, "");
-    EXPECT_EQ(PhotoResetRequest, 0);
+    Click(HeaderLists.KnownHeaderGrid, 11, 1);
+    EXPECT_EQ(SenderPhoto.PhotoBoxSender, "friend@known.test");
+    Click(HeaderLists.MainHeaderGrid, 11, 1);
+    EXPECT_EQ(SenderPhoto.PhotoBoxSender, "");
+    EXPECT_EQ(SenderPhoto.PhotoResetRequest, 0);
 
     // With photos off a reset request stays pending.
     Settings.Options.DoNotShowPhoto = 1;
-    PhotoResetRequest = 1;
+    SenderPhoto.PhotoResetRequest = 1;
     ResetSenderPhoto();
-    EXPECT_EQ(PhotoResetRequest, 1);
+    EXPECT_EQ(SenderPhoto.PhotoResetRequest, 1);
     Settings.Options.DoNotShowPhoto = 0;
     ResetSenderPhoto();
-    EXPECT_EQ(PhotoResetRequest, 0);
+    EXPECT_EQ(SenderPhoto.PhotoResetRequest, 0);
 }

@@ -143,7 +143,7 @@ TEST_F(ServerMarks, DownloadMarkRefusesBeforeAnythingIsSent) {
     WaitingCounts[1] = 2;
     HeaderRow both = RowFor(server, 2);
     both.download = "D/L";
-    SetRows(MainHeaderGrid, {RowFor(server, 1), both});
+    SetRows(HeaderLists.MainHeaderGrid, {RowFor(server, 1), both});
     DeleteCommand();
     EXPECT_TRUE(server.Commands().empty());
     ASSERT_EQ(boxes.size(), 1u);
@@ -163,7 +163,7 @@ TEST_F(ServerMarks, BlacklistAddsEachSenderOnceAndMarksItsRows) {
         r.sender = "Sender " + std::to_string(number);
         return r;
     };
-    SetRows(MainHeaderGrid, {row(1, "bob@new.test", "BL", " "), row(2, "BOB@new.test", "BL", " "),
+    SetRows(HeaderLists.MainHeaderGrid, {row(1, "bob@new.test", "BL", " "), row(2, "BOB@new.test", "BL", " "),
                              row(3, "eve@spam.test", "BL", " "), row(4, "carl@z.test", "", " "),
                              row(5, "list@l.test", "BL", "!")});
     BlacklistCommand();
@@ -177,8 +177,8 @@ TEST_F(ServerMarks, BlacklistAddsEachSenderOnceAndMarksItsRows) {
         const char* mark;
     } want[] = {{1, "Del", "#"}, {2, "", ""}, {3, "Del", "#"}, {4, "", ""}, {5, "", "!"}};
     for (const Want& w : want) {
-        EXPECT_EQ(GridGetText(MainHeaderGrid, 4, w.row), w.del) << w.row;
-        std::string mark = GridGetText(MainHeaderGrid, 19, w.row);
+        EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 4, w.row), w.del) << w.row;
+        std::string mark = GridGetText(HeaderLists.MainHeaderGrid, 19, w.row);
         mark.erase(mark.find_last_not_of(' ') + 1);
         EXPECT_EQ(mark, w.mark) << w.row;
     }
@@ -192,16 +192,16 @@ TEST_F(ServerMarks, DeleteRemovesExactlyTheMarkedMessagesHighestFirst) {
     MaildropPop3Server server(Numbered(5));
     AddAccount(server.Port());
     WaitingCounts[1] = 5;
-    GridSetText(AccountsGrid, 2, 1, "5");
-    SetRows(MainHeaderGrid, {RowFor(server, 2), RowFor(server, 3, "")});
-    SetRows(KnownHeaderGrid, {RowFor(server, 4), RowFor(server, 5, "")});
+    GridSetText(AccountsList.AccountsGrid, 2, 1, "5");
+    SetRows(HeaderLists.MainHeaderGrid, {RowFor(server, 2), RowFor(server, 3, "")});
+    SetRows(HeaderLists.KnownHeaderGrid, {RowFor(server, 4), RowFor(server, 5, "")});
     answer = [](const std::string& text) { return text.find("Check again") != std::string::npos ? IDNO : IDYES; };
 
     const int checkAgain = DeleteCommand();
 
     EXPECT_EQ(Deles(server), (std::vector<std::string>{"DELE 4", "DELE 2"}));
     EXPECT_EQ(Left(server), (std::vector<std::string>{"message 1", "message 3", "message 5"}));
-    EXPECT_EQ(GridGetText(AccountsGrid, 2, 1), "3");
+    EXPECT_EQ(GridGetText(AccountsList.AccountsGrid, 2, 1), "3");
     EXPECT_EQ(ServerHeaderCount, 0);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], DeleteQuestionText(2));
@@ -215,7 +215,7 @@ TEST_F(ServerMarks, TwoAccountsEachLoggedInOnceAndAnsweringNoDeletesNothing) {
     AddAccount(second.Port());
     WaitingCounts[1] = 7;
     WaitingCounts[2] = 2;
-    SetRows(MainHeaderGrid, {RowFor(first, 3), RowFor(second, 2, "Del", 2), RowFor(first, 7)});
+    SetRows(HeaderLists.MainHeaderGrid, {RowFor(first, 3), RowFor(second, 2, "Del", 2), RowFor(first, 7)});
 
     answer = [](const std::string&) { return IDNO; };
     DeleteCommand();
@@ -260,13 +260,13 @@ TEST_F(ServerMarks, RefusalsStopTheDeletionAndKeepTheRows) {
         ServerHeaderCount = 0;
         HeaderRow second = RowFor(server, 2);
         second.octets += c.octetsDelta;
-        SetRows(MainHeaderGrid, {RowFor(server, 1), second, RowFor(server, 3)});
+        SetRows(HeaderLists.MainHeaderGrid, {RowFor(server, 1), second, RowFor(server, 3)});
         answer = nullptr;
         DeleteCommand();
         EXPECT_EQ(Deles(server), c.deles) << c.name;
         EXPECT_EQ(Left(server), c.left) << c.name;
         EXPECT_EQ(ServerHeaderCount, 3) << c.name;
-        for (int row = 1; row <= 3; ++row) EXPECT_EQ(GridGetText(MainHeaderGrid, 4, row), "Del") << c.name << row;
+        for (int row = 1; row <= 3; ++row) EXPECT_EQ(GridGetText(HeaderLists.MainHeaderGrid, 4, row), "Del") << c.name << row;
         ASSERT_EQ(boxes.size(), 2u) << c.name;
         EXPECT_NE(boxes[1].find(c.told), std::string::npos) << c.name << ": " << boxes[1];
         Pop3.SessionAccount = -1;
@@ -291,8 +291,8 @@ TEST_F(ServerMarks, DovecotLosesExactlyTheMarkedMessages) {
         r.octets = static_cast<long long>(files[n - 1].size());
         return r;
     };
-    SetRows(MainHeaderGrid, {row(1, ""), row(2, "Del"), row(5, "Del")});
-    SetRows(KnownHeaderGrid, {row(3, ""), row(6, "Del"), row(4, "")});
+    SetRows(HeaderLists.MainHeaderGrid, {row(1, ""), row(2, "Del"), row(5, "Del")});
+    SetRows(HeaderLists.KnownHeaderGrid, {row(3, ""), row(6, "Del"), row(4, "")});
     answer = [](const std::string& text) { return text.find("Check again") != std::string::npos ? IDNO : IDYES; };
     DeleteCommand();
     EXPECT_EQ(dovecot.RemainingMessages(), (std::vector<int>{1, 3, 4})) << dovecot.LogText();

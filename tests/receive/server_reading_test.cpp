@@ -95,10 +95,10 @@ protected:
     }
     // The header grids' open request on the sender column of the message's row.
     int Open(int number) {
-        const int row = FindHeaderRow(MainHeaderGrid, 1, number);
+        const int row = FindHeaderRow(HeaderLists.MainHeaderGrid, 1, number);
         EXPECT_NE(0, row) << number;
         GridNotifyRecord r{};
-        r.grid = MainHeaderGrid;
+        r.grid = HeaderLists.MainHeaderGrid;
         r.controlId = MainId::MainGrid;
         r.code = GN_DOUBLE_CLICK;
         r.column = 9;
@@ -138,12 +138,12 @@ TEST_F(ServerReading, ViewerStepsThroughRowsWithTheSessionKeptAliveAndTheCopyReu
     NewAccount(server.Port());
     ASSERT_TRUE(CheckAccount(1));
     ASSERT_EQ(3, ServerHeaderCount);
-    ASSERT_EQ(3, MainGridRows);
+    ASSERT_EQ(3, HeaderLists.MainGridRows);
     // Rows in number order, so that Up and Down are easy to follow.
-    ASSERT_EQ(1, FindHeaderRow(MainHeaderGrid, 1, 1));
-    ASSERT_EQ(2, FindHeaderRow(MainHeaderGrid, 1, 2));
-    GridSetText(MainHeaderGrid, 7, 2, "1");  // a high priority
-    GridSetText(MainHeaderGrid, 7, 3, "C");  // a flag
+    ASSERT_EQ(1, FindHeaderRow(HeaderLists.MainHeaderGrid, 1, 1));
+    ASSERT_EQ(2, FindHeaderRow(HeaderLists.MainHeaderGrid, 1, 2));
+    GridSetText(HeaderLists.MainHeaderGrid, 7, 2, "1");  // a high priority
+    GridSetText(HeaderLists.MainHeaderGrid, 7, 3, "C");  // a flag
     const int retrBefore = Count(server.Commands(), "RETR");
 
     g_actions = {
@@ -179,10 +179,10 @@ TEST_F(ServerReading, ViewerStepsThroughRowsWithTheSessionKeptAliveAndTheCopyReu
     EXPECT_EQ(0, g_shown[1].browserDown);
     EXPECT_EQ(1, g_shown[2].browserDown);
     EXPECT_EQ(0, Viewing.ViewingServerMessage);
-    EXPECT_EQ("", ansi::Trim(Cell(MainHeaderGrid, 4, 1)));
-    EXPECT_EQ("Del", Cell(MainHeaderGrid, 4, 2));
-    EXPECT_EQ("", ansi::Trim(Cell(MainHeaderGrid, 4, 3)));
-    EXPECT_EQ(3, MainGridCurrentRow);
+    EXPECT_EQ("", ansi::Trim(Cell(HeaderLists.MainHeaderGrid, 4, 1)));
+    EXPECT_EQ("Del", Cell(HeaderLists.MainHeaderGrid, 4, 2));
+    EXPECT_EQ("", ansi::Trim(Cell(HeaderLists.MainHeaderGrid, 4, 3)));
+    EXPECT_EQ(3, HeaderLists.MainGridCurrentRow);
     EXPECT_EQ(retrBefore + 3, Count(server.Commands(), "RETR"));
     EXPECT_TRUE(boxes.empty()) << boxes[0];
 
@@ -248,8 +248,8 @@ TEST_F(ServerReading, EveryRoadOfTheCommandsAsksThePreviewAndAReplySentMarksTheD
     g_actions.assign(g_shown.size(), nullptr);
     g_actions.push_back([](ViewerOutcome&) { AnsweredFlag = 1; });
     ReplyToServerMessage();
-    GridSetText(MainHeaderGrid, 10, 1, "D/L");
-    GridSetText(MainHeaderGrid, 10, 2, "D/L");
+    GridSetText(HeaderLists.MainHeaderGrid, 10, 1, "D/L");
+    GridSetText(HeaderLists.MainHeaderGrid, 10, 2, "D/L");
     ASSERT_EQ(1, DownloadMarkedMessages());
     std::vector<std::string> names = FilesIn(inbox);
     ASSERT_EQ(2u, names.size());
@@ -331,8 +331,8 @@ TEST_F(ServerReading, DovecotStepsUpAndDownUnstuffsDotsAndNoticesAChangedMaildir
     NewAccount(dovecot.Port(), dovecot.User(), dovecot.Password());
     ASSERT_TRUE(CheckAccount(1));
     ASSERT_EQ(3, ServerHeaderCount);
-    const int first = FindHeaderRow(MainHeaderGrid, 1, 1);
-    const int last = FindHeaderRow(MainHeaderGrid, 1, 3);
+    const int first = FindHeaderRow(HeaderLists.MainHeaderGrid, 1, 1);
+    const int last = FindHeaderRow(HeaderLists.MainHeaderGrid, 1, 3);
     ASSERT_EQ(1, first);
     ASSERT_EQ(3, last);
 
@@ -344,7 +344,7 @@ TEST_F(ServerReading, DovecotStepsUpAndDownUnstuffsDotsAndNoticesAChangedMaildir
     ASSERT_EQ(5u, g_shown.size()) << (boxes.empty() ? "" : boxes[0]);
     const int order[] = {0, 1, 2, 1, 0};
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(messages[order[i]], g_shown[i].raw) << i;
-    EXPECT_EQ(1, MainGridCurrentRow);
+    EXPECT_EQ(1, HeaderLists.MainGridCurrentRow);
     EXPECT_TRUE(boxes.empty()) << boxes[0];
 
     // Another program takes message 1 between the check and the read.

@@ -58,7 +58,7 @@ protected:
     }
     // Every message row of both grids gets the mark in the column.
     void MarkAll(int column, const std::string& mark) {
-        for (HWND grid : {MainHeaderGrid, KnownHeaderGrid})
+        for (HWND grid : {HeaderLists.MainHeaderGrid, HeaderLists.KnownHeaderGrid})
             for (int row = 1; row <= GridRowCount(grid); ++row)
                 if (GridGetNumber(grid, 1, row) > 0) GridSetText(grid, column, row, mark);
     }
@@ -186,7 +186,7 @@ TEST_F(ServerTransfer, BatchCutInTheMiddleStoresTheWholeRepliesAndDeletesNothing
         c.fault(server);
         NewAccount(server.Port());
         WaitingCounts[1] = 5;
-        GridSetText(AccountsGrid, 2, 1, "5");
+        GridSetText(AccountsList.AccountsGrid, 2, 1, "5");
         ServerHeaderCount = 0;
         ServerMessageEntries.assign(1, ServerMessageEntry{});
         std::vector<HeaderRow> rows;
@@ -194,8 +194,8 @@ TEST_F(ServerTransfer, BatchCutInTheMiddleStoresTheWholeRepliesAndDeletesNothing
             rows.push_back(RowFor(server, n));
             rows.back().download = "D/L";
         }
-        SetRows(MainHeaderGrid, rows);
-        SetRows(KnownHeaderGrid, {});
+        SetRows(HeaderLists.MainHeaderGrid, rows);
+        SetRows(HeaderLists.KnownHeaderGrid, {});
 
         DownloadMarkedMessages();
         EXPECT_GT(server.Pipelined(), 0);
@@ -208,13 +208,13 @@ TEST_F(ServerTransfer, BatchCutInTheMiddleStoresTheWholeRepliesAndDeletesNothing
         EXPECT_EQ(c.stored, storedNumbers);
         for (int n = 1; n <= 5; ++n) {
             const bool stored = c.stored.count(n) != 0;
-            EXPECT_EQ(stored ? "OK" : "D/L", Cell(MainHeaderGrid, 10, n)) << n;
-            EXPECT_EQ(stored ? "Del" : "", Cell(MainHeaderGrid, 4, n)) << n;
+            EXPECT_EQ(stored ? "OK" : "D/L", Cell(HeaderLists.MainHeaderGrid, 10, n)) << n;
+            EXPECT_EQ(stored ? "Del" : "", Cell(HeaderLists.MainHeaderGrid, 4, n)) << n;
         }
 
         // The user gives up the rest; Delete removes exactly what was stored.
         for (int n = 1; n <= 5; ++n)
-            if (!c.stored.count(n)) GridSetText(MainHeaderGrid, 10, n, "");
+            if (!c.stored.count(n)) GridSetText(HeaderLists.MainHeaderGrid, 10, n, "");
         server.DropInRetr = 0;
         answer = [](const std::string& text) { return text.find("Check again") != std::string::npos ? IDNO : IDYES; };
         DeleteCommand();
@@ -223,7 +223,7 @@ TEST_F(ServerTransfer, BatchCutInTheMiddleStoresTheWholeRepliesAndDeletesNothing
         for (int n = 1; n <= 5; ++n)
             if (!c.stored.count(n)) left.push_back(messages[n - 1]);
         EXPECT_EQ(left, server.Messages());
-        EXPECT_EQ(std::to_string(5 - c.stored.size()), GridGetText(AccountsGrid, 2, 1));
+        EXPECT_EQ(std::to_string(5 - c.stored.size()), GridGetText(AccountsList.AccountsGrid, 2, 1));
     }
 }
 
@@ -289,12 +289,12 @@ TEST_F(ServerTransfer, DeletionsCountOnlyWhenQuitIsConfirmed) {
         server.QuitFaults = c.fault;
         NewAccount(server.Port());
         WaitingCounts[1] = 3;
-        GridSetText(AccountsGrid, 2, 1, "3");
+        GridSetText(AccountsList.AccountsGrid, 2, 1, "3");
         ServerHeaderCount = 0;
         ServerMessageEntries.assign(1, ServerMessageEntry{});
         HeaderRow first = RowFor(server, 1), third = RowFor(server, 3);
         first.del = third.del = "Del";
-        SetRows(MainHeaderGrid, {first, RowFor(server, 2), third});
+        SetRows(HeaderLists.MainHeaderGrid, {first, RowFor(server, 2), third});
 
         const int checkAgain = DeleteCommand();
 
@@ -303,10 +303,10 @@ TEST_F(ServerTransfer, DeletionsCountOnlyWhenQuitIsConfirmed) {
         ASSERT_EQ(2u, boxes.size()) << "no \"Done! Check again..?\"";
         EXPECT_EQ(DeleteQuestionText(2), boxes[0]);
         EXPECT_EQ(NotDeletedText(2, c.reason), boxes[1]);
-        EXPECT_EQ("3", GridGetText(AccountsGrid, 2, 1)) << "the count stays";
+        EXPECT_EQ("3", GridGetText(AccountsList.AccountsGrid, 2, 1)) << "the count stays";
         EXPECT_EQ(3, ServerHeaderCount);
-        EXPECT_EQ("Del", Cell(MainHeaderGrid, 4, 1));
-        EXPECT_EQ("Del", Cell(MainHeaderGrid, 4, 3));
+        EXPECT_EQ("Del", Cell(HeaderLists.MainHeaderGrid, 4, 1));
+        EXPECT_EQ("Del", Cell(HeaderLists.MainHeaderGrid, 4, 3));
         EXPECT_EQ(0, checkAgain);
     }
 }
@@ -330,7 +330,7 @@ TEST_F(ServerTransfer, TheReasonOfAFailedReceiveReachesTheBox) {
         WaitingCounts[1] = 1;
         HeaderRow row = RowFor(server, 1);
         row.download = "D/L";
-        SetRows(MainHeaderGrid, {row});
+        SetRows(HeaderLists.MainHeaderGrid, {row});
         EXPECT_EQ(0, DownloadMarkedMessages());
         ASSERT_EQ(1u, boxes.size());
         EXPECT_EQ("Message #1 could not be received from the server.\r\n" + std::string(c.reason) +
@@ -347,7 +347,7 @@ TEST_F(ServerTransfer, AFileNameTakenByAnotherFileMovesToTheNextFreeSecond) {
     HeaderRow row = RowFor(server, 1);
     row.download = "D/L";
     row.picture = " ";
-    SetRows(MainHeaderGrid, {row});
+    SetRows(HeaderLists.MainHeaderGrid, {row});
     // The names of the next seconds are taken by files of another program.
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -368,5 +368,5 @@ TEST_F(ServerTransfer, AFileNameTakenByAnotherFileMovesToTheNextFreeSecond) {
         if (taken.count(name)) EXPECT_EQ("another program's file", bytes) << name;
         else EXPECT_EQ(Mail(1, "one\r\n"), bytes) << name;
     }
-    EXPECT_EQ("OK", Cell(MainHeaderGrid, 10, 1));
+    EXPECT_EQ("OK", Cell(HeaderLists.MainHeaderGrid, 10, 1));
 }

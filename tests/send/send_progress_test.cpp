@@ -121,8 +121,9 @@ TEST(SendProgressWindow, OpensWithSendingAndEscDoesNothing) {
     RegisterXPButtonClass();
     CreateBrushTable();
     CreateFontTable();
-    ShowSendingProgress(nullptr);
-    HWND sending = SendingProgressWindow;
+    HWND window = nullptr;
+    ShowSendingProgress(nullptr, window);
+    HWND sending = window;
     ASSERT_NE(sending, nullptr);
     EXPECT_EQ(ControlText(sending, 4001), "Sending...");
     HWND line = GetDlgItem(sending, 4001);
@@ -131,14 +132,14 @@ TEST(SendProgressWindow, OpensWithSendingAndEscDoesNothing) {
     for (int i = 0; i < 200; ++i) PumpMessages(5);
     EXPECT_TRUE(IsWindow(sending));
     DestroyWindow(sending);
-    EXPECT_EQ(SendingProgressWindow, nullptr);
+    EXPECT_EQ(window, nullptr);
 }
 
 TEST(SendProgressWindow, LinesPercentAndClosing) {
     HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
     OpenSendProgress(owner, 4, 100000);
-    ASSERT_NE(nullptr, SendingProgressWindow);
-    HWND window = SendingProgressWindow;
+    ASSERT_NE(nullptr, SendProgress.SendingProgressWindow);
+    HWND window = SendProgress.SendingProgressWindow;
     EXPECT_EQ(ControlText(window, 4001), "Opening SMTP connection");
     EXPECT_EQ(ControlText(window, 4003), "0 %");
     SetSendProgressLine(4002, "sun.jpg");
@@ -149,12 +150,12 @@ TEST(SendProgressWindow, LinesPercentAndClosing) {
     CompleteSendProgress();
     EXPECT_EQ(ControlText(window, 4003), " 100 %");
     CloseSendProgress();
-    EXPECT_EQ(SendingProgressWindow, nullptr);
+    EXPECT_EQ(SendProgress.SendingProgressWindow, nullptr);
     EXPECT_FALSE(IsWindow(window));
 
     OpenSendProgress(owner, 6, 5000);
-    ASSERT_NE(SendingProgressWindow, nullptr);
-    EXPECT_EQ(ControlText(SendingProgressWindow, 4001), "Creating file...");
+    ASSERT_NE(SendProgress.SendingProgressWindow, nullptr);
+    EXPECT_EQ(ControlText(SendProgress.SendingProgressWindow, 4001), "Creating file...");
     CloseSendProgress();
     DestroyWindow(owner);
 }

@@ -24,8 +24,11 @@ using testing_support::AiosmtpdServer;
 
 namespace {
 
+// The sends here are asked for as the outbox's are: no closing box after a message that went out.
+constexpr SmtpSendRequest kNoClosingBox{.OutboxBatchSending = true};
+
 // A program folder with an account file, a sent folder and a log, and the send settings that
-// keep the summary and the closing box away.
+// keep the summary away.
 struct SendFixture {
     std::string folder = testing_support::NewTempFolderPath("smtpsend");
     SendFixture() {
@@ -39,8 +42,6 @@ struct SendFixture {
         Settings.Font.SendDontAsk = 1;
         Settings.Font.SaveToSentFolder = 1;
         Settings.Font.YourVCard = 0;
-        OutboxBatchSending = true;
-        MailerExportActive = false;
         OutgoingMessage.LogReplies = 1;
     }
     ~SendFixture() { testing_support::DeleteTree(folder); }
@@ -104,7 +105,7 @@ TEST(SmtpSendMessage, RealServerGetsTheWholeMessageAndTheSentCopyMatches) {
     FillMessage(picture, attachment);
 
     BoxAnswers boxes;
-    EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 1);
+    EXPECT_EQ(SmtpSendMessage(4, "", nullptr, kNoClosingBox), 1);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
     EXPECT_EQ(OutgoingMessage.YourSMTPServer, "127.0.0.1");
     EXPECT_EQ(OutgoingMessage.Subject, "Photo: see?");
@@ -152,7 +153,7 @@ TEST(SmtpSendMessage, RefusedEndOfDataIsNotSentAndKeepsNoCopy) {
     OutgoingMessage.Body = "<p>short</p>";
 
     BoxAnswers boxes;
-    EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 0);
+    EXPECT_EQ(SmtpSendMessage(4, "", nullptr, kNoClosingBox), 0);
     const std::vector<std::string> shown = boxes.Texts();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[0].find("Your server reported:\r\n\r\n554 5.7.1 rejected as spam"), std::string::npos) << shown[0];
@@ -188,7 +189,7 @@ TEST(SmtpSendMessage, FailuresEndInTheOneSmtpErrorBox) {
         OutgoingMessage.YourSMTPServer = c.title;
         OutgoingMessage.Body = "<p>short</p>";
         BoxAnswers boxes;
-        EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 0);
+        EXPECT_EQ(SmtpSendMessage(4, "", nullptr, kNoClosingBox), 0);
         const std::vector<std::string> shown = boxes.Texts();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_NE(shown[0].find(c.boxStart), std::string::npos) << shown[0];
@@ -225,7 +226,7 @@ TEST(SmtpSendMessage, WindowsAnswerWhileTheServerTricklesItsReply) {
     TickTimes.clear();
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, RecordTick);
     const DWORD start = GetTickCount();
-    EXPECT_EQ(SmtpSendMessage(4, "", nullptr), 0);
+    EXPECT_EQ(SmtpSendMessage(4, "", nullptr, kNoClosingBox), 0);
     KillTimer(nullptr, timer);
     EXPECT_TRUE(server.Wait(5000));
     // While the greeting came (from 150 ms to 850 ms), the ticks kept coming.
@@ -250,10 +251,8 @@ TEST(SmtpSendMessage, FileForAnotherMailerHasNoToLineAndParsesBack) {
     testing_support::WriteBytes(attachment, "line one\r\n.\r\nline three\r\n");
     FillMessage("", attachment);
     OutgoingMessage.Body = "<p>file</p>";
-    MailerExportActive = true;
     const std::string out = f.folder + "omtemp~~.eml";
-    EXPECT_EQ(SmtpSendMessage(6, out, nullptr), 1);
-    MailerExportActive = false;
+    EXPECT_EQ(SmtpSendMessage(6, out, nullptr, {.MailerExportActive = true, .OutboxBatchSending = true}), 1);
     std::string eml;
     ASSERT_TRUE(testing_support::ReadBytes(out, eml));
     EXPECT_EQ(eml.find("\r\nTo: "), std::string::npos);

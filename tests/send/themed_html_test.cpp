@@ -224,8 +224,6 @@ TEST_F(ThemedHtmlTest, APageBuiltToSendNowGoesOutWithEveryFileWhole) {
     Settings.Font.SendDontAsk = 1;
     Settings.Font.SaveToSentFolder = 1;
     Settings.Font.YourVCard = 0;
-    OutboxBatchSending = true;
-    MailerExportActive = false;
     OutgoingMessage.LogReplies = 1;
     std::memset(&CurrentAccountRecord, ' ', sizeof CurrentAccountRecord);
     SetAccountField(CurrentAccountRecord.Title, "Test Account");
@@ -265,7 +263,7 @@ TEST_F(ThemedHtmlTest, APageBuiltToSendNowGoesOutWithEveryFileWhole) {
     ASSERT_NE(page.find("background=\"" + stationery + "\""), std::string::npos) << page;
     OutgoingMessage.Body = page;
     BoxAnswers boxes;
-    ASSERT_EQ(SmtpSendMessage(4, "", nullptr), 1);
+    ASSERT_EQ(SmtpSendMessage(4, "", nullptr, {.OutboxBatchSending = true}), 1);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
 
     ASSERT_TRUE(server.WaitForMessage(1));

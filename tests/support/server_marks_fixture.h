@@ -79,7 +79,7 @@ protected:
         stand_in::AddAccountsGrid(dlg, 70);
         stand_in::AddHeaderGrids(dlg);
         stand_in::BuildHeaderGrids(dlg);
-        AccountsGrid = GetDlgItem(dlg, MainId::AccountsGrid);
+        AccountsList.AccountsGrid = GetDlgItem(dlg, MainId::AccountsGrid);
         Pop3.SessionAccount = -1;
         ServerHeaderCount = 0;
         ServerMessageEntries.assign(1, ServerMessageEntry{});
@@ -90,7 +90,7 @@ protected:
         Pop3.SessionAccount = -1;
         if (dlg) DestroyWindow(dlg);
         MainWindow = nullptr;
-        AccountsGrid = nullptr;
+        AccountsList.AccountsGrid = nullptr;
         testing_support::DeleteTree(folder);
     }
 
@@ -123,7 +123,7 @@ protected:
             ServerMessageEntries.push_back({rows[i].account, rows[i].number, 0});
             ++ServerHeaderCount;
         }
-        (grid == MainHeaderGrid ? MainGridRows : KnownGridRows) = static_cast<int>(rows.size());
+        (grid == HeaderLists.MainHeaderGrid ? HeaderLists.MainGridRows : HeaderLists.KnownGridRows) = static_cast<int>(rows.size());
     }
 
     std::string Cell(HWND grid, int column, int row) const { return GridGetText(grid, column, row); }

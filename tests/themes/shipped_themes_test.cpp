@@ -39,7 +39,7 @@ protected:
         ProgramTitle = "Ostra Mail VOVU";
         AppPaths = AppPathSet{};
         SetPathGroup1(AppPaths, folder);
-        ThemeEditorUsed = 0;
+        ThemeEditor.ThemeEditorUsed = 0;
         ThemeScrollbarColors = ScrollbarColorSet{};
         RunSkipFlags = {};
         UpgradeThemeFile();

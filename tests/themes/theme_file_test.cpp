@@ -31,7 +31,7 @@ protected:
         AppPaths = AppPathSet{};
         SetPathGroup1(AppPaths, folder);
         CurrentThemeName = "Default";
-        ThemeEditorUsed = 0;
+        ThemeEditor.ThemeEditorUsed = 0;
         ThemeScrollbarColors = ScrollbarColorSet{};
         ScrollbarSpares = ScrollbarSpareValues{};
     }
@@ -126,7 +126,7 @@ TEST_F(ThemeFileTest, LoadThemeFindsTheNameRelocatesThePathsAndDerivesTheStyles)
     EXPECT_EQ(ThemeScrollbarColors.QuickFace, 4);
 
     // A name the file lacks leaves the theme as it was; with the editor used, the bars stay too.
-    ThemeEditorUsed = 1;
+    ThemeEditor.ThemeEditorUsed = 1;
     CurrentThemeName = "Other";
     LoadTheme();
     EXPECT_EQ(ThemeScrollbarColors.QuickBase, 3);

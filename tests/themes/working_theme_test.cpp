@@ -269,9 +269,9 @@ TEST_F(WorkingThemeTest, RestoringRefreshesTheComposeFieldsAndTitleLoadsTheBarCo
     for (const int isNew : {1, 0}) {
         form.Set(ComposeId::WavField, "old.wav");
         ComposeIsNewMessage = isNew;
-        ThemeEditorWindow = CreateWindowExA(0, "STATIC", "editor", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+        ThemeEditor.ThemeEditorWindow = CreateWindowExA(0, "STATIC", "editor", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                             GetModuleHandleA(nullptr), nullptr);
-        const HWND editor = ThemeEditorWindow;
+        const HWND editor = ThemeEditor.ThemeEditorWindow;
         ThemeScrollbarColors = ScrollbarColorSet{};
         RestoreThemeRollback();
 
@@ -286,7 +286,7 @@ TEST_F(WorkingThemeTest, RestoringRefreshesTheComposeFieldsAndTitleLoadsTheBarCo
         EXPECT_EQ(ThemeScrollbarColors.Quick, 0);
         EXPECT_EQ(ThemeScrollbarColors.Track, 9);
         EXPECT_FALSE(IsWindow(editor));
-        EXPECT_EQ(ThemeEditorWindow, nullptr);
+        EXPECT_EQ(ThemeEditor.ThemeEditorWindow, nullptr);
     }
 }
 
@@ -308,9 +308,9 @@ TEST_F(WorkingThemeTest, AMissingOrDamagedRollbackLeavesTheThemeButStillClosesTh
         ThemeRecord current = PlainTextThemeRecord(folder);
         current[TfName] = "Mine";
         UseTheme(current);
-        ThemeEditorWindow = CreateWindowExA(0, "STATIC", "editor", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+        ThemeEditor.ThemeEditorWindow = CreateWindowExA(0, "STATIC", "editor", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                             GetModuleHandleA(nullptr), nullptr);
-        const HWND editor = ThemeEditorWindow;
+        const HWND editor = ThemeEditor.ThemeEditorWindow;
         RestoreThemeRollback();
         EXPECT_EQ(CurrentThemeRecord().field, current.field);
         EXPECT_EQ(CurrentThemeName, "Mine");

@@ -128,7 +128,7 @@ protected:
         SetProgramStartStandIn(RecordStart);
         SetBrowserViewStandIn(RecordView);
         SetFolderChooser(AnswerChooser);
-        FilePickerRequest = FilePickerRequestValues{};
+        FilePicker.FilePickerRequest = FilePickerRequestValues{};
         AttachmentListing = AttachmentListState{};
         MailerMessagePathValue.clear();
         Settings.Save.UnpackFolder = userUnpack;
@@ -193,7 +193,7 @@ TEST_F(AttachmentsTest, EachNameOpensByItsKindAndTheValuesComeBack) {
         if (!c.viewer) Settings.Graphics.ImageViewerPath.clear();
         else Settings.Graphics.ImageViewerPath = program.Path() + "viewer.exe";
         g_rec = Recorded{};
-        FilePickerRequest = FilePickerRequestValues{};
+        FilePicker.FilePickerRequest = FilePickerRequestValues{};
         if (c.attachedWindow) {
             // The attached message is the working copy; its parts are unpacked since none is there.
             CurrentMessage.RawText = "From: x\r\nSubject: carrier\r\n\r\nno parts\r\n";
@@ -207,10 +207,10 @@ TEST_F(AttachmentsTest, EachNameOpensByItsKindAndTheValuesComeBack) {
             c.target = viewer + " " + Quoted(ShortPathName(A + c.name));
         switch (c.expect) {
         case Case::Picker:
-            EXPECT_EQ(FilePickerRequest.Path, c.target) << what;
-            EXPECT_EQ(FilePickerRequest.Filter, ".***") << what;
-            EXPECT_EQ(FilePickerRequest.ListedFileCount, -1) << what;
-            EXPECT_EQ(FilePickerRequest.ManageMode, 0) << what;
+            EXPECT_EQ(FilePicker.FilePickerRequest.Path, c.target) << what;
+            EXPECT_EQ(FilePicker.FilePickerRequest.Filter, ".***") << what;
+            EXPECT_EQ(FilePicker.FilePickerRequest.ListedFileCount, -1) << what;
+            EXPECT_EQ(FilePicker.FilePickerRequest.ManageMode, 0) << what;
             EXPECT_TRUE(g_rec.starts.empty()) << what;
             // Only the page the unpacking wrote is gone, not every page of the folder.
             EXPECT_EQ(FilesEndingWith(A, ".htm").size(), c.name == std::string("notes.htm") ? 3u : 2u) << what;

@@ -104,8 +104,8 @@ protected:
         Viewing = ViewingState{};
         Speech = SpeechFlags{};
         ComposeWindow = nullptr;
-        ThemeEditorWindow = nullptr;
-        FilePickerWindow = nullptr;
+        ThemeEditor.ThemeEditorWindow = nullptr;
+        FilePicker.FilePickerWindow = nullptr;
         ComposePreviewMode = 0;
         MailboxWindowOpen = 0;
         HostedBrowserActive = 0;
@@ -121,8 +121,8 @@ protected:
     void TearDown() override {
         SetBrowserCallRecorder(nullptr);
         ComposeWindow = nullptr;
-        ThemeEditorWindow = nullptr;
-        FilePickerWindow = nullptr;
+        ThemeEditor.ThemeEditorWindow = nullptr;
+        FilePicker.FilePickerWindow = nullptr;
         Viewing = ViewingState{};
         ComposePreviewMode = 0;
         MailboxWindowOpen = 0;
@@ -137,8 +137,8 @@ protected:
         case OwnerKind::Preview: Viewing.PreviewWindow = owner; break;
         case OwnerKind::Attached: Viewing.AttachedMessageWindow = owner; break;
         case OwnerKind::Compose: ComposeWindow = owner; break;
-        case OwnerKind::ThemeEditor: ThemeEditorWindow = owner; break;
-        case OwnerKind::FilePicker: FilePickerWindow = owner; break;
+        case OwnerKind::ThemeEditor: ThemeEditor.ThemeEditorWindow = owner; break;
+        case OwnerKind::FilePicker: FilePicker.FilePickerWindow = owner; break;
         case OwnerKind::Other: break;
         }
     }

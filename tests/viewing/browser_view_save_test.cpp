@@ -81,26 +81,26 @@ protected:
 const std::vector<server_marks::HeaderRow> kRows = {{1, 1}, {1, 2}, {2, 2}};
 
 TEST_F(BrowserSave, ASavedServerMessageIsMarkedForDeletionAndAsDownloaded) {
-    SetRows(MainHeaderGrid, kRows);
+    SetRows(HeaderLists.MainHeaderGrid, kRows);
     SaveInView();
     EXPECT_EQ(Viewing.SaveFolderChosen, 1);
     EXPECT_EQ(FilesIn(inbox + "Kept\\").size(), 1u);
-    EXPECT_EQ(Cell(MainHeaderGrid, 4, 2), "Del");
-    EXPECT_EQ(Cell(MainHeaderGrid, 10, 2), "OK");
+    EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 4, 2), "Del");
+    EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, 2), "OK");
     for (int row : {1, 3}) {
-        EXPECT_EQ(Cell(MainHeaderGrid, 4, row), "") << row;
-        EXPECT_EQ(Cell(MainHeaderGrid, 10, row), "") << row;
+        EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 4, row), "") << row;
+        EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, row), "") << row;
     }
 }
 
 TEST_F(BrowserSave, TheKnownSendersGridIsSearchedWhenTheMainGridHasNoRowAndGoogleMailGetsNoDeleteMark) {
-    SetRows(MainHeaderGrid, {{1, 1}});
-    SetRows(KnownHeaderGrid, kRows);
+    SetRows(HeaderLists.MainHeaderGrid, {{1, 1}});
+    SetRows(HeaderLists.KnownHeaderGrid, kRows);
     SetAccountField(CurrentAccountRecord.Pop3Server, "pop.gmail.com");
     SaveInView();
-    EXPECT_EQ(Cell(KnownHeaderGrid, 4, 2), "");
-    EXPECT_EQ(Cell(KnownHeaderGrid, 10, 2), "OK");
-    EXPECT_EQ(Cell(MainHeaderGrid, 10, 1), "");
+    EXPECT_EQ(Cell(HeaderLists.KnownHeaderGrid, 4, 2), "");
+    EXPECT_EQ(Cell(HeaderLists.KnownHeaderGrid, 10, 2), "OK");
+    EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, 1), "");
 }
 
 TEST_F(BrowserSave, NothingIsMarkedWhenTheSaveWasCancelledFailedOrTheMessageIsNotFromTheServer) {
@@ -117,7 +117,7 @@ TEST_F(BrowserSave, NothingIsMarkedWhenTheSaveWasCancelledFailedOrTheMessageIsNo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetRows(MainHeaderGrid, kRows);
+        SetRows(HeaderLists.MainHeaderGrid, kRows);
         g_chosenFolder = c.folder;
         Viewing.ViewingServerMessage = c.serverMessage;
         if (!c.serverMessage) {
@@ -133,8 +133,8 @@ TEST_F(BrowserSave, NothingIsMarkedWhenTheSaveWasCancelledFailedOrTheMessageIsNo
             EXPECT_NE(boxes.back().find("could not be saved"), std::string::npos) << boxes.back();
         }
         for (int row : {1, 2, 3}) {
-            EXPECT_EQ(Cell(MainHeaderGrid, 4, row), "") << row;
-            EXPECT_EQ(Cell(MainHeaderGrid, 10, row), "") << row;
+            EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 4, row), "") << row;
+            EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, row), "") << row;
         }
     }
 }

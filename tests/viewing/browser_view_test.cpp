@@ -38,7 +38,7 @@ TEST_F(BrowserViewTest, ThePaneHostsTheControlWhichGoesToThePageAndReceivedMailR
     for (const Case& c : cases) {
         SCOPED_TRACE(OwnerName(c.owner));
         Viewing = ViewingState{};
-        ComposeWindow = ThemeEditorWindow = FilePickerWindow = nullptr;
+        ComposeWindow = ThemeEditor.ThemeEditorWindow = FilePicker.FilePickerWindow = nullptr;
         BecomeOwner(c.owner);
         Calls.clear();
         std::string paneClass, paneText, urlText;
@@ -139,7 +139,7 @@ TEST_F(BrowserViewTest, EachOwnerGetsItsButtons) {
         SCOPED_TRACE(std::string(OwnerName(c.owner)) + " mailbox " + std::to_string(c.mailboxOpen) + " screen " +
                      std::to_string(c.screenWidth));
         Viewing = ViewingState{};
-        ComposeWindow = ThemeEditorWindow = FilePickerWindow = nullptr;
+        ComposeWindow = ThemeEditor.ThemeEditorWindow = FilePicker.FilePickerWindow = nullptr;
         BecomeOwner(c.owner);
         MailboxWindowOpen = c.mailboxOpen;
         ScreenMetrics.ScreenWidth = c.screenWidth;
@@ -369,7 +369,7 @@ TEST_F(BrowserViewTest, EveryClosingCommandLeavesItsRequests) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Viewing = ViewingState{};
-        ComposeWindow = ThemeEditorWindow = FilePickerWindow = nullptr;
+        ComposeWindow = ThemeEditor.ThemeEditorWindow = FilePicker.FilePickerWindow = nullptr;
         BecomeOwner(c.owner);
         ComposePreviewMode = c.composePreview;
         BrowserView.RememberedCursorPos = kept;

@@ -276,7 +276,7 @@ TEST_F(FileCommands, ExtractSavesThePartsAndKeepsTheUsersPages) {
                                        "No messages are marked for extracting files...\r\n\r\nTo mark a message for "
                                        "extracting Pictures, Music etcetera, first click on the EXTR column."});
         EXPECT_TRUE(g_chooserCalls.empty());
-        EXPECT_EQ(FilePickerRequest.ManageMode, 0);
+        EXPECT_EQ(FilePicker.FilePickerRequest.ManageMode, 0);
     }
     const std::string message =
         "From: a@x.test\r\nSubject: Holiday\r\nDate: Sat, 10 Jan 2009 10:00:00 +0000\r\nMIME-Version: 1.0\r\n"
@@ -286,7 +286,7 @@ TEST_F(FileCommands, ExtractSavesThePartsAndKeepsTheUsersPages) {
         "Content-Disposition: attachment; filename=\"list.pdf\"\r\n\r\nJVBERi0=\r\n--b1--\r\n";
     Write(inbox, StoredName("--", 10, 10, '3', "Holiday"), message);
     testing_support::WriteBytes(target + "mine.htm", "<html>the user's page</html>");
-    FilePickerRequest.Path = "before";
+    FilePicker.FilePickerRequest.Path = "before";
     OpenList(inbox);
     Mark(Col::Extract, {1});
     ExtractMarkedMessages(list);
@@ -303,6 +303,6 @@ TEST_F(FileCommands, ExtractSavesThePartsAndKeepsTheUsersPages) {
     EXPECT_EQ(Settings.Name.ExtractFolder, folder + "Target");
     EXPECT_EQ(Settings.Save.UnpackFolder, folder + "Target");
     EXPECT_EQ(Settings.Save.ExploreFolder, folder + "Target");
-    EXPECT_EQ(FilePickerRequest.Path, "before");
-    EXPECT_EQ(FilePickerRequest.ManageMode, 0);
+    EXPECT_EQ(FilePicker.FilePickerRequest.Path, "before");
+    EXPECT_EQ(FilePicker.FilePickerRequest.ManageMode, 0);
 }

@@ -29,7 +29,6 @@ protected:
         Settings.Font.SaveToSentFolder2 = 0;
         Settings.Font.YourVCard = 0;
         Settings.Options.OutBoxNumber = 0;
-        MailerExportActive = false;
         OutgoingMessage.LogReplies = 0;
     }
 
@@ -142,7 +141,6 @@ TEST_F(OutboxSending, ModesSendTheChosenFilesOldestFirst) {
         EXPECT_EQ(Settings.Font.SaveToSentFolder, 0);
         EXPECT_EQ(Settings.Font.SaveToSentFolder2, 1);
         EXPECT_EQ(Settings.Options.OutBoxNumber, c.limit.empty() ? 0 : std::stoi(c.limit));
-        EXPECT_FALSE(OutboxBatchSending);
         EXPECT_EQ(doneNotices, c.doneBoxes);
     }
     // The first message went to Bob Stone, his two-word name and "@" back from the file.
@@ -175,5 +173,4 @@ TEST_F(OutboxSending, ARefusedMessageStopsTheBatchAndEveryFileStays) {
     EXPECT_EQ(doneNotices, 0);
     for (const std::string& path : paths) EXPECT_TRUE(Exists(path)) << path;
     EXPECT_EQ(SentCopies(), 0);
-    EXPECT_FALSE(OutboxBatchSending);
 }
