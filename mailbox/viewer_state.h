@@ -39,7 +39,6 @@ struct ViewingState {
     char ViewedFlagLetter = ' ';     // the server row's flag letter, blank when none
     HWND PreviewWindow = nullptr;
     HWND AttachedMessageWindow = nullptr;  // while the attached-message window is open
-    std::string AttachedMessageSubject;    // that window's header line
     int PreviewShown = 0;
     std::string ReplyQuoteText;
     int SaveFolderChosen = 0;             // 1 when the last save stored the message

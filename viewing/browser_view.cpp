@@ -34,7 +34,7 @@
 #include "toolkit/speech.h"
 #include "toolkit/xpbutton.h"
 #include "viewing/preview_commands.h"
-#include "viewing/preview_window.h"
+#include "viewing/preview_text_area.h"
 
 BrowserViewValues BrowserView;
 

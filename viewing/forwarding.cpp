@@ -22,7 +22,7 @@
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 #include "viewing/forward_names.h"
-#include "viewing/preview_window.h"
+#include "viewing/preview_text_area.h"
 
 namespace {
 

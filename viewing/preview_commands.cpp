@@ -27,7 +27,7 @@
 #include "toolkit/process.h"
 #include "toolkit/speech.h"
 #include "viewing/preview_state.h"
-#include "viewing/preview_window.h"
+#include "viewing/preview_text_area.h"
 #include "viewing/shell_files.h"
 #include "viewing/printing.h"
 #include "mailbox/viewer_state.h"
@@ -237,34 +237,6 @@ void ExploreSaveFolder() {
 void OpenHelpPage() {
     ShellExecuteA(nullptr, nullptr, AppPaths.HelpIndexPath.c_str(), nullptr, nullptr, SW_SHOW);
 }
-
-int FontHeightForPoints(int points, int pixelsPerInch) { return -(pixelsPerInch * points / 72); }
-
-int PointsForFontHeight(int height, int pixelsPerInch) {
-    return static_cast<int>(-height * 72.0 / pixelsPerInch + 0.5);
-}
-
-namespace {
-int ScreenPixelsPerInch() {
-    HDC screen = GetDC(nullptr);
-    const int l = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return l > 0 ? l : 96;
-}
-
-HFONT CreateFontOfPoints(int points) {
-    LOGFONTA lf{};
-    lf.lfHeight = FontHeightForPoints(points, ScreenPixelsPerInch());
-    lf.lfWeight = Settings.View.Bold ? 800 : 0;
-    lf.lfItalic = Settings.View.Italic ? 1 : 0;
-    lf.lfOutPrecision = OUT_TT_PRECIS;
-    lstrcpynA(lf.lfFaceName, Settings.View.Face.c_str(), LF_FACESIZE);
-    return CreateFontIndirectA(&lf);
-}
-}  // namespace
-
-HFONT CreateViewFont() { return CreateFontOfPoints(Settings.View.Size > 0 ? Settings.View.Size : 10); }
-HFONT CreateHeaderFont() { return CreateFontOfPoints(8); }
 
 void ChoosePreviewFont() {
     HWND area = GetDlgItem(Owner(), PreviewId::Text);

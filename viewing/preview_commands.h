@@ -27,12 +27,6 @@ void SpeakPreviewText();
 // True while a preview's text or page is built or the message is handed to another program.
 bool PreviewIsBusy();
 
-// The view fonts: `points` at the screen's vertical resolution, face, bold and italic of [View].
-HFONT CreateViewFont();
-HFONT CreateHeaderFont();
-int FontHeightForPoints(int points, int pixelsPerInch);
-int PointsForFontHeight(int height, int pixelsPerInch);
-
 // The file handed to the default mail program: om.eml in the program folder, unless
 // MailerMessagePathValue names another (the attachment handlers point it into the Attached
 // folder while they run, and give the old value back). And the source copy, in the program folder.

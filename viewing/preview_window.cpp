@@ -22,19 +22,20 @@
 #include "toolkit/xpbutton.h"
 #include "compose/compose_window.h"
 #include "mailbox/compose_form.h"
+#include "viewing/attached_folder.h"
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"
 #include "viewing/view_page_file.h"
 #include "viewing/forwarding.h"
 #include "viewing/preview_commands.h"
 #include "viewing/preview_state.h"
+#include "viewing/preview_text_area.h"
 #include "mailbox/viewer_state.h"
 #include "toolkit/command_filter.h"
 
 namespace {
 
 constexpr UINT WM_PREVIEW_SHOWN = WM_APP + 41;
-constexpr int kTextLimit = 2097151;
 
 struct ButtonSlot {
     int slot;
@@ -96,36 +97,6 @@ ControlPlace PlaceOf(int id, const Layout& l, bool listAtLeft) {
     }
 }
 
-PreviewWindowState* State() { return WindowState<PreviewWindowState>(Viewing.PreviewWindow); }
-
-HWND TextArea() { return GetDlgItem(Viewing.PreviewWindow, PreviewId::Text); }
-
-DWORD CALLBACK StreamTextIn(DWORD_PTR cookie, LPBYTE buffer, LONG want, LONG* got) {
-    auto* source = reinterpret_cast<std::pair<const std::string*, size_t>*>(cookie);
-    const size_t left = source->first->size() - source->second;
-    const size_t n = left < static_cast<size_t>(want) ? left : static_cast<size_t>(want);
-    memcpy(buffer, source->first->data() + source->second, n);
-    source->second += n;
-    *got = static_cast<LONG>(n);
-    return 0;
-}
-
-// Plain text only: a message that begins "{\rtf" is shown as written, never read as rich text.
-// The control holds at most kTextLimit characters: no more is handed to it.
-void StreamPlainText(HWND area, const std::string& text) {
-    const std::string* shown = &text;
-    std::string cut;
-    if (text.size() > static_cast<size_t>(kTextLimit)) {
-        cut = text.substr(0, kTextLimit);
-        shown = &cut;
-    }
-    std::pair<const std::string*, size_t> source{shown, 0};
-    EDITSTREAM es{};
-    es.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
-    es.pfnCallback = StreamTextIn;
-    SendMessageA(area, EM_STREAMIN, SF_TEXT, reinterpret_cast<LPARAM>(&es));
-}
-
 std::string HeaderLineText() {
     if (Viewing.ViewingSentMail == 1)
         return "To: " + CurrentMessage.Correspondent + ".  Subject: " + CurrentMessage.Subject;
@@ -142,37 +113,6 @@ void ResolveTextEntities() {
     SetPreviewText(resolved);
 }
 
-void FillAttachmentList(HWND dlg) {
-    HWND list = GetDlgItem(dlg, PreviewId::Attachments);
-    SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    for (const std::string& line : AttachmentListing.AttachmentList)
-        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-}
-
-void BuildPreviewText(HWND dlg) {
-    ListOptions listing;
-    listing.AttachedFolder = ProgramFolder + "OM_Data\\Attached";
-    listing.ui.risk = WindowRiskWarningUi(dlg);
-    listing.ui.risk.clearUpDownRequests = [dlg] {
-        PreviewWindowState* state = WindowState<PreviewWindowState>(dlg);
-        if (!state) return;
-        state->outcome.PreviewUp = state->outcome.PreviewDown = 0;
-        state->outcome.BrowserUp = state->outcome.BrowserDown = 0;
-    };
-    listing.ui.notice = [](const std::string& text) { ShowMessage(text, 0x40, ProgramTitle, MainWindow); };
-    auto askTracking = [dlg](const std::string& question) {
-        return ShowMessage(question, MB_YESNO, ProgramTitle, dlg) == IDYES;
-    };
-    PlainTextPreview preview =
-        BuildPlainTextPreview(CurrentMessage.RawText, CurrentMessage.WorkingCopy, listing, askTracking);
-    FillAttachmentList(dlg);
-    if (!preview.ok) {
-        ShowMessage(preview.text, PreviewErrorFlags, PreviewErrorCaption, nullptr);
-        return;
-    }
-    SetPreviewText(preview.text);
-}
-
 void OpenReplyFromView() {
     Viewing.ViewingServerMessage = 0;
     FillReplyQuoteText();
@@ -183,7 +123,7 @@ void OpenReplyFromView() {
 // The view's answer becomes the window's outcome; a forward it asks for, the request's.
 bool RunBrowserView(HWND dlg) {
     CurrentMessage.WorkingCopy = CurrentMessage.RawText;
-    if (!BuildHtmlViewPage()) return false;
+    if (!BuildHtmlViewPage(PreviewText())) return false;
     const ViewerOutcome view = ShowBrowserView(dlg);
     TakeBrowserViewOutcome(dlg, view);
     if (view.Delete || view.BrowserUp || view.BrowserDown) return true;
@@ -267,7 +207,7 @@ void CreateControls(HWND dlg) {
     (void)richEdit;
     HWND area = add("RICHEDIT", PreviewId::Text,
                     ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL | WS_TABSTOP, WS_EX_CLIENTEDGE);
-    SendMessageA(area, EM_EXLIMITTEXT, 0, kTextLimit);
+    SendMessageA(area, EM_EXLIMITTEXT, 0, kViewerTextLimit);
     SendMessageA(area, EM_SETOPTIONS, ECOOP_OR, ECO_SELECTIONBAR);
     SetDlgItemTextA(dlg, PreviewId::Header, HeaderLineText().c_str());
     ApplyPreviewFonts();
@@ -293,7 +233,7 @@ void MoveToListAtLeft(HWND dlg) {
 // browser view, reply or forward that the opener asked for.
 void OnShown(HWND dlg) {
     if (Settings.Options.ListAtLeft) MoveToListAtLeft(dlg);
-    HWND area = TextArea();
+    HWND area = GetDlgItem(dlg, PreviewId::Text);
     InstallRichEditOleCallback(area);
     SendMessageA(area, EM_SETBKGNDCOLOR, 0, ColorTable[29]);
     SetRichEditTextColor(area, ColorTable[28]);
@@ -362,16 +302,6 @@ INT_PTR CALLBACK PreviewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void TakeBrowserViewOutcome(HWND window, const ViewerOutcome& view) {
-    PreviewWindowState* state = WindowState<PreviewWindowState>(window);
-    if (!state) return;
-    state->outcome.Delete = view.Delete;
-    state->outcome.Reply = view.Reply;
-    state->outcome.BrowserUp = view.BrowserUp;
-    state->outcome.BrowserDown = view.BrowserDown;
-    if (view.ForwardRequest) state->request->ForwardRequest = 1;
-}
-
 CommandSearchRequest PreviewCommandSearchList() { return CommandSearchListOf(kCommands); }
 
 std::span<const CommandRow> PreviewCommands() { return kCommands; }
@@ -382,68 +312,6 @@ std::string PreviewTooltipText(int controlId) {
     for (const CommandRow& row : kCommands)
         if (row.id == controlId && row.tooltip) return row.tooltip;
     return "";
-}
-
-std::string PreviewText() {
-    HWND area = TextArea();
-    if (!area) return "";
-    // Unless the user changed it, the text is the one last put there (a long text is slow to read back).
-    PreviewWindowState* state = State();
-    if (state && !SendMessageA(area, EM_GETMODIFY, 0, 0)) return state->shownText;
-    const int length = GetWindowTextLengthA(area);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(area, text.data(), length + 1)));
-    const size_t end = text.find_last_not_of(' ');
-    text.resize(end == std::string::npos ? 0 : end + 1);
-    return text;
-}
-
-void SetPreviewText(const std::string& text) {
-    HWND area = TextArea();
-    if (!area) return;
-    StreamPlainText(area, TextAreaText(text));
-    SendMessageA(area, EM_SETMODIFY, FALSE, 0);
-    PreviewWindowState* state = State();
-    if (!state) return;
-    state->shownText = text.substr(0, kTextLimit);
-    const size_t end = state->shownText.find_last_not_of(' ');
-    state->shownText.resize(end == std::string::npos ? 0 : end + 1);
-}
-
-void FocusPreviewText() {
-    if (HWND area = TextArea()) SetFocus(area);
-}
-
-void PutViewerText(HWND area, const std::string& text) { StreamPlainText(area, TextAreaText(text)); }
-
-void RebuildPreviewText() {
-    if (Viewing.PreviewWindow) BuildPreviewText(Viewing.PreviewWindow);
-}
-
-void ClosePreviewWindow() {
-    if (Viewing.PreviewWindow) EndDialog(Viewing.PreviewWindow, 0);
-}
-
-void FillReplyQuoteText() {
-    std::string text = PreviewText();
-    if (text.compare(0, 12, "*** OM Note:") == 0) {
-        const size_t rule = text.find("____\r\n");
-        if (rule != std::string::npos) text.erase(0, rule + 6);
-    }
-    Viewing.ReplyQuoteText = text;
-}
-
-void ApplyPreviewFonts() {
-    HWND dlg = Viewing.PreviewWindow;
-    if (!dlg) return;
-    HFONT header = CreateHeaderFont(), text = CreateViewFont();
-    SendDlgItemMessageA(dlg, PreviewId::Header, WM_SETFONT, reinterpret_cast<WPARAM>(header), TRUE);
-    SendDlgItemMessageA(dlg, PreviewId::Text, WM_SETFONT, reinterpret_cast<WPARAM>(text), TRUE);
-    PreviewWindowState* state = State();
-    if (state->headerFont) DeleteObject(state->headerFont);
-    if (state->textFont) DeleteObject(state->textFont);
-    state->headerFont = header;
-    state->textFont = text;
 }
 
 void ShowPreviewInBrowser() {
@@ -458,7 +326,7 @@ void ShowPreviewInBrowser() {
         return;
     }
     FocusPreviewText();
-    PreviewRequest& request = *State()->request;
+    PreviewRequest& request = *WindowState<PreviewWindowState>(dlg)->request;
     if (request.ForwardRequest) {
         ForwardFromPreview(dlg);
         request.ForwardRequest = 0;

@@ -15,6 +15,7 @@
 #include "support/message_box_closer.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "viewing/attached_folder.h"
 #include "viewing/attached_message_window.h"
 #include "viewing/attachment_kinds.h"
 #include "viewing/letter_package.h"
@@ -550,7 +551,6 @@ TEST_F(AttachmentsTest, TheAttachedWindowsTooltipsAndCloseGuard) {
 
     // The close box clears PreviewShown; Explore runs Explorer on the Explore folder and waits.
     CurrentMessage.WorkingCopy = MessageWith("Guard", "Guarded.", {});
-    Viewing.AttachedMessageSubject = "Guard";
     Settings.Save.ExploreFolder = "C:\\explore here";
     std::vector<ProgramStart> starts;
     std::vector<int> positions;
@@ -568,7 +568,7 @@ TEST_F(AttachmentsTest, TheAttachedWindowsTooltipsAndCloseGuard) {
         PostMessageA(w, WM_CLOSE, 0, 0);
     });
     Viewing.PreviewShown = 1;
-    OpenAttachedMessageWindow(nullptr);
+    OpenAttachedMessageWindow(nullptr, {"Guard", OpenAttachedPart});
     EXPECT_TRUE(driver.Seen());
     EXPECT_EQ(positions, (std::vector<int>{10, 70, 130, 190, 250, 800 - 310, 800 - 250, 800 - 190, 800 - 130}));
     ASSERT_EQ(starts.size(), 1u);
@@ -597,7 +597,6 @@ void Choose(HWND w, const std::string& line) {
 TEST_F(AttachmentsTest, AWebArchiveOfTheAttachedMessageOpensOverItsWindow) {
     CurrentMessage.RawText = "From: x\r\nSubject: carrier\r\n\r\nno parts\r\n";
     CurrentMessage.WorkingCopy = MessageWith("Inner", "Inner.", {{"page.mht", HostileArchive()}});
-    Viewing.AttachedMessageSubject = "Inner";
     CurrentFilePath = messagePath;
     HWND window = nullptr;
     ModalDriver driver(AttachedId::Attachments, [&](HWND w) {
@@ -605,7 +604,7 @@ TEST_F(AttachmentsTest, AWebArchiveOfTheAttachedMessageOpensOverItsWindow) {
         Choose(w, "page.mht");
         PostMessageA(w, WM_COMMAND, MAKEWPARAM(AttachedId::Done, BN_CLICKED), 0);
     });
-    OpenAttachedMessageWindow(nullptr);
+    OpenAttachedMessageWindow(nullptr, {"Inner", OpenAttachedPart});
     ASSERT_TRUE(driver.Seen());
     ASSERT_EQ(g_rec.views.size(), 1u);
     EXPECT_EQ(g_rec.views[0].owner, window);
@@ -633,7 +632,6 @@ TEST_F(AttachmentsTest, TheBrowserButtonShowsTheAttachedMessageOverItsWindowAndK
     const std::string inner = MessageWith("Inner", "Inner words.", {});
     CurrentMessage.RawText = MessageWith("Outer", "Outer words.", {{"inner.eml", inner}});
     CurrentMessage.WorkingCopy = inner;
-    Viewing.AttachedMessageSubject = "Inner";
     HWND window = nullptr;
     std::string after;
     ModalDriver driver(AttachedId::Attachments, [&](HWND w) {
@@ -643,7 +641,7 @@ TEST_F(AttachmentsTest, TheBrowserButtonShowsTheAttachedMessageOverItsWindowAndK
         after = testing_support::TextOf(GetDlgItem(w, AttachedId::Text));
         PostMessageA(w, WM_COMMAND, MAKEWPARAM(AttachedId::Done, BN_CLICKED), 0);
     });
-    OpenAttachedMessageWindow(nullptr);
+    OpenAttachedMessageWindow(nullptr, {"Inner", OpenAttachedPart});
     ASSERT_TRUE(driver.Seen());
     ASSERT_EQ(g_rec.views.size(), 1u);
     EXPECT_EQ(g_rec.views[0].owner, window);
@@ -664,7 +662,7 @@ TEST_F(AttachmentsTest, EscAndDoneCloseTheWindowAndLeaveThePreviewShown) {
     for (const Case& c : cases) {
         Viewing.PreviewShown = 1;
         ModalDriver driver(AttachedId::Attachments, [&](HWND w) { c.close(w); });
-        OpenAttachedMessageWindow(nullptr);
+        OpenAttachedMessageWindow(nullptr, {"", OpenAttachedPart});
         EXPECT_TRUE(driver.Seen()) << c.what;
         EXPECT_EQ(Viewing.PreviewShown, 1) << c.what;
         EXPECT_EQ(Viewing.AttachedMessageWindow, nullptr) << c.what;
