@@ -304,20 +304,18 @@ int OpenServerMessage(PreviewRequest request) {
         OpenKeepAlive = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
 
         const SelectedServerMessageInfo shown = SelectedServerMessage;
-        Viewing.ViewedPriorityText = shown.PriorityLabel;
-        Viewing.ViewedFlagLetter = FileNameFlagFor(ansi::Trim(GridGetText(grid, 7, row)));
+        request.ViewedPriorityText = shown.PriorityLabel;
+        request.ViewedFlagLetter = FileNameFlagFor(ansi::Trim(GridGetText(grid, 7, row)));
         CurrentMessage.Correspondent = shown.Sender;
         CurrentMessage.Subject = shown.Subject;
         CurrentFilePath.clear();
         AnsweredFlag = 0;
-        Viewing.ViewingServerMessage = 1;
-        Viewing.EndServerSession = EndSessionForReply;
+        request.ViewingServerMessage = 1;
+        request.EndServerSession = EndSessionForReply;
         // A browser view's Up or Down opens the next message straight into the browser view.
         request.BrowserUp = outcome.BrowserUp;
         request.BrowserDown = outcome.BrowserDown;
         outcome = g_viewer ? g_viewer(MainWindow, request) : ViewerOutcome{};
-        Viewing.EndServerSession = nullptr;
-        Viewing.ViewingServerMessage = 0;
         Viewing.PreviewShown = 0;
 
         EndKeepAlive(OpenKeepAlive);

@@ -115,7 +115,7 @@ void BuildAttachedMessageText() {
 void ShowAttachedInBrowser() {
     if (Busy()) return;
     const std::string kept = CurrentMessage.WorkingCopy;
-    if (BuildHtmlViewPage(AttachedMessageText(), true)) ShowBrowserView(Window());
+    if (BuildHtmlViewPage(AttachedMessageText(), true)) ShowBrowserView(Window(), {OpenPreviewRequest()});
     CurrentMessage.WorkingCopy = kept;
 }
 

@@ -164,7 +164,7 @@ void OpenChosenFile(const ListSide& side, const std::string& name) {
         const std::vector<std::string> pages = FilesEndingWith(package.folder, ".htm");
         if (pages.empty()) break;
         CurrentFilePath = package.folder + pages.front();
-        TakeBrowserViewOutcome(side.owner, ShowBrowserView(side.owner));
+        TakeBrowserViewOutcome(side.owner, ShowBrowserView(side.owner, {OpenPreviewRequest()}));
         KeepLetterPackage(side.owner, file);
         break;
     }
@@ -215,7 +215,7 @@ void OpenChosenFile(const ListSide& side, const std::string& name) {
             break;
         }
         CurrentFilePath = copy;
-        TakeBrowserViewOutcome(side.owner, ShowBrowserView(side.owner));
+        TakeBrowserViewOutcome(side.owner, ShowBrowserView(side.owner, {OpenPreviewRequest()}));
         break;
     }
     case AttachmentRoad::Viewer:

@@ -35,6 +35,7 @@
 namespace {
 
 HWND Owner() { return Viewing.PreviewWindow; }
+PreviewRequest& Request() { return *WindowState<PreviewWindowState>(Owner())->request; }
 
 struct BusyWhile {
     BusyWhile() { PreviewBusy = 1; }
@@ -211,11 +212,12 @@ void ShowMessageSource() {
 void QuickReply() {
     if (PreviewIsBusy()) return;
     // The opener of a server message closes its session; it records the reply mark itself.
-    if (Viewing.EndServerSession) Viewing.EndServerSession();
-    Viewing.ViewingServerMessage = 0;
+    PreviewRequest& request = Request();
+    if (request.EndServerSession) request.EndServerSession();
+    request.ViewingServerMessage = 0;
     FillReplyQuoteText();
     AnsweredFlag = 0;
-    OpenComposeWindow(Owner(), {.MailboxWindowOpen = MailboxWindowOpen});
+    OpenComposeWindow(Owner(), {.MailboxWindowOpen = request.MailboxWindowOpen});
     FocusPreviewText();
 }
 
@@ -263,9 +265,9 @@ void ChoosePreviewFont() {
     FocusPreviewText();
 }
 
-void SaveMessageToMailbox() {
+int SaveMessageToMailbox(HWND owner, PreviewRequest& viewing) {
     std::string& raw = CurrentMessage.RawText;
-    const bool serverMessage = Viewing.ViewingServerMessage == 1;
+    const bool serverMessage = viewing.ViewingServerMessage == 1;
     std::string subject = GetMessageSubject(raw);
     if (NoSubjectFound) subject.clear();
     const std::string oldSubject = subject;
@@ -274,22 +276,21 @@ void SaveMessageToMailbox() {
 
     const std::string oldPath = CurrentFilePath;
     const std::string suggested = serverMessage ? SuggestedServerFolder(raw, safeSubject) : FolderPart(oldPath);
-    Viewing.SaveFolderChosen = 0;
 
     std::string folder;
     for (;;) {
-        folder = ChooseFolder(Owner(), SaveFolderTitle, suggested);
-        if (folder.empty()) return;
+        folder = ChooseFolder(owner, SaveFolderTitle, suggested);
+        if (folder.empty()) return 0;
         folder = WithBackslash(folder);
         const std::string outbox = ansi::Lower(ProgramFolder + "om_data\\mailbox\\outbox");
         if (ansi::Lower(folder).find(outbox) == std::string::npos) break;
-        ShowMessage(OutboxRefusedText, MB_ICONEXCLAMATION, ProgramTitle, Owner());
+        ShowMessage(OutboxRefusedText, MB_ICONEXCLAMATION, ProgramTitle, owner);
     }
     SetLastSaveFolder(ShortPathName(folder));
 
     OutgoingMessage.Subject = oldSubject;
-    PromptChangeSubject(Owner());
-    if (OutgoingMessage.Subject.empty()) return;
+    PromptChangeSubject(owner);
+    if (OutgoingMessage.Subject.empty()) return 0;
     const std::string newSubject = OutgoingMessage.Subject;
     std::string bytes = raw;
     if (ansi::Lower(newSubject) != ansi::Lower(oldSubject)) bytes = ReplaceSubjectField(raw, newSubject);
@@ -308,7 +309,7 @@ void SaveMessageToMailbox() {
         if (serverMessage) {
             SYSTEMTIME now;
             GetLocalTime(&now);
-            name = ChooseMessageFileName('-', Viewing.ViewedFlagLetter, safeSubject, now, nullptr);
+            name = ChooseMessageFileName('-', viewing.ViewedFlagLetter, safeSubject, now, nullptr);
         } else {
             name = std::string(FileNameOfPath(oldPath));
         }
@@ -316,24 +317,24 @@ void SaveMessageToMailbox() {
     }
     if (target.empty()) {
         ShowMessage("The message could not be saved in " + folder + ":\r\n" + ErrorDescription(error),
-                    MB_ICONEXCLAMATION, ProgramTitle, Owner());
-        return;
+                    MB_ICONEXCLAMATION, ProgramTitle, owner);
+        return 0;
     }
     raw = bytes;
     CurrentFilePath = target;
-    Viewing.SaveFolderChosen = 1;
 
     if (!serverMessage) {
         if (!inPlace) DeleteToRecycleBin(oldPath);
         const std::string index = WithBackslash(FolderPart(oldPath)) + "omail.idx";
         if (PathExists(index)) DeleteFileA(index.c_str());
-        if (Viewing.RelistMailbox) {
+        if (viewing.RelistMailbox) {
             HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-            Viewing.RelistMailbox();
+            viewing.RelistMailbox();
             SetCursor(old);
         }
     }
-    Viewing.ViewingServerMessage = 0;
-    ShowDoneBox(Owner());
+    viewing.ViewingServerMessage = 0;
+    ShowDoneBox(owner);
     FocusPreviewText();
+    return 1;
 }

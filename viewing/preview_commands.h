@@ -1,8 +1,11 @@
 #pragma once
 // The commands of the preview window's buttons, keys and command search. Each acts on the open
-// preview window (Viewing.PreviewWindow); the guarded ones do nothing while a preview is busy.
+// preview window (Viewing.PreviewWindow) and its request; the guarded ones do nothing while a
+// preview is busy.
 #include <windows.h>
 #include <string>
+
+#include "mailbox/viewer_state.h"
 
 void PreviewDone();
 void GoUp();
@@ -12,7 +15,9 @@ void MarkGoDown();
 void MarkDone();
 void OpenInDefaultMailer();
 void ShowMessageSource();
-void SaveMessageToMailbox();
+// Stores the message of the viewing in a chosen mailbox folder, asking over the owner; 1 when
+// it was stored (SaveFolderChosen). A server message's viewing is no longer one afterwards.
+int SaveMessageToMailbox(HWND owner, PreviewRequest& viewing);
 void QuickReply();
 void PrintFromPreview();
 void OpenNotesFromPreview();

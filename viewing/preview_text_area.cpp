@@ -84,6 +84,7 @@ void TakeBrowserViewOutcome(HWND window, const ViewerOutcome& view) {
     state->outcome.BrowserUp = view.BrowserUp;
     state->outcome.BrowserDown = view.BrowserDown;
     if (view.ForwardRequest) state->request->ForwardRequest = 1;
+    if (view.SaveFolderChosen) state->outcome.SaveFolderChosen = 1;
 }
 
 std::string PreviewText() {
@@ -120,6 +121,11 @@ void PutViewerText(HWND area, const std::string& text) { StreamPlainText(area, T
 
 void RebuildPreviewText() {
     if (Viewing.PreviewWindow) BuildPreviewText(Viewing.PreviewWindow);
+}
+
+PreviewRequest* OpenPreviewRequest() {
+    PreviewWindowState* state = State();
+    return state ? state->request : nullptr;
 }
 
 void ClosePreviewWindow() {

@@ -20,13 +20,16 @@ void FocusPreviewText();
 // Puts the text, padded, into a viewer's text area as plain text (never read as rich text).
 void PutViewerText(HWND area, const std::string& text);
 void ClosePreviewWindow();
+// The request the open preview window was opened with; null when none is open.
+PreviewRequest* OpenPreviewRequest();
 // ReplyQuoteText from the text area, without the note block that a clean-up put ahead of it.
 void FillReplyQuoteText();
 // The header and text fonts again from the [View] settings.
 void ApplyPreviewFonts();
 
 // What a browser view over the window asked for becomes the window's: Delete, Reply, BrowserUp
-// and BrowserDown as the view left them, and a forward request. Nothing for another window.
+// and BrowserDown as the view left them, a save it made, and a forward request. Nothing for
+// another window.
 void TakeBrowserViewOutcome(HWND window, const ViewerOutcome& view);
 
 // The view fonts: `points` at the screen's vertical resolution, face, bold and italic of [View].

@@ -97,10 +97,12 @@ ControlPlace PlaceOf(int id, const Layout& l, bool listAtLeft) {
     }
 }
 
-std::string HeaderLineText() {
-    if (Viewing.ViewingSentMail == 1)
+PreviewRequest& RequestOf(HWND dlg) { return *WindowState<PreviewWindowState>(dlg)->request; }
+
+std::string HeaderLineText(const PreviewRequest& request) {
+    if (request.ViewingSentMail == 1)
         return "To: " + CurrentMessage.Correspondent + ".  Subject: " + CurrentMessage.Subject;
-    return Viewing.ViewedPriorityText + "From: " + CurrentMessage.Correspondent + ".  Subject: " +
+    return request.ViewedPriorityText + "From: " + CurrentMessage.Correspondent + ".  Subject: " +
            CurrentMessage.Subject;
 }
 
@@ -113,10 +115,11 @@ void ResolveTextEntities() {
     SetPreviewText(resolved);
 }
 
-void OpenReplyFromView() {
-    Viewing.ViewingServerMessage = 0;
+void OpenReplyFromView(HWND dlg) {
+    PreviewRequest& request = RequestOf(dlg);
+    request.ViewingServerMessage = 0;
     FillReplyQuoteText();
-    OpenComposeWindow(Viewing.PreviewWindow, {.MailboxWindowOpen = MailboxWindowOpen});
+    OpenComposeWindow(dlg, {.MailboxWindowOpen = request.MailboxWindowOpen});
 }
 
 // The browser view, and what it asks for as it returns; true when the window is to close.
@@ -124,10 +127,10 @@ void OpenReplyFromView() {
 bool RunBrowserView(HWND dlg) {
     CurrentMessage.WorkingCopy = CurrentMessage.RawText;
     if (!BuildHtmlViewPage(PreviewText())) return false;
-    const ViewerOutcome view = ShowBrowserView(dlg);
+    const ViewerOutcome view = ShowBrowserView(dlg, {&RequestOf(dlg)});
     TakeBrowserViewOutcome(dlg, view);
     if (view.Delete || view.BrowserUp || view.BrowserDown) return true;
-    if (view.Reply) OpenReplyFromView();
+    if (view.Reply) OpenReplyFromView(dlg);
     return false;
 }
 
@@ -157,7 +160,10 @@ constexpr CommandRow kCommands[] = {
     {PreviewId::Notes, "12 - Notes", 0, 0, "", "OM Note Pad", [](HWND) { OpenNotesFromPreview(); }},
     {PreviewId::Print, "13 - Print", 0, 0, "", "Print", [](HWND) { PrintFromPreview(); }},
     {PreviewId::Reply, "14 - Reply", 0, 0, "F3", "F3 - Reply", [](HWND) { QuickReply(); }},
-    {PreviewId::Save, "15 - Save", 0, 0, "", nullptr, [](HWND) { SaveMessageToMailbox(); }},
+    {PreviewId::Save, "15 - Save", 0, 0, "", nullptr, [](HWND d) {
+         PreviewWindowState& state = *WindowState<PreviewWindowState>(d);
+         state.outcome.SaveFolderChosen = SaveMessageToMailbox(d, *state.request);
+     }},
     {CmdScreenCapture, "16 - Screenshot", VK_F10, 0, "F10", nullptr, [](HWND d) { CaptureDialog(d); }},
     {PreviewId::Speak, "17 - Speak message", VK_F12, 0, "F12", nullptr, [](HWND) { SpeakPreviewText(); }},
     {PreviewId::HtmlView, "19 - View in OM Browser", 0, 0, "F2", "F2 - HTML View", [](HWND) { ShowPreviewInBrowser(); }},
@@ -209,7 +215,7 @@ void CreateControls(HWND dlg) {
                     ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL | WS_TABSTOP, WS_EX_CLIENTEDGE);
     SendMessageA(area, EM_EXLIMITTEXT, 0, kViewerTextLimit);
     SendMessageA(area, EM_SETOPTIONS, ECOOP_OR, ECO_SELECTIONBAR);
-    SetDlgItemTextA(dlg, PreviewId::Header, HeaderLineText().c_str());
+    SetDlgItemTextA(dlg, PreviewId::Header, HeaderLineText(RequestOf(dlg)).c_str());
     ApplyPreviewFonts();
 
     AddTooltip(dlg, PreviewId::Save);  // its text follows the kind of message
@@ -253,7 +259,7 @@ void OnShown(HWND dlg) {
     } else if (request.ReplyOnOpen) {
         request.ReplyOnOpen = 0;
         ResolveTextEntities();
-        OpenReplyFromView();
+        OpenReplyFromView(dlg);
     } else if (request.ForwardRequest) {
         request.ForwardRequest = 0;
         ResolveTextEntities();
@@ -289,7 +295,7 @@ INT_PTR CALLBACK PreviewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (HIWORD(wParam) == 0 && !lParam) RunRichEditMenuCommand(GetDlgItem(dlg, PreviewId::Text), LOWORD(wParam));
         return FALSE;
     case WM_NOTIFY:
-        return AnswerTooltip(lParam, PreviewTooltipText) ? TRUE : FALSE;
+        return AnswerTooltip(lParam, [dlg](int id) { return PreviewTooltipText(id, RequestOf(dlg)); }) ? TRUE : FALSE;
     case WM_DESTROY:
         Speech.SpeechStopRequest = 1;
         return FALSE;
@@ -306,9 +312,9 @@ CommandSearchRequest PreviewCommandSearchList() { return CommandSearchListOf(kCo
 
 std::span<const CommandRow> PreviewCommands() { return kCommands; }
 
-std::string PreviewTooltipText(int controlId) {
+std::string PreviewTooltipText(int controlId, const PreviewRequest& request) {
     if (controlId == PreviewId::Save)
-        return Viewing.ViewingServerMessage == 1 ? "Save message to disk" : "Change Subject and/or Move to other Folder";
+        return request.ViewingServerMessage == 1 ? "Save message to disk" : "Change Subject and/or Move to other Folder";
     for (const CommandRow& row : kCommands)
         if (row.id == controlId && row.tooltip) return row.tooltip;
     return "";

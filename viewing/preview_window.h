@@ -15,8 +15,8 @@ ViewerOutcome OpenPreviewWindow(HWND owner, PreviewRequest& request);
 // view asks for follows.
 void ShowPreviewInBrowser();
 
-// The tooltip of a control of the window; "" for none.
-std::string PreviewTooltipText(int controlId);
+// The tooltip of a control of the window opened with the request; "" for none.
+std::string PreviewTooltipText(int controlId, const PreviewRequest& request);
 
 // The window's command table, and its command search entries (Ctrl+L).
 std::span<const CommandRow> PreviewCommands();
