@@ -6,7 +6,6 @@
 #include "base/settings.h"
 #include "decode/mime.h"
 #include "mailbox/current_message.h"
-#include "viewing/preview_commands.h"
 
 namespace {
 void (*g_programStartStandIn)(const ProgramStart& start) = nullptr;
@@ -15,18 +14,15 @@ void (*g_programStartStandIn)(const ProgramStart& start) = nullptr;
 void SetProgramStartStandIn(void (*standIn)(const ProgramStart& start)) { g_programStartStandIn = standIn; }
 
 HandlerValues::HandlerValues()
-    : unpackFolder_(Settings.Save.UnpackFolder), mailerPath_(MailerMessagePathValue), filePath_(CurrentFilePath),
-      outer_(current_) {
+    : unpackFolder_(Settings.Save.UnpackFolder), filePath_(CurrentFilePath), outer_(current_) {
     current_ = this;
     const std::string folder = AttachedFolder();
     Settings.Save.UnpackFolder = folder;
-    MailerMessagePathValue = folder + "\\temp.eml";
     CurrentFilePath = folder + "\\om.htm";
 }
 
 HandlerValues::~HandlerValues() {
     Settings.Save.UnpackFolder = unpackFolder_;
-    MailerMessagePathValue = mailerPath_;
     CurrentFilePath = filePath_;
     current_ = outer_;
 }
@@ -39,6 +35,10 @@ std::string* HandlerValues::UserUnpackFolder() {
 }
 
 std::string AttachedFolder() { return ProgramFolder + "om_data\\Attached"; }
+
+std::string MailerMessagePath() {
+    return HandlerValues::Running() ? AttachedFolder() + "\\temp.eml" : ProgramFolder + "om.eml";
+}
 
 std::string UserUnpackFolder() {
     const std::string* saved = HandlerValues::UserUnpackFolder();

@@ -19,12 +19,17 @@ public:
 
     // The value the outermost run gives back; null outside a run.
     static std::string* UserUnpackFolder();
+    static bool Running() { return current_ != nullptr; }
 
 private:
-    std::string unpackFolder_, mailerPath_, filePath_;
+    std::string unpackFolder_, filePath_;
     HandlerValues* outer_;
     static inline HandlerValues* current_ = nullptr;
 };
+
+// The file handed to the default mail program: om.eml in the program folder, or temp.eml in the
+// Attached folder while a handler runs.
+std::string MailerMessagePath();
 
 // The folder the user unpacks into (the UnpackFolder setting). While a handler runs and has
 // pointed the setting at the Attached folder, these read and change the value it gives back, so

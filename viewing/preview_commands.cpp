@@ -26,6 +26,7 @@
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 #include "toolkit/speech.h"
+#include "viewing/attached_folder.h"
 #include "viewing/preview_state.h"
 #include "viewing/preview_text_area.h"
 #include "viewing/shell_files.h"
@@ -155,8 +156,6 @@ std::string SuggestedServerFolder(const std::string& raw, const std::string& saf
 
 bool PreviewIsBusy() { return PreviewBusy != 0; }
 
-std::string MailerMessagePathValue;
-std::string MailerMessagePath() { return MailerMessagePathValue.empty() ? ProgramFolder + "om.eml" : MailerMessagePathValue; }
 std::string SourceCopyPath() { return ProgramFolder + "om.tmp"; }
 
 std::string CreateFolderQuestion(const std::string& folder) {

@@ -32,14 +32,10 @@ void SpeakPreviewText();
 // True while a preview's text or page is built or the message is handed to another program.
 bool PreviewIsBusy();
 
-// The file handed to the default mail program: om.eml in the program folder, unless
-// MailerMessagePathValue names another (the attachment handlers point it into the Attached
-// folder while they run, and give the old value back). And the source copy, in the program folder.
-extern std::string MailerMessagePathValue;
-std::string MailerMessagePath();
+// The source copy, in the program folder.
 std::string SourceCopyPath();
 
-// Writes the working copy of CurrentMessage to MailerMessagePath and has the shell open it,
+// Writes the working copy of CurrentMessage to MailerMessagePath (attached_folder.h) and has the shell open it,
 // telling a failure over the owner; PreviewBusy is set meanwhile. OpenInDefaultMailer copies the
 // raw text into the working copy first; the attached-message window calls this directly.
 void OpenWorkingCopyInMailer(HWND owner);

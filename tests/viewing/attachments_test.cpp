@@ -132,13 +132,11 @@ protected:
         SetFolderChooser(AnswerChooser);
         FilePickerRequest = FilePickerRequestValues{};
         AttachmentListing = AttachmentListState{};
-        MailerMessagePathValue.clear();
         Settings.Save.UnpackFolder = userUnpack;
         Settings.Graphics.ImageViewerPath = program.Write("viewer.exe", "MZ");
     }
     void TearDown() override {
         SetProgramStartStandIn(nullptr);
-        MailerMessagePathValue.clear();
         PreviewTest::TearDown();
     }
     std::string Attached() const { return ProgramFolder + "om_data\\Attached\\"; }

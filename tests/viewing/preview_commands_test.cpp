@@ -9,6 +9,7 @@
 #include "mailbox/index_file.h"
 #include "send/outgoing_message.h"
 #include "support/box_answers.h"
+#include "viewing/attached_folder.h"
 #include "preview_fixture.h"
 
 namespace {
