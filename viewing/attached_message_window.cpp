@@ -33,26 +33,6 @@
 
 namespace {
 
-struct ButtonPlace {
-    int id;
-    const char* caption;
-    int x;          // from the left, or from the right edge when fromRight
-    bool fromRight;
-};
-// In their order of creation.
-const ButtonPlace kButtons[] = {
-    {AttachedId::Font, "", 10, false},
-    {AttachedId::Print, "Print", 70, false},
-    {AttachedId::Unpack, "Unpack", 130, false},
-    {AttachedId::Explore, "Explore", 190, false},
-    {AttachedId::Notes, "Notes", 250, false},
-    {AttachedId::Source, "Source", 310, true},
-    {AttachedId::Plain, "Plain", 250, true},
-    {AttachedId::Default, "Default", 190, true},
-    {AttachedId::Browser, "Browser", 130, true},
-    {AttachedId::Done, "Done", 70, true},
-};
-
 struct AttachedWindowState {
     const AttachedMessageRequest* request = nullptr;
     HFONT headerFont = nullptr;
@@ -189,26 +169,40 @@ void OnSize(HWND dlg, int w, int h) {
 }
 
 void CreateControls(HWND dlg) {
+    using namespace AttachedId;
     const int W = MainWidth(), H = MainHeight();
-    for (const ButtonPlace& b : kButtons) {
-        HWND button = AddButton(dlg, b.id, b.caption, b.fromRight ? W - b.x : b.x, 7, 60, 24);
-        if (b.id == AttachedId::Font) {
-            if (HICON icon = LoadIconA(AppInstance, MAKEINTRESOURCEA(104))) {
-                SetXPButtonIcon(button, icon, XPImageNormal, FALSE);
-                SetXPButtonImagePlacement(button, XPPlaceHCenter | XPPlaceVCenter, FALSE);
-            } else {
-                SetWindowTextA(button, "Font");  // the picture is missing: say what it does
-            }
-        }
-    }
-    AddControl(dlg, "Edit", WindowState<AttachedWindowState>(dlg)->request->AttachedMessageSubject, ES_READONLY | ES_AUTOHSCROLL, 10, 35, W - 305, 24,
-               AttachedId::Header, WS_EX_CLIENTEDGE);
-    AddControl(dlg, "COMBOBOX", "", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, W - 290, 35, 280, 600,
-               AttachedId::Attachments);
+    const std::string& subject = WindowState<AttachedWindowState>(dlg)->request->AttachedMessageSubject;
     static HMODULE richEdit = LoadLibraryA("riched32.dll");
     (void)richEdit;
-    HWND area = AddControl(dlg, "RICHEDIT", "", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL | WS_TABSTOP,
-                           10, 60, W - 20, H - 130, AttachedId::Text, WS_EX_CLIENTEDGE);
+    // The buttons in their order of creation: five from the left, five counted from the right edge.
+    const ControlRow controls[] = {
+        {Font, ControlKind::Button, "", 10, 7, 60, 24},
+        {Print, ControlKind::Button, "Print", 70, 7, 60, 24},
+        {Unpack, ControlKind::Button, "Unpack", 130, 7, 60, 24},
+        {Explore, ControlKind::Button, "Explore", 190, 7, 60, 24},
+        {Notes, ControlKind::Button, "Notes", 250, 7, 60, 24},
+        {Source, ControlKind::Button, "Source", W - 310, 7, 60, 24},
+        {Plain, ControlKind::Button, "Plain", W - 250, 7, 60, 24},
+        {Default, ControlKind::Button, "Default", W - 190, 7, 60, 24},
+        {Browser, ControlKind::Button, "Browser", W - 130, 7, 60, 24},
+        {Done, ControlKind::Button, "Done", W - 70, 7, 60, 24},
+        {Header, ControlKind::Other, subject.c_str(), 10, 35, W - 305, 24, ES_READONLY | ES_AUTOHSCROLL, 0, false, "Edit",
+         WS_EX_CLIENTEDGE},
+        {Attachments, ControlKind::Other, "", W - 290, 35, 280, 600, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP,
+         0, false, "COMBOBOX"},
+        {Text, ControlKind::Other, "", 10, 60, W - 20, H - 130,
+         ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL | WS_TABSTOP, 0, false, "RICHEDIT", WS_EX_CLIENTEDGE},
+    };
+    AddControls(dlg, controls);
+    // The Font button shows the full-size picture; without it, it says what it does.
+    HWND font = GetDlgItem(dlg, Font);
+    if (HICON icon = LoadIconA(AppInstance, MAKEINTRESOURCEA(104))) {
+        SetXPButtonIcon(font, icon, XPImageNormal, FALSE);
+        SetXPButtonImagePlacement(font, XPPlaceHCenter | XPPlaceVCenter, FALSE);
+    } else {
+        SetWindowTextA(font, "Font");
+    }
+    HWND area = GetDlgItem(dlg, Text);
     SendMessageA(area, EM_EXLIMITTEXT, 0, kViewerTextLimit);
     SendMessageA(area, EM_SETOPTIONS, ECOOP_OR, ECO_SELECTIONBAR);
     AttachedWindowState& state = *WindowState<AttachedWindowState>(dlg);

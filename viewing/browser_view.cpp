@@ -50,41 +50,32 @@ void (*g_callRecorder)(const std::string& method, const std::string& argument) =
 
 BrowserViewState& StateOf(HWND dlg) { return *WindowState<BrowserViewState>(dlg); }
 
-struct ButtonEntry {
-    int id;
-    const char* text;   // caption, or nullptr for an icon button
-    int icon;           // icon resource of an icon button
-    int fromRight;      // x = w - fromRight, or 0 for a fixed x
-    int fixedX;
-    int width;
-};
-
-// Every button, in the order of creation; x is counted from the right edge of the client area
-// for those with fromRight.
-const ButtonEntry kButtons[] = {
-    {Notes, "Notes", 0, 0, 10, 60},
-    {Back, nullptr, 120, 0, 70, 32},
-    {Forward, nullptr, 121, 0, 102, 32},
-    {Go, "GO!", 0, 645, 0, 60},
-    {FullNormal, "Full / Normal", 0, 585, 0, 100},
-    {Size1024, "1024x768", 0, 470, 0, 100},
-    {YourSetting, "Your Setting", 0, 470, 0, 100},
-    {Save, "Save", 0, 430, 0, 60},
-    {Source, "Source", 0, 370, 0, 60},
-    {Reply, "Reply", 0, 310, 0, 60},
-    {Up, nullptr, 118, 250, 0, 30},
-    {Down, nullptr, 119, 220, 0, 30},
-    {SendNow, "Send Now", 0, 170, 0, 90},
-    {DeleteUp, nullptr, 116, 170, 0, 30},
-    {Delete, nullptr, 124, 140, 0, 30},
-    {DeleteDown, nullptr, 117, 110, 0, 30},
-    {Done, "Done", 0, 80, 0, 60},
-};
-
-const ButtonEntry* EntryOf(int id) {
-    for (const ButtonEntry& s : kButtons)
-        if (s.id == id) return &s;
-    return nullptr;
+// The view's controls at a client width and height, in their order of creation; the buttons of
+// the right side stand at a fixed distance from the right edge. Which of them a view has follows
+// its owner (Present).
+std::vector<ControlRow> ViewControls(int w, int h) {
+    using K = ControlKind;
+    return {
+        {Notes, K::Button, "Notes", 10, 7, 60, 24},
+        {Back, K::Button, "", 70, 7, 32, 24, 0, 120},
+        {Forward, K::Button, "", 102, 7, 32, 24, 0, 121},
+        {UrlBox, K::Edit, CurrentFilePath.c_str(), 134, 7, w - 780, 24, ES_AUTOHSCROLL | WS_TABSTOP},
+        {Go, K::Button, "GO!", w - 645, 7, 60, 24},
+        {FullNormal, K::Button, "Full / Normal", w - 585, 7, 100, 24},
+        {Size1024, K::Button, "1024x768", w - 470, 7, 100, 24},
+        {YourSetting, K::Button, "Your Setting", w - 470, 7, 100, 24, 0, 0, true},
+        {Source, K::Button, "Source", w - 370, 7, 60, 24},
+        {Reply, K::Button, "Reply", w - 310, 7, 60, 24},
+        {Up, K::Button, "", w - 250, 7, 30, 24, 0, 118},
+        {Down, K::Button, "", w - 220, 7, 30, 24, 0, 119},
+        {SendNow, K::Button, "Send Now", w - 170, 7, 90, 24},
+        {Save, K::Button, "Save", w - 430, 7, 60, 24},
+        {DeleteUp, K::Button, "", w - 170, 7, 30, 24, 0, 116},
+        {Delete, K::Button, "", w - 140, 7, 30, 24, 0, 124},
+        {DeleteDown, K::Button, "", w - 110, 7, 30, 24, 0, 117},
+        {Done, K::Button, "Done", w - 80, 7, 60, 24},
+        {Pane, K::Other, BrowserProgId.c_str(), 10, 40, w - 30, h - 90, WS_TABSTOP, 0, false, "AtlAxWin"},
+    };
 }
 
 // ---- The owner decides --------------------------------------------------------------------------
@@ -304,11 +295,12 @@ void RestoreViewSize(HWND dlg) {
 
 // ---- Layout -------------------------------------------------------------------------------------
 
-void MoveButton(HWND dlg, int id, int w) {
-    HWND b = GetDlgItem(dlg, id);
-    const ButtonEntry* s = EntryOf(id);
-    if (!b || !s) return;
-    MoveWindow(b, s->fromRight ? w - s->fromRight : s->fixedX, 7, s->width, 24, TRUE);
+// Moves the control to its place in the rows.
+void MoveToRow(HWND dlg, int id, const std::vector<ControlRow>& rows) {
+    HWND control = GetDlgItem(dlg, id);
+    if (!control) return;
+    for (const ControlRow& r : rows)
+        if (r.id == id) MoveWindow(control, r.x, r.y, r.w, r.h, TRUE);
 }
 
 void Layout(HWND dlg) {
@@ -321,15 +313,15 @@ void Layout(HWND dlg) {
                                        Up,    Down,       DeleteUp, Delete,  DeleteDown,  Done,   SendNow};
     static const int kRightToLeft[] = {Done,  DeleteDown, Delete, DeleteUp, SendNow,     Down,   Up,
                                        Reply, Size1024,   YourSetting, Source, Save,      Go,     FullNormal};
-    HWND url = GetDlgItem(dlg, UrlBox);
+    const std::vector<ControlRow> rows = ViewControls(w, h);
     if (w < BrowserView.LastViewWidth) {
-        MoveWindow(url, 134, 7, w - 780, 24, TRUE);
-        for (int id : kLeftToRight) MoveButton(dlg, id, w);
+        MoveToRow(dlg, UrlBox, rows);
+        for (int id : kLeftToRight) MoveToRow(dlg, id, rows);
     } else {
-        for (int id : kRightToLeft) MoveButton(dlg, id, w);
-        MoveWindow(url, 134, 7, w - 780, 24, TRUE);
+        for (int id : kRightToLeft) MoveToRow(dlg, id, rows);
+        MoveToRow(dlg, UrlBox, rows);
     }
-    MoveWindow(GetDlgItem(dlg, Pane), 10, 40, w - 30, h - 90, TRUE);
+    MoveToRow(dlg, Pane, rows);
     BrowserView.LastViewWidth = w;
     SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(dlg, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -586,18 +578,6 @@ std::string ViewTitle(const BrowserViewRequest& request) {
     return title;
 }
 
-void AddViewButton(HWND dlg, int id, int w) {
-    const ButtonEntry* s = EntryOf(id);
-    const int x = s->fromRight ? w - s->fromRight : s->fixedX;
-    HWND b = AddButton(dlg, id, s->text ? s->text : "", x, 7, s->width, 24);
-    if (!s->text && b) {
-        SetXPButtonIcon(b, static_cast<HICON>(LoadImageA(AppInstance ? AppInstance : GetModuleHandleA(nullptr),
-                                                         MAKEINTRESOURCEA(s->icon), IMAGE_ICON, 16, 16, 0)),
-                        XPImageNormal, TRUE);
-        SetXPButtonImagePlacement(b, XPPlaceHCenter | XPPlaceVCenter, TRUE);
-    }
-}
-
 LRESULT CALLBACK UrlBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND dlg = GetParent(box);
     WNDPROC classProc = StateOf(dlg).urlBoxClassProc;
@@ -612,40 +592,34 @@ int ButtonSetOfOwner(HWND owner, const BrowserViewRequest& request) {
     return request.viewing && request.viewing->MailboxWindowOpen ? MessageButtonsNoSave : MessageButtons;
 }
 
+// Whether the view over its owner has the control.
+bool Present(int id, const BrowserViewState& state) {
+    const int set = state.BrowserButtonSet;
+    switch (id) {
+    case Size1024:
+    case YourSetting: return HasSizePair(state.owner);
+    case Reply:
+    case Up:
+    case Down: return OwnedByPreview(state.owner);
+    case SendNow: return set == ComposeButtons;
+    case Save: return set == MessageButtons;
+    case DeleteUp:
+    case Delete:
+    case DeleteDown: return set == MessageButtons || set == MessageButtonsNoSave;
+    default: return true;
+    }
+}
+
 void BuildControls(HWND dlg) {
     RECT client;
     GetClientRect(dlg, &client);
-    const int w = client.right, h = client.bottom;
-    const BrowserViewState& state = StateOf(dlg);
-    AddViewButton(dlg, Notes, w);
-    AddViewButton(dlg, Back, w);
-    AddViewButton(dlg, Forward, w);
-    HWND url = AddEdit(dlg, UrlBox, CurrentFilePath, ES_AUTOHSCROLL | WS_TABSTOP, 134, 7, w - 780, 24);
-    StateOf(dlg).urlBoxClassProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(url, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(UrlBoxProc)));
-    AddViewButton(dlg, Go, w);
-    AddViewButton(dlg, FullNormal, w);
-    if (HasSizePair(state.owner)) {
-        AddViewButton(dlg, Size1024, w);
-        AddViewButton(dlg, YourSetting, w);
-        ShowWindow(GetDlgItem(dlg, YourSetting), SW_HIDE);
-    }
-    AddViewButton(dlg, Source, w);
-    if (OwnedByPreview(state.owner)) {
-        AddViewButton(dlg, Reply, w);
-        AddViewButton(dlg, Up, w);
-        AddViewButton(dlg, Down, w);
-    }
-    if (state.BrowserButtonSet == ComposeButtons) {
-        AddViewButton(dlg, SendNow, w);
-    } else if (state.BrowserButtonSet != PageButtons) {
-        if (state.BrowserButtonSet == MessageButtons) AddViewButton(dlg, Save, w);
-        AddViewButton(dlg, DeleteUp, w);
-        AddViewButton(dlg, Delete, w);
-        AddViewButton(dlg, DeleteDown, w);
-    }
-    AddViewButton(dlg, Done, w);
-    AddControl(dlg, "AtlAxWin", BrowserProgId, WS_TABSTOP, 10, 40, w - 30, h - 90, Pane);
+    BrowserViewState& state = StateOf(dlg);
+    std::vector<ControlRow> rows;
+    for (const ControlRow& row : ViewControls(client.right, client.bottom))
+        if (Present(row.id, state)) rows.push_back(row);
+    AddControls(dlg, rows, XPPlaceHCenter | XPPlaceVCenter);
+    state.urlBoxClassProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(GetDlgItem(dlg, UrlBox), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(UrlBoxProc)));
 }
 
 void OnDestroy(HWND dlg) {
