@@ -37,29 +37,30 @@ namespace {
 
 constexpr UINT WM_PREVIEW_SHOWN = WM_APP + 41;
 
+// The button column: each button's picture, and the caption shown when the picture is missing;
+// slot n of the column holds PreviewId::FirstButton + n (slot 13 holds none).
 struct ButtonSlot {
-    int slot;
     int id;
     const char* bitmap;
-    const char* caption;  // shown when the bitmap is missing
+    const char* caption;
 };
 const ButtonSlot kButtons[] = {
-    {0, PreviewId::Done, "FLAG_BMP", "Done"},
-    {1, PreviewId::HtmlView, "BROWSER3_BMP", "F2"},
-    {2, PreviewId::DefaultMailer, "OE_BMP", "Mailer"},
-    {3, PreviewId::Source, "SOURCE3_BMP", "Source"},
-    {4, PreviewId::Up, "BACK2_BMP", "Up"},
-    {5, PreviewId::Down, "FWARD2_BMP", "Down"},
-    {6, PreviewId::MarkUp, "BACKDEL2_BMP", "x Up"},
-    {7, PreviewId::MarkDown, "FWARDDEL2_BMP", "x Down"},
-    {8, PreviewId::MarkDone, "BIN_BMP", "x Done"},
-    {9, PreviewId::Reply, "REPLY3_BMP", "F3"},
-    {10, PreviewId::Forward, "ATTACH2_BMP", "F4"},
-    {11, PreviewId::Save, "SAVEDISK2_BMP", "Save"},
-    {12, PreviewId::Print, "PRINTER_BMP", "Print"},
-    {14, PreviewId::Explore, "EXPLORER_BMP", "Explore"},
-    {15, PreviewId::Font, "FONT2_BMP", "Font"},
-    {16, PreviewId::Notes, "NOTEPAD_BMP", "Notes"},
+    {PreviewId::Done, "FLAG_BMP", "Done"},
+    {PreviewId::HtmlView, "BROWSER3_BMP", "F2"},
+    {PreviewId::DefaultMailer, "OE_BMP", "Mailer"},
+    {PreviewId::Source, "SOURCE3_BMP", "Source"},
+    {PreviewId::Up, "BACK2_BMP", "Up"},
+    {PreviewId::Down, "FWARD2_BMP", "Down"},
+    {PreviewId::MarkUp, "BACKDEL2_BMP", "x Up"},
+    {PreviewId::MarkDown, "FWARDDEL2_BMP", "x Down"},
+    {PreviewId::MarkDone, "BIN_BMP", "x Done"},
+    {PreviewId::Reply, "REPLY3_BMP", "F3"},
+    {PreviewId::Forward, "ATTACH2_BMP", "F4"},
+    {PreviewId::Save, "SAVEDISK2_BMP", "Save"},
+    {PreviewId::Print, "PRINTER_BMP", "Print"},
+    {PreviewId::Explore, "EXPLORER_BMP", "Explore"},
+    {PreviewId::Font, "FONT2_BMP", "Font"},
+    {PreviewId::Notes, "NOTEPAD_BMP", "Notes"},
 };
 
 struct Layout {
@@ -75,26 +76,29 @@ Layout MeasureLayout() {
     return l;
 }
 
-struct ControlPlace {
-    int x, y, w, h;
-};
-
-// Where each control stands: the button column at the left, or at the right with ListAtLeft.
-ControlPlace PlaceOf(int id, const Layout& l, bool listAtLeft) {
+// The window's controls in their order of creation: the button column at the left, or at the
+// right with ListAtLeft.
+std::vector<ControlRow> PreviewControls(const Layout& l, bool listAtLeft, const char* header) {
     using namespace PreviewId;
-    switch (id) {
-    case Header:
-        return {listAtLeft ? 15 : l.BS + 25, 10, l.W - l.BS - 330, 24};
-    case Attachments:
-        return listAtLeft ? ControlPlace{l.W - l.BS - 305, 10, l.BS + 290, 600} : ControlPlace{l.W - 300, 10, 280, 600};
-    case Text:
-        return {listAtLeft ? 15 : l.BS + 25, 42, l.W - l.BS - 45, l.H - l.C - 62};
-    default: {
-        const int slot = id - FirstButton;
-        return listAtLeft ? ControlPlace{l.W - 15 - l.BS, 40 + slot * l.BS, l.BS, l.BS}
-                          : ControlPlace{15, 10 + slot * l.BS, l.BS, l.BS};
+    using K = ControlKind;
+    const int x = listAtLeft ? 15 : l.BS + 25;
+    std::vector<ControlRow> rows = {
+        {Header, K::Other, header, x, 10, l.W - l.BS - 330, 24, ES_READONLY | ES_AUTOHSCROLL, 0, false, "Edit",
+         WS_EX_CLIENTEDGE},
+        listAtLeft ? ControlRow{Attachments, K::Other, "", l.W - l.BS - 305, 10, l.BS + 290, 600}
+                   : ControlRow{Attachments, K::Other, "", l.W - 300, 10, 280, 600},
+    };
+    rows.back().style = CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP;
+    rows.back().className = "COMBOBOX";
+    for (const ButtonSlot& b : kButtons) {
+        const int slot = b.id - FirstButton;
+        rows.push_back({b.id, K::Other, b.caption, listAtLeft ? l.W - 15 - l.BS : 15,
+                        listAtLeft ? 40 + slot * l.BS : 10 + slot * l.BS, l.BS, l.BS, WS_TABSTOP, 0, false, "XPBUTTON"});
     }
-    }
+    rows.push_back({Text, K::Other, "", x, 42, l.W - l.BS - 45, l.H - l.C - 62,
+                    ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL | WS_TABSTOP, 0, false, "RICHEDIT",
+                    WS_EX_CLIENTEDGE});
+    return rows;
 }
 
 PreviewRequest& RequestOf(HWND dlg) { return *WindowState<PreviewWindowState>(dlg)->request; }
@@ -191,46 +195,32 @@ void OnListChoice(HWND dlg, HWND list) {
 }
 
 void CreateControls(HWND dlg) {
-    const Layout l = MeasureLayout();
     const bool atLeft = Settings.Options.ListAtLeft != 0;
-    auto add = [&](const char* cls, int id, DWORD style, DWORD ex) {
-        const ControlPlace p = PlaceOf(id, l, false);
-        HWND c = AddControl(dlg, cls, "", style, p.x, p.y, p.w, p.h, id, ex);
-        if (atLeft) ShowWindow(c, SW_HIDE);  // moved to the other layout and shown once the window is up
-        return c;
-    };
-    add("Edit", PreviewId::Header, ES_READONLY | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-    add("COMBOBOX", PreviewId::Attachments, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 0);
+    const std::string header = HeaderLineText(RequestOf(dlg));
+    static HMODULE richEdit = LoadLibraryA("riched32.dll");
+    (void)richEdit;
+    // With ListAtLeft the controls are moved to the other layout and shown once the window is up.
+    std::vector<ControlRow> rows = PreviewControls(MeasureLayout(), false, header.c_str());
+    for (ControlRow& row : rows) row.hidden = atLeft;
+    AddControls(dlg, rows);
     for (const ButtonSlot& b : kButtons) {
-        HWND button = add("XPBUTTON", b.id, WS_TABSTOP, 0);
-        SetWindowTextA(button, b.caption);
         if (HANDLE bmp = LoadImageA(AppInstance, b.bitmap, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)) {
+            HWND button = GetDlgItem(dlg, b.id);
             SetXPButtonBitmap(button, static_cast<HBITMAP>(bmp), XPImageNormal, FALSE, FALSE);
             SetXPButtonImagePlacement(button, XPPlaceHCenter | XPPlaceVCenter, FALSE);
         }
     }
-    static HMODULE richEdit = LoadLibraryA("riched32.dll");
-    (void)richEdit;
-    HWND area = add("RICHEDIT", PreviewId::Text,
-                    ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    HWND area = GetDlgItem(dlg, PreviewId::Text);
     SendMessageA(area, EM_EXLIMITTEXT, 0, kViewerTextLimit);
     SendMessageA(area, EM_SETOPTIONS, ECOOP_OR, ECO_SELECTIONBAR);
-    SetDlgItemTextA(dlg, PreviewId::Header, HeaderLineText(RequestOf(dlg)).c_str());
     ApplyPreviewFonts();
 
     AddTooltip(dlg, PreviewId::Save);  // its text follows the kind of message
 }
 
 void MoveToListAtLeft(HWND dlg) {
-    const Layout l = MeasureLayout();
-    for (int id : {int(PreviewId::Header), int(PreviewId::Attachments), int(PreviewId::Text)}) {
-        const ControlPlace p = PlaceOf(id, l, true);
-        MoveWindow(GetDlgItem(dlg, id), p.x, p.y, p.w, p.h, FALSE);
-    }
-    for (const ButtonSlot& b : kButtons) {
-        const ControlPlace p = PlaceOf(b.id, l, true);
-        MoveWindow(GetDlgItem(dlg, b.id), p.x, p.y, p.w, p.h, FALSE);
-    }
+    for (const ControlRow& r : PreviewControls(MeasureLayout(), true, ""))
+        MoveWindow(GetDlgItem(dlg, r.id), r.x, r.y, r.w, r.h, FALSE);
     for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
         if (GetDlgCtrlID(c) >= PreviewId::Header && GetDlgCtrlID(c) <= PreviewId::Notes) ShowWindow(c, SW_SHOW);
 }
