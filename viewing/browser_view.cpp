@@ -366,8 +366,8 @@ void MarkSavedServerRow(int account, int number) {
 
 void SaveViewedMessage(HWND dlg) {
     BrowserViewState& state = StateOf(dlg);
-    if (!state.request->viewing) return;
-    PreviewRequest& viewing = *state.request->viewing;
+    PreviewRequest none;
+    PreviewRequest& viewing = state.request->viewing ? *state.request->viewing : none;
     // Only a message read from the server has a row; the save clears the flag.
     const bool fromServer = viewing.ViewingServerMessage == 1 && LoadedServerMessage.Number != 0;
     const int account = LoadedServerMessage.Account, number = LoadedServerMessage.Number;
