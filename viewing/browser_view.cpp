@@ -33,7 +33,7 @@
 #include "toolkit/rich_edit.h"
 #include "toolkit/speech.h"
 #include "toolkit/xpbutton.h"
-#include "viewing/preview_commands.h"
+#include "viewing/message_saving.h"
 #include "viewing/preview_text_area.h"
 
 BrowserViewValues BrowserView;

@@ -15,9 +15,6 @@ void MarkGoDown();
 void MarkDone();
 void OpenInDefaultMailer();
 void ShowMessageSource();
-// Stores the message of the viewing in a chosen mailbox folder, asking over the owner; 1 when
-// it was stored (SaveFolderChosen). A server message's viewing is no longer one afterwards.
-int SaveMessageToMailbox(HWND owner, PreviewRequest& viewing);
 void QuickReply();
 void PrintFromPreview();
 void OpenNotesFromPreview();
@@ -35,13 +32,11 @@ bool PreviewIsBusy();
 // The source copy, in the program folder.
 std::string SourceCopyPath();
 
-// Writes the working copy of CurrentMessage to MailerMessagePath (attached_folder.h) and has the shell open it,
-// telling a failure over the owner; PreviewBusy is set meanwhile. OpenInDefaultMailer copies the
-// raw text into the working copy first; the attached-message window calls this directly.
+// Writes the working copy of CurrentMessage to MailerMessagePath (attached_folder.h) and has the
+// shell open it, telling a failure over the owner; PreviewBusy is set meanwhile.
+// OpenInDefaultMailer copies the raw text into the working copy first; the attached-message window
+// calls this directly.
 void OpenWorkingCopyInMailer(HWND owner);
 
 // Texts told by the commands.
-constexpr const char* OutboxRefusedText = "You can not save a message in the OUTBOX";
 constexpr const char* MailerFailedText = "Can't run viewer with .EML file";
-constexpr const char* SaveFolderTitle = "Select INBOX folder to store the message.";
-std::string CreateFolderQuestion(const std::string& folder);

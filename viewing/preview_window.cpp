@@ -27,6 +27,7 @@
 #include "viewing/browser_view.h"
 #include "viewing/view_page_file.h"
 #include "viewing/forwarding.h"
+#include "viewing/message_saving.h"
 #include "viewing/preview_commands.h"
 #include "viewing/preview_state.h"
 #include "viewing/preview_text_area.h"

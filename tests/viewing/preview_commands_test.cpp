@@ -10,6 +10,7 @@
 #include "send/outgoing_message.h"
 #include "support/box_answers.h"
 #include "viewing/attached_folder.h"
+#include "viewing/message_saving.h"
 #include "preview_fixture.h"
 
 namespace {
