@@ -52,9 +52,7 @@ void ForceDefaultPhoto() {
 void ShowMailbox(const char* folder, bool sent) {
     AppPaths.CurrentMailboxFolder = ProgramFolder + "om_data\\mailbox\\" + folder + "\\";
     Pop3Quit();
-    if (sent) Viewing.ViewingSentMail = 1;
-    OpenMailboxWindow(MainWindow);
-    if (sent) Viewing.ViewingSentMail = 0;
+    OpenMailboxWindow(MainWindow, sent ? 1 : 0);
     if (MainWindow) {
         SetWindowPos(MainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetWindowPos(MainWindow, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -25,8 +25,6 @@ LoadedServerMessageInfo LoadedServerMessage;
 namespace {
 
 MessageViewer g_viewer = nullptr;
-// 1 while LoadedServerMessage holds a message read from the server.
-int Loaded = 0;
 
 // The header grid the selection is in and its row (0 when none).
 struct SelectedRow {
@@ -75,7 +73,7 @@ int ExpectedCount(int account) {
 // After any failure: no session for message commands, nothing kept.
 bool Fail() {
     ClearCurrentMessage();
-    Loaded = 0;
+    LoadedServerMessage.Loaded = 0;
     LoadedServerMessage.Number = 0;
     LoadedServerMessage.Bytes.clear();
     Pop3.SessionAccount = -1;
@@ -84,7 +82,7 @@ bool Fail() {
 
 bool KeptMessageFits(const ListedMessage& listed) {
     const LoadedServerMessageInfo& m = LoadedServerMessage;
-    return Loaded && Pop3.SessionAccount != -1 && Pop3.SessionAccount == SelectedServerMessage.Account &&
+    return m.Loaded && Pop3.SessionAccount != -1 && Pop3.SessionAccount == SelectedServerMessage.Account &&
            m.Account == SelectedServerMessage.Account && m.Number > 0 && m.Number == SelectedServerMessage.Number &&
            m.Uid == listed.Uid && m.Octets == listed.Octets;
 }
@@ -159,7 +157,7 @@ bool ReadServerMessage() {
         PumpMessages(1);
         return true;
     }
-    Loaded = 0;
+    LoadedServerMessage.Loaded = 0;
 
     bool login = false;
     if (Pop3.SessionAccount != account) {
@@ -267,7 +265,7 @@ bool ReadServerMessage() {
     LoadedServerMessage.Bytes = std::move(reply.block);
     CurrentMessage.RawText = CurrentMessage.WorkingCopy = LoadedServerMessage.Bytes;
     CurrentMessage.ServerMessageLoaded = 1;
-    Loaded = 1;
+    LoadedServerMessage.Loaded = 1;
     Pop3.SessionAccount = account;
     HideMessageProgress();
     PumpMessages(1);
@@ -304,20 +302,18 @@ int OpenServerMessage(PreviewRequest request) {
         OpenKeepAlive = CreateThread(nullptr, 0, KeepAliveThread, nullptr, 0, nullptr);
 
         const SelectedServerMessageInfo shown = SelectedServerMessage;
-        Viewing.ViewedPriorityText = shown.PriorityLabel;
-        Viewing.ViewedFlagLetter = FileNameFlagFor(ansi::Trim(GridGetText(grid, 7, row)));
+        request.ViewedPriorityText = shown.PriorityLabel;
+        request.ViewedFlagLetter = FileNameFlagFor(ansi::Trim(GridGetText(grid, 7, row)));
         CurrentMessage.Correspondent = shown.Sender;
         CurrentMessage.Subject = shown.Subject;
         CurrentFilePath.clear();
         AnsweredFlag = 0;
-        Viewing.ViewingServerMessage = 1;
-        Viewing.EndServerSession = EndSessionForReply;
+        request.ViewingServerMessage = 1;
+        request.EndServerSession = EndSessionForReply;
         // A browser view's Up or Down opens the next message straight into the browser view.
         request.BrowserUp = outcome.BrowserUp;
         request.BrowserDown = outcome.BrowserDown;
         outcome = g_viewer ? g_viewer(MainWindow, request) : ViewerOutcome{};
-        Viewing.EndServerSession = nullptr;
-        Viewing.ViewingServerMessage = 0;
         Viewing.PreviewShown = 0;
 
         EndKeepAlive(OpenKeepAlive);

@@ -18,6 +18,7 @@ struct LoadedServerMessageInfo {
     long long Octets = -1;
     std::string Bytes;     // the message without the status line and the "." line, unstuffed
     int ServerMessageOpen = 0;  // 1 while the preview of a server message is open
+    int Loaded = 0;             // 1 while it holds a message read from the server
 };
 extern LoadedServerMessageInfo LoadedServerMessage;
 

@@ -24,47 +24,24 @@
 #include "toolkit/rich_edit.h"
 #include "toolkit/xpbutton.h"
 #include "viewing/attachment_kinds.h"
-#include "viewing/attachments.h"
+#include "viewing/attached_folder.h"
 #include "viewing/browser_view.h"
 #include "viewing/preview_commands.h"
-#include "viewing/preview_window.h"
+#include "viewing/preview_text_area.h"
 #include "viewing/printing.h"
 #include "viewing/view_page_file.h"
 
 namespace {
 
-constexpr int kTextLimit = 2097151;
-
-struct ButtonPlace {
-    int id;
-    const char* caption;
-    int x;          // from the left, or from the right edge when fromRight
-    bool fromRight;
-};
-// In their order of creation.
-const ButtonPlace kButtons[] = {
-    {AttachedId::Font, "", 10, false},
-    {AttachedId::Print, "Print", 70, false},
-    {AttachedId::Unpack, "Unpack", 130, false},
-    {AttachedId::Explore, "Explore", 190, false},
-    {AttachedId::Notes, "Notes", 250, false},
-    {AttachedId::Source, "Source", 310, true},
-    {AttachedId::Plain, "Plain", 250, true},
-    {AttachedId::Default, "Default", 190, true},
-    {AttachedId::Browser, "Browser", 130, true},
-    {AttachedId::Done, "Done", 70, true},
-};
-
 struct AttachedWindowState {
+    const AttachedMessageRequest* request = nullptr;
     HFONT headerFont = nullptr;
     HFONT textFont = nullptr;
     int closeGuard = 0;  // AttachedCloseGuard: from a close request until the next background erase
     std::string shownText;
+    int lastWidth = 0;  // the last width the size handler saw: it picks the order of two moves
 };
 AttachedWindowState* State() { return WindowState<AttachedWindowState>(Viewing.AttachedMessageWindow); }
-
-// The last size the size handler saw, kept between windows: it only picks the order of two moves.
-int g_lastWidth = 0, g_lastHeight = 0;
 
 int MainWidth() { return MainGeometry.Size.cx > 0 ? MainGeometry.Size.cx : 800; }
 int MainHeight() { return MainGeometry.Size.cy > 0 ? MainGeometry.Size.cy : 600; }
@@ -81,7 +58,7 @@ void SetText(const std::string& text) {
     if (!area) return;
     PutViewerText(area, text);
     SendMessageA(area, EM_SETMODIFY, FALSE, 0);
-    if (AttachedWindowState* state = State()) state->shownText = text.substr(0, kTextLimit);
+    if (AttachedWindowState* state = State()) state->shownText = text.substr(0, kViewerTextLimit);
 }
 
 ListOptions AttachedListing() {
@@ -118,7 +95,7 @@ void BuildAttachedMessageText() {
 void ShowAttachedInBrowser() {
     if (Busy()) return;
     const std::string kept = CurrentMessage.WorkingCopy;
-    if (BuildHtmlViewPage()) ShowBrowserView(Window());
+    if (BuildHtmlViewPage(AttachedMessageText(), true)) ShowBrowserView(Window(), {OpenPreviewRequest()});
     CurrentMessage.WorkingCopy = kept;
 }
 
@@ -175,7 +152,8 @@ void OnSize(HWND dlg, int w, int h) {
     // Narrower: the header line gives way first; wider: the list moves out first.
     auto sizeHeader = [&] { SetWindowPos(header, nullptr, 0, 0, w - 305, 24, SWP_NOMOVE | SWP_NOZORDER); };
     auto moveList = [&] { SetWindowPos(list, nullptr, w - 290, 35, listWidth, listHeight, SWP_NOZORDER); };
-    if (w < g_lastWidth) {
+    AttachedWindowState& state = *WindowState<AttachedWindowState>(dlg);
+    if (w < state.lastWidth) {
         sizeHeader();
         moveList();
     } else {
@@ -187,32 +165,45 @@ void OnSize(HWND dlg, int w, int h) {
     SetWindowPos(area, nullptr, 0, 0, w - 20, h - 130, SWP_NOMOVE | SWP_NOZORDER);
     PutViewerText(area, text);
     SendMessageA(area, EM_SETMODIFY, modified, 0);
-    g_lastWidth = w;
-    g_lastHeight = h;
+    state.lastWidth = w;
 }
 
 void CreateControls(HWND dlg) {
+    using namespace AttachedId;
     const int W = MainWidth(), H = MainHeight();
-    for (const ButtonPlace& b : kButtons) {
-        HWND button = AddButton(dlg, b.id, b.caption, b.fromRight ? W - b.x : b.x, 7, 60, 24);
-        if (b.id == AttachedId::Font) {
-            if (HICON icon = LoadIconA(AppInstance, MAKEINTRESOURCEA(104))) {
-                SetXPButtonIcon(button, icon, XPImageNormal, FALSE);
-                SetXPButtonImagePlacement(button, XPPlaceHCenter | XPPlaceVCenter, FALSE);
-            } else {
-                SetWindowTextA(button, "Font");  // the picture is missing: say what it does
-            }
-        }
-    }
-    AddControl(dlg, "Edit", Viewing.AttachedMessageSubject, ES_READONLY | ES_AUTOHSCROLL, 10, 35, W - 305, 24,
-               AttachedId::Header, WS_EX_CLIENTEDGE);
-    AddControl(dlg, "COMBOBOX", "", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, W - 290, 35, 280, 600,
-               AttachedId::Attachments);
+    const std::string& subject = WindowState<AttachedWindowState>(dlg)->request->AttachedMessageSubject;
     static HMODULE richEdit = LoadLibraryA("riched32.dll");
     (void)richEdit;
-    HWND area = AddControl(dlg, "RICHEDIT", "", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL | WS_TABSTOP,
-                           10, 60, W - 20, H - 130, AttachedId::Text, WS_EX_CLIENTEDGE);
-    SendMessageA(area, EM_EXLIMITTEXT, 0, kTextLimit);
+    // The buttons in their order of creation: five from the left, five counted from the right edge.
+    const ControlRow controls[] = {
+        {Font, ControlKind::Button, "", 10, 7, 60, 24},
+        {Print, ControlKind::Button, "Print", 70, 7, 60, 24},
+        {Unpack, ControlKind::Button, "Unpack", 130, 7, 60, 24},
+        {Explore, ControlKind::Button, "Explore", 190, 7, 60, 24},
+        {Notes, ControlKind::Button, "Notes", 250, 7, 60, 24},
+        {Source, ControlKind::Button, "Source", W - 310, 7, 60, 24},
+        {Plain, ControlKind::Button, "Plain", W - 250, 7, 60, 24},
+        {Default, ControlKind::Button, "Default", W - 190, 7, 60, 24},
+        {Browser, ControlKind::Button, "Browser", W - 130, 7, 60, 24},
+        {Done, ControlKind::Button, "Done", W - 70, 7, 60, 24},
+        {Header, ControlKind::Other, subject.c_str(), 10, 35, W - 305, 24, ES_READONLY | ES_AUTOHSCROLL, 0, false, "Edit",
+         WS_EX_CLIENTEDGE},
+        {Attachments, ControlKind::Other, "", W - 290, 35, 280, 600, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP,
+         0, false, "COMBOBOX"},
+        {Text, ControlKind::Other, "", 10, 60, W - 20, H - 130,
+         ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL | WS_TABSTOP, 0, false, "RICHEDIT", WS_EX_CLIENTEDGE},
+    };
+    AddControls(dlg, controls);
+    // The Font button shows the full-size picture; without it, it says what it does.
+    HWND font = GetDlgItem(dlg, Font);
+    if (HICON icon = LoadIconA(AppInstance, MAKEINTRESOURCEA(104))) {
+        SetXPButtonIcon(font, icon, XPImageNormal, FALSE);
+        SetXPButtonImagePlacement(font, XPPlaceHCenter | XPPlaceVCenter, FALSE);
+    } else {
+        SetWindowTextA(font, "Font");
+    }
+    HWND area = GetDlgItem(dlg, Text);
+    SendMessageA(area, EM_EXLIMITTEXT, 0, kViewerTextLimit);
     SendMessageA(area, EM_SETOPTIONS, ECOOP_OR, ECO_SELECTIONBAR);
     AttachedWindowState& state = *WindowState<AttachedWindowState>(dlg);
     state.headerFont = CreateHeaderFont();
@@ -294,7 +285,8 @@ INT_PTR CALLBACK AttachedMessageWindowProc(HWND dlg, UINT msg, WPARAM wParam, LP
         // The attachment list opens the part chosen.
         if (LOWORD(wParam) == AttachedId::Attachments && HIWORD(wParam) == CBN_SELCHANGE) {
             const std::string name = ChosenAttachmentName(reinterpret_cast<HWND>(lParam));
-            if (!name.empty()) OpenAttachedPart(dlg, name);
+            const AttachedMessageRequest& request = *WindowState<AttachedWindowState>(dlg)->request;
+            if (!name.empty() && request.OpenPart) request.OpenPart(dlg, name);
         }
         // The text area's context menu.
         if (HIWORD(wParam) == 0 && !lParam) RunRichEditMenuCommand(GetDlgItem(dlg, AttachedId::Text), LOWORD(wParam));
@@ -329,7 +321,7 @@ std::string AttachedMessageText() {
     return text;
 }
 
-void OpenAttachedMessageWindow(HWND owner) {
+void OpenAttachedMessageWindow(HWND owner, const AttachedMessageRequest& request) {
     CurrentMessage.ServerMessageLoaded = 0;
     RECT main{0, 0, 0, 0};
     if (MainWindow) GetWindowRect(MainWindow, &main);
@@ -344,6 +336,7 @@ void OpenAttachedMessageWindow(HWND owner) {
                           AttachedMessageWindowProc,
                           kCommands};
     AttachedWindowState state;
+    state.request = &request;
     RunModalWindow(owner, spec, state);
     Viewing.AttachedMessageWindow = nullptr;
     if (state.headerFont) DeleteObject(state.headerFont);

@@ -25,9 +25,16 @@ enum : int {
 };
 }
 
+// What the opener of the window gives it.
+struct AttachedMessageRequest {
+    std::string AttachedMessageSubject;  // the header line
+    // Opens the file chosen in the window's attachment list; null opens nothing.
+    void (*OpenPart)(HWND window, const std::string& name) = nullptr;
+};
+
 // Shows the message in the working copy of CurrentMessage (an attached message; the raw copy
 // keeps the message that carries it) in the attached-message window over the owner, modally.
-void OpenAttachedMessageWindow(HWND owner);
+void OpenAttachedMessageWindow(HWND owner, const AttachedMessageRequest& request);
 
 // The tooltip of a control of the window; "" for none.
 std::string AttachedTooltipText(int controlId);

@@ -14,68 +14,29 @@
 #include "decode/view_page.h"
 #include "mailbox/attachment_warning.h"
 #include "mailbox/current_message.h"
-#include "mailbox/viewer_state.h"
 #include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
 #include "base/done_box.h"
 #include "toolkit/message_box.h"
 #include "toolkit/path_parts.h"
+#include "viewing/attached_folder.h"
 #include "viewing/attached_message_window.h"
 #include "viewing/attachment_kinds.h"
 #include "viewing/browser_view.h"
 #include "viewing/letter_package.h"
-#include "viewing/preview_commands.h"
-#include "viewing/preview_window.h"
+#include "viewing/preview_text_area.h"
 
 namespace {
 void (*g_attachmentStandIn)(HWND owner, const std::string& name) = nullptr;
-void (*g_programStartStandIn)(const ProgramStart& start) = nullptr;
 }  // namespace
 
 void SetAttachmentStandIn(void (*standIn)(HWND owner, const std::string& name)) { g_attachmentStandIn = standIn; }
-void SetProgramStartStandIn(void (*standIn)(const ProgramStart& start)) { g_programStartStandIn = standIn; }
 
 namespace {
 
 // The folders a handler makes for what it shows (a package's files, a web archive's clean copy)
 // begin so; emptying the Attached folder removes them too.
 constexpr const char* kPrivatePrefix = "~om_";
-
-// Sets the Attached folder values for one handler's run and gives the old ones back at its end,
-// whatever road it took.
-class HandlerValues {
-public:
-    HandlerValues()
-        : unpackFolder_(Settings.Save.UnpackFolder), mailerPath_(MailerMessagePathValue),
-          filePath_(CurrentFilePath), outer_(current_) {
-        current_ = this;
-        const std::string folder = AttachedFolder();
-        Settings.Save.UnpackFolder = folder;
-        MailerMessagePathValue = folder + "\\temp.eml";
-        CurrentFilePath = folder + "\\om.htm";
-    }
-    ~HandlerValues() {
-        Settings.Save.UnpackFolder = unpackFolder_;
-        MailerMessagePathValue = mailerPath_;
-        CurrentFilePath = filePath_;
-        current_ = outer_;
-    }
-    HandlerValues(const HandlerValues&) = delete;
-    HandlerValues& operator=(const HandlerValues&) = delete;
-
-    // The value the outermost run gives back.
-    static std::string* UserUnpackFolder() {
-        HandlerValues* run = current_;
-        if (!run) return nullptr;
-        while (run->outer_) run = run->outer_;
-        return &run->unpackFolder_;
-    }
-
-private:
-    std::string unpackFolder_, mailerPath_, filePath_;
-    HandlerValues* outer_;
-    static inline HandlerValues* current_ = nullptr;
-};
 
 class WaitCursor {
 public:
@@ -203,7 +164,7 @@ void OpenChosenFile(const ListSide& side, const std::string& name) {
         const std::vector<std::string> pages = FilesEndingWith(package.folder, ".htm");
         if (pages.empty()) break;
         CurrentFilePath = package.folder + pages.front();
-        TakeBrowserViewOutcome(side.owner, ShowBrowserView(side.owner));
+        TakeBrowserViewOutcome(side.owner, ShowBrowserView(side.owner, {OpenPreviewRequest()}));
         KeepLetterPackage(side.owner, file);
         break;
     }
@@ -238,9 +199,8 @@ void OpenChosenFile(const ListSide& side, const std::string& name) {
             if (!ReadWholeFile(file, message)) break;
             const std::string kept = CurrentMessage.WorkingCopy;
             CurrentMessage.WorkingCopy = message;
-            Viewing.AttachedMessageSubject = GetMessageSubject(message);
             cursor.Normal();
-            OpenAttachedMessageWindow(side.owner);
+            OpenAttachedMessageWindow(side.owner, {GetMessageSubject(message), OpenAttachedPart});
             CurrentMessage.WorkingCopy = kept;
             RebuildPreviewText();
         }
@@ -255,7 +215,7 @@ void OpenChosenFile(const ListSide& side, const std::string& name) {
             break;
         }
         CurrentFilePath = copy;
-        TakeBrowserViewOutcome(side.owner, ShowBrowserView(side.owner));
+        TakeBrowserViewOutcome(side.owner, ShowBrowserView(side.owner, {OpenPreviewRequest()}));
         break;
     }
     case AttachmentRoad::Viewer:
@@ -298,18 +258,6 @@ void OpenChosenFile(const ListSide& side, const std::string& name) {
 
 }  // namespace
 
-std::string AttachedFolder() { return ProgramFolder + "om_data\\Attached"; }
-
-std::string UserUnpackFolder() {
-    const std::string* saved = HandlerValues::UserUnpackFolder();
-    return saved ? *saved : Settings.Save.UnpackFolder;
-}
-
-void SetUserUnpackFolder(const std::string& folder) {
-    if (std::string* saved = HandlerValues::UserUnpackFolder()) *saved = folder;
-    else Settings.Save.UnpackFolder = folder;
-}
-
 void OpenAttachment(HWND owner, const std::string& name) {
     if (g_attachmentStandIn) {
         g_attachmentStandIn(owner, name);
@@ -320,37 +268,3 @@ void OpenAttachment(HWND owner, const std::string& name) {
 
 void OpenAttachedPart(HWND window, const std::string& name) { OpenChosenFile({true, window}, name); }
 
-void RunShellVerb(const std::string& verb, const std::string& file, const std::string& parameters) {
-    if (g_programStartStandIn) {
-        g_programStartStandIn({verb, file, parameters, "", false});
-        return;
-    }
-    ShellExecuteA(nullptr, verb.c_str(), file.c_str(), parameters.empty() ? nullptr : parameters.c_str(), nullptr,
-                  SW_SHOWNORMAL);
-}
-
-void RunCommandLine(const std::string& commandLine, bool wait) {
-    if (g_programStartStandIn) {
-        g_programStartStandIn({"", "", "", commandLine, wait});
-        return;
-    }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION process{};
-    std::string line = commandLine;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return;
-    if (wait) WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-}
-
-std::string ChosenAttachmentName(HWND list) {
-    const LRESULT at = SendMessageA(list, CB_GETCURSEL, 0, 0);
-    char name[MAX_PATH * 2] = {};
-    if (at < 0 || SendMessageA(list, CB_GETLBTEXTLEN, at, 0) >= static_cast<LRESULT>(sizeof name)) return "";
-    SendMessageA(list, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(name));
-    if (!name[0] || name[0] == ' ' || std::string(name) == AttachmentListHeading) return "";
-    return name;
-}

@@ -33,8 +33,8 @@
 #include "toolkit/rich_edit.h"
 #include "toolkit/speech.h"
 #include "toolkit/xpbutton.h"
-#include "viewing/preview_commands.h"
-#include "viewing/preview_window.h"
+#include "viewing/message_saving.h"
+#include "viewing/preview_text_area.h"
 
 BrowserViewValues BrowserView;
 
@@ -48,70 +48,51 @@ constexpr DWORD kShortWait = 10;
 ViewerOutcome (*g_standIn)(HWND owner) = nullptr;
 void (*g_callRecorder)(const std::string& method, const std::string& argument) = nullptr;
 
-// The open view's own state.
-struct BrowserViewState {
-    ViewerOutcome outcome;
-    IDispatch* browser = nullptr;
-    WNDPROC urlBoxClassProc = nullptr;
-    bool controlMissing = false;  // set when the pane held no control
-};
 BrowserViewState& StateOf(HWND dlg) { return *WindowState<BrowserViewState>(dlg); }
 
-struct ButtonEntry {
-    int id;
-    const char* text;   // caption, or nullptr for an icon button
-    int icon;           // icon resource of an icon button
-    int fromRight;      // x = w - fromRight, or 0 for a fixed x
-    int fixedX;
-    int width;
-};
-
-// Every button, in the order of creation; x is counted from the right edge of the client area
-// for those with fromRight.
-const ButtonEntry kButtons[] = {
-    {Notes, "Notes", 0, 0, 10, 60},
-    {Back, nullptr, 120, 0, 70, 32},
-    {Forward, nullptr, 121, 0, 102, 32},
-    {Go, "GO!", 0, 645, 0, 60},
-    {FullNormal, "Full / Normal", 0, 585, 0, 100},
-    {Size1024, "1024x768", 0, 470, 0, 100},
-    {YourSetting, "Your Setting", 0, 470, 0, 100},
-    {Save, "Save", 0, 430, 0, 60},
-    {Source, "Source", 0, 370, 0, 60},
-    {Reply, "Reply", 0, 310, 0, 60},
-    {Up, nullptr, 118, 250, 0, 30},
-    {Down, nullptr, 119, 220, 0, 30},
-    {SendNow, "Send Now", 0, 170, 0, 90},
-    {DeleteUp, nullptr, 116, 170, 0, 30},
-    {Delete, nullptr, 124, 140, 0, 30},
-    {DeleteDown, nullptr, 117, 110, 0, 30},
-    {Done, "Done", 0, 80, 0, 60},
-};
-
-const ButtonEntry* EntryOf(int id) {
-    for (const ButtonEntry& s : kButtons)
-        if (s.id == id) return &s;
-    return nullptr;
+// The view's controls at a client width and height, in their order of creation; the buttons of
+// the right side stand at a fixed distance from the right edge. Which of them a view has follows
+// its owner (Present).
+std::vector<ControlRow> ViewControls(int w, int h) {
+    using K = ControlKind;
+    return {
+        {Notes, K::Button, "Notes", 10, 7, 60, 24},
+        {Back, K::Button, "", 70, 7, 32, 24, 0, 120},
+        {Forward, K::Button, "", 102, 7, 32, 24, 0, 121},
+        {UrlBox, K::Edit, CurrentFilePath.c_str(), 134, 7, w - 780, 24, ES_AUTOHSCROLL | WS_TABSTOP},
+        {Go, K::Button, "GO!", w - 645, 7, 60, 24},
+        {FullNormal, K::Button, "Full / Normal", w - 585, 7, 100, 24},
+        {Size1024, K::Button, "1024x768", w - 470, 7, 100, 24},
+        {YourSetting, K::Button, "Your Setting", w - 470, 7, 100, 24, 0, 0, true},
+        {Source, K::Button, "Source", w - 370, 7, 60, 24},
+        {Reply, K::Button, "Reply", w - 310, 7, 60, 24},
+        {Up, K::Button, "", w - 250, 7, 30, 24, 0, 118},
+        {Down, K::Button, "", w - 220, 7, 30, 24, 0, 119},
+        {SendNow, K::Button, "Send Now", w - 170, 7, 90, 24},
+        {Save, K::Button, "Save", w - 430, 7, 60, 24},
+        {DeleteUp, K::Button, "", w - 170, 7, 30, 24, 0, 116},
+        {Delete, K::Button, "", w - 140, 7, 30, 24, 0, 124},
+        {DeleteDown, K::Button, "", w - 110, 7, 30, 24, 0, 117},
+        {Done, K::Button, "Done", w - 80, 7, 60, 24},
+        {Pane, K::Other, BrowserProgId.c_str(), 10, 40, w - 30, h - 90, WS_TABSTOP, 0, false, "AtlAxWin"},
+    };
 }
-
-HWND Window() { return BrowserView.BrowserViewWindow; }
-HWND Item(int id) { return GetDlgItem(Window(), id); }
 
 // ---- The owner decides --------------------------------------------------------------------------
 
-bool OwnerIs(HWND window) { return window && BrowserView.BrowserViewOwner == window; }
-bool OwnedByPreview() { return OwnerIs(Viewing.PreviewWindow); }
-bool OwnedByCompose() { return OwnerIs(ComposeWindow); }
-bool OwnedByThemeEditor() { return OwnerIs(ThemeEditor.ThemeEditorWindow); }
+bool Is(HWND owner, HWND window) { return window && owner == window; }
+bool OwnedByPreview(HWND owner) { return Is(owner, Viewing.PreviewWindow); }
+bool OwnedByCompose(HWND owner) { return Is(owner, ComposeWindow); }
+bool OwnedByThemeEditor(HWND owner) { return Is(owner, ThemeEditor.ThemeEditorWindow); }
 // The owners that show pages, not messages.
-bool OwnedByPageWindow() {
-    return OwnedByThemeEditor() || OwnerIs(FilePicker.FilePickerWindow) || OwnerIs(Viewing.AttachedMessageWindow);
+bool OwnedByPageWindow(HWND owner) {
+    return OwnedByThemeEditor(owner) || Is(owner, FilePicker.FilePickerWindow) || Is(owner, Viewing.AttachedMessageWindow);
 }
 // Received mail: the preview and the attached-message window.
-bool ShowsReceivedMail() { return OwnedByPreview() || OwnerIs(Viewing.AttachedMessageWindow); }
+bool ShowsReceivedMail(HWND owner) { return OwnedByPreview(owner) || Is(owner, Viewing.AttachedMessageWindow); }
 
 int ScreenWidth() { return ScreenMetrics.ScreenWidth > 0 ? ScreenMetrics.ScreenWidth : GetSystemMetrics(SM_CXSCREEN); }
-bool HasSizePair() { return (OwnedByCompose() || OwnedByThemeEditor()) && ScreenWidth() > 1024; }
+bool HasSizePair(HWND owner) { return (OwnedByCompose(owner) || OwnedByThemeEditor(owner)) && ScreenWidth() > 1024; }
 
 // ---- The browser control ------------------------------------------------------------------------
 
@@ -150,18 +131,18 @@ bool CreateBrowser(HWND dlg) {
     HWND pane = GetDlgItem(dlg, Pane);
     IUnknown* control = HostedControl(pane);
     if (!control) return false;
-    if (ShowsReceivedMail()) SetHostedDownloadControl(pane, ReceivedMailDownloadControl);
+    BrowserViewState& state = StateOf(dlg);
+    if (ShowsReceivedMail(state.owner)) SetHostedDownloadControl(pane, ReceivedMailDownloadControl);
     VARIANT wrapped;
     VariantInit(&wrapped);
     ATLMAKEDISPATCH(control, &wrapped);
     control->Release();
-    BrowserViewState& state = StateOf(dlg);
     if (wrapped.pdispVal)
         wrapped.pdispVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&state.browser));
     VariantClear(&wrapped);
     if (!state.browser) return false;
     Navigate(dlg, CurrentFilePath);
-    if (!OwnedByCompose() && !OwnedByPageWindow()) Navigate(dlg, CurrentFilePath);
+    if (!OwnedByCompose(state.owner) && !OwnedByPageWindow(state.owner)) Navigate(dlg, CurrentFilePath);
     return true;
 }
 
@@ -185,17 +166,17 @@ POINT CursorNow() {
 }
 
 // The window covers the desktop's work area (it is maximized, or as large).
-int ViewFillsWorkArea() {
+int ViewFillsWorkArea(HWND dlg) {
     RECT work{}, window{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    GetWindowRect(Window(), &window);
+    GetWindowRect(dlg, &window);
     return window.right - window.left >= work.right - work.left && window.bottom - window.top >= work.bottom - work.top
                ? 1
                : 0;
 }
 
 void CloseWithRow(HWND dlg, int del, int up, int down) {
-    BrowserView.OpenViewMaximized = ViewFillsWorkArea();
+    BrowserView.OpenViewMaximized = ViewFillsWorkArea(dlg);
     ViewerOutcome& outcome = StateOf(dlg).outcome;
     if (del) outcome.Delete = 1;
     if (up) outcome.BrowserUp = 1;
@@ -274,50 +255,52 @@ MainPlace MainWindowPlace() {
     return p;
 }
 
-void ShowSizeButton(bool size1024) {
-    if (HWND b = Item(Size1024)) ShowWindow(b, size1024 ? SW_SHOW : SW_HIDE);
-    if (HWND b = Item(YourSetting)) ShowWindow(b, size1024 ? SW_HIDE : SW_SHOW);
+void ShowSizeButton(HWND dlg, bool size1024) {
+    if (HWND b = GetDlgItem(dlg, Size1024)) ShowWindow(b, size1024 ? SW_SHOW : SW_HIDE);
+    if (HWND b = GetDlgItem(dlg, YourSetting)) ShowWindow(b, size1024 ? SW_HIDE : SW_SHOW);
 }
 
-void PlaceAtMainWindow(int width, int height) {
+void PlaceAtMainWindow(HWND dlg, int width, int height) {
     const MainPlace main = MainWindowPlace();
-    ShowWindow(Window(), SW_RESTORE);
-    MoveWindow(Window(), main.x, main.y, width, height, TRUE);
+    ShowWindow(dlg, SW_RESTORE);
+    MoveWindow(dlg, main.x, main.y, width, height, TRUE);
 }
 
-void ToggleViewMaximized() {
-    ShowSizeButton(true);
-    if (BrowserView.ViewMaximized == 0) {
-        ShowWindow(Window(), SW_MAXIMIZE);
-        BrowserView.ViewMaximized = BrowserView.OpenViewMaximized = 1;
+void ToggleViewMaximized(HWND dlg) {
+    ShowSizeButton(dlg, true);
+    int& maximized = StateOf(dlg).ViewMaximized;
+    if (maximized == 0) {
+        ShowWindow(dlg, SW_MAXIMIZE);
+        maximized = BrowserView.OpenViewMaximized = 1;
     } else {
         const MainPlace main = MainWindowPlace();
-        PlaceAtMainWindow(main.width, main.height);
-        BrowserView.ViewMaximized = BrowserView.OpenViewMaximized = 0;
+        PlaceAtMainWindow(dlg, main.width, main.height);
+        maximized = BrowserView.OpenViewMaximized = 0;
     }
     Sleep(kShortWait);
 }
 
-void SetViewSize1024() {
-    ShowSizeButton(false);
-    PlaceAtMainWindow(1024, 768);
-    BrowserView.ViewMaximized = BrowserView.OpenViewMaximized = 0;
+void SetViewSize1024(HWND dlg) {
+    ShowSizeButton(dlg, false);
+    PlaceAtMainWindow(dlg, 1024, 768);
+    StateOf(dlg).ViewMaximized = BrowserView.OpenViewMaximized = 0;
 }
 
-void RestoreViewSize() {
-    ShowSizeButton(true);
+void RestoreViewSize(HWND dlg) {
+    ShowSizeButton(dlg, true);
     const MainPlace main = MainWindowPlace();
-    PlaceAtMainWindow(main.width, main.height);
-    BrowserView.ViewMaximized = BrowserView.OpenViewMaximized = 0;
+    PlaceAtMainWindow(dlg, main.width, main.height);
+    StateOf(dlg).ViewMaximized = BrowserView.OpenViewMaximized = 0;
 }
 
 // ---- Layout -------------------------------------------------------------------------------------
 
-void MoveButton(int id, int w) {
-    HWND b = Item(id);
-    const ButtonEntry* s = EntryOf(id);
-    if (!b || !s) return;
-    MoveWindow(b, s->fromRight ? w - s->fromRight : s->fixedX, 7, s->width, 24, TRUE);
+// Moves the control to its place in the rows.
+void MoveToRow(HWND dlg, int id, const std::vector<ControlRow>& rows) {
+    HWND control = GetDlgItem(dlg, id);
+    if (!control) return;
+    for (const ControlRow& r : rows)
+        if (r.id == id) MoveWindow(control, r.x, r.y, r.w, r.h, TRUE);
 }
 
 void Layout(HWND dlg) {
@@ -330,15 +313,15 @@ void Layout(HWND dlg) {
                                        Up,    Down,       DeleteUp, Delete,  DeleteDown,  Done,   SendNow};
     static const int kRightToLeft[] = {Done,  DeleteDown, Delete, DeleteUp, SendNow,     Down,   Up,
                                        Reply, Size1024,   YourSetting, Source, Save,      Go,     FullNormal};
-    HWND url = GetDlgItem(dlg, UrlBox);
+    const std::vector<ControlRow> rows = ViewControls(w, h);
     if (w < BrowserView.LastViewWidth) {
-        MoveWindow(url, 134, 7, w - 780, 24, TRUE);
-        for (int id : kLeftToRight) MoveButton(id, w);
+        MoveToRow(dlg, UrlBox, rows);
+        for (int id : kLeftToRight) MoveToRow(dlg, id, rows);
     } else {
-        for (int id : kRightToLeft) MoveButton(id, w);
-        MoveWindow(url, 134, 7, w - 780, 24, TRUE);
+        for (int id : kRightToLeft) MoveToRow(dlg, id, rows);
+        MoveToRow(dlg, UrlBox, rows);
     }
-    MoveWindow(GetDlgItem(dlg, Pane), 10, 40, w - 30, h - 90, TRUE);
+    MoveToRow(dlg, Pane, rows);
     BrowserView.LastViewWidth = w;
     SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(dlg, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -349,7 +332,7 @@ void Layout(HWND dlg) {
 
 std::string TempFolder() { return ProgramFolder + "om_data\\om_system\\om_temp"; }
 
-void ShowPageSource() {
+void ShowPageSource(HWND dlg) {
     const std::string temp = TempFolder();
     MakeFolder(temp);
     EmptyFolder(temp);
@@ -361,7 +344,7 @@ void ShowPageSource() {
     UnpackMessage(text, options);
     const std::vector<std::string> pages = FilesEndingWith(temp, ".htm");
     if (pages.empty()) return;
-    OpenInNotePad(Window(), temp + "\\" + pages.front(), "", 0);
+    OpenInNotePad(dlg, temp + "\\" + pages.front(), "", 0);
     Sleep(kShortWait);
 }
 
@@ -381,21 +364,24 @@ void MarkSavedServerRow(int account, int number) {
     SendMessageA(grid, GM_REDRAW, 0, 0);
 }
 
-void SaveViewedMessage() {
+void SaveViewedMessage(HWND dlg) {
+    BrowserViewState& state = StateOf(dlg);
+    PreviewRequest none;
+    PreviewRequest& viewing = state.request->viewing ? *state.request->viewing : none;
     // Only a message read from the server has a row; the save clears the flag.
-    const bool fromServer = Viewing.ViewingServerMessage == 1 && LoadedServerMessage.Number != 0;
+    const bool fromServer = viewing.ViewingServerMessage == 1 && LoadedServerMessage.Number != 0;
     const int account = LoadedServerMessage.Account, number = LoadedServerMessage.Number;
-    SaveMessageToMailbox();
-    if (Viewing.SaveFolderChosen && fromServer) MarkSavedServerRow(account, number);
+    state.outcome.SaveFolderChosen = SaveMessageToMailbox(state.owner, viewing);
+    if (state.outcome.SaveFolderChosen && fromServer) MarkSavedServerRow(account, number);
 }
 
-void ShowColorUnderCursor() {
+void ShowColorUnderCursor(HWND dlg) {
     const POINT at = CursorNow();
     HDC screen = GetDC(nullptr);
     const COLORREF color = GetPixel(screen, at.x, at.y);
     ReleaseDC(nullptr, screen);
     const std::string code = ColorCode(color);
-    if (ShowMessage("Color: " + code + "\r\n\r\nCopy to Clipboard?", 36, ProgramTitle, Window()) == IDYES)
+    if (ShowMessage("Color: " + code + "\r\n\r\nCopy to Clipboard?", 36, ProgramTitle, dlg) == IDYES)
         SetClipboardText(code);
 }
 
@@ -405,9 +391,9 @@ void ReadViewAloud() {
     ReadAloud(text);
 }
 
-void OpenNotes() {
+void OpenNotes(HWND dlg) {
     const std::string notes = AppPaths.NotesFilePath.empty() ? ProgramFolder + "om-notes.txt" : AppPaths.NotesFilePath;
-    OpenInNotePad(Window(), notes, "", 0);
+    OpenInNotePad(dlg, notes, "", 0);
     Sleep(kShortWait);
 }
 
@@ -416,9 +402,9 @@ void OpenHelp() {
     Sleep(kShortWait);
 }
 
-void FocusUrlBox() {
-    SetForegroundWindow(Window());
-    SetFocus(Item(UrlBox));
+void FocusUrlBox(HWND dlg) {
+    SetForegroundWindow(dlg);
+    SetFocus(GetDlgItem(dlg, UrlBox));
     PressKey(VK_END);
 }
 
@@ -426,8 +412,9 @@ void NavigateToUrlBox(HWND dlg) { Navigate(dlg, ControlText(dlg, UrlBox)); }
 
 // ---- The command table --------------------------------------------------------------------------
 
-bool RowKeysAct(HWND) {
-    return BrowserView.BrowserButtonSet == MessageButtons || BrowserView.BrowserButtonSet == MessageButtonsNoSave;
+bool RowKeysAct(HWND dlg) {
+    const int set = StateOf(dlg).BrowserButtonSet;
+    return set == MessageButtons || set == MessageButtonsNoSave;
 }
 
 void GoBack(HWND dlg) {
@@ -450,15 +437,15 @@ void RunSearch(HWND dlg);
 
 // Every command of the view; the Ctrl+L entries of a button set are given below.
 constexpr CommandRow kCommands[] = {
-    {Notes, nullptr, 0, 0, nullptr, "Ostra Mail Note Pad", [](HWND) { OpenNotes(); }},
+    {Notes, nullptr, 0, 0, nullptr, "Ostra Mail Note Pad", OpenNotes},
     {Back, nullptr, 0, 0, nullptr, "Previous WEB Page. (Right-click for Menu)", GoBack},
     {Forward, nullptr, 0, 0, nullptr, "Next WEB Page. (Right-click for Menu)", GoForward},
     {Go, nullptr, 0, 0, nullptr, "Surf!", GoToUrl},
-    {FullNormal, nullptr, 0, 0, nullptr, "F2 Full / Normal Screen", [](HWND) { ToggleViewMaximized(); }},
-    {Size1024, nullptr, 0, 0, nullptr, nullptr, [](HWND) { SetViewSize1024(); }},
-    {YourSetting, nullptr, 0, 0, nullptr, nullptr, [](HWND) { RestoreViewSize(); }},
-    {Save, nullptr, 0, 0, nullptr, "Save this message to disk", [](HWND) { SaveViewedMessage(); }},
-    {Source, nullptr, 0, 0, nullptr, "View the Source.", [](HWND) { ShowPageSource(); }},
+    {FullNormal, nullptr, 0, 0, nullptr, "F2 Full / Normal Screen", ToggleViewMaximized},
+    {Size1024, nullptr, 0, 0, nullptr, nullptr, SetViewSize1024},
+    {YourSetting, nullptr, 0, 0, nullptr, nullptr, RestoreViewSize},
+    {Save, nullptr, 0, 0, nullptr, "Save this message to disk", SaveViewedMessage},
+    {Source, nullptr, 0, 0, nullptr, "View the Source.", ShowPageSource},
     {Reply, nullptr, 0, 0, nullptr, "Reply to this Message", [](HWND d) { ReplyCommand(d, false); }},
     {Up, nullptr, 0, 0, nullptr, "Go one row UP", [](HWND d) { CloseWithRow(d, 0, 1, 0); }},
     {Down, nullptr, 0, 0, nullptr, "Go one row DOWN", [](HWND d) { CloseWithRow(d, 0, 0, 1); }},
@@ -467,15 +454,15 @@ constexpr CommandRow kCommands[] = {
     {Delete, nullptr, 0, 0, nullptr, "Delete Message", DeleteCommand},
     {DeleteDown, nullptr, 0, 0, nullptr, "Delete and go one row DOWN", [](HWND d) { CloseWithRow(d, 1, 0, 1); }},
     {Done, nullptr, 0, 0, nullptr, "Done.", DoneCommand},
-    {UrlBox, nullptr, 0, 0, nullptr, nullptr, [](HWND) { FocusUrlBox(); }},
+    {UrlBox, nullptr, 0, 0, nullptr, nullptr, FocusUrlBox},
     {KeyF1, nullptr, VK_F1, 0, nullptr, nullptr, [](HWND) { OpenHelp(); }},
-    {KeyF2, nullptr, VK_F2, 0, nullptr, nullptr, [](HWND) { ToggleViewMaximized(); }},
+    {KeyF2, nullptr, VK_F2, 0, nullptr, nullptr, ToggleViewMaximized},
     {KeyF3, nullptr, VK_F3, 0, nullptr, nullptr, [](HWND d) { ReplyCommand(d, true); }},
     {KeyF4, nullptr, VK_F4, 0, nullptr, nullptr, F4Command},
     {CmdScreenCapture, nullptr, VK_F10, 0, nullptr, nullptr, [](HWND d) { CaptureDialog(d); }},
     {KeyEsc, nullptr, VK_ESCAPE, 0, nullptr, nullptr, EscapeCommand},
     {CmdClose, nullptr, 0, 0, nullptr, nullptr, CloseBoxCommand},
-    {KeyF11, nullptr, VK_F11, 0, nullptr, nullptr, [](HWND) { ShowColorUnderCursor(); }},
+    {KeyF11, nullptr, VK_F11, 0, nullptr, nullptr, ShowColorUnderCursor},
     {KeyF12, nullptr, VK_F12, 0, nullptr, nullptr, [](HWND) { ReadViewAloud(); }},
     {KeySearch, nullptr, 'L', FCONTROL, nullptr, nullptr, RunSearch},
     {KeyCtrlDown, nullptr, VK_DOWN, FCONTROL, nullptr, nullptr, [](HWND d) { CloseWithRow(d, 0, 0, 1); }, RowKeysAct},
@@ -576,29 +563,19 @@ std::span<const CommandRow> CommandsOf(int buttonSet) {
     }
 }
 
-void RunSearch(HWND dlg) { RunCommandSearch(dlg, CommandsOf(BrowserView.BrowserButtonSet)); }
+void RunSearch(HWND dlg) { RunCommandSearch(dlg, CommandsOf(StateOf(dlg).BrowserButtonSet)); }
 
 // ---- The window ---------------------------------------------------------------------------------
 
-std::string ViewTitle() {
+std::string ViewTitle(const BrowserViewRequest& request) {
     if (CurrentMessage.Correspondent.empty()) return ProgramTitle;
-    std::string title = Viewing.ViewingSentMail
+    const PreviewRequest none;
+    const PreviewRequest& viewing = request.viewing ? *request.viewing : none;
+    std::string title = viewing.ViewingSentMail
                             ? ProgramTitle + " - To: " + CurrentMessage.Correspondent + "."
-                            : ProgramTitle + " - " + Viewing.ViewedPriorityText + "From: " + CurrentMessage.Correspondent + ".";
+                            : ProgramTitle + " - " + viewing.ViewedPriorityText + "From: " + CurrentMessage.Correspondent + ".";
     if (!CurrentMessage.Subject.empty()) title += "  Subject: " + CurrentMessage.Subject;
     return title;
-}
-
-void AddViewButton(HWND dlg, int id, int w) {
-    const ButtonEntry* s = EntryOf(id);
-    const int x = s->fromRight ? w - s->fromRight : s->fixedX;
-    HWND b = AddButton(dlg, id, s->text ? s->text : "", x, 7, s->width, 24);
-    if (!s->text && b) {
-        SetXPButtonIcon(b, static_cast<HICON>(LoadImageA(AppInstance ? AppInstance : GetModuleHandleA(nullptr),
-                                                         MAKEINTRESOURCEA(s->icon), IMAGE_ICON, 16, 16, 0)),
-                        XPImageNormal, TRUE);
-        SetXPButtonImagePlacement(b, XPPlaceHCenter | XPPlaceVCenter, TRUE);
-    }
 }
 
 LRESULT CALLBACK UrlBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -609,45 +586,40 @@ LRESULT CALLBACK UrlBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // The buttons of the owner's kind.
-int ButtonSetOfOwner() {
-    if (OwnedByPageWindow()) return PageButtons;
-    if (OwnedByCompose()) return ComposeButtons;
-    return MailboxWindowOpen ? MessageButtonsNoSave : MessageButtons;
+int ButtonSetOfOwner(HWND owner, const BrowserViewRequest& request) {
+    if (OwnedByPageWindow(owner)) return PageButtons;
+    if (OwnedByCompose(owner)) return ComposeButtons;
+    return request.viewing && request.viewing->MailboxWindowOpen ? MessageButtonsNoSave : MessageButtons;
+}
+
+// Whether the view over its owner has the control.
+bool Present(int id, const BrowserViewState& state) {
+    const int set = state.BrowserButtonSet;
+    switch (id) {
+    case Size1024:
+    case YourSetting: return HasSizePair(state.owner);
+    case Reply:
+    case Up:
+    case Down: return OwnedByPreview(state.owner);
+    case SendNow: return set == ComposeButtons;
+    case Save: return set == MessageButtons;
+    case DeleteUp:
+    case Delete:
+    case DeleteDown: return set == MessageButtons || set == MessageButtonsNoSave;
+    default: return true;
+    }
 }
 
 void BuildControls(HWND dlg) {
     RECT client;
     GetClientRect(dlg, &client);
-    const int w = client.right, h = client.bottom;
-    AddViewButton(dlg, Notes, w);
-    AddViewButton(dlg, Back, w);
-    AddViewButton(dlg, Forward, w);
-    HWND url = AddEdit(dlg, UrlBox, CurrentFilePath, ES_AUTOHSCROLL | WS_TABSTOP, 134, 7, w - 780, 24);
-    StateOf(dlg).urlBoxClassProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(url, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(UrlBoxProc)));
-    AddViewButton(dlg, Go, w);
-    AddViewButton(dlg, FullNormal, w);
-    if (HasSizePair()) {
-        AddViewButton(dlg, Size1024, w);
-        AddViewButton(dlg, YourSetting, w);
-        ShowWindow(GetDlgItem(dlg, YourSetting), SW_HIDE);
-    }
-    AddViewButton(dlg, Source, w);
-    if (OwnedByPreview()) {
-        AddViewButton(dlg, Reply, w);
-        AddViewButton(dlg, Up, w);
-        AddViewButton(dlg, Down, w);
-    }
-    if (BrowserView.BrowserButtonSet == ComposeButtons) {
-        AddViewButton(dlg, SendNow, w);
-    } else if (BrowserView.BrowserButtonSet != PageButtons) {
-        if (BrowserView.BrowserButtonSet == MessageButtons) AddViewButton(dlg, Save, w);
-        AddViewButton(dlg, DeleteUp, w);
-        AddViewButton(dlg, Delete, w);
-        AddViewButton(dlg, DeleteDown, w);
-    }
-    AddViewButton(dlg, Done, w);
-    AddControl(dlg, "AtlAxWin", BrowserProgId, WS_TABSTOP, 10, 40, w - 30, h - 90, Pane);
+    BrowserViewState& state = StateOf(dlg);
+    std::vector<ControlRow> rows;
+    for (const ControlRow& row : ViewControls(client.right, client.bottom))
+        if (Present(row.id, state)) rows.push_back(row);
+    AddControls(dlg, rows, XPPlaceHCenter | XPPlaceVCenter);
+    state.urlBoxClassProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(GetDlgItem(dlg, UrlBox), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(UrlBoxProc)));
 }
 
 void OnDestroy(HWND dlg) {
@@ -659,13 +631,12 @@ void OnDestroy(HWND dlg) {
     state.urlBoxClassProc = nullptr;
     const std::string archive = ProgramFolder + "om.mht";
     if (FileExists(archive)) DeleteFileA(archive.c_str());
-    BrowserView.ViewMaximized = 0;
+    state.ViewMaximized = 0;
 }
 
 INT_PTR CALLBACK BrowserViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: {
-        BrowserView.BrowserViewWindow = dlg;
         SetWindowIcon(dlg, 1024);
         if (BrowserView.RememberedCursorPos.x == 0) BrowserView.RememberedCursorPos = CursorNow();
         else if (AutoCursorEnabled()) SetCursorPos(BrowserView.RememberedCursorPos.x, BrowserView.RememberedCursorPos.y);
@@ -724,11 +695,12 @@ std::string BrowserFailedText(const std::string& page) {
     return "The web browser control could not be started to show" + std::string("\r\n") + page;
 }
 
-ViewerOutcome ShowBrowserView(HWND owner) {
+ViewerOutcome ShowBrowserView(HWND owner, const BrowserViewRequest& request) {
     if (g_standIn) return g_standIn(owner);
-    BrowserView.BrowserViewOwner = owner;
-    BrowserView.BrowserButtonSet = ButtonSetOfOwner();
-    BrowserView.ViewMaximized = 0;
+    BrowserViewState state;
+    state.request = &request;
+    state.owner = owner;
+    state.BrowserButtonSet = ButtonSetOfOwner(owner, request);
 
     const RECT main = [] {
         RECT r{0, 0, 0, 0};
@@ -738,18 +710,15 @@ ViewerOutcome ShowBrowserView(HWND owner) {
     const MainPlace place = MainWindowPlace();
     const int width = place.width - 2 * GetSystemMetrics(SM_CXFRAME);
     const int height = place.height - GetSystemMetrics(SM_CYMENU) - 3 * GetSystemMetrics(SM_CYFRAME);
-    const WindowSpec spec{{ViewTitle(), static_cast<int>(main.left), static_cast<int>(main.top), width, height,
+    const WindowSpec spec{{ViewTitle(request), static_cast<int>(main.left), static_cast<int>(main.top), width, height,
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE, WS_EX_WINDOWEDGE},
                           BrowserViewProc,
-                          CommandsOf(BrowserView.BrowserButtonSet)};
-    BrowserViewState state;
+                          CommandsOf(state.BrowserButtonSet)};
     RunModalWindow(owner, spec, state);
     HostedBrowserActive = 0;
     ReleaseBrowser(state);
-    BrowserView.BrowserViewWindow = nullptr;
     // Only the preview acts on a forward request.
-    if (!OwnedByPreview()) state.outcome.ForwardRequest = 0;
-    BrowserView.BrowserViewOwner = nullptr;
+    if (!OwnedByPreview(owner)) state.outcome.ForwardRequest = 0;
     if (state.controlMissing) ShowMessage(BrowserFailedText(CurrentFilePath), MB_ICONERROR, "ERROR", owner);
     return state.outcome;
 }

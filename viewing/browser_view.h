@@ -7,10 +7,16 @@
 #include "mailbox/viewer_state.h"
 #include "toolkit/command_search.h"
 
+// What the opener gives the view: the viewing of the message it shows, when it shows one (the
+// title's values, the buttons' kind, what Save needs; a save clears its ViewingServerMessage).
+struct BrowserViewRequest {
+    PreviewRequest* viewing = nullptr;  // null for a page
+};
+
 // Shows the page named by CurrentFilePath in the browser view over the owner, modally, and
 // returns what the view asks of its owner: Delete, Reply, BrowserUp, BrowserDown, and a
-// ForwardRequest when the owner is the preview window.
-ViewerOutcome ShowBrowserView(HWND owner);
+// ForwardRequest when the owner is the preview window; SaveFolderChosen after a save.
+ViewerOutcome ShowBrowserView(HWND owner, const BrowserViewRequest& request = {});
 
 // Runs instead of the window when set (tests of the owners set it); null runs the window.
 void SetBrowserViewStandIn(ViewerOutcome (*standIn)(HWND owner));
@@ -51,15 +57,23 @@ enum : int {
 // 2 the compose window's Send Now, 3 message commands without Save.
 enum BrowserButtonSets : int { PageButtons = 0, MessageButtons = 1, ComposeButtons = 2, MessageButtonsNoSave = 3 };
 
-// The one view's state; the last four outlive the window.
-struct BrowserViewValues {
-    HWND BrowserViewWindow = nullptr;
-    HWND BrowserViewOwner = nullptr;
+// The open view's state, found from it with WindowState<BrowserViewState>.
+struct BrowserViewState {
+    const BrowserViewRequest* request = nullptr;
+    HWND owner = nullptr;
     int BrowserButtonSet = PageButtons;
     int ViewMaximized = 0;
-    int OpenViewMaximized = 0;          // the next view opens maximized
-    int LastViewWidth = 0;              // client width of the last layout
-    POINT RememberedCursorPos{0, 0};    // x 0: none
+    ViewerOutcome outcome;
+    IDispatch* browser = nullptr;
+    WNDPROC urlBoxClassProc = nullptr;
+    bool controlMissing = false;  // set when the pane held no control
+};
+
+// What outlives the view, for the next one.
+struct BrowserViewValues {
+    int OpenViewMaximized = 0;        // the next view opens maximized
+    int LastViewWidth = 0;            // client width of the last layout
+    POINT RememberedCursorPos{0, 0};  // x 0: none
 };
 extern BrowserViewValues BrowserView;
 

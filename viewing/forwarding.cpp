@@ -22,7 +22,7 @@
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 #include "viewing/forward_names.h"
-#include "viewing/preview_window.h"
+#include "viewing/preview_text_area.h"
 
 namespace {
 
@@ -132,11 +132,13 @@ void ForwardAsAttachment(HWND owner) {
     opening.ComposeIsForward = 1;
     opening.ForwardMode = 1;
     opening.ForwardAttachmentPath = path;
-    opening.MailboxWindowOpen = MailboxWindowOpen;
-    const int serverMessage = Viewing.ViewingServerMessage;
-    Viewing.ViewingServerMessage = 1;
+    PreviewRequest none;
+    PreviewRequest& viewing = OpenPreviewRequest() ? *OpenPreviewRequest() : none;
+    opening.MailboxWindowOpen = viewing.MailboxWindowOpen;
+    const int serverMessage = viewing.ViewingServerMessage;
+    viewing.ViewingServerMessage = 1;
     OpenComposeWindow(owner, opening);
-    Viewing.ViewingServerMessage = serverMessage;
+    viewing.ViewingServerMessage = serverMessage;
     FocusPreviewText();
 }
 
@@ -169,13 +171,15 @@ void ForwardAsOriginal(HWND owner, const std::string& previewText) {
     opening.ForwardOriginalFile = page;
     opening.ForwardAttachmentPath = page;
     opening.ForwardAsPage = true;
-    opening.MailboxWindowOpen = MailboxWindowOpen;
-    const int serverMessage = Viewing.ViewingServerMessage;
-    Viewing.ViewingServerMessage = 0;
+    PreviewRequest none;
+    PreviewRequest& viewing = OpenPreviewRequest() ? *OpenPreviewRequest() : none;
+    opening.MailboxWindowOpen = viewing.MailboxWindowOpen;
+    const int serverMessage = viewing.ViewingServerMessage;
+    viewing.ViewingServerMessage = 0;
     OutgoingMessage.Subject = CurrentMessage.Subject;
     OpenComposeWindow(owner, opening);
     OutgoingMessage.Subject.clear();
-    Viewing.ViewingServerMessage = serverMessage;
+    viewing.ViewingServerMessage = serverMessage;
     FocusPreviewText();
 }
 

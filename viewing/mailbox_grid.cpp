@@ -507,12 +507,14 @@ void ViewSelectedMessages(MailboxList& list, int row, PreviewRequest request) {
         CurrentMessage.Correspondent = Cell(list, Col::Addressee, row);
         const double startedAt = g_clock();
         AnsweredFlag = 0;
-        Viewing.ViewingServerMessage = 0;
-        Viewing.ViewedPriorityText = PriorityTextOf(NameCharOfPath(path, FlagLetterPosition));
-        Viewing.ViewedFlagLetter = ' ';
-        Viewing.RelistMailbox = [&list] { FillMailboxGrid(list); };  // a save from the viewer lists the folder again
+        request.ViewingServerMessage = 0;
+        request.ViewingSentMail = list.ViewingSentMail;
+        request.MailboxWindowOpen = list.MailboxWindowOpen;
+        request.ViewedPriorityText = PriorityTextOf(NameCharOfPath(path, FlagLetterPosition));
+        request.ViewedFlagLetter = ' ';
+        request.RelistMailbox = [&list] { FillMailboxGrid(list); };  // a save from the viewer lists the folder again
         const ViewerOutcome outcome = (g_viewer ? g_viewer : OpenPreviewWindow)(list.window, request);
-        Viewing.RelistMailbox = nullptr;
+        request.RelistMailbox = nullptr;
         PumpMessages();
         if (list.window) {
             SetWindowPos(list.window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -333,7 +333,7 @@ MailboxList* MailboxListOf(HWND window) {
     return state ? &state->list : nullptr;
 }
 
-void OpenMailboxWindow(HWND owner) {
+void OpenMailboxWindow(HWND owner, int ViewingSentMail) {
     const int w = WindowWidth(), h = WindowHeight();
     const int fx = GetSystemMetrics(SM_CXSIZEFRAME), fy = GetSystemMetrics(SM_CYSIZEFRAME);
     const int c = GetSystemMetrics(SM_CYCAPTION), menu = GetSystemMetrics(SM_CYMENU);
@@ -343,8 +343,10 @@ void OpenMailboxWindow(HWND owner) {
                           MailboxProc, kCommands};
     const MailboxWindowShown outer = OpenMailbox;
     MailboxWindowState state;
+    state.list.ViewingSentMail = ViewingSentMail;
+    state.list.MailboxWindowOpen = 1;
     OpenMailbox.MailboxWindowOpen = 1;
-    MailboxWindowOpen = 1;  // the compose and browser windows still read it from compose/
+    MailboxWindowOpen = 1;  // openers of the compose window outside viewing/ still read it from compose/
     RunModalWindow(owner, spec, state);
     OpenMailbox = outer;
     MailboxWindowOpen = 0;

@@ -8,110 +8,29 @@
 #include "base/paths.h"
 #include "base/safe_write.h"
 #include "base/settings.h"
-#include "text/text_util.h"
 #include "compose/compose_window.h"
 #include "mailbox/compose_form.h"
-#include "compose/subject_prompt.h"
-#include "contacts/rules.h"
-#include "decode/header_fields.h"
 #include "decode/preview_text.h"
-#include "decode/subject_field.h"
 #include "mailbox/current_message.h"
-#include "mailbox/index_file.h"
-#include "mailbox/message_names.h"
-#include "send/outgoing_message.h"
-#include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
-#include "base/done_box.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 #include "toolkit/speech.h"
+#include "viewing/attached_folder.h"
 #include "viewing/preview_state.h"
-#include "viewing/preview_window.h"
-#include "viewing/shell_files.h"
+#include "viewing/preview_text_area.h"
 #include "viewing/printing.h"
 #include "mailbox/viewer_state.h"
 
 namespace {
 
 HWND Owner() { return Viewing.PreviewWindow; }
+PreviewRequest& Request() { return *WindowState<PreviewWindowState>(Owner())->request; }
 
 struct BusyWhile {
     BusyWhile() { PreviewBusy = 1; }
     ~BusyWhile() { PreviewBusy = 0; }
 };
-
-std::string ErrorDescription(DWORD error) {
-    char* text = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string out = text ? ansi::Strip(text, " \r\n") : "Error " + std::to_string(error);
-    if (text) LocalFree(text);
-    return out;
-}
-
-std::string WithBackslash(std::string folder) {
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
-    return folder;
-}
-
-std::string FolderPart(const std::string& path) {
-    const size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-bool PathExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// A name in the folder that no other file has: the name itself, else (for a message file name)
-// the next free second, else the name with " [n]" before its ending.
-std::string FreeNameIn(const std::string& folder, const std::string& name) {
-    auto taken = [&](const std::string& n) { return PathExists(folder + n); };
-    if (!taken(name)) return name;
-    MessageFileName parsed;
-    if (ParseMessageFileName(name, parsed)) {
-        std::string next = NextFreeMessageFileName(parsed, taken);
-        if (!next.empty()) return next;
-    }
-    const size_t dot = name.find_last_of('.');
-    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    const std::string ending = dot == std::string::npos ? "" : name.substr(dot);
-    for (int n = 2; n < 10000; ++n) {
-        std::string candidate = stem + " [" + std::to_string(n) + "]" + ending;
-        if (!taken(candidate)) return candidate;
-    }
-    return "";
-}
-
-// Writes the bytes as a new file of the folder: a temporary file first, then renamed to a free
-// name (never over another file). The path written, or "" with `error` set.
-std::string WriteNewFileIn(const std::string& folder, const std::string& name, const std::string& bytes,
-                           DWORD& error) {
-    char temp[MAX_PATH] = {};
-    if (!GetTempFileNameA(folder.c_str(), "oms", 0, temp)) {
-        error = GetLastError();
-        return "";
-    }
-    HANDLE file = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    const bool ok = file != INVALID_HANDLE_VALUE &&
-                    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    error = ok ? 0 : GetLastError();
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    if (!ok) {
-        DeleteFileA(temp);
-        return "";
-    }
-    for (int tries = 0; tries < 4; ++tries) {
-        const std::string free = FreeNameIn(folder, name);
-        if (free.empty()) break;
-        if (MoveFileExA(temp, (folder + free).c_str(), 0)) return folder + free;
-        error = GetLastError();
-        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
-    }
-    DeleteFileA(temp);
-    return "";
-}
 
 // Guarded close with the flags set.
 void CloseWith(int del, int up, int down) {
@@ -132,35 +51,11 @@ void StopReadingThenClose(int rounds) {
     ClosePreviewWindow();
 }
 
-// The folder the save suggests for a message read from a server: its rule's folder, else the
-// inbox or the inbox folder that a "[...]" in its subject names (created after a question).
-std::string SuggestedServerFolder(const std::string& raw, const std::string& safeSubject) {
-    std::string folder = RuleFolderFor(raw);
-    if (!folder.empty()) return folder;
-    const std::string inbox = ProgramFolder + "om_Data\\mailbox\\INBOX";
-    const std::string bracket = BracketFolderName(safeSubject);
-    if (bracket.empty()) return inbox;
-    folder = inbox + "\\" + bracket;
-    if (FolderExists(folder)) return folder;
-    if (ShowMessage(CreateFolderQuestion(folder), MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION, ProgramTitle,
-                    MainWindow) == IDYES) {
-        MakeFolder(folder);
-        return folder;
-    }
-    return ProgramFolder + "om_data\\mailbox\\inbox";
-}
-
 }  // namespace
 
 bool PreviewIsBusy() { return PreviewBusy != 0; }
 
-std::string MailerMessagePathValue;
-std::string MailerMessagePath() { return MailerMessagePathValue.empty() ? ProgramFolder + "om.eml" : MailerMessagePathValue; }
 std::string SourceCopyPath() { return ProgramFolder + "om.tmp"; }
-
-std::string CreateFolderQuestion(const std::string& folder) {
-    return "Folder " + folder + " does not exist.\r\n\r\nDo you want to create this folder?";
-}
 
 void PreviewDone() { StopReadingThenClose(5); }
 void ClosePreviewOnEsc() { StopReadingThenClose(10); }
@@ -180,9 +75,10 @@ void OpenWorkingCopyInMailer(HWND owner) {
     BusyWhile busy;
     const std::string path = MailerMessagePath();
     if (!WriteFileReplacing(path, CurrentMessage.WorkingCopy)) {
-        ShowMessage(ErrorDescription(GetLastError()), 64, "ERROR", owner);
+        ShowMessage(SystemErrorText(GetLastError()), 64, "ERROR", owner);
     } else {
-        const std::string folder = FolderPart(path).empty() ? "C:\\" : FolderPart(path) + "\\";
+        const size_t slash = path.find_last_of('\\');
+        const std::string folder = slash == std::string::npos || slash == 0 ? "C:\\" : path.substr(0, slash + 1);
         const auto result = reinterpret_cast<INT_PTR>(
             ShellExecuteA(owner, "open", path.c_str(), nullptr, folder.c_str(), SW_SHOWMAXIMIZED));
         if (result <= 32) ShowMessage(MailerFailedText, MB_ICONEXCLAMATION, ProgramTitle, owner);
@@ -203,7 +99,7 @@ void ShowMessageSource() {
         CurrentMessage.WorkingCopy = CurrentMessage.RawText;
         const std::string path = SourceCopyPath();
         if (WriteFileReplacing(path, CurrentMessage.RawText)) OpenInNotePad(Owner(), path, "", 0);
-        else ShowMessage(ErrorDescription(GetLastError()), 64, "ERROR", Owner());
+        else ShowMessage(SystemErrorText(GetLastError()), 64, "ERROR", Owner());
     }
     FocusPreviewText();
 }
@@ -211,11 +107,12 @@ void ShowMessageSource() {
 void QuickReply() {
     if (PreviewIsBusy()) return;
     // The opener of a server message closes its session; it records the reply mark itself.
-    if (Viewing.EndServerSession) Viewing.EndServerSession();
-    Viewing.ViewingServerMessage = 0;
+    PreviewRequest& request = Request();
+    if (request.EndServerSession) request.EndServerSession();
+    request.ViewingServerMessage = 0;
     FillReplyQuoteText();
     AnsweredFlag = 0;
-    OpenComposeWindow(Owner(), {.MailboxWindowOpen = MailboxWindowOpen});
+    OpenComposeWindow(Owner(), {.MailboxWindowOpen = request.MailboxWindowOpen});
     FocusPreviewText();
 }
 
@@ -237,34 +134,6 @@ void ExploreSaveFolder() {
 void OpenHelpPage() {
     ShellExecuteA(nullptr, nullptr, AppPaths.HelpIndexPath.c_str(), nullptr, nullptr, SW_SHOW);
 }
-
-int FontHeightForPoints(int points, int pixelsPerInch) { return -(pixelsPerInch * points / 72); }
-
-int PointsForFontHeight(int height, int pixelsPerInch) {
-    return static_cast<int>(-height * 72.0 / pixelsPerInch + 0.5);
-}
-
-namespace {
-int ScreenPixelsPerInch() {
-    HDC screen = GetDC(nullptr);
-    const int l = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return l > 0 ? l : 96;
-}
-
-HFONT CreateFontOfPoints(int points) {
-    LOGFONTA lf{};
-    lf.lfHeight = FontHeightForPoints(points, ScreenPixelsPerInch());
-    lf.lfWeight = Settings.View.Bold ? 800 : 0;
-    lf.lfItalic = Settings.View.Italic ? 1 : 0;
-    lf.lfOutPrecision = OUT_TT_PRECIS;
-    lstrcpynA(lf.lfFaceName, Settings.View.Face.c_str(), LF_FACESIZE);
-    return CreateFontIndirectA(&lf);
-}
-}  // namespace
-
-HFONT CreateViewFont() { return CreateFontOfPoints(Settings.View.Size > 0 ? Settings.View.Size : 10); }
-HFONT CreateHeaderFont() { return CreateFontOfPoints(8); }
 
 void ChoosePreviewFont() {
     HWND area = GetDlgItem(Owner(), PreviewId::Text);
@@ -288,80 +157,5 @@ void ChoosePreviewFont() {
     }
     SendMessageA(area, EM_SETSEL, static_cast<WPARAM>(-1), 0);
     InvalidateRect(area, nullptr, TRUE);
-    FocusPreviewText();
-}
-
-void SaveMessageToMailbox() {
-    std::string& raw = CurrentMessage.RawText;
-    const bool serverMessage = Viewing.ViewingServerMessage == 1;
-    std::string subject = GetMessageSubject(raw);
-    if (NoSubjectFound) subject.clear();
-    const std::string oldSubject = subject;
-    std::string subjectForName = subject;
-    const std::string safeSubject = MakeSafeSubjectName(subjectForName);
-
-    const std::string oldPath = CurrentFilePath;
-    const std::string suggested = serverMessage ? SuggestedServerFolder(raw, safeSubject) : FolderPart(oldPath);
-    Viewing.SaveFolderChosen = 0;
-
-    std::string folder;
-    for (;;) {
-        folder = ChooseFolder(Owner(), SaveFolderTitle, suggested);
-        if (folder.empty()) return;
-        folder = WithBackslash(folder);
-        const std::string outbox = ansi::Lower(ProgramFolder + "om_data\\mailbox\\outbox");
-        if (ansi::Lower(folder).find(outbox) == std::string::npos) break;
-        ShowMessage(OutboxRefusedText, MB_ICONEXCLAMATION, ProgramTitle, Owner());
-    }
-    SetLastSaveFolder(ShortPathName(folder));
-
-    OutgoingMessage.Subject = oldSubject;
-    PromptChangeSubject(Owner());
-    if (OutgoingMessage.Subject.empty()) return;
-    const std::string newSubject = OutgoingMessage.Subject;
-    std::string bytes = raw;
-    if (ansi::Lower(newSubject) != ansi::Lower(oldSubject)) bytes = ReplaceSubjectField(raw, newSubject);
-
-    std::string target;
-    DWORD error = 0;
-    const bool inPlace = !serverMessage && ansi::EqualsNoCase(WithBackslash(FolderPart(oldPath)), folder);
-    if (inPlace) {
-        target = oldPath;
-        if (!WriteFileReplacing(target, bytes)) {
-            error = GetLastError();
-            target.clear();
-        }
-    } else {
-        std::string name;
-        if (serverMessage) {
-            SYSTEMTIME now;
-            GetLocalTime(&now);
-            name = ChooseMessageFileName('-', Viewing.ViewedFlagLetter, safeSubject, now, nullptr);
-        } else {
-            name = std::string(FileNameOfPath(oldPath));
-        }
-        target = WriteNewFileIn(folder, name, bytes, error);
-    }
-    if (target.empty()) {
-        ShowMessage("The message could not be saved in " + folder + ":\r\n" + ErrorDescription(error),
-                    MB_ICONEXCLAMATION, ProgramTitle, Owner());
-        return;
-    }
-    raw = bytes;
-    CurrentFilePath = target;
-    Viewing.SaveFolderChosen = 1;
-
-    if (!serverMessage) {
-        if (!inPlace) DeleteToRecycleBin(oldPath);
-        const std::string index = WithBackslash(FolderPart(oldPath)) + "omail.idx";
-        if (PathExists(index)) DeleteFileA(index.c_str());
-        if (Viewing.RelistMailbox) {
-            HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-            Viewing.RelistMailbox();
-            SetCursor(old);
-        }
-    }
-    Viewing.ViewingServerMessage = 0;
-    ShowDoneBox(Owner());
     FocusPreviewText();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The commands of the preview window's buttons, keys and command search. Each acts on the open
-// preview window (Viewing.PreviewWindow); the guarded ones do nothing while a preview is busy.
+// preview window (Viewing.PreviewWindow) and its request; the guarded ones do nothing while a
+// preview is busy.
 #include <windows.h>
 #include <string>
+
+#include "mailbox/viewer_state.h"
 
 void PreviewDone();
 void GoUp();
@@ -12,7 +15,6 @@ void MarkGoDown();
 void MarkDone();
 void OpenInDefaultMailer();
 void ShowMessageSource();
-void SaveMessageToMailbox();
 void QuickReply();
 void PrintFromPreview();
 void OpenNotesFromPreview();
@@ -27,26 +29,14 @@ void SpeakPreviewText();
 // True while a preview's text or page is built or the message is handed to another program.
 bool PreviewIsBusy();
 
-// The view fonts: `points` at the screen's vertical resolution, face, bold and italic of [View].
-HFONT CreateViewFont();
-HFONT CreateHeaderFont();
-int FontHeightForPoints(int points, int pixelsPerInch);
-int PointsForFontHeight(int height, int pixelsPerInch);
-
-// The file handed to the default mail program: om.eml in the program folder, unless
-// MailerMessagePathValue names another (the attachment handlers point it into the Attached
-// folder while they run, and give the old value back). And the source copy, in the program folder.
-extern std::string MailerMessagePathValue;
-std::string MailerMessagePath();
+// The source copy, in the program folder.
 std::string SourceCopyPath();
 
-// Writes the working copy of CurrentMessage to MailerMessagePath and has the shell open it,
-// telling a failure over the owner; PreviewBusy is set meanwhile. OpenInDefaultMailer copies the
-// raw text into the working copy first; the attached-message window calls this directly.
+// Writes the working copy of CurrentMessage to MailerMessagePath (attached_folder.h) and has the
+// shell open it, telling a failure over the owner; PreviewBusy is set meanwhile.
+// OpenInDefaultMailer copies the raw text into the working copy first; the attached-message window
+// calls this directly.
 void OpenWorkingCopyInMailer(HWND owner);
 
 // Texts told by the commands.
-constexpr const char* OutboxRefusedText = "You can not save a message in the OUTBOX";
 constexpr const char* MailerFailedText = "Can't run viewer with .EML file";
-constexpr const char* SaveFolderTitle = "Select INBOX folder to store the message.";
-std::string CreateFolderQuestion(const std::string& folder);

@@ -22,43 +22,46 @@
 #include "toolkit/xpbutton.h"
 #include "compose/compose_window.h"
 #include "mailbox/compose_form.h"
+#include "viewing/attached_folder.h"
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"
 #include "viewing/view_page_file.h"
 #include "viewing/forwarding.h"
+#include "viewing/message_saving.h"
 #include "viewing/preview_commands.h"
 #include "viewing/preview_state.h"
+#include "viewing/preview_text_area.h"
 #include "mailbox/viewer_state.h"
 #include "toolkit/command_filter.h"
 
 namespace {
 
 constexpr UINT WM_PREVIEW_SHOWN = WM_APP + 41;
-constexpr int kTextLimit = 2097151;
 
+// The button column: each button's picture, and the caption shown when the picture is missing;
+// slot n of the column holds PreviewId::FirstButton + n (slot 13 holds none).
 struct ButtonSlot {
-    int slot;
     int id;
     const char* bitmap;
-    const char* caption;  // shown when the bitmap is missing
+    const char* caption;
 };
 const ButtonSlot kButtons[] = {
-    {0, PreviewId::Done, "FLAG_BMP", "Done"},
-    {1, PreviewId::HtmlView, "BROWSER3_BMP", "F2"},
-    {2, PreviewId::DefaultMailer, "OE_BMP", "Mailer"},
-    {3, PreviewId::Source, "SOURCE3_BMP", "Source"},
-    {4, PreviewId::Up, "BACK2_BMP", "Up"},
-    {5, PreviewId::Down, "FWARD2_BMP", "Down"},
-    {6, PreviewId::MarkUp, "BACKDEL2_BMP", "x Up"},
-    {7, PreviewId::MarkDown, "FWARDDEL2_BMP", "x Down"},
-    {8, PreviewId::MarkDone, "BIN_BMP", "x Done"},
-    {9, PreviewId::Reply, "REPLY3_BMP", "F3"},
-    {10, PreviewId::Forward, "ATTACH2_BMP", "F4"},
-    {11, PreviewId::Save, "SAVEDISK2_BMP", "Save"},
-    {12, PreviewId::Print, "PRINTER_BMP", "Print"},
-    {14, PreviewId::Explore, "EXPLORER_BMP", "Explore"},
-    {15, PreviewId::Font, "FONT2_BMP", "Font"},
-    {16, PreviewId::Notes, "NOTEPAD_BMP", "Notes"},
+    {PreviewId::Done, "FLAG_BMP", "Done"},
+    {PreviewId::HtmlView, "BROWSER3_BMP", "F2"},
+    {PreviewId::DefaultMailer, "OE_BMP", "Mailer"},
+    {PreviewId::Source, "SOURCE3_BMP", "Source"},
+    {PreviewId::Up, "BACK2_BMP", "Up"},
+    {PreviewId::Down, "FWARD2_BMP", "Down"},
+    {PreviewId::MarkUp, "BACKDEL2_BMP", "x Up"},
+    {PreviewId::MarkDown, "FWARDDEL2_BMP", "x Down"},
+    {PreviewId::MarkDone, "BIN_BMP", "x Done"},
+    {PreviewId::Reply, "REPLY3_BMP", "F3"},
+    {PreviewId::Forward, "ATTACH2_BMP", "F4"},
+    {PreviewId::Save, "SAVEDISK2_BMP", "Save"},
+    {PreviewId::Print, "PRINTER_BMP", "Print"},
+    {PreviewId::Explore, "EXPLORER_BMP", "Explore"},
+    {PreviewId::Font, "FONT2_BMP", "Font"},
+    {PreviewId::Notes, "NOTEPAD_BMP", "Notes"},
 };
 
 struct Layout {
@@ -74,62 +77,37 @@ Layout MeasureLayout() {
     return l;
 }
 
-struct ControlPlace {
-    int x, y, w, h;
-};
-
-// Where each control stands: the button column at the left, or at the right with ListAtLeft.
-ControlPlace PlaceOf(int id, const Layout& l, bool listAtLeft) {
+// The window's controls in their order of creation: the button column at the left, or at the
+// right with ListAtLeft.
+std::vector<ControlRow> PreviewControls(const Layout& l, bool listAtLeft, const char* header) {
     using namespace PreviewId;
-    switch (id) {
-    case Header:
-        return {listAtLeft ? 15 : l.BS + 25, 10, l.W - l.BS - 330, 24};
-    case Attachments:
-        return listAtLeft ? ControlPlace{l.W - l.BS - 305, 10, l.BS + 290, 600} : ControlPlace{l.W - 300, 10, 280, 600};
-    case Text:
-        return {listAtLeft ? 15 : l.BS + 25, 42, l.W - l.BS - 45, l.H - l.C - 62};
-    default: {
-        const int slot = id - FirstButton;
-        return listAtLeft ? ControlPlace{l.W - 15 - l.BS, 40 + slot * l.BS, l.BS, l.BS}
-                          : ControlPlace{15, 10 + slot * l.BS, l.BS, l.BS};
+    using K = ControlKind;
+    const int x = listAtLeft ? 15 : l.BS + 25;
+    std::vector<ControlRow> rows = {
+        {Header, K::Other, header, x, 10, l.W - l.BS - 330, 24, ES_READONLY | ES_AUTOHSCROLL, 0, false, "Edit",
+         WS_EX_CLIENTEDGE},
+        listAtLeft ? ControlRow{Attachments, K::Other, "", l.W - l.BS - 305, 10, l.BS + 290, 600}
+                   : ControlRow{Attachments, K::Other, "", l.W - 300, 10, 280, 600},
+    };
+    rows.back().style = CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP;
+    rows.back().className = "COMBOBOX";
+    for (const ButtonSlot& b : kButtons) {
+        const int slot = b.id - FirstButton;
+        rows.push_back({b.id, K::Other, b.caption, listAtLeft ? l.W - 15 - l.BS : 15,
+                        listAtLeft ? 40 + slot * l.BS : 10 + slot * l.BS, l.BS, l.BS, WS_TABSTOP, 0, false, "XPBUTTON"});
     }
-    }
+    rows.push_back({Text, K::Other, "", x, 42, l.W - l.BS - 45, l.H - l.C - 62,
+                    ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL | WS_TABSTOP, 0, false, "RICHEDIT",
+                    WS_EX_CLIENTEDGE});
+    return rows;
 }
 
-PreviewWindowState* State() { return WindowState<PreviewWindowState>(Viewing.PreviewWindow); }
+PreviewRequest& RequestOf(HWND dlg) { return *WindowState<PreviewWindowState>(dlg)->request; }
 
-HWND TextArea() { return GetDlgItem(Viewing.PreviewWindow, PreviewId::Text); }
-
-DWORD CALLBACK StreamTextIn(DWORD_PTR cookie, LPBYTE buffer, LONG want, LONG* got) {
-    auto* source = reinterpret_cast<std::pair<const std::string*, size_t>*>(cookie);
-    const size_t left = source->first->size() - source->second;
-    const size_t n = left < static_cast<size_t>(want) ? left : static_cast<size_t>(want);
-    memcpy(buffer, source->first->data() + source->second, n);
-    source->second += n;
-    *got = static_cast<LONG>(n);
-    return 0;
-}
-
-// Plain text only: a message that begins "{\rtf" is shown as written, never read as rich text.
-// The control holds at most kTextLimit characters: no more is handed to it.
-void StreamPlainText(HWND area, const std::string& text) {
-    const std::string* shown = &text;
-    std::string cut;
-    if (text.size() > static_cast<size_t>(kTextLimit)) {
-        cut = text.substr(0, kTextLimit);
-        shown = &cut;
-    }
-    std::pair<const std::string*, size_t> source{shown, 0};
-    EDITSTREAM es{};
-    es.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
-    es.pfnCallback = StreamTextIn;
-    SendMessageA(area, EM_STREAMIN, SF_TEXT, reinterpret_cast<LPARAM>(&es));
-}
-
-std::string HeaderLineText() {
-    if (Viewing.ViewingSentMail == 1)
+std::string HeaderLineText(const PreviewRequest& request) {
+    if (request.ViewingSentMail == 1)
         return "To: " + CurrentMessage.Correspondent + ".  Subject: " + CurrentMessage.Subject;
-    return Viewing.ViewedPriorityText + "From: " + CurrentMessage.Correspondent + ".  Subject: " +
+    return request.ViewedPriorityText + "From: " + CurrentMessage.Correspondent + ".  Subject: " +
            CurrentMessage.Subject;
 }
 
@@ -142,52 +120,22 @@ void ResolveTextEntities() {
     SetPreviewText(resolved);
 }
 
-void FillAttachmentList(HWND dlg) {
-    HWND list = GetDlgItem(dlg, PreviewId::Attachments);
-    SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    for (const std::string& line : AttachmentListing.AttachmentList)
-        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-}
-
-void BuildPreviewText(HWND dlg) {
-    ListOptions listing;
-    listing.AttachedFolder = ProgramFolder + "OM_Data\\Attached";
-    listing.ui.risk = WindowRiskWarningUi(dlg);
-    listing.ui.risk.clearUpDownRequests = [dlg] {
-        PreviewWindowState* state = WindowState<PreviewWindowState>(dlg);
-        if (!state) return;
-        state->outcome.PreviewUp = state->outcome.PreviewDown = 0;
-        state->outcome.BrowserUp = state->outcome.BrowserDown = 0;
-    };
-    listing.ui.notice = [](const std::string& text) { ShowMessage(text, 0x40, ProgramTitle, MainWindow); };
-    auto askTracking = [dlg](const std::string& question) {
-        return ShowMessage(question, MB_YESNO, ProgramTitle, dlg) == IDYES;
-    };
-    PlainTextPreview preview =
-        BuildPlainTextPreview(CurrentMessage.RawText, CurrentMessage.WorkingCopy, listing, askTracking);
-    FillAttachmentList(dlg);
-    if (!preview.ok) {
-        ShowMessage(preview.text, PreviewErrorFlags, PreviewErrorCaption, nullptr);
-        return;
-    }
-    SetPreviewText(preview.text);
-}
-
-void OpenReplyFromView() {
-    Viewing.ViewingServerMessage = 0;
+void OpenReplyFromView(HWND dlg) {
+    PreviewRequest& request = RequestOf(dlg);
+    request.ViewingServerMessage = 0;
     FillReplyQuoteText();
-    OpenComposeWindow(Viewing.PreviewWindow, {.MailboxWindowOpen = MailboxWindowOpen});
+    OpenComposeWindow(dlg, {.MailboxWindowOpen = request.MailboxWindowOpen});
 }
 
 // The browser view, and what it asks for as it returns; true when the window is to close.
 // The view's answer becomes the window's outcome; a forward it asks for, the request's.
 bool RunBrowserView(HWND dlg) {
     CurrentMessage.WorkingCopy = CurrentMessage.RawText;
-    if (!BuildHtmlViewPage()) return false;
-    const ViewerOutcome view = ShowBrowserView(dlg);
+    if (!BuildHtmlViewPage(PreviewText())) return false;
+    const ViewerOutcome view = ShowBrowserView(dlg, {&RequestOf(dlg)});
     TakeBrowserViewOutcome(dlg, view);
     if (view.Delete || view.BrowserUp || view.BrowserDown) return true;
-    if (view.Reply) OpenReplyFromView();
+    if (view.Reply) OpenReplyFromView(dlg);
     return false;
 }
 
@@ -217,7 +165,10 @@ constexpr CommandRow kCommands[] = {
     {PreviewId::Notes, "12 - Notes", 0, 0, "", "OM Note Pad", [](HWND) { OpenNotesFromPreview(); }},
     {PreviewId::Print, "13 - Print", 0, 0, "", "Print", [](HWND) { PrintFromPreview(); }},
     {PreviewId::Reply, "14 - Reply", 0, 0, "F3", "F3 - Reply", [](HWND) { QuickReply(); }},
-    {PreviewId::Save, "15 - Save", 0, 0, "", nullptr, [](HWND) { SaveMessageToMailbox(); }},
+    {PreviewId::Save, "15 - Save", 0, 0, "", nullptr, [](HWND d) {
+         PreviewWindowState& state = *WindowState<PreviewWindowState>(d);
+         state.outcome.SaveFolderChosen = SaveMessageToMailbox(d, *state.request);
+     }},
     {CmdScreenCapture, "16 - Screenshot", VK_F10, 0, "F10", nullptr, [](HWND d) { CaptureDialog(d); }},
     {PreviewId::Speak, "17 - Speak message", VK_F12, 0, "F12", nullptr, [](HWND) { SpeakPreviewText(); }},
     {PreviewId::HtmlView, "19 - View in OM Browser", 0, 0, "F2", "F2 - HTML View", [](HWND) { ShowPreviewInBrowser(); }},
@@ -245,46 +196,32 @@ void OnListChoice(HWND dlg, HWND list) {
 }
 
 void CreateControls(HWND dlg) {
-    const Layout l = MeasureLayout();
     const bool atLeft = Settings.Options.ListAtLeft != 0;
-    auto add = [&](const char* cls, int id, DWORD style, DWORD ex) {
-        const ControlPlace p = PlaceOf(id, l, false);
-        HWND c = AddControl(dlg, cls, "", style, p.x, p.y, p.w, p.h, id, ex);
-        if (atLeft) ShowWindow(c, SW_HIDE);  // moved to the other layout and shown once the window is up
-        return c;
-    };
-    add("Edit", PreviewId::Header, ES_READONLY | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-    add("COMBOBOX", PreviewId::Attachments, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 0);
+    const std::string header = HeaderLineText(RequestOf(dlg));
+    static HMODULE richEdit = LoadLibraryA("riched32.dll");
+    (void)richEdit;
+    // With ListAtLeft the controls are moved to the other layout and shown once the window is up.
+    std::vector<ControlRow> rows = PreviewControls(MeasureLayout(), false, header.c_str());
+    for (ControlRow& row : rows) row.hidden = atLeft;
+    AddControls(dlg, rows);
     for (const ButtonSlot& b : kButtons) {
-        HWND button = add("XPBUTTON", b.id, WS_TABSTOP, 0);
-        SetWindowTextA(button, b.caption);
         if (HANDLE bmp = LoadImageA(AppInstance, b.bitmap, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)) {
+            HWND button = GetDlgItem(dlg, b.id);
             SetXPButtonBitmap(button, static_cast<HBITMAP>(bmp), XPImageNormal, FALSE, FALSE);
             SetXPButtonImagePlacement(button, XPPlaceHCenter | XPPlaceVCenter, FALSE);
         }
     }
-    static HMODULE richEdit = LoadLibraryA("riched32.dll");
-    (void)richEdit;
-    HWND area = add("RICHEDIT", PreviewId::Text,
-                    ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL | WS_TABSTOP, WS_EX_CLIENTEDGE);
-    SendMessageA(area, EM_EXLIMITTEXT, 0, kTextLimit);
+    HWND area = GetDlgItem(dlg, PreviewId::Text);
+    SendMessageA(area, EM_EXLIMITTEXT, 0, kViewerTextLimit);
     SendMessageA(area, EM_SETOPTIONS, ECOOP_OR, ECO_SELECTIONBAR);
-    SetDlgItemTextA(dlg, PreviewId::Header, HeaderLineText().c_str());
     ApplyPreviewFonts();
 
     AddTooltip(dlg, PreviewId::Save);  // its text follows the kind of message
 }
 
 void MoveToListAtLeft(HWND dlg) {
-    const Layout l = MeasureLayout();
-    for (int id : {int(PreviewId::Header), int(PreviewId::Attachments), int(PreviewId::Text)}) {
-        const ControlPlace p = PlaceOf(id, l, true);
-        MoveWindow(GetDlgItem(dlg, id), p.x, p.y, p.w, p.h, FALSE);
-    }
-    for (const ButtonSlot& b : kButtons) {
-        const ControlPlace p = PlaceOf(b.id, l, true);
-        MoveWindow(GetDlgItem(dlg, b.id), p.x, p.y, p.w, p.h, FALSE);
-    }
+    for (const ControlRow& r : PreviewControls(MeasureLayout(), true, ""))
+        MoveWindow(GetDlgItem(dlg, r.id), r.x, r.y, r.w, r.h, FALSE);
     for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
         if (GetDlgCtrlID(c) >= PreviewId::Header && GetDlgCtrlID(c) <= PreviewId::Notes) ShowWindow(c, SW_SHOW);
 }
@@ -293,7 +230,7 @@ void MoveToListAtLeft(HWND dlg) {
 // browser view, reply or forward that the opener asked for.
 void OnShown(HWND dlg) {
     if (Settings.Options.ListAtLeft) MoveToListAtLeft(dlg);
-    HWND area = TextArea();
+    HWND area = GetDlgItem(dlg, PreviewId::Text);
     InstallRichEditOleCallback(area);
     SendMessageA(area, EM_SETBKGNDCOLOR, 0, ColorTable[29]);
     SetRichEditTextColor(area, ColorTable[28]);
@@ -313,7 +250,7 @@ void OnShown(HWND dlg) {
     } else if (request.ReplyOnOpen) {
         request.ReplyOnOpen = 0;
         ResolveTextEntities();
-        OpenReplyFromView();
+        OpenReplyFromView(dlg);
     } else if (request.ForwardRequest) {
         request.ForwardRequest = 0;
         ResolveTextEntities();
@@ -349,7 +286,7 @@ INT_PTR CALLBACK PreviewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (HIWORD(wParam) == 0 && !lParam) RunRichEditMenuCommand(GetDlgItem(dlg, PreviewId::Text), LOWORD(wParam));
         return FALSE;
     case WM_NOTIFY:
-        return AnswerTooltip(lParam, PreviewTooltipText) ? TRUE : FALSE;
+        return AnswerTooltip(lParam, [dlg](int id) { return PreviewTooltipText(id, RequestOf(dlg)); }) ? TRUE : FALSE;
     case WM_DESTROY:
         Speech.SpeechStopRequest = 1;
         return FALSE;
@@ -362,88 +299,16 @@ INT_PTR CALLBACK PreviewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void TakeBrowserViewOutcome(HWND window, const ViewerOutcome& view) {
-    PreviewWindowState* state = WindowState<PreviewWindowState>(window);
-    if (!state) return;
-    state->outcome.Delete = view.Delete;
-    state->outcome.Reply = view.Reply;
-    state->outcome.BrowserUp = view.BrowserUp;
-    state->outcome.BrowserDown = view.BrowserDown;
-    if (view.ForwardRequest) state->request->ForwardRequest = 1;
-}
-
 CommandSearchRequest PreviewCommandSearchList() { return CommandSearchListOf(kCommands); }
 
 std::span<const CommandRow> PreviewCommands() { return kCommands; }
 
-std::string PreviewTooltipText(int controlId) {
+std::string PreviewTooltipText(int controlId, const PreviewRequest& request) {
     if (controlId == PreviewId::Save)
-        return Viewing.ViewingServerMessage == 1 ? "Save message to disk" : "Change Subject and/or Move to other Folder";
+        return request.ViewingServerMessage == 1 ? "Save message to disk" : "Change Subject and/or Move to other Folder";
     for (const CommandRow& row : kCommands)
         if (row.id == controlId && row.tooltip) return row.tooltip;
     return "";
-}
-
-std::string PreviewText() {
-    HWND area = TextArea();
-    if (!area) return "";
-    // Unless the user changed it, the text is the one last put there (a long text is slow to read back).
-    PreviewWindowState* state = State();
-    if (state && !SendMessageA(area, EM_GETMODIFY, 0, 0)) return state->shownText;
-    const int length = GetWindowTextLengthA(area);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(area, text.data(), length + 1)));
-    const size_t end = text.find_last_not_of(' ');
-    text.resize(end == std::string::npos ? 0 : end + 1);
-    return text;
-}
-
-void SetPreviewText(const std::string& text) {
-    HWND area = TextArea();
-    if (!area) return;
-    StreamPlainText(area, TextAreaText(text));
-    SendMessageA(area, EM_SETMODIFY, FALSE, 0);
-    PreviewWindowState* state = State();
-    if (!state) return;
-    state->shownText = text.substr(0, kTextLimit);
-    const size_t end = state->shownText.find_last_not_of(' ');
-    state->shownText.resize(end == std::string::npos ? 0 : end + 1);
-}
-
-void FocusPreviewText() {
-    if (HWND area = TextArea()) SetFocus(area);
-}
-
-void PutViewerText(HWND area, const std::string& text) { StreamPlainText(area, TextAreaText(text)); }
-
-void RebuildPreviewText() {
-    if (Viewing.PreviewWindow) BuildPreviewText(Viewing.PreviewWindow);
-}
-
-void ClosePreviewWindow() {
-    if (Viewing.PreviewWindow) EndDialog(Viewing.PreviewWindow, 0);
-}
-
-void FillReplyQuoteText() {
-    std::string text = PreviewText();
-    if (text.compare(0, 12, "*** OM Note:") == 0) {
-        const size_t rule = text.find("____\r\n");
-        if (rule != std::string::npos) text.erase(0, rule + 6);
-    }
-    Viewing.ReplyQuoteText = text;
-}
-
-void ApplyPreviewFonts() {
-    HWND dlg = Viewing.PreviewWindow;
-    if (!dlg) return;
-    HFONT header = CreateHeaderFont(), text = CreateViewFont();
-    SendDlgItemMessageA(dlg, PreviewId::Header, WM_SETFONT, reinterpret_cast<WPARAM>(header), TRUE);
-    SendDlgItemMessageA(dlg, PreviewId::Text, WM_SETFONT, reinterpret_cast<WPARAM>(text), TRUE);
-    PreviewWindowState* state = State();
-    if (state->headerFont) DeleteObject(state->headerFont);
-    if (state->textFont) DeleteObject(state->textFont);
-    state->headerFont = header;
-    state->textFont = text;
 }
 
 void ShowPreviewInBrowser() {
@@ -458,7 +323,7 @@ void ShowPreviewInBrowser() {
         return;
     }
     FocusPreviewText();
-    PreviewRequest& request = *State()->request;
+    PreviewRequest& request = *WindowState<PreviewWindowState>(dlg)->request;
     if (request.ForwardRequest) {
         ForwardFromPreview(dlg);
         request.ForwardRequest = 0;

@@ -9,10 +9,7 @@
 #include "decode/preview_text.h"
 #include "decode/view_page.h"
 #include "mailbox/current_message.h"
-#include "mailbox/viewer_state.h"
 #include "toolkit/message_box.h"
-#include "viewing/attached_message_window.h"
-#include "viewing/preview_window.h"
 
 namespace {
 
@@ -21,10 +18,6 @@ struct BusyWhileBuilding {
     ~BusyWhileBuilding() { PreviewBusy = 0; }
 };
 
-// The text the window that asked shows: the attached-message window's while it is open, else
-// the preview's.
-std::string ShownText() { return Viewing.AttachedMessageWindow ? AttachedMessageText() : PreviewText(); }
-
 bool Fail(unsigned long error) {
     ShowMessage(SystemErrorText(error), 64, "ERROR", nullptr);
     return false;
@@ -32,17 +25,16 @@ bool Fail(unsigned long error) {
 
 }  // namespace
 
-bool BuildHtmlViewPage() {
+bool BuildHtmlViewPage(const std::string& shownText, bool attached) {
     BusyWhileBuilding busy;
     // The attached-message window shows a message of its own: its parts, not the carrier's.
-    const bool attached = Viewing.AttachedMessageWindow != nullptr;
     const std::vector<std::string>& list =
         attached ? AttachmentListing.AttachedMessageAttachmentList : AttachmentListing.AttachmentList;
     const std::string attachedFolder = ProgramFolder + "om_data\\Attached";
 
     ViewPageInput in;
     in.message = CurrentMessage.WorkingCopy;
-    in.previewText = ShownText();
+    in.previewText = shownText;
     if (list.size() > 1) in.attachments.assign(list.begin() + 1, list.end());
     in.attachedFolder = attachedFolder + "\\";
     ViewPage page = BuildViewPageText(in);

@@ -49,9 +49,9 @@ ViewerOutcome RecordingViewer(HWND, PreviewRequest& request) {
     s.raw = CurrentMessage.RawText;
     s.working = CurrentMessage.WorkingCopy;
     s.subject = CurrentMessage.Subject;
-    s.priorityText = Viewing.ViewedPriorityText;
-    s.flagLetter = Viewing.ViewedFlagLetter;
-    s.serverMessage = Viewing.ViewingServerMessage;
+    s.priorityText = request.ViewedPriorityText;
+    s.flagLetter = request.ViewedFlagLetter;
+    s.serverMessage = request.ViewingServerMessage;
     s.replyOnOpen = request.ReplyOnOpen;
     s.forwardRequest = request.ForwardRequest;
     s.browserDown = request.BrowserDown;
@@ -178,7 +178,6 @@ TEST_F(ServerReading, ViewerStepsThroughRowsWithTheSessionKeptAliveAndTheCopyReu
     // The browser view's Down opens the next message straight into the browser view.
     EXPECT_EQ(0, g_shown[1].browserDown);
     EXPECT_EQ(1, g_shown[2].browserDown);
-    EXPECT_EQ(0, Viewing.ViewingServerMessage);
     EXPECT_EQ("", ansi::Trim(Cell(HeaderLists.MainHeaderGrid, 4, 1)));
     EXPECT_EQ("Del", Cell(HeaderLists.MainHeaderGrid, 4, 2));
     EXPECT_EQ("", ansi::Trim(Cell(HeaderLists.MainHeaderGrid, 4, 3)));

@@ -14,6 +14,7 @@
 #include "support/host_commands.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "viewing/attached_folder.h"
 #include "viewing/attached_message_window.h"
 #include "viewing/attachment_kinds.h"
 #include "viewing/letter_package.h"
@@ -130,13 +131,11 @@ protected:
         SetFolderChooser(AnswerChooser);
         FilePicker.FilePickerRequest = FilePickerRequestValues{};
         AttachmentListing = AttachmentListState{};
-        MailerMessagePathValue.clear();
         Settings.Save.UnpackFolder = userUnpack;
         Settings.Graphics.ImageViewerPath = program.Write("viewer.exe", "MZ");
     }
     void TearDown() override {
         SetProgramStartStandIn(nullptr);
-        MailerMessagePathValue.clear();
         PreviewTest::TearDown();
     }
     std::string Attached() const { return ProgramFolder + "om_data\\Attached\\"; }
@@ -549,7 +548,6 @@ TEST_F(AttachmentsTest, TheAttachedWindowsTooltipsAndCloseGuard) {
 
     // The close box clears PreviewShown; Explore runs Explorer on the Explore folder and waits.
     CurrentMessage.WorkingCopy = MessageWith("Guard", "Guarded.", {});
-    Viewing.AttachedMessageSubject = "Guard";
     Settings.Save.ExploreFolder = "C:\\explore here";
     std::vector<ProgramStart> starts;
     std::vector<int> positions;
@@ -567,7 +565,7 @@ TEST_F(AttachmentsTest, TheAttachedWindowsTooltipsAndCloseGuard) {
         PostMessageA(w, WM_CLOSE, 0, 0);
     });
     Viewing.PreviewShown = 1;
-    OpenAttachedMessageWindow(nullptr);
+    OpenAttachedMessageWindow(nullptr, {"Guard", OpenAttachedPart});
     EXPECT_TRUE(driver.Seen());
     EXPECT_EQ(positions, (std::vector<int>{10, 70, 130, 190, 250, 800 - 310, 800 - 250, 800 - 190, 800 - 130}));
     ASSERT_EQ(starts.size(), 1u);
@@ -596,7 +594,6 @@ void Choose(HWND w, const std::string& line) {
 TEST_F(AttachmentsTest, AWebArchiveOfTheAttachedMessageOpensOverItsWindow) {
     CurrentMessage.RawText = "From: x\r\nSubject: carrier\r\n\r\nno parts\r\n";
     CurrentMessage.WorkingCopy = MessageWith("Inner", "Inner.", {{"page.mht", HostileArchive()}});
-    Viewing.AttachedMessageSubject = "Inner";
     CurrentFilePath = messagePath;
     HWND window = nullptr;
     ModalDriver driver(AttachedId::Attachments, [&](HWND w) {
@@ -604,7 +601,7 @@ TEST_F(AttachmentsTest, AWebArchiveOfTheAttachedMessageOpensOverItsWindow) {
         Choose(w, "page.mht");
         PostMessageA(w, WM_COMMAND, MAKEWPARAM(AttachedId::Done, BN_CLICKED), 0);
     });
-    OpenAttachedMessageWindow(nullptr);
+    OpenAttachedMessageWindow(nullptr, {"Inner", OpenAttachedPart});
     ASSERT_TRUE(driver.Seen());
     ASSERT_EQ(g_rec.views.size(), 1u);
     EXPECT_EQ(g_rec.views[0].owner, window);
@@ -632,7 +629,6 @@ TEST_F(AttachmentsTest, TheBrowserButtonShowsTheAttachedMessageOverItsWindowAndK
     const std::string inner = MessageWith("Inner", "Inner words.", {});
     CurrentMessage.RawText = MessageWith("Outer", "Outer words.", {{"inner.eml", inner}});
     CurrentMessage.WorkingCopy = inner;
-    Viewing.AttachedMessageSubject = "Inner";
     HWND window = nullptr;
     std::string after;
     ModalDriver driver(AttachedId::Attachments, [&](HWND w) {
@@ -642,7 +638,7 @@ TEST_F(AttachmentsTest, TheBrowserButtonShowsTheAttachedMessageOverItsWindowAndK
         after = testing_support::TextOf(GetDlgItem(w, AttachedId::Text));
         PostMessageA(w, WM_COMMAND, MAKEWPARAM(AttachedId::Done, BN_CLICKED), 0);
     });
-    OpenAttachedMessageWindow(nullptr);
+    OpenAttachedMessageWindow(nullptr, {"Inner", OpenAttachedPart});
     ASSERT_TRUE(driver.Seen());
     ASSERT_EQ(g_rec.views.size(), 1u);
     EXPECT_EQ(g_rec.views[0].owner, window);
@@ -663,7 +659,7 @@ TEST_F(AttachmentsTest, EscAndDoneCloseTheWindowAndLeaveThePreviewShown) {
     for (const Case& c : cases) {
         Viewing.PreviewShown = 1;
         ModalDriver driver(AttachedId::Attachments, [&](HWND w) { c.close(w); });
-        OpenAttachedMessageWindow(nullptr);
+        OpenAttachedMessageWindow(nullptr, {"", OpenAttachedPart});
         EXPECT_TRUE(driver.Seen()) << c.what;
         EXPECT_EQ(Viewing.PreviewShown, 1) << c.what;
         EXPECT_EQ(Viewing.AttachedMessageWindow, nullptr) << c.what;

@@ -113,13 +113,13 @@ TEST_F(BrowserViewAlone, ARowCommandInAMaximizedViewOpensTheNextMaximizedWithThe
     POINT cursorAtOpen{};
     View({[&](HWND view) {
               zoomedAtOpen = IsZoomed(view);
-              viewMaximizedAtOpen = BrowserView.ViewMaximized;
+              viewMaximizedAtOpen = WindowState<BrowserViewState>(view)->ViewMaximized;
               cursorAtOpen = CursorNow();
               Click(view, FullNormal);
               return true;
           },
           [&](HWND view) {
-              zoomedAfterFirst = IsZoomed(view) && BrowserView.ViewMaximized == 1;
+              zoomedAfterFirst = IsZoomed(view) && WindowState<BrowserViewState>(view)->ViewMaximized == 1;
               Click(view, FullNormal);
               return true;
           },

@@ -33,6 +33,21 @@
 
 namespace browserviewtest {
 
+// The browser view open on this thread; null when none is.
+inline HWND OpenBrowserView() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM out) {
+            if (!WindowState<BrowserViewState>(window)) return TRUE;
+            *reinterpret_cast<HWND*>(out) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+
 using namespace BrowserViewId;
 
 // One step inside the open view: true when done, false to be asked again on the next tick.
@@ -107,7 +122,7 @@ protected:
         ThemeEditor.ThemeEditorWindow = nullptr;
         FilePicker.FilePickerWindow = nullptr;
         ComposePreviewMode = 0;
-        MailboxWindowOpen = 0;
+        viewing = PreviewRequest{};
         HostedBrowserActive = 0;
         CurrentMessage.Correspondent = "Ann";
         CurrentMessage.Subject = "Lunch";
@@ -125,7 +140,6 @@ protected:
         FilePicker.FilePickerWindow = nullptr;
         Viewing = ViewingState{};
         ComposePreviewMode = 0;
-        MailboxWindowOpen = 0;
         BrowserProgId = "Shell.Explorer";
         SetReadAloudHandler(nullptr);
         if (owner) DestroyWindow(owner);
@@ -146,16 +160,17 @@ protected:
     // Opens the view over the owner, runs the steps inside it and returns when it has closed, its
     // answer in `outcome`.
     void View(std::vector<Step> steps) {
-        testing_support::WindowSteps run([] { return HostedBrowserActive ? BrowserView.BrowserViewWindow : nullptr; },
+        testing_support::WindowSteps run([] { return HostedBrowserActive ? OpenBrowserView() : nullptr; },
                                          60000);
         outcome = ViewerOutcome{};
-        run.Run(std::move(steps), [this] { outcome = ShowBrowserView(owner); }, 30);
+        run.Run(std::move(steps), [this] { outcome = ShowBrowserView(owner, {&viewing}); }, 30);
         EXPECT_TRUE(run.AllRan()) << "not every step ran";
         EXPECT_FALSE(run.Forced()) << "the steps did not end the view";
     }
 
     TempFolder program;
     HWND owner = nullptr;
+    PreviewRequest viewing;  // the viewing the view is opened for
     ViewerOutcome outcome;
 };
 

@@ -16,6 +16,7 @@
 #include "toolkit/choosers.h"
 #include "base/done_box.h"
 #include "viewing/browser_view.h"
+#include "viewing/browser_view_fixture.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::string ChooseScripted(HWND, const std::string&, const std::string&) { retur
 HWND g_view = nullptr;
 bool g_clicked = false;
 void CALLBACK SaveThenDone(HWND, UINT, UINT_PTR, DWORD) {
-    HWND view = BrowserView.BrowserViewWindow;
+    HWND view = browserviewtest::OpenBrowserView();
     if (g_clicked || !view || !IsWindowVisible(view) || !HostedBrowserActive) return;
     g_clicked = true;
     g_view = view;
@@ -43,10 +44,10 @@ protected:
                                 nullptr, nullptr, nullptr);
         Viewing = ViewingState{};
         Viewing.PreviewWindow = owner;
-        Viewing.ViewingServerMessage = 1;
+        viewing = PreviewRequest{};
+        viewing.ViewingServerMessage = 1;
         LoadedServerMessage.Account = 1;
         LoadedServerMessage.Number = 2;
-        MailboxWindowOpen = 0;
         SetCurrentMessageText("From: Bob <bob@example.com>\r\nTo: me@example.com\r\nSubject: Menu\r\n\r\nSoup.\r\n");
         CurrentMessage.Correspondent = "Bob";
         CurrentMessage.Subject = "Menu";
@@ -71,11 +72,13 @@ protected:
                            [](HWND d) { ModalDriver::Click(d, PromptId::ChangeSubjectOk); });
         g_clicked = false;
         const UINT_PTR timer = SetTimer(nullptr, 0, 30, SaveThenDone);
-        ShowBrowserView(owner);
+        outcome = ShowBrowserView(owner, {&viewing});
         KillTimer(nullptr, timer);
         EXPECT_TRUE(g_clicked) << (boxes.empty() ? std::string("no box") : boxes.back());
     }
     HWND owner = nullptr;
+    PreviewRequest viewing;
+    ViewerOutcome outcome;
 };
 
 const std::vector<server_marks::HeaderRow> kRows = {{1, 1}, {1, 2}, {2, 2}};
@@ -83,7 +86,7 @@ const std::vector<server_marks::HeaderRow> kRows = {{1, 1}, {1, 2}, {2, 2}};
 TEST_F(BrowserSave, ASavedServerMessageIsMarkedForDeletionAndAsDownloaded) {
     SetRows(HeaderLists.MainHeaderGrid, kRows);
     SaveInView();
-    EXPECT_EQ(Viewing.SaveFolderChosen, 1);
+    EXPECT_EQ(outcome.SaveFolderChosen, 1);
     EXPECT_EQ(FilesIn(inbox + "Kept\\").size(), 1u);
     EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 4, 2), "Del");
     EXPECT_EQ(Cell(HeaderLists.MainHeaderGrid, 10, 2), "OK");
@@ -119,7 +122,7 @@ TEST_F(BrowserSave, NothingIsMarkedWhenTheSaveWasCancelledFailedOrTheMessageIsNo
         SCOPED_TRACE(c.what);
         SetRows(HeaderLists.MainHeaderGrid, kRows);
         g_chosenFolder = c.folder;
-        Viewing.ViewingServerMessage = c.serverMessage;
+        viewing.ViewingServerMessage = c.serverMessage;
         if (!c.serverMessage) {
             CurrentFilePath = inbox + "--070305 091437 3 Menu.eml";
             HANDLE f = CreateFileA(CurrentFilePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -127,7 +130,7 @@ TEST_F(BrowserSave, NothingIsMarkedWhenTheSaveWasCancelledFailedOrTheMessageIsNo
         }
         boxes.clear();
         SaveInView();
-        EXPECT_EQ(Viewing.SaveFolderChosen, c.saved);
+        EXPECT_EQ(outcome.SaveFolderChosen, c.saved);
         if (c.folder.find("Missing") != std::string::npos) {
             ASSERT_FALSE(boxes.empty());
             EXPECT_NE(boxes.back().find("could not be saved"), std::string::npos) << boxes.back();

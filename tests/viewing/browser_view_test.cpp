@@ -66,7 +66,7 @@ TEST_F(BrowserViewTest, ThePaneHostsTheControlWhichGoesToThePageAndReceivedMailR
             EXPECT_TRUE(FAILED(asked) || flags != ReceivedMailDownloadControl);
         }
         EXPECT_EQ(HostedBrowserActive, 0);
-        EXPECT_EQ(BrowserView.BrowserViewWindow, nullptr);
+        EXPECT_EQ(OpenBrowserView(), nullptr);
     }
 }
 
@@ -141,14 +141,14 @@ TEST_F(BrowserViewTest, EachOwnerGetsItsButtons) {
         Viewing = ViewingState{};
         ComposeWindow = ThemeEditor.ThemeEditorWindow = FilePicker.FilePickerWindow = nullptr;
         BecomeOwner(c.owner);
-        MailboxWindowOpen = c.mailboxOpen;
+        viewing.MailboxWindowOpen = c.mailboxOpen;
         ScreenMetrics.ScreenWidth = c.screenWidth;
         std::set<int> present;
         bool pairShownRight = true;
         std::vector<std::string> problems;
         int buttonSet = -1;
         View({[&](HWND view) {
-            buttonSet = BrowserView.BrowserButtonSet;
+            buttonSet = WindowState<BrowserViewState>(view)->BrowserButtonSet;
             for (int id : all)
                 if (GetDlgItem(view, id)) present.insert(id);
             if (GetDlgItem(view, Size1024))
@@ -191,8 +191,8 @@ TEST_F(BrowserViewTest, TheTitleNamesTheMessageAListLastSelected) {
     for (const Case& c : cases) {
         CurrentMessage.Correspondent = c.correspondent;
         CurrentMessage.Subject = c.subject;
-        Viewing.ViewedPriorityText = c.priority;
-        Viewing.ViewingSentMail = c.sent;
+        viewing.ViewedPriorityText = c.priority;
+        viewing.ViewingSentMail = c.sent;
         std::string title;
         View({[&](HWND view) {
             title = TextOf(view);
@@ -275,7 +275,7 @@ TEST_F(BrowserViewTest, TheViewOpensAtTheMainWindowsPlaceAndItsSizesFollowTheMai
           [&](HWND view) {
               small = WindowRect(view);
               pairAfter1024 = !IsWindowVisible(GetDlgItem(view, Size1024)) && IsWindowVisible(GetDlgItem(view, YourSetting));
-              flagsAfter1024 = BrowserView.ViewMaximized + BrowserView.OpenViewMaximized;
+              flagsAfter1024 = WindowState<BrowserViewState>(view)->ViewMaximized + BrowserView.OpenViewMaximized;
               SavePicture(view, "browser_view_1024x768.bmp");
               Click(view, YourSetting);
               return true;
@@ -291,14 +291,14 @@ TEST_F(BrowserViewTest, TheViewOpensAtTheMainWindowsPlaceAndItsSizesFollowTheMai
               if (!IsZoomed(view)) return false;
               full = WindowRect(view);
               pairAfterFull = IsWindowVisible(GetDlgItem(view, Size1024)) && !IsWindowVisible(GetDlgItem(view, YourSetting));
-              flagsAfterFull = BrowserView.ViewMaximized * 10 + BrowserView.OpenViewMaximized;
+              flagsAfterFull = WindowState<BrowserViewState>(view)->ViewMaximized * 10 + BrowserView.OpenViewMaximized;
               Click(view, FullNormal);
               return true;
           },
           [&](HWND view) {
               if (IsZoomed(view)) return false;
               normal = WindowRect(view);
-              flagsAfterNormal = BrowserView.ViewMaximized + BrowserView.OpenViewMaximized;
+              flagsAfterNormal = WindowState<BrowserViewState>(view)->ViewMaximized + BrowserView.OpenViewMaximized;
               Click(view, Done);
               return true;
           }});
@@ -442,7 +442,7 @@ TEST_F(BrowserViewTest, ClosingDeletesTheWebArchiveAndClearsTheMaximizedState) {
           }});
     EXPECT_EQ(GetFileAttributesA(archive.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesA(page.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(BrowserView.ViewMaximized, 0);
+    EXPECT_EQ(OpenBrowserView(), nullptr);  // the maximized state went with the window
     EXPECT_EQ(BrowserView.OpenViewMaximized, 0);
 }
 

@@ -38,7 +38,7 @@ ComposeOutcome RecordOpening(HWND owner, const ComposeOpening& opening) {
     o.isNew = opening.ComposeIsNewMessage;
     o.isForward = opening.ComposeIsForward;
     o.mode = opening.ForwardMode;
-    o.serverMessage = Viewing.ViewingServerMessage;
+    o.serverMessage = WindowState<PreviewWindowState>(owner)->request->ViewingServerMessage;
     o.asPage = opening.ForwardAsPage;
     o.attachment = opening.ForwardAttachmentPath;
     o.original = opening.ForwardOriginalFile;
@@ -236,7 +236,7 @@ TEST_F(ForwardChooser, ThreeButtonsOneBelowTheOtherWithTheCursorPointOnCancel) {
 TEST_F(Forwarding, AsAttachmentHandsTheRawMessageOverByteForByte) {
     // An entity and a line of eight-bit bytes must reach the file as they are in the message.
     SetMessage("From: Ann <ann@example.com>\nSubject: Lunch\n\nIt&#8217;s caf\xE9 &#0065; time.\n");
-    Viewing.ViewingServerMessage = 0;
+    request.ViewingServerMessage = 0;
     const std::string raw = CurrentMessage.RawText;
     Settings.Options.ForwardSelection = 2;
     EXPECT_EQ(Forward(IdForwardAsAttachment), (std::vector<int>{1}));
@@ -263,7 +263,7 @@ TEST_F(Forwarding, AsAttachmentHandsTheRawMessageOverByteForByte) {
     EXPECT_EQ(ComposeIsNewMessage, 0);
     EXPECT_EQ(ComposeIsForward, 0);
     EXPECT_EQ(ForwardMode, 0);
-    EXPECT_EQ(Viewing.ViewingServerMessage, 0);
+    EXPECT_EQ(request.ViewingServerMessage, 0);
 }
 
 TEST_F(Forwarding, AForwardNeverReplacesAStoredFile) {
@@ -296,18 +296,18 @@ TEST_F(Forwarding, AForwardNeverReplacesAStoredFile) {
 }
 
 TEST_F(Forwarding, AServerMessageStaysOneAfterTheForward) {
-    Viewing.ViewingServerMessage = 1;
+    request.ViewingServerMessage = 1;
     Preview([&](HWND dlg) {
         {
             ChooserAnswer answer(IdForwardAsAttachment);
             ForwardFromPreview(dlg);
         }
-        EXPECT_EQ(Viewing.ViewingServerMessage, 1);
+        EXPECT_EQ(request.ViewingServerMessage, 1);
         {
             ChooserAnswer answer(IdForwardAsOriginal);
             ForwardFromPreview(dlg);
         }
-        EXPECT_EQ(Viewing.ViewingServerMessage, 1);
+        EXPECT_EQ(request.ViewingServerMessage, 1);
         Command(dlg, PreviewId::Done);
     });
     ASSERT_EQ(g_openings.size(), 2u);

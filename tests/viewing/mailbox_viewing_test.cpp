@@ -22,9 +22,21 @@ std::vector<Closing> g_script;
 std::vector<std::string> g_opened;  // CurrentFilePath at each opening
 std::vector<std::string> g_texts;   // the loaded raw text
 
+// What each opening was given.
+struct Given {
+    int sent, mailboxWindow, server;
+    std::string priority;
+    char flag;
+    bool relists;
+    bool operator==(const Given&) const = default;
+};
+std::vector<Given> g_given;
+
 double TestClock() { return g_now; }
 
-ViewerOutcome ScriptedViewer(HWND, PreviewRequest&) {
+ViewerOutcome ScriptedViewer(HWND, PreviewRequest& request) {
+    g_given.push_back({request.ViewingSentMail, request.MailboxWindowOpen, request.ViewingServerMessage,
+                       request.ViewedPriorityText, request.ViewedFlagLetter, static_cast<bool>(request.RelistMailbox)});
     g_opened.push_back(CurrentFilePath);
     g_texts.push_back(CurrentMessage.RawText);
     if (g_script.empty()) return {};
@@ -153,4 +165,33 @@ TEST_F(MailboxViewing, OutboxFilesKeepTheirNamesAndViewedFoldersAreCounted) {
     EXPECT_TRUE(g_opened.empty());
     ASSERT_EQ(answers.Texts().size(), 1u);
     EXPECT_EQ(answers.Texts()[0], "Can't find file:\r\n\r\n\\" + NameOf(Cell(Col::Path, 3)));
+}
+
+TEST_F(MailboxViewing, EachViewingIsOpenedWithTheListsKindAndTheRowsPriority) {
+    // Newest first: row 1 low priority, row 2 high, row 3 normal.
+    Write(inbox, StoredName("--", 1, 10, '3', "Normal"), MessageText("a@x.test", "Normal", "Thu, 01 Jan 2009 10:00:00 +0000"));
+    Write(inbox, StoredName("--", 2, 10, '1', "High"), MessageText("a@x.test", "High", "Fri, 02 Jan 2009 10:00:00 +0000"));
+    Write(inbox, StoredName("--", 3, 10, '5', "Low"), MessageText("a@x.test", "Low", "Sat, 03 Jan 2009 10:00:00 +0000"));
+    struct Case {
+        const char* what;
+        int sent, mailboxWindow;
+    } cases[] = {
+        {"a list of received mail", 0, 0},
+        {"the mailbox window's sent mail", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenList(inbox);
+        list.ViewingSentMail = c.sent;
+        list.MailboxWindowOpen = c.mailboxWindow;
+        g_given.clear();
+        g_script = {Closing{1, 0, 0, 1}, Closing{1, 0, 0, 1}, {1}};
+        ViewSelectedMessages(list, 1);
+        const std::vector<Given> expected = {
+            {c.sent, c.mailboxWindow, 0, "PRIORITY:LOW - ", ' ', true},
+            {c.sent, c.mailboxWindow, 0, "PRIORITY:HIGH - ", ' ', true},
+            {c.sent, c.mailboxWindow, 0, "", ' ', true},
+        };
+        EXPECT_EQ(g_given, expected);
+    }
 }

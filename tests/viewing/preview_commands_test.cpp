@@ -9,6 +9,8 @@
 #include "mailbox/index_file.h"
 #include "send/outgoing_message.h"
 #include "support/box_answers.h"
+#include "viewing/attached_folder.h"
+#include "viewing/message_saving.h"
 #include "preview_fixture.h"
 
 namespace {
@@ -58,7 +60,7 @@ protected:
         g_relisted = 0;
         g_newSubject = "<unchanged>";
         SetFolderChooser(ChooseFromScript);
-        Viewing.RelistMailbox = [] { ++g_relisted; };
+        request.RelistMailbox = [] { ++g_relisted; };
     }
     // Saves the message, answering the change-subject prompt as a user would: Esc for
     // "<unchanged>" (after typing something else), Cancel for "", else the new subject and OK.
@@ -113,8 +115,8 @@ TEST_F(SaveTest, AServerMessageGoesToItsRulesFolderOrTheInboxFolderItsTagNames) 
         if (!rules.empty()) program.Write("om_rules.txt", rules);
         RemoveDirectoryA((Inbox() + "[OstraCafe]").c_str());
         SetMessage(ServerMessage(c.subject));
-        Viewing.ViewingServerMessage = 1;
-        Viewing.ViewedFlagLetter = 'C';
+        request.ViewingServerMessage = 1;
+        request.ViewedFlagLetter = 'C';
         g_offered.clear();
         g_answers = {Inbox()};
         std::vector<std::string> questions;
@@ -140,8 +142,8 @@ TEST_F(SaveTest, AServerMessageGoesToItsRulesFolderOrTheInboxFolderItsTagNames) 
         EXPECT_EQ(name.substr(0, 2), "--") << c.what;
         EXPECT_EQ(name[17], 'C') << c.what;  // position 18
         EXPECT_EQ(ReadFile(CurrentFilePath), Crlf(ServerMessage(c.subject))) << c.what;
-        EXPECT_EQ(Viewing.SaveFolderChosen, 1);
-        EXPECT_EQ(Viewing.ViewingServerMessage, 0);
+        EXPECT_EQ(outcome.SaveFolderChosen, 1);
+        EXPECT_EQ(request.ViewingServerMessage, 0);
         EXPECT_EQ(Settings.Save.LastSaveDir, ShortPathName(Inbox()));
         EXPECT_EQ(Settings.Save.ExploreFolder, Settings.Save.LastSaveDir);
         DeleteFileA(CurrentFilePath.c_str());
@@ -160,7 +162,7 @@ TEST_F(SaveTest, TheOutboxIsRefusedAndTheFolderAskedForAgain) {
     };
     for (const Case& c : cases) {
         SetMessage(ServerMessage("Lunch"));
-        Viewing.ViewingServerMessage = 1;
+        request.ViewingServerMessage = 1;
         g_answers = c.answers;
         g_offered.clear();
         std::vector<std::string> told;
@@ -171,7 +173,7 @@ TEST_F(SaveTest, TheOutboxIsRefusedAndTheFolderAskedForAgain) {
         }
         EXPECT_EQ(told, std::vector<std::string>(c.refusals, OutboxRefusedText));
         EXPECT_EQ(g_offered.size(), c.answers.size());
-        EXPECT_EQ(Viewing.SaveFolderChosen, c.stored ? 1 : 0);
+        EXPECT_EQ(outcome.SaveFolderChosen, c.stored ? 1 : 0);
         EXPECT_TRUE(FilesIn(outbox + "\\").empty());
         EXPECT_EQ(FilesIn(Inbox()).size(), c.stored ? 1u : 0u);
         for (const std::string& f : FilesIn(Inbox())) DeleteFileA((Inbox() + f).c_str());
@@ -205,7 +207,7 @@ TEST_F(SaveTest, AStoredMessageGetsItsNewSubjectInPlaceOrMovesWithIt) {
         program.Write("OM_Data\\MAILBOX\\Inbox\\omail.idx", "\"x\"\r\n");
         if (c.otherFileThere) program.Write("OM_Data\\MAILBOX\\Inbox\\Kept\\" + name, "another message");
         SetMessage(message, path);
-        Viewing.ViewingServerMessage = 0;
+        request.ViewingServerMessage = 0;
         g_answers = {c.folder};
         g_offered.clear();
         g_relisted = 0;
@@ -214,13 +216,13 @@ TEST_F(SaveTest, AStoredMessageGetsItsNewSubjectInPlaceOrMovesWithIt) {
         ASSERT_EQ(g_offered.size(), 1u);
         EXPECT_EQ(g_offered[0] + "\\", Inbox()) << c.what;  // a stored message starts at its own folder
         if (!c.expectedBytes) {
-            EXPECT_EQ(Viewing.SaveFolderChosen, 0) << c.what;
+            EXPECT_EQ(outcome.SaveFolderChosen, 0) << c.what;
             EXPECT_EQ(ReadFile(path), message) << c.what;
             EXPECT_EQ(CurrentFilePath, path) << c.what;
             EXPECT_TRUE(FilesIn(other).empty()) << c.what;
             continue;
         }
-        EXPECT_EQ(Viewing.SaveFolderChosen, 1) << c.what;
+        EXPECT_EQ(outcome.SaveFolderChosen, 1) << c.what;
         EXPECT_EQ(CurrentFilePath, c.expectedPath) << c.what;
         EXPECT_EQ(ReadFile(c.expectedPath), c.expectedBytes) << c.what;
         const bool moved = c.folder != Inbox();
@@ -267,16 +269,16 @@ TEST_F(PreviewTest, TheDefaultMailerPathWritesTheMessageAndSaysWhenNoProgramOpen
 TEST_F(PreviewTest, QuickReplyQuotesTheTextWithoutTheNoteAndLeavesTheReplyMarkToTheOpener) {
     static int sessionsEnded;
     sessionsEnded = 0;
-    Viewing.ViewingServerMessage = 1;
+    request.ViewingServerMessage = 1;
     AnsweredFlag = 1;
-    Viewing.EndServerSession = [] { ++sessionsEnded; };
+    request.EndServerSession = [] { ++sessionsEnded; };
     Preview([](HWND d) {
         SetPreviewText("*** OM Note: pictures\r\n____\r\nThe text.\r\n");
         testing_support::PressKey(GetDlgItem(d, PreviewId::Text), VK_F3);
         Command(d, PreviewId::Done);
     });
     EXPECT_EQ(Viewing.ReplyQuoteText, "The text.\r\n");
-    EXPECT_EQ(Viewing.ViewingServerMessage, 0);
+    EXPECT_EQ(request.ViewingServerMessage, 0);
     EXPECT_EQ(AnsweredFlag, 0);  // the compose window sets it when the reply goes out
     EXPECT_EQ(sessionsEnded, 1);
 }

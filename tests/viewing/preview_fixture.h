@@ -25,6 +25,7 @@
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"
 #include "viewing/forwarding.h"
+#include "viewing/preview_text_area.h"
 #include "viewing/preview_window.h"
 #include "viewing/printing.h"
 #include "mailbox/viewer_state.h"

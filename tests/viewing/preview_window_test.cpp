@@ -40,8 +40,8 @@ TEST_F(PreviewTest, BothLayoutsShowTheHeaderLineTheButtonColumnAndThePlainText) 
     for (const Case& c : cases) {
         SetMessage("From: Ann <ann@example.com>\nSubject: Lunch\n\n{\\rtf1\\ansi Plain {\\b text}}\nSecond line.\n");
         Settings.Options.ListAtLeft = c.listAtLeft;
-        Viewing.ViewingSentMail = c.sent;
-        Viewing.ViewedPriorityText = c.priority;
+        request.ViewingSentMail = c.sent;
+        request.ViewedPriorityText = c.priority;
         std::thread picture;
         Preview([&](HWND dlg) {
             EXPECT_EQ(testing_support::TextOf(dlg), "Ostra Mail VOVU - Preview");
@@ -85,8 +85,8 @@ TEST_F(PreviewTest, TooltipsNameEachButtonAndTheSaveFollowsTheKindOfMessage) {
         {PreviewId::Text, 0, ""},
     };
     for (const Case& c : cases) {
-        Viewing.ViewingServerMessage = c.server;
-        EXPECT_EQ(PreviewTooltipText(c.id), c.tip) << c.id;
+        request.ViewingServerMessage = c.server;
+        EXPECT_EQ(PreviewTooltipText(c.id, request), c.tip) << c.id;
     }
 }
 

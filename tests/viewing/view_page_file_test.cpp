@@ -63,7 +63,7 @@ TEST_F(PreviewTest, AWholeHtmlMessageBecomesTheWebArchivePage) {
                "<html><body><p>Hi</p></body></html>\n");
     AppPaths.WebArchivePath = ProgramFolder + "om.mht";
     CurrentMessage.WorkingCopy = CurrentMessage.RawText;
-    ASSERT_TRUE(BuildHtmlViewPage());
+    ASSERT_TRUE(BuildHtmlViewPage(PreviewText()));
     EXPECT_EQ(CurrentFilePath, ProgramFolder + "om.mht");
     EXPECT_EQ(FileOrMissing(CurrentFilePath), CurrentMessage.WorkingCopy);
     EXPECT_NE(CurrentMessage.WorkingCopy.find("<p>Hi</p>"), std::string::npos);
@@ -75,7 +75,7 @@ TEST_F(PreviewTest, APageThatCannotBeWrittenIsToldAndThePathsStay) {
     CreateDirectoryA((ProgramFolder + "om.htm").c_str(), nullptr);  // a folder where the page goes
     const std::string before = CurrentMessage.WorkingCopy;
     BoxAnswers boxes;
-    EXPECT_FALSE(BuildHtmlViewPage());
+    EXPECT_FALSE(BuildHtmlViewPage(PreviewText()));
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_FALSE(boxes.Texts()[0].empty());
     EXPECT_EQ(CurrentFilePath, "C:\\earlier\\page.htm");
