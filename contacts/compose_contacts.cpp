@@ -2,7 +2,6 @@
 
 #include "base/paths.h"
 #include "base/settings.h"
-#include "mailbox/compose_form.h"
 
 int SenderHasPhoto = 0;
 std::string ComposePhotoShown;
@@ -17,13 +16,11 @@ AddressBookChoice ShowAddressBook(HWND owner) {
     return g_choiceStandIn ? g_choiceStandIn(owner) : AddressBookChoice{};
 }
 
-void ShowComposePhoto(const std::string& photoPath) {
+void ShowComposePhoto(HWND box, const std::string& photoPath) {
     if (Settings.Options.DoNotShowPhoto) return;
     ComposePhotoShown = photoPath;
-    if (!ComposeWindow) return;
     // Only the default picture is drawn for now; a contact's photo is drawn by the photo box
     // that comes with the address book window.
-    HWND box = GetDlgItem(ComposeWindow, ComposeId::DefaultPhoto);
     if (!box || !photoPath.empty()) return;
     if (HBITMAP picture = LoadBitmapA(AppInstance, "DOG-ICO_BMP")) {
         HGDIOBJ old = reinterpret_cast<HGDIOBJ>(

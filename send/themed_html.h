@@ -7,7 +7,7 @@
 // What the page is built for.
 enum HtmlBuildModeValue {
     BuildPreview = 1,       // the browser preview; CurrentFilePath follows the file
-    BuildThemeSample = 2,   // a theme's sample page; the working theme is not saved
+    BuildThemeSample = 2,   // a theme's sample page
     BuildOutboxFile = 3,    // an outbox message: the envelope lines come first
     BuildSendNow = 4,       // the HTML part of a message sent now
     BuildDefaultMailer = 6  // the page handed to the default mail program

@@ -96,7 +96,7 @@ HWND Item(int id) { return GetDlgItem(Window(), id); }
 
 bool OwnerIs(HWND window) { return window && BrowserView.BrowserViewOwner == window; }
 bool OwnedByPreview() { return OwnerIs(Viewing.PreviewWindow); }
-bool OwnedByCompose() { return OwnerIs(ComposeWindow); }
+bool OwnedByCompose() { return OwnerIs(ComposeShown.window); }
 bool OwnedByThemeEditor() { return OwnerIs(ThemeEditorWindow); }
 // The owners that show pages, not messages.
 bool OwnedByPageWindow() {
@@ -218,7 +218,7 @@ void CloseBoxCommand() {
 }
 
 void ReplyCommand(bool fromKey) {
-    if (fromKey && ComposePreviewMode) {
+    if (fromKey && ComposeShown.ComposePreviewMode) {
         MessageBeep(0);
         return;
     }
@@ -392,7 +392,9 @@ void ShowColorUnderCursor() {
 
 void ReadViewAloud() {
     if (Speech.SpeechBusy) return;
-    std::string text = ComposePreviewMode ? ComposeReadAloudText(ComposeFieldText(ComposeId::Editor)) : PreviewText();
+    std::string text = ComposeShown.ComposePreviewMode
+                           ? ComposeReadAloudText(ComposeFieldText(ComposeShown.window, ComposeId::Editor))
+                           : PreviewText();
     ReadAloud(text);
 }
 
@@ -620,7 +622,7 @@ void OnCommand(HWND dlg, WORD id, WORD code) {
     case IDCANCEL: CloseBoxCommand(); return;
     case KeyF2: ToggleViewMaximized(); return;
     case KeyF3: ReplyCommand(true); return;
-    case KeyF4: if (ComposePreviewMode) SendNowCommand(); else ForwardCommand(); return;
+    case KeyF4: if (ComposeShown.ComposePreviewMode) SendNowCommand(); else ForwardCommand(); return;
     case KeyF10: CaptureDialog(dlg); return;
     case KeyEsc: EscapeCommand(); return;
     case KeyF11: ShowColorUnderCursor(); return;

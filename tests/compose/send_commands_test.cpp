@@ -87,13 +87,12 @@ protected:
         AccountFilePath = folder + "om-srv50.dat";
         CurrentThemeName = "Default";
         PutThemeRecord(DefaultThemeRecord(folder));
-        ForwardAsPage = false;
         Settings.Font.SendDontAsk = 1;
         Settings.Font.SaveToSentFolder = 0;
         Settings.Font.YourVCard = 0;
         OutboxBatchSending = false;
         MailerExportActive = false;
-        SendNowBusy = SendLaterUsed = AnsweredFlag = EditorEnlarged = ComposeIsForward = 0;
+        AnsweredFlag = 0;
         OutgoingMessage.ReplyTo.clear();
         OutgoingMessage.InReplyTo.clear();
         form = std::make_unique<ComposeFormStandIn>();
@@ -149,11 +148,11 @@ TEST_F(SendCommandsTest, SendNowDeliversFilledPlaceholdersAndPutsTheTypedTextBac
     BoxScript boxes({{BoxOk,
                       [&] {
                           // A second Send Now while the first one waits in the summary only moves the focus.
-                          ComposeSendNow();
-                          secondSendSeen = SendNowBusy ? "busy" : "idle";
+                          ComposeSendNow(form->window());
+                          secondSendSeen = form->state().SendNowBusy ? "busy" : "idle";
                       }},
                      {BoxOk, nullptr}});
-    ComposeSendNow();
+    ComposeSendNow(form->window());
 
     ASSERT_TRUE(server.WaitForMessage(1));
     ASSERT_GE(boxes.Texts().size(), 1u);
@@ -172,7 +171,7 @@ TEST_F(SendCommandsTest, SendNowDeliversFilledPlaceholdersAndPutsTheTypedTextBac
     EXPECT_EQ(form->Text(ComposeId::Subject), "Hi [[FullName]]");
     EXPECT_EQ(form->Text(ComposeId::Editor), typedText);
     EXPECT_EQ(Settings.Font.SendDontAsk, 1);
-    EXPECT_EQ(SendNowBusy, 0);
+    EXPECT_EQ(form->state().SendNowBusy, 0);
     EXPECT_EQ(AnsweredFlag, 1);
     EXPECT_EQ(Settings.Abook.SMTPServer, "Test Account");
 }
@@ -212,19 +211,19 @@ TEST_F(SendCommandsTest, ARefusedMessageLeavesTheFormAsTypedAndTheNextSendGoes) 
 
     {
         BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}, {BoxOk, nullptr}});
-        ComposeSendNow();
+        ComposeSendNow(form->window());
         bool refusalTold = false;
         for (const std::string& text : boxes.Texts()) refusalTold = refusalTold || Contains(text, "554");
         EXPECT_TRUE(refusalTold) << ::testing::PrintToString(boxes.Texts());
     }
     EXPECT_EQ(AnsweredFlag, 0);
-    EXPECT_EQ(SendNowBusy, 0);
+    EXPECT_EQ(form->state().SendNowBusy, 0);
     EXPECT_EQ(form->Text(ComposeId::Subject), "Hi [[nickname]]");
     EXPECT_EQ(form->Text(ComposeId::Editor), typedText);
 
     {
         BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}, {BoxOk, nullptr}});
-        ComposeSendNow();
+        ComposeSendNow(form->window());
     }
     EXPECT_TRUE(server.Wait(10000));
     EXPECT_EQ(server.Mismatch(), "");
@@ -239,10 +238,10 @@ TEST_F(SendCommandsTest, SendNowThatDoesNotGoLeavesTheMessageUnanswered) {
     ASSERT_TRUE(server.Start()) << server.Error();
     AddAccount("Test Account", server.Port());
     BoxScript boxes({{BoxCancel, nullptr}});
-    ComposeSendNow();
+    ComposeSendNow(form->window());
     EXPECT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(AnsweredFlag, 0);
-    EXPECT_EQ(SendNowBusy, 0);
+    EXPECT_EQ(form->state().SendNowBusy, 0);
     EXPECT_EQ(server.MessageCount(), 0);
     EXPECT_EQ(form->Text(ComposeId::Subject), "Hello");
 }
@@ -263,7 +262,7 @@ TEST_F(SendCommandsTest, HtmlStructureCheckTellsAndStops) {
         SCOPED_TRACE(c.body);
         OutgoingMessage.Body = c.body;
         MessageBoxCloser boxes;
-        EXPECT_EQ(CheckHtmlStructure(), c.result);
+        EXPECT_EQ(CheckHtmlStructure(form->window()), c.result);
         if (*c.shown) {
             ASSERT_EQ(Shown(boxes).size(), 1u);
             EXPECT_EQ(Shown(boxes)[0].find(c.shown), 0u) << Shown(boxes)[0];
@@ -275,10 +274,10 @@ TEST_F(SendCommandsTest, HtmlStructureCheckTellsAndStops) {
     // Send Now stops on it: nothing changes and no summary comes up.
     form->Set(ComposeId::Editor, "above<html><body>x</body></html>");
     BoxScript boxes({{BoxOk, nullptr}});
-    ComposeSendNow();
+    ComposeSendNow(form->window());
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_TRUE(Contains(boxes.Texts()[0], "above the <HTML>"));
-    EXPECT_EQ(SendNowBusy, 0);
+    EXPECT_EQ(form->state().SendNowBusy, 0);
     EXPECT_EQ(form->Text(ComposeId::Editor), "above<html><body>x</body></html>");
 }
 
@@ -311,7 +310,7 @@ TEST_F(SendCommandsTest, SendFieldChecksOnTheAccountFile) {
         SetFocus(GetDlgItem(form->window(), ComposeId::Editor));
         form->Set(ComposeId::Subject, c.subject);
         MessageBoxCloser boxes;
-        EXPECT_EQ(CheckSendFields(fromName, c.fromAddress, toName, c.toAddress, c.subject, c.server), c.shown.empty() ? 1 : 0);
+        EXPECT_EQ(CheckSendFields(form->window(), fromName, c.fromAddress, toName, c.toAddress, c.subject, c.server), c.shown.empty() ? 1 : 0);
         EXPECT_EQ(Shown(boxes), c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
         EXPECT_EQ(c.server, c.serverAfter);
         if (c.subjectFocus) {
@@ -324,7 +323,7 @@ TEST_F(SendCommandsTest, BlindCopiesBecomeTheListFileTheMessageGoesTo) {
     AddContact("carl@x.org", "Carl Contact");
     form->Set(ComposeId::ToAddress, "bob@x.org");
     form->Set(ComposeId::Bcc, "carl@x.org; dee@x.org");
-    CollectComposeFields();
+    CollectComposeFields(form->window());
     EXPECT_EQ(OutgoingMessage.ToAddress, Groups() + "BCC.TXT");
     EXPECT_EQ(OutgoingMessage.ToName, "Bob Brown");
     // The To address went into the address book first, so it has its name too.
@@ -337,13 +336,13 @@ TEST_F(SendCommandsTest, BlindCopiesBecomeTheListFileTheMessageGoesTo) {
     testing_support::WriteBytes(Groups() + "club.txt", "; the club\r\nDee@x.org  Dee\r\neve@x.org Eve\r\n;old@x.org\r\nfay@x.org\r\n");
     form->Set(ComposeId::ToAddress, Groups() + "club.txt");
     form->Set(ComposeId::Bcc, "dee@x.org");
-    CollectComposeFields();
+    CollectComposeFields(form->window());
     EXPECT_EQ(FileOrMissing(Groups() + "BCC.TXT"), "dee@x.org\r\neve@x.org\r\nfay@x.org\r\n");
 
     // ";" alone is no blind copy.
     form->Set(ComposeId::ToAddress, "bob@x.org");
     form->Set(ComposeId::Bcc, " ; ");
-    CollectComposeFields();
+    CollectComposeFields(form->window());
     EXPECT_EQ(OutgoingMessage.ToAddress, "bob@x.org");
 }
 
@@ -358,7 +357,7 @@ TEST_F(SendCommandsTest, SendLaterStoresOnlyWhenConfirmedAndTheStoredFileGoesOut
 
     {
         BoxScript boxes({{BoxCancel, nullptr}});
-        ComposeSendLater();
+        ComposeSendLater(form->window());
         ASSERT_EQ(boxes.Texts().size(), 1u);
     }
     EXPECT_TRUE(FilesIn(Outbox() + "*.htm").empty());
@@ -369,7 +368,7 @@ TEST_F(SendCommandsTest, SendLaterStoresOnlyWhenConfirmedAndTheStoredFileGoesOut
 
     {
         BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}});
-        ComposeSendLater();
+        ComposeSendLater(form->window());
         ASSERT_EQ(boxes.Texts().size(), 2u);
         EXPECT_EQ(boxes.Texts()[1], "Done..!\r\n\r\nMessage is stored in the OUTBOX folder.");
     }
@@ -410,7 +409,7 @@ TEST_F(SendCommandsTest, OutboxFilesStoredInOneSecondEachKeepTheirOwn) {
         OutgoingMessage.ToName = "Bob";
         OutgoingMessage.ToAddress = "bob@x.org";
         OutgoingMessage.Subject = "n" + std::to_string(i);
-        ASSERT_TRUE(StoreInOutbox());
+        ASSERT_TRUE(StoreInOutbox(form->window()));
     }
     const std::vector<std::string> stored = FilesIn(Outbox() + "*.htm");
     ASSERT_EQ(stored.size(), 3u);
@@ -461,7 +460,7 @@ TEST_F(SendCommandsTest, MailerViewWritesTheEmlFileAndOpensItWithTheRegisteredPr
     {
         EmlRegistration noProgram("");
         MessageBoxCloser boxes;
-        ViewInDefaultMailer();
+        ViewInDefaultMailer(form->window());
         EXPECT_EQ(Shown(boxes), std::vector<std::string>{"Can't run Mailer with .EML file"});
     }
     EXPECT_TRUE(Contains(FileOrMissing(eml), "Subject: To the mailer\r\n")) << FileOrMissing(eml);
@@ -475,7 +474,7 @@ TEST_F(SendCommandsTest, MailerViewWritesTheEmlFileAndOpensItWithTheRegisteredPr
     EmlRegistration recorder("cmd.exe /c copy \"%1\" \"" + opened + "\"");
     form->Set(ComposeId::Subject, "Opened by the mailer");
     MessageBoxCloser boxes;
-    ViewInDefaultMailer();
+    ViewInDefaultMailer(form->window());
     EXPECT_TRUE(testing_support::WaitUntil([&] { return testing_support::PathExists(opened); }, 20000));
     EXPECT_TRUE(Shown(boxes).empty());
     EXPECT_TRUE(Contains(FileOrMissing(opened), "Subject: Opened by the mailer\r\n"));
@@ -485,12 +484,12 @@ TEST_F(SendCommandsTest, FailedSubjectCheckLeavesTheCaretInTheSubject) {
     AddAccount("Test Account", 2525);
     form->Set(ComposeId::Subject, "[club]");
     BoxScript boxes({{BoxOk, nullptr}});
-    ComposeSendNow();
+    ComposeSendNow(form->window());
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Enter the Subject, please."});
     EXPECT_EQ(GetFocus(), GetDlgItem(form->window(), ComposeId::Subject));
     EXPECT_EQ(form->Text(ComposeId::Subject), "[club]");
     EXPECT_EQ(AnsweredFlag, 0);
-    EXPECT_EQ(SendNowBusy, 0);
+    EXPECT_EQ(form->state().SendNowBusy, 0);
 }
 
 TEST_F(SendCommandsTest, BlackListedAddresseeDoesNotGoOutBehindABlindCopyList) {
@@ -502,7 +501,7 @@ TEST_F(SendCommandsTest, BlackListedAddresseeDoesNotGoOutBehindABlindCopyList) {
     form->Set(ComposeId::ToAddress, "bad@x.org");
     form->Set(ComposeId::Bcc, "friend@x.org");
     BoxScript boxes({{BoxOk, nullptr}, {BoxOk, nullptr}});
-    ComposeSendNow();
+    ComposeSendNow(form->window());
     StoreBlackListCheck = keptCheck;
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
     EXPECT_EQ(server.MessageCount(), 0);
@@ -527,34 +526,34 @@ TEST_F(SendCommandsTest, EmlForwardToZadOffersTheMhtName) {
         const std::string eml = folder + "fwd.eml", mht = folder + "fwd.mht";
         DeleteFileA(mht.c_str());
         testing_support::WriteBytes(eml, "message");
-        ComposeIsForward = c.forward;
-        ForwardAttachmentPath = eml;
+        form->state().opening.ComposeIsForward = c.forward;
+        form->state().opening.ForwardAttachmentPath = eml;
         OutgoingMessage.ToAddress = c.to;
         OutgoingMessage.Attachments = folder + "a.txt;" + eml;
         form->Set(ComposeId::Attachments, OutgoingMessage.Attachments);
         std::vector<BoxScript::Answer> answers;
         if (c.answer) answers.push_back({c.answer, nullptr});
         BoxScript boxes(answers);
-        OfferMhtRenameForEmlForward();
+        OfferMhtRenameForEmlForward(form->window());
         EXPECT_EQ(boxes.Texts().size(), c.answer ? 1u : 0u);
         if (c.answer) {
             EXPECT_EQ(boxes.Texts()[0],
                       "You are forwarding an .EML message to an ZAD user.\r\nDo you want to change the extension to .MHT?");
         }
         const std::string now = c.renamed ? mht : eml;
-        EXPECT_EQ(ForwardAttachmentPath, now);
+        EXPECT_EQ(form->state().opening.ForwardAttachmentPath, now);
         EXPECT_EQ(OutgoingMessage.Attachments, folder + "a.txt;" + now);
         EXPECT_EQ(form->Text(ComposeId::Attachments), folder + "a.txt;" + now);
         EXPECT_EQ(FileOrMissing(now), "message");
         EXPECT_EQ(testing_support::PathExists(c.renamed ? eml : mht), false);
     }
-    ComposeIsForward = 0;
+    form->state().opening.ComposeIsForward = 0;
 }
 
 TEST_F(SendCommandsTest, HelpKeepsTheSenderNameFieldFromTakingTheFocus) {
     AppPaths.HelpIndexPath = folder + "no-help-here.htm";
     HWND senderName = GetDlgItem(form->window(), ComposeId::FromName);
-    ShowComposeHelp();
+    ShowComposeHelp(form->window());
     EXPECT_TRUE(IsWindowEnabled(senderName));
     EXPECT_EQ(GetFocus(), GetDlgItem(form->window(), ComposeId::Editor));
 }

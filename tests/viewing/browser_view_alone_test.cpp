@@ -188,7 +188,7 @@ TEST_F(BrowserViewAlone, CtrlAndAltArrowsActOnlyForMessageOwners) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Viewing = ViewingState{};
-        ComposeWindow = ThemeEditorWindow = FilePickerWindow = nullptr;
+        ComposeShown.window = ThemeEditorWindow = FilePickerWindow = nullptr;
         BecomeOwner(c.owner);
         bool stayed = false;
         DWORD pressed = 0;

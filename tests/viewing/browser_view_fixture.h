@@ -105,10 +105,10 @@ protected:
         PreviewOpenRequest = PreviewOpenFlags{};
         Viewing = ViewingState{};
         Speech = SpeechFlags{};
-        ComposeWindow = nullptr;
+        ComposeShown.window = nullptr;
         ThemeEditorWindow = nullptr;
         FilePickerWindow = nullptr;
-        ComposePreviewMode = 0;
+        ComposeShown.ComposePreviewMode = 0;
         MailboxWindowOpen = 0;
         HostedBrowserActive = 0;
         CurrentMessage.Correspondent = "Ann";
@@ -122,11 +122,11 @@ protected:
     }
     void TearDown() override {
         BrowserCallRecorder = nullptr;
-        ComposeWindow = nullptr;
+        ComposeShown.window = nullptr;
         ThemeEditorWindow = nullptr;
         FilePickerWindow = nullptr;
         Viewing = ViewingState{};
-        ComposePreviewMode = 0;
+        ComposeShown.ComposePreviewMode = 0;
         MailboxWindowOpen = 0;
         BrowserProgId = "Shell.Explorer";
         SetReadAloudHandler(nullptr);
@@ -138,7 +138,7 @@ protected:
         switch (kind) {
         case OwnerKind::Preview: Viewing.PreviewWindow = owner; break;
         case OwnerKind::Attached: Viewing.AttachedMessageWindow = owner; break;
-        case OwnerKind::Compose: ComposeWindow = owner; break;
+        case OwnerKind::Compose: ComposeShown.window = owner; break;
         case OwnerKind::ThemeEditor: ThemeEditorWindow = owner; break;
         case OwnerKind::FilePicker: FilePickerWindow = owner; break;
         case OwnerKind::Other: break;
