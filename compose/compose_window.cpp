@@ -74,8 +74,8 @@ constexpr const char* kPaymentNoticeSender = "";
 
 // Command numbers of the window's keys that have no button: kept as the keys have always sent them.
 namespace Key {
-enum : int { Replace = 1007, Reformat = 1008, SwapCase = 1009, YourTextHere = 1011, NumberedView = 1021,
-             Search = 1022, Click = 1023, Find = 1006 };
+enum : int { Find = 1006, Replace = 1007, Reformat = 1008, SwapCase = 1009, YourTextHere = 1011, NumberedView = 1021,
+             Search = 1022, Click = 1023 };
 }
 // The Ctrl+L entries that have neither a button nor a key: their number above this.
 constexpr int kSearchOnly = 5100;
