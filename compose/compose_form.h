@@ -73,6 +73,7 @@ struct ComposeState {
     std::string MessageTagLine;      // the message's tag line, "+++ " + tag + " +++"
     int SendNowBusy = 0;          // a Send Now is under way
     int SendLaterUsed = 0;        // Send Later was used: blind-copy lists get numbered files
+    int AnsweredFlag = 0;         // a message went or was stored (told to the program as the window closes)
     bool SubjectFocused = false;  // the last failed field check put the focus into the Subject field
     bool ToAddressRefused = false;  // the address book refused the typed To address behind a blind-copy list
 

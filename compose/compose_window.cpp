@@ -801,6 +801,8 @@ ComposeOutcome OpenComposeWindow(HWND owner, const ComposeOpening& opening) {
     RunModalWindow(owner, spec, state);
     StopClock(state);
     ComposeShown.window = nullptr;
+    // The viewers read it once they close, to mark the message answered.
+    if (state.AnsweredFlag) AnsweredFlag = 1;
     ComposeOutcome outcome;
     outcome.Opened = 1;
     outcome.ComposeClosed = state.ComposeClosed;

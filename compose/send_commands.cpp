@@ -16,7 +16,6 @@
 #include "compose/send_checks.h"
 #include "contacts/address_book.h"
 #include "compose/compose_form.h"
-#include "mailbox/compose_form.h"
 #include "receive/accounts.h"
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
@@ -266,7 +265,7 @@ void ComposeSendNow(HWND dlg) {
     const SendEnd end = SendFromForm(dlg);
 
     if (end == SendEnd::Sent) {
-        AnsweredFlag = 1;
+        state.AnsweredFlag = 1;
         NoteComposeTextSent(dlg);
     }
     PutBack(dlg, savedSubject, savedText);
@@ -313,7 +312,7 @@ void ComposeSendLater(HWND dlg) {
     PutBack(dlg, savedSubject, savedText);
     FocusEditor(dlg);
     if (stored) {
-        AnsweredFlag = 1;
+        ComposeOf(dlg).AnsweredFlag = 1;
         NoteComposeTextSent(dlg);
     }
 }

@@ -19,7 +19,6 @@
 #include "compose/outbox_store.h"
 #include "compose/send_commands.h"
 #include "contacts/address_book.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "mailbox/outbox_header.h"
 #include "receive/accounts.h"
@@ -92,7 +91,6 @@ protected:
         Settings.Font.YourVCard = 0;
         OutboxBatchSending = false;
         MailerExportActive = false;
-        AnsweredFlag = 0;
         OutgoingMessage.ReplyTo.clear();
         OutgoingMessage.InReplyTo.clear();
         form = std::make_unique<ComposeFormStandIn>();
@@ -172,7 +170,7 @@ TEST_F(SendCommandsTest, SendNowDeliversFilledPlaceholdersAndPutsTheTypedTextBac
     EXPECT_EQ(form->Text(ComposeId::Editor), typedText);
     EXPECT_EQ(Settings.Font.SendDontAsk, 1);
     EXPECT_EQ(form->state().SendNowBusy, 0);
-    EXPECT_EQ(AnsweredFlag, 1);
+    EXPECT_EQ(form->state().AnsweredFlag, 1);
     EXPECT_EQ(Settings.Abook.SMTPServer, "Test Account");
 }
 
@@ -216,7 +214,7 @@ TEST_F(SendCommandsTest, ARefusedMessageLeavesTheFormAsTypedAndTheNextSendGoes) 
         for (const std::string& text : boxes.Texts()) refusalTold = refusalTold || Contains(text, "554");
         EXPECT_TRUE(refusalTold) << ::testing::PrintToString(boxes.Texts());
     }
-    EXPECT_EQ(AnsweredFlag, 0);
+    EXPECT_EQ(form->state().AnsweredFlag, 0);
     EXPECT_EQ(form->state().SendNowBusy, 0);
     EXPECT_EQ(form->Text(ComposeId::Subject), "Hi [[nickname]]");
     EXPECT_EQ(form->Text(ComposeId::Editor), typedText);
@@ -228,7 +226,7 @@ TEST_F(SendCommandsTest, ARefusedMessageLeavesTheFormAsTypedAndTheNextSendGoes) 
     EXPECT_TRUE(server.Wait(10000));
     EXPECT_EQ(server.Mismatch(), "");
     EXPECT_EQ(server.Connections(), 2);
-    EXPECT_EQ(AnsweredFlag, 1);
+    EXPECT_EQ(form->state().AnsweredFlag, 1);
     const std::vector<std::string> lines = server.Received();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Subject: Hi Bobby"), 2);
 }
@@ -240,7 +238,7 @@ TEST_F(SendCommandsTest, SendNowThatDoesNotGoLeavesTheMessageUnanswered) {
     BoxScript boxes({{BoxCancel, nullptr}});
     ComposeSendNow(form->window());
     EXPECT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_EQ(AnsweredFlag, 0);
+    EXPECT_EQ(form->state().AnsweredFlag, 0);
     EXPECT_EQ(form->state().SendNowBusy, 0);
     EXPECT_EQ(server.MessageCount(), 0);
     EXPECT_EQ(form->Text(ComposeId::Subject), "Hello");
@@ -361,7 +359,7 @@ TEST_F(SendCommandsTest, SendLaterStoresOnlyWhenConfirmedAndTheStoredFileGoesOut
         ASSERT_EQ(boxes.Texts().size(), 1u);
     }
     EXPECT_TRUE(FilesIn(Outbox() + "*.htm").empty());
-    EXPECT_EQ(AnsweredFlag, 0);
+    EXPECT_EQ(form->state().AnsweredFlag, 0);
     EXPECT_EQ(form->Text(ComposeId::Subject), "Later for [[fullname]]");
     // Blind-copy lists of a window that used Send Later are numbered.
     EXPECT_TRUE(testing_support::PathExists(Groups() + "BCCSL1.TXT"));
@@ -372,7 +370,7 @@ TEST_F(SendCommandsTest, SendLaterStoresOnlyWhenConfirmedAndTheStoredFileGoesOut
         ASSERT_EQ(boxes.Texts().size(), 2u);
         EXPECT_EQ(boxes.Texts()[1], "Done..!\r\n\r\nMessage is stored in the OUTBOX folder.");
     }
-    EXPECT_EQ(AnsweredFlag, 1);
+    EXPECT_EQ(form->state().AnsweredFlag, 1);
     EXPECT_EQ(form->Text(ComposeId::Subject), "Later for [[fullname]]");
     EXPECT_EQ(form->Text(ComposeId::Editor), "Stored text for [[nickname]].");
     const std::vector<std::string> stored = FilesIn(Outbox() + "*.htm");
@@ -488,7 +486,7 @@ TEST_F(SendCommandsTest, FailedSubjectCheckLeavesTheCaretInTheSubject) {
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Enter the Subject, please."});
     EXPECT_EQ(GetFocus(), GetDlgItem(form->window(), ComposeId::Subject));
     EXPECT_EQ(form->Text(ComposeId::Subject), "[club]");
-    EXPECT_EQ(AnsweredFlag, 0);
+    EXPECT_EQ(form->state().AnsweredFlag, 0);
     EXPECT_EQ(form->state().SendNowBusy, 0);
 }
 
@@ -505,7 +503,7 @@ TEST_F(SendCommandsTest, BlackListedAddresseeDoesNotGoOutBehindABlindCopyList) {
     StoreBlackListCheck = keptCheck;
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
     EXPECT_EQ(server.MessageCount(), 0);
-    EXPECT_EQ(AnsweredFlag, 0);
+    EXPECT_EQ(form->state().AnsweredFlag, 0);
 }
 
 TEST_F(SendCommandsTest, EmlForwardToZadOffersTheMhtName) {
