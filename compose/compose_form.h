@@ -71,6 +71,7 @@ struct ComposeState {
     unsigned LineNumberedChecksum = 0;
     std::string ReplySecondAddress;  // the second address of the header row a reply came from
     std::string MessageTagLine;      // the message's tag line, "+++ " + tag + " +++"
+    std::string ComposePhotoShown;   // the photo box's photo since it was last set, empty for the default one
     int SendNowBusy = 0;          // a Send Now is under way
     int SendLaterUsed = 0;        // Send Later was used: blind-copy lists get numbered files
     int AnsweredFlag = 0;         // a message went or was stored (told to the program as the window closes)

@@ -121,6 +121,11 @@ void CaretToThirdLine(HWND dlg) {
     SendMessageA(editor, EM_SETSEL, static_cast<WPARAM>(at), at);
 }
 
+// The photo box shows the photo (the default one for an empty path) unless photos are off.
+void ShowPhoto(HWND dlg, const std::string& path) {
+    if (ShowComposePhoto(GetDlgItem(dlg, ComposeId::DefaultPhoto), path)) ComposeOf(dlg).ComposePhotoShown = path;
+}
+
 }  // namespace
 
 // The photo shown for a contact found in the address book: its file in the photo folder, else
@@ -133,11 +138,11 @@ void ShowContactPhoto(HWND dlg, std::string photoName) {
                      photoName.find_first_of("\\/:") == std::string::npos &&
                      FileExists(AppPaths.PhotoFolder + photoName);
     if (!own) {
-        ShowComposePhoto(GetDlgItem(dlg, ComposeId::DefaultPhoto), "");
+        ShowPhoto(dlg, "");
         return;
     }
     SenderHasPhoto = 1;
-    ShowComposePhoto(GetDlgItem(dlg, ComposeId::DefaultPhoto), AppPaths.PhotoFolder + photoName);
+    ShowPhoto(dlg, AppPaths.PhotoFolder + photoName);
     SenderHasPhoto = 0;
 }
 
@@ -247,7 +252,7 @@ void FillComposeFromAddressRecord(HWND dlg, const std::string& photoPath) {
     SetField(dlg, ComposeId::FromAddress, ansi::Lower(ContactField(contact.SenderAddress)));
     SetField(dlg, ComposeId::Server, ContactField(contact.SendServer));
     SetField(dlg, ComposeId::ToName, ContactField(contact.ToName));
-    ShowComposePhoto(GetDlgItem(dlg, ComposeId::DefaultPhoto), photoPath);
+    ShowPhoto(dlg, photoPath);
     SetField(dlg, ComposeId::ToNick, ContactField(contact.ToNickName));
     SetField(dlg, ComposeId::ToAddress, ContactField(contact.ToAddress));
     SetField(dlg, ComposeId::Hello, ContactField(contact.HelloLine));

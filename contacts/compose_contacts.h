@@ -21,8 +21,5 @@ AddressBookChoice ShowAddressBook(HWND owner);
 void SetAddressBookChoiceStandIn(AddressBookChoice (*standIn)(HWND owner));
 
 // Shows `photoPath`, or the default photo for an empty path, in the compose window's photo box
-// `photoBox` (null: only noted), unless the DoNotShowPhoto option is on.
-void ShowComposePhoto(HWND photoBox, const std::string& photoPath);
-// What the photo box shows since the last ShowComposePhoto: the photo's path, empty for the
-// default photo.
-extern std::string ComposePhotoShown;
+// `photoBox`, unless the DoNotShowPhoto option is on; false when it is (nothing shown).
+bool ShowComposePhoto(HWND photoBox, const std::string& photoPath);

@@ -101,7 +101,7 @@ protected:
         OutgoingMessage.ReplyTo.clear();
         SetAddressBookChoiceStandIn(nullptr);
         CurrentThemeName = "Default";
-        ComposePhotoShown = "<none>";
+        form_.state().ComposePhotoShown = "<none>";
     }
     void TearDown() override {
         SetAddressBookChoiceStandIn(nullptr);
@@ -200,7 +200,7 @@ TEST_F(ReplyPrepare, KnownCorrespondentFillsTheFieldsFromTheContact) {
     EXPECT_EQ(form_.Text(ComposeId::Bye), "Cheers");
     EXPECT_EQ(form_.Text(ComposeId::Group), "[club]");
     EXPECT_EQ(form_.Text(ComposeId::Subject), "[club] Re: Meeting");
-    EXPECT_EQ(ComposePhotoShown, AppPaths.PhotoFolder + "ann.jpg");
+    EXPECT_EQ(form_.state().ComposePhotoShown, AppPaths.PhotoFolder + "ann.jpg");
     // The two reply addresses differ: the introduction names the correspondent.
     EXPECT_EQ(form_.Text(ComposeId::Editor),
               "Hey Annie,\r\n\r\nAnn Smith You wrote to [club]:\r\n[QUOTE]\r\nThe text.\r\n[UNQUOTE]\r\n\r\n"
@@ -215,7 +215,7 @@ TEST_F(ReplyPrepare, ContactTagGoesInFrontOfTheSubjectAndItsPhotoMayBeMissing) {
     Answer(Message("Ann <ann@example.com>", "Re: our NEWS {news] today"));
     EXPECT_EQ(form_.Text(ComposeId::Group), "[news]");
     EXPECT_EQ(form_.Text(ComposeId::Subject), "[news] Re: our NEWS today");
-    EXPECT_EQ(ComposePhotoShown, "");
+    EXPECT_EQ(form_.state().ComposePhotoShown, "");
     EXPECT_NE(form_.Text(ComposeId::Editor).find("\r\nYou wrote to [news]:\r\n[QUOTE]"), std::string::npos);
 }
 
@@ -320,16 +320,16 @@ TEST_F(ReplyPrepare, ContactCopiedIntoTheFields) {
     EXPECT_EQ(form_.Text(ComposeId::Hello), "Hi ; Hey");
     EXPECT_EQ(form_.Text(ComposeId::Group), "[OMTesters]");
     EXPECT_EQ(form_.Text(ComposeId::Subject), "[OMTesters] Plans");
-    EXPECT_EQ(ComposePhotoShown, "");
+    EXPECT_EQ(form_.state().ComposePhotoShown, "");
 
     c.tag = "[]";
     CurrentAddressRecord = RecordOf(c);
     Settings.Options.DoNotShowPhoto = 1;
-    ComposePhotoShown = "<none>";
+    form_.state().ComposePhotoShown = "<none>";
     FillComposeFromAddressRecord(form_.window(), "");
     EXPECT_EQ(form_.Text(ComposeId::Group), "");
     EXPECT_EQ(form_.Text(ComposeId::Subject), "Plans");
-    EXPECT_EQ(ComposePhotoShown, "<none>");
+    EXPECT_EQ(form_.state().ComposePhotoShown, "<none>");
 }
 
 TEST_F(ReplyPrepare, TagOnlySubjectAsksForTheSubjectAtTheStart) {
