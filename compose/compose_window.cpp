@@ -778,9 +778,8 @@ ComposeOutcome OpenComposeWindow(HWND owner, const ComposeOpening& opening) {
     RecordComposeHistory();
     if (ansi::Trim(CurrentThemeName).empty()) CurrentThemeName = "Default";
     LoadTheme();
-    const std::string title = ProgramTitle +
-                              (opening.ComposeIsNewMessage ? " - QUICK Message - Theme: " : " - QUICK Reply - Theme: ") +
-                              ansi::Trim(CurrentThemeName);
+    const char* kind = opening.ComposeIsNewMessage ? " - QUICK Message - Theme: " : " - QUICK Reply - Theme: ";
+    const std::string title = ProgramTitle + kind + ansi::Trim(CurrentThemeName);
 
     RECT main{0, 0, 800, 600};
     if (HWND over = MainWindow ? MainWindow : owner) GetWindowRect(over, &main);

@@ -232,8 +232,8 @@ void PrepareReply(HWND dlg) {
     state.ComposeSignatureBlock = words.bye + CrLf + ResolveSignatureText(words.signatureName);
     // The correspondent's name and the list tag are received text: escaped like the quotation.
     const std::string introLine =
-        IntroductionLine(ansi::EscapeHtml(Field(dlg, ComposeId::Subject), false), words.intro, ansi::EscapeHtml(name, false),
-                         OutgoingMessage.ReplyTo, state.ReplySecondAddress);
+        IntroductionLine(ansi::EscapeHtml(Field(dlg, ComposeId::Subject), false), words.intro,
+                         ansi::EscapeHtml(name, false), OutgoingMessage.ReplyTo, state.ReplySecondAddress);
     const std::string quoted = ansi::EscapeHtml(CleanQuotedText(Viewing.ReplyQuoteText), false);
     const std::string nul(1, '\0');
     state.ComposeGreeting = ansi::RemoveChars(state.ComposeGreeting, nul);

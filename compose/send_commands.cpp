@@ -72,7 +72,8 @@ void PutBack(HWND dlg, const std::string& subject, const std::string& text) {
 
 bool ChecksPass(HWND dlg) {
     return CheckSendFields(dlg, M.YourName, M.YourAddress, M.ToName, M.ToAddress, M.Subject, M.YourSMTPServer) &&
-           !ComposeOf(dlg).ToAddressRefused && StoreComposeAddress(ansi::Lower(M.ToAddress), ReadComposeAddressFields(dlg));
+           !ComposeOf(dlg).ToAddressRefused &&
+           StoreComposeAddress(ansi::Lower(M.ToAddress), ReadComposeAddressFields(dlg));
 }
 
 std::vector<std::string> AccountTitles() {

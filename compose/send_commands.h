@@ -12,8 +12,8 @@ void ShowComposeHelp(HWND dlg);
 void BuildAndSendMessage(HWND dlg);
 void CollectComposeFields(HWND dlg);
 // 1 when the message may go, else 0 after telling the user why; may change `server`.
-int CheckSendFields(HWND dlg, std::string& fromName, std::string& fromAddress, std::string& toName, std::string& toAddress,
-                    std::string& subject, std::string& server);
+int CheckSendFields(HWND dlg, std::string& fromName, std::string& fromAddress, std::string& toName,
+                    std::string& toAddress, std::string& subject, std::string& server);
 // 1 when Body may be built, else 0 after a message.
 int CheckHtmlStructure(HWND dlg);
 // Cleans the Subject and group fields; 1 always.
