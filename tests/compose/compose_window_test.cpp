@@ -12,6 +12,7 @@
 
 #include "accessories/text_checksum.h"
 #include "base/paths.h"
+#include "base/safe_write.h"
 #include "base/settings.h"
 #include "base/text_util.h"
 #include "compose/compose_commands.h"
@@ -925,6 +926,28 @@ TEST_F(ComposeWindowTest, ANoReplyAddresseeIsWarnedAboutBeforeTyping) {
 }
 
 // ---- closing ----
+
+TEST_F(ComposeWindowTest, ClosingSavesTheSenderFieldsAndTheWorkingThemeFromTheForm) {
+    opening.ComposeBlankForm = 1;
+    Settings.Name.LogReplies = 0;
+    Compose({[](HWND d) {
+        SetDlgItemTextA(d, ComposeId::FromName, "Ann Smith");
+        SetDlgItemTextA(d, ComposeId::Hello, "Hi");
+        SetDlgItemTextA(d, ComposeId::Subject, "Our plan");
+        SetDlgItemTextA(d, ComposeId::TagLine, "+++ Say \"so\" +++");
+        SetWindowTextA(GetDlgItem(d, ComposeId::Editor), "Dear Bob,");
+        CheckDlgButton(d, ComposeId::LogCheck, BST_CHECKED);
+        NoteComposeTextSent(d);
+        Click(d, ComposeId::Done);
+    }});
+    EXPECT_EQ(outcome.ComposeClosed, 1);
+    EXPECT_EQ(Settings.Name.YourName, "Ann Smith");
+    EXPECT_EQ(Settings.Name.YourHello, "Hi");
+    EXPECT_EQ(Settings.Name.LogReplies, 1);
+    std::string line;
+    ASSERT_TRUE(ReadWholeFile(AppPaths.WorkingThemePath, line));
+    EXPECT_NE(line.find("\"Our plan\",\"Dear Bob,\",\"+++ Say 'so' +++\"\r\n"), std::string::npos) << line;
+}
 
 TEST_F(ComposeWindowTest, EscapeDoneAndTheCloseBoxEachCloseAnUnchangedWindow) {
     const std::vector<std::function<void(HWND)>> closers = {
