@@ -402,6 +402,19 @@ TEST_F(SendCommandsTest, SendLaterStoresOnlyWhenConfirmedAndTheStoredFileGoesOut
     EXPECT_EQ(recipients, (std::vector<std::string>{"RCPT TO:bob@example.org", "RCPT TO:carl@x.org"}));
 }
 
+// The page builder saves nothing itself: what the form builds from saves the working theme first.
+TEST_F(SendCommandsTest, StoringInTheOutboxSavesTheWorkingThemeFromTheForm) {
+    form->Set(ComposeId::Subject, "Kept subject");
+    form->Set(ComposeId::Editor, "Stored words.");
+    DeleteFileA(AppPaths.WorkingThemePath.c_str());
+    OutgoingMessage.ToName = "Bob";
+    OutgoingMessage.ToAddress = "bob@x.org";
+    OutgoingMessage.Subject = "Kept subject";
+    ASSERT_TRUE(StoreInOutbox(form->window()));
+    EXPECT_TRUE(Contains(FileOrMissing(AppPaths.WorkingThemePath), "\"Kept subject\",\"Stored words.\","))
+        << FileOrMissing(AppPaths.WorkingThemePath);
+}
+
 TEST_F(SendCommandsTest, OutboxFilesStoredInOneSecondEachKeepTheirOwn) {
     for (int i = 0; i < 3; ++i) {
         OutgoingMessage.ToName = "Bob";
