@@ -18,6 +18,8 @@
 #include "base/shell.h"
 #include "send/mail_date.h"
 #include "themes/theme_state.h"
+#include "themes/working_theme.h"
+#include "compose/compose_window.h"
 #include "base/files.h"
 #include "toolkit/choosers.h"
 #include "toolkit/message_box.h"
@@ -262,6 +264,8 @@ void ProgramMain() {
     // The tip window and every viewer read aloud through the one reader.
     SetReadAloudHandler(ReadMessageAloud);
     SetServerMessageViewer(OpenPreviewWindow);
+    // The theme editor's Cancel shows the restored theme in the open compose window.
+    SetThemeRestoredFollower(RefreshComposeThemeFields);
     OpenMainWindow(nullptr, DeleteStartMarker);
     ShutDown();
 }

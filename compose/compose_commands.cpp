@@ -1,49 +1,49 @@
 #include "compose/compose_commands.h"
 
-#include "mailbox/compose_form.h"
+#include "compose/compose_form.h"
 
 // These commands are still to come; until then each does nothing, apart from the editor size
 // flag that the window's close keys read.
-void AlignSelection(int) {}
-void MakeSelectionBold() {}
-void MakeSelectionItalic() {}
-void MakeSelectionUnderlined() {}
-void InsertLineBreak() {}
-void InsertNoBreakSpace() {}
-void InsertHorizontalRule() {}
-void IndentSelection() {}
-void MakeList() {}
-void SwapSelectionCase() {}
-void InsertConversion() {}
-void InsertPicture() {}
-void InsertSmiley() {}
-void PickMessageFont() {}
-void PickStationery() {}
-void PickBackgroundMusic() {}
-void PickBackgroundSound() {}
-void PickMailMePicture() {}
-void PickBlindCopyAddresses() {}
-void AttachFiles() {}
-void ShowFindDialog() {}
-void ShowFindReplaceDialog() {}
-void ImportTextFile() {}
-void LoadLetterFile() {}
-void PreviewInBrowser() {}
-void RunWysiwygEditor() {}
-void StartCalendar() {}
-void RunProgramCommand() {}
-void OpenNotesFile() {}
-void OpenSendLog() {}
-void OpenInboxFromCompose() {}
-void OpenOutboxFromCompose() {}
-void EditComposeTheme() {}
-void RunTagLineCommand() {}
-void CheckSpelling() {}
-void RecordVoiceMessage() {}
-void ReadComposeTextAloud() {}
-void EnlargeEditor() { EditorEnlarged = 1; }
-void RestoreEditorSize() { EditorEnlarged = 0; }
-void CheckChangedScript(const std::string&, unsigned) {}
-void SelectYourTextHere() {}
-void ConfirmSenderNameChange() {}
-void NormalizeTagLineField() {}
+void AlignSelection(HWND, int) {}
+void MakeSelectionBold(HWND) {}
+void MakeSelectionItalic(HWND) {}
+void MakeSelectionUnderlined(HWND) {}
+void InsertLineBreak(HWND) {}
+void InsertNoBreakSpace(HWND) {}
+void InsertHorizontalRule(HWND) {}
+void IndentSelection(HWND) {}
+void MakeList(HWND) {}
+void SwapSelectionCase(HWND) {}
+void InsertConversion(HWND) {}
+void InsertPicture(HWND) {}
+void InsertSmiley(HWND) {}
+void PickMessageFont(HWND) {}
+void PickStationery(HWND) {}
+void PickBackgroundMusic(HWND) {}
+void PickBackgroundSound(HWND) {}
+void PickMailMePicture(HWND) {}
+void PickBlindCopyAddresses(HWND) {}
+void AttachFiles(HWND) {}
+void ShowFindDialog(HWND) {}
+void ShowFindReplaceDialog(HWND) {}
+void ImportTextFile(HWND) {}
+void LoadLetterFile(HWND) {}
+void PreviewInBrowser(HWND) {}
+void RunWysiwygEditor(HWND) {}
+void StartCalendar(HWND) {}
+void RunProgramCommand(HWND) {}
+void OpenNotesFile(HWND) {}
+void OpenSendLog(HWND) {}
+void OpenInboxFromCompose(HWND) {}
+void OpenOutboxFromCompose(HWND) {}
+void EditComposeTheme(HWND) {}
+void RunTagLineCommand(HWND) {}
+void CheckSpelling(HWND) {}
+void RecordVoiceMessage(HWND) {}
+void ReadComposeTextAloud(HWND) {}
+void EnlargeEditor(HWND dlg) { ComposeOf(dlg).EditorEnlarged = 1; }
+void RestoreEditorSize(HWND dlg) { ComposeOf(dlg).EditorEnlarged = 0; }
+void CheckChangedScript(HWND, const std::string&, unsigned) {}
+void SelectYourTextHere(HWND) {}
+void ConfirmSenderNameChange(HWND) {}
+void NormalizeTagLineField(HWND) {}

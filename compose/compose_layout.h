@@ -21,7 +21,7 @@ std::vector<ComposeBox> ComposeControlBoxes(const ComposeLayoutInput& in);
 ComposeBox ComposeBoxOf(const std::vector<ComposeBox>& boxes, int id);
 
 // The command search list: "NN - name" and the key column ("" where none, "n/a" for entries
-// that run nothing), 68 of each in order.
+// that run nothing), 68 of each in order. The window's command table takes its entries from it.
 struct ComposeSearchEntry {
     const char* name;
     const char* key;
@@ -32,11 +32,6 @@ bool IsInactiveSearchEntry(int number);
 
 // The clock in 24-hour form: two-digit hours and minutes with the hours' leading zero dropped.
 std::string ClockText24(int hour, int minute);
-
-// Which search entry a key's command number runs (0 for the keys with rules of their own:
-// Escape, Ctrl+N, Ctrl+L, Ctrl+Space), and which one a button runs (0 for none).
-int SearchEntryForKey(int command);
-int SearchEntryForButton(int controlId);
 
 // The sender list from the address book file's bytes: the "your e-mail" field of every whole
 // 768-byte record, trimmed, empty ones skipped, once each (letter case ignored, first spelling

@@ -14,6 +14,7 @@
 #include "base/text_search.h"
 #include "text/text_util.h"
 #include "compose/compose_commands.h"
+#include "compose/compose_form.h"
 #include "compose/compose_history.h"
 #include "compose/compose_layout.h"
 #include "compose/compose_texts.h"
@@ -48,11 +49,19 @@
 #include "toolkit/xpbutton.h"
 
 int MailboxWindowOpen = 0;
+ComposeWindowShown ComposeShown;
 
 const char* const ComposeBusyText = "You are busy writing another message...";
 const char* const DiscardChangesText =
     "Your message has changes that were not sent or stored.\r\n\r\nClose the window and discard them ?";
 const char* const TextRegionText = "\r\n<!-- OM TEXT START -->\r\nYOUR TEXT HERE\r\n<!-- OM TEXT END -->\r\n";
+
+// What one window's clock thread shares with the window: the stop flag is the window's own, so
+// a clock of a closed window never touches a later one.
+struct ComposeClockLink {
+    HWND window = nullptr;
+    std::atomic<int> stop{0};
+};
 
 namespace {
 using namespace ComposeId;
@@ -63,33 +72,15 @@ constexpr int kListHeight = 500;
 // The sender address of a payment service's notices, emptied from the addressee fields; none.
 constexpr const char* kPaymentNoticeSender = "";
 
-// Command numbers of the window's own keys.
+// Command numbers of the window's keys that have no button: kept as the keys have always sent them.
 namespace Key {
-enum : int { Escape = 1013, NumberedView = 1021, Search = 1022, Click = 1023 };
+enum : int { Find = 1006, Replace = 1007, Reformat = 1008, SwapCase = 1009, YourTextHere = 1011, NumberedView = 1021,
+             Search = 1022, Click = 1023 };
 }
+// The Ctrl+L entries that have neither a button nor a key: their number above this.
+constexpr int kSearchOnly = 5100;
 
-// What one window's clock thread shares with the window: the stop flag is the window's own, so
-// a clock of a closed window never touches a later one.
-struct ClockLink {
-    HWND window = nullptr;
-    std::atomic<int> stop{0};
-};
-
-struct ComposeState {
-    HWND window = nullptr;
-    int width = 0, height = 0;
-    bool calendar = false;
-    std::vector<ComposeBox> boxes;
-    HFONT editorFont[2] = {nullptr, nullptr};
-    HFONT clockFont = nullptr;
-    std::shared_ptr<ClockLink> clock;
-    bool focusLeft = false;        // a control had the focus when the window was deactivated
-    std::string savedText;         // the editor's text at open or at the last send or store
-};
-ComposeState* g_state = nullptr;
-
-HWND Item(int id) { return g_state ? GetDlgItem(g_state->window, id) : nullptr; }
-HWND EditorControl() { return Item(ComposeId::Editor); }
+HWND EditorOf(HWND dlg) { return GetDlgItem(dlg, Editor); }
 
 std::string Text(HWND control) {
     if (!control) return "";
@@ -106,6 +97,7 @@ HANDLE ResourceImage(const char* name, UINT type) {
 }
 HANDLE ResourceIcon(int id) { return ResourceImage(MAKEINTRESOURCEA(id), IMAGE_ICON); }
 
+// The window's buttons show their icons at the resource's own size, centred.
 void PutIcon(HWND button, int iconId) {
     if (HANDLE icon = ResourceIcon(iconId)) {
         SetXPButtonIcon(button, static_cast<HICON>(icon), XPImageNormal, FALSE);
@@ -122,97 +114,61 @@ void PutDayIcon(HWND button, int day) {
 
 // ---- the controls ----
 
-enum class Kind { Label, Field, Shown, SortedList, List, Button, Check, Picture, Photo };
+constexpr DWORD kLabel = SS_LEFT | SS_SUNKEN | SS_CENTERIMAGE;
+constexpr DWORD kField = ES_AUTOHSCROLL | WS_TABSTOP;
+constexpr DWORD kShown = ES_AUTOHSCROLL | ES_READONLY;
+constexpr DWORD kList = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kEditor = ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_TABSTOP;
 
-struct ControlSpec {
-    int id;
-    Kind kind;
-    const char* text;
-    int icon = 0;  // icon resource of a button
-};
-
-// In creation (and tab) order, row by row.
-const ControlSpec kControls[] = {
-    {DefaultPhoto, Kind::Picture, ""}, {Photo, Kind::Photo, ""},
-    {FromLabel, Kind::Label, " From:  "}, {FromName, Kind::Field, ""}, {SigLabel, Kind::Label, " Sig.:  "},
-    {Signature, Kind::Field, ""}, {FromAddressLabel, Kind::Label, " E-mail:  "},
-    {FromAddress, Kind::SortedList, ""}, {Done, Kind::Button, "Done"},
-    {ToLabel, Kind::Label, " To:  "}, {ToName, Kind::Field, ""}, {NickLabel, Kind::Label, " Nick:  "},
-    {ToNick, Kind::Field, ""}, {ToAddressLabel, Kind::Label, " E-mail:  "}, {ToAddress, Kind::Field, ""},
-    {AddressBook, Kind::Button, ""},
-    {SubjectLabel, Kind::Label, " Subj.:"}, {Subject, Kind::Field, ""}, {ServerLabel, Kind::Label, " Server:   "},
-    {Server, Kind::List, ""},
-    {GroupLabel, Kind::Label, " Grp:"}, {Group, Kind::Field, ""}, {HelloLabel, Kind::Label, " Hello :   "},
-    {Hello, Kind::Field, ""}, {ReLabel, Kind::Label, " Re :   "}, {Re, Kind::Field, ""},
-    {ByeLabel, Kind::Label, " Bye :   "}, {Bye, Kind::Field, ""}, {LogCheck, Kind::Check, ""},
-    {Log, Kind::Button, "Log"},
-    {BccLabel, Kind::Label, " BCC:"}, {Bcc, Kind::Field, ""}, {BccButton, Kind::Button, "", 115},
-    {AttachLabel, Kind::Label, " Att.:"}, {Attachments, Kind::Field, ""}, {Attach, Kind::Button, "Attach"},
-    {FontLabel, Kind::Label, " Font:"}, {FontField, Kind::Shown, ""}, {FontButton, Kind::Button, "", 115},
-    {StationeryField, Kind::Shown, ""}, {StationeryButton, Kind::Button, "..."},
-    {MidiField, Kind::Shown, ""}, {MidiButton, Kind::Button, "..."},
-    {WavField, Kind::Shown, ""}, {WavButton, Kind::Button, "..."},
-    {MailMeField, Kind::Shown, ""}, {MailMeButton, Kind::Button, "..."},
-    {Theme, Kind::Button, "Theme"}, {Picture, Kind::Button, "Picture"}, {Smiley, Kind::Button, "Smiley"},
-    {Info, Kind::Button, "Info", 114},
-    {Align, Kind::Button, "", 134}, {Bold, Kind::Button, "", 135}, {Italic, Kind::Button, "", 136},
-    {Underline, Kind::Button, "", 137}, {NoBreak, Kind::Button, "", 138}, {Indent, Kind::Button, "", 139},
-    {LineBreak, Kind::Button, "", 140}, {Ruler, Kind::Button, "", 141}, {List, Kind::Button, "", 142},
-    {Conversion, Kind::Button, "", 143},
-    {Clock, Kind::Shown, ""}, {Calendar, Kind::Button, ""},
-    {SmallTheme, Kind::Button, "", 160}, {SmallPicture, Kind::Button, "", 161}, {SmallSmiley, Kind::Button, "", 162},
-    {Find, Kind::Button, "Find"}, {Replace, Kind::Button, "Replace"}, {Import, Kind::Button, "Import"},
-    {Microphone, Kind::Button, "", 127}, {TagLine, Kind::Field, ""}, {TagOptions, Kind::Button, "Options"},
-    {Spelling, Kind::Button, "Spelling"},
-    {Notes, Kind::Button, "Notes"}, {Run, Kind::Button, "RUN"}, {Script, Kind::Button, "Script"},
-    {Wysiwyg, Kind::Button, ""}, {Enlarge, Kind::Button, "", 118}, {NormalSize, Kind::Button, "", 119},
-    {ViewInBrowser, Kind::Button, "View in Browser"}, {ViewInMailer, Kind::Button, "", 126},
-    {SendNow, Kind::Button, "Send Now"}, {SendLater, Kind::Button, "Send Later"},
-    {Outbox, Kind::Button, "Outbox"}, {Inbox, Kind::Button, "Inbox"},
-};
-
-bool HiddenAtOpen(int id) {
-    return id == SmallTheme || id == SmallPicture || id == SmallSmiley || id == NormalSize || id == Photo;
+ControlRow Label(int id, const char* text) { return {id, ControlKind::Label, text, 0, 0, 0, 0, kLabel}; }
+ControlRow Field(int id) { return {id, ControlKind::Edit, "", 0, 0, 0, 0, kField}; }
+ControlRow Shown(int id, DWORD extra = 0) { return {id, ControlKind::Edit, "", 0, 0, 0, 0, kShown | extra}; }
+ControlRow ListField(int id, DWORD extra = 0) {
+    return {id, ControlKind::Other, "", 0, 0, 0, 0, kList | extra, 0, false, "COMBOBOX"};
+}
+ControlRow Button(int id, const char* caption, int icon = 0, bool hidden = false) {
+    return {id, ControlKind::Button, caption, 0, 0, 0, 0, 0, icon, hidden};
 }
 
-HWND CreateOne(HWND dlg, const ControlSpec& c, const ComposeBox& b) {
-    HWND w = nullptr;
-    switch (c.kind) {
-    case Kind::Label:
-        w = AddControl(dlg, "Static", c.text, SS_LEFT | SS_SUNKEN | SS_CENTERIMAGE, b.x, b.y, b.w, b.h, c.id);
-        break;
-    case Kind::Field:
-        w = AddEdit(dlg, c.id, "", ES_AUTOHSCROLL | WS_TABSTOP, b.x, b.y, b.w, b.h);
-        break;
-    case Kind::Shown:
-        w = AddEdit(dlg, c.id, "", ES_AUTOHSCROLL | ES_READONLY | (c.id == Clock ? ES_CENTER : 0), b.x, b.y, b.w,
-                    b.h);
-        break;
-    case Kind::SortedList:
-    case Kind::List:
-        w = AddControl(dlg, "COMBOBOX", "",
-                       CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | (c.kind == Kind::SortedList ? CBS_SORT : 0),
-                       b.x, b.y, b.w, kListHeight, c.id);
-        break;
-    case Kind::Button:
-        w = AddButton(dlg, c.id, c.text, b.x, b.y, b.w, b.h);
-        if (c.icon) PutIcon(w, c.icon);
-        break;
-    case Kind::Check:
-        w = AddCheckBox(dlg, c.id, "", b.x, b.y, b.w, b.h, OutgoingMessage.LogReplies != 0, WS_TABSTOP | BS_LEFTTEXT);
-        break;
-    case Kind::Picture:
-        w = AddControl(dlg, "Static", "", SS_BITMAP | SS_CENTERIMAGE, b.x, b.y, b.w, b.h, c.id);
-        if (HANDLE dog = ResourceImage("DOG-ICO_BMP", IMAGE_BITMAP))
-            SendMessageA(w, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(dog));
-        break;
-    case Kind::Photo:
-        w = AddControl(dlg, "SysListView32", "", 0, b.x, b.y, b.w, b.h, c.id, WS_EX_STATICEDGE);
-        break;
-    }
-    if (w && HiddenAtOpen(c.id)) ShowWindow(w, SW_HIDE);
-    return w;
-}
+// In creation (and tab) order, row by row; the places come from the layout.
+const ControlRow kControls[] = {
+    {DefaultPhoto, ControlKind::Other, "", 0, 0, 0, 0, SS_BITMAP | SS_CENTERIMAGE, 0, false, "Static"},
+    {Photo, ControlKind::Other, "", 0, 0, 0, 0, 0, 0, true, "SysListView32", WS_EX_STATICEDGE},
+    Label(FromLabel, " From:  "), Field(FromName), Label(SigLabel, " Sig.:  "), Field(Signature),
+    Label(FromAddressLabel, " E-mail:  "), ListField(FromAddress, CBS_SORT), Button(Done, "Done"),
+    Label(ToLabel, " To:  "), Field(ToName), Label(NickLabel, " Nick:  "), Field(ToNick),
+    Label(ToAddressLabel, " E-mail:  "), Field(ToAddress), Button(AddressBook, ""),
+    Label(SubjectLabel, " Subj.:"), Field(Subject), Label(ServerLabel, " Server:   "), ListField(Server),
+    Label(GroupLabel, " Grp:"), Field(Group), Label(HelloLabel, " Hello :   "), Field(Hello),
+    Label(ReLabel, " Re :   "), Field(Re), Label(ByeLabel, " Bye :   "), Field(Bye),
+    {LogCheck, ControlKind::CheckBox, "", 0, 0, 0, 0, BS_LEFTTEXT},
+    Button(Log, "Log"),
+    Label(BccLabel, " BCC:"), Field(Bcc), Button(BccButton, "", 115),
+    Label(AttachLabel, " Att.:"), Field(Attachments), Button(Attach, "Attach"),
+    Label(FontLabel, " Font:"), Shown(FontField), Button(FontButton, "", 115),
+    Shown(StationeryField), Button(StationeryButton, "..."),
+    Shown(MidiField), Button(MidiButton, "..."),
+    Shown(WavField), Button(WavButton, "..."),
+    Shown(MailMeField), Button(MailMeButton, "..."),
+    Button(Theme, "Theme"), Button(Picture, "Picture"), Button(Smiley, "Smiley"), Button(Info, "Info", 114),
+    Button(Align, "", 134), Button(Bold, "", 135), Button(Italic, "", 136), Button(Underline, "", 137),
+    Button(NoBreak, "", 138), Button(Indent, "", 139), Button(LineBreak, "", 140), Button(Ruler, "", 141),
+    Button(List, "", 142), Button(Conversion, "", 143),
+    Shown(Clock, ES_CENTER), Button(Calendar, ""),
+    Button(SmallTheme, "", 160, true), Button(SmallPicture, "", 161, true), Button(SmallSmiley, "", 162, true),
+    Button(Find, "Find"), Button(Replace, "Replace"), Button(Import, "Import"),
+    Button(Microphone, "", 127), Field(TagLine), Button(TagOptions, "Options"),
+    Button(Spelling, "Spelling"),
+    Button(Notes, "Notes"), Button(Run, "RUN"), Button(Script, "Script"),
+    Button(Wysiwyg, ""), Button(Enlarge, "", 118), Button(NormalSize, "", 119, true),
+    Button(ViewInBrowser, "View in Browser"), Button(ViewInMailer, "", 126),
+    Button(SendNow, "Send Now"), Button(SendLater, "Send Later"),
+    Button(Outbox, "Outbox"), Button(Inbox, "Inbox"),
+    // The editor and, hidden, the line-numbered view over it.
+    {Editor, ControlKind::Other, "", 0, 0, 0, 0, kEditor, 0, false, "RICHEDIT", WS_EX_CLIENTEDGE},
+    {ScriptView, ControlKind::Other, "", 0, 0, 0, 0, kEditor | ES_AUTOHSCROLL | WS_HSCROLL | WS_BORDER, 0, true,
+     "RICHEDIT"},
+};
 
 void FillLists(HWND dlg) {
     std::string bytes;
@@ -258,30 +214,26 @@ HFONT MakeEditorFont() {
                        f.EditorFace.c_str());
 }
 
-void CreateEditors(HWND dlg) {
+// The controls at their places in this window; those the layout leaves out are not made.
+void SetUpControls(HWND dlg) {
+    ComposeState& s = ComposeOf(dlg);
     static HMODULE richEdit = LoadLibraryA("riched32.dll");
     (void)richEdit;
-    const ComposeBox b = ComposeBoxOf(g_state->boxes, Editor);
-    const DWORD styles[2] = {ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_TABSTOP,
-                             ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL | WS_BORDER |
-                                 ES_WANTRETURN | ES_NOHIDESEL | WS_TABSTOP};
-    const int ids[2] = {Editor, ScriptView};
-    for (int k = 0; k < 2; ++k) {
-        HWND e = AddControl(dlg, "RICHEDIT", "", styles[k], b.x, b.y, b.w, b.h, ids[k], k == 0 ? WS_EX_CLIENTEDGE : 0);
-        SendMessageA(e, EM_EXLIMITTEXT, 0, kTextLimit);
-        g_state->editorFont[k] = MakeEditorFont();
-        if (g_state->editorFont[k]) SendMessageA(e, WM_SETFONT, reinterpret_cast<WPARAM>(g_state->editorFont[k]), FALSE);
-        SendMessageA(e, EM_SETOPTIONS, ECOOP_OR, ECO_SELECTIONBAR);
-        if (k == 1) ShowWindow(e, SW_HIDE);
-    }
-}
-
-void SetUpControls(HWND dlg) {
-    for (const ControlSpec& c : kControls) {
-        const ComposeBox b = ComposeBoxOf(g_state->boxes, c.id);
+    std::vector<ControlRow> rows;
+    for (ControlRow row : kControls) {
+        const ComposeBox b = ComposeBoxOf(s.boxes, row.id);
         if (b.id == 0) continue;  // the Outbox, Inbox or calendar button this window goes without
-        CreateOne(dlg, c, b);
+        row.x = b.x, row.y = b.y, row.w = b.w, row.h = b.h;
+        if (row.className && std::string(row.className) == "COMBOBOX") row.h = kListHeight;
+        rows.push_back(row);
     }
+    AddControls(dlg, rows);
+    for (const ControlRow& row : rows)
+        if (row.icon) PutIcon(GetDlgItem(dlg, row.id), row.icon);
+
+    if (HANDLE dog = ResourceImage("DOG-ICO_BMP", IMAGE_BITMAP))
+        SendDlgItemMessageA(dlg, DefaultPhoto, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(dog));
+    CheckDlgButton(dlg, LogCheck, OutgoingMessage.LogReplies != 0 ? BST_CHECKED : BST_UNCHECKED);
     if (HANDLE friends = ResourceImage("FRIENDS_BMP", IMAGE_BITMAP)) {
         SetXPButtonBitmap(GetDlgItem(dlg, AddressBook), static_cast<HBITMAP>(friends), XPImageNormal, FALSE, TRUE);
         SetXPButtonImagePlacement(GetDlgItem(dlg, AddressBook), XPPlaceHCenter | XPPlaceVCenter, FALSE);
@@ -292,9 +244,9 @@ void SetUpControls(HWND dlg) {
     }
     SetXPButtonTextFormat(GetDlgItem(dlg, Info), 2, FALSE);
 
-    g_state->clockFont = CreateFontA(16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                     CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, "MS Sans Serif");
-    SendDlgItemMessageA(dlg, Clock, WM_SETFONT, reinterpret_cast<WPARAM>(g_state->clockFont), FALSE);
+    s.clockFont = CreateFontA(16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, "MS Sans Serif");
+    SendDlgItemMessageA(dlg, Clock, WM_SETFONT, reinterpret_cast<WPARAM>(s.clockFont), FALSE);
 
     SetDlgItemTextA(dlg, FromName, OutgoingMessage.YourName.c_str());
     SetDlgItemTextA(dlg, Signature, OutgoingMessage.YourNick.c_str());
@@ -302,75 +254,30 @@ void SetUpControls(HWND dlg) {
     SetDlgItemTextA(dlg, Hello, OutgoingMessage.YourHello.c_str());
     SetDlgItemTextA(dlg, Re, OutgoingMessage.YourRe.c_str());
     SetDlgItemTextA(dlg, Bye, OutgoingMessage.YourBye.c_str());
-    if (!ComposeIsNewMessage) SetDlgItemTextA(dlg, ToNick, OutgoingMessage.ToNick.c_str());
+    if (!s.opening.ComposeIsNewMessage) SetDlgItemTextA(dlg, ToNick, OutgoingMessage.ToNick.c_str());
     FillLists(dlg);
     FillTagLine(dlg);
     FillThemeFields(dlg);
-    CreateEditors(dlg);
 
-    for (int id = DefaultPhoto; id <= SmallSmiley; ++id) AddTooltip(dlg, id);
-    for (int id : {int(LogCheck), int(StationeryField), int(MidiField), int(WavField), int(MailMeField), int(FontField)})
-        AddTooltip(dlg, id);
-}
-
-const char* TooltipText(int id) {
-    switch (id) {
-    case AddressBook: return "Your Friends Address Book";
-    case Done: return "Done. Go back";
-    case FontField: case FontButton: return "Select Message Font";
-    case StationeryField: case StationeryButton: return "Select Stationery Background Image";
-    case MidiField: case MidiButton: return "Select MIDI music";
-    case WavField: case WavButton: return "Select WAV sound";
-    case MailMeField: case MailMeButton: return "Select a Mail-Me! picture";
-    case BccButton: return "Select Addressee(s) to send a blind carbon copy";
-    case Info: return "F1: Installation and usage manual";
-    case Outbox: return "Go to the OUTBox";
-    case Inbox: return "Go to the INBox";
-    case SendLater: return "Store message in the OUTBox to send later";
-    case SendNow: return "F4: Send message now";
-    case LogCheck: return "Checkmark to log outgoing messages (recommended)";
-    case Log: return "View the Log file";
-    case Attach: return "Attach one or more files to this message";
-    case Theme: case SmallTheme: return "Create or Edit a Theme";
-    case Picture: case SmallPicture: return "Insert a picture";
-    case Smiley: case SmallSmiley: return "Insert a Smiley or type  :-)  ;-)  :-(  :'(  :-/  :-p  :-o  :-x";
-    case ViewInBrowser: return "F2: Preview your message in the Browser";
-    case ViewInMailer: return "View in Default Mailer";
-    case Notes: return "Ostra Mail Note Pad";
-    case Script: return "Load .OMF / .IMF / .HTM file";
-    case Run: return "RUN any program";
-    case Microphone: return "Speak your message!";
-    case Align: return "Align text left / right / center / justified / reformat";
-    case Bold: return "Ctrl + B  - Bold text";
-    case Italic: return "Ctrl + I  - Italic text";
-    case Underline: return "Ctrl + U  - Underlined text";
-    case NoBreak: return "Insert No-Break space";
-    case Indent: return "Indent text section";
-    case LineBreak: return "Insert a line break";
-    case Ruler: return "Insert a Horizontal Ruler";
-    case List: return "Create a List";
-    case Conversion: return "Convert";
-    case Import: return "Insert plain text from file";
-    case Calendar: return "Calendar/Agenda";
-    case TagOptions: return "Edit Tag Line";
-    case Find: return "F5: Find text";
-    case Replace: return "F6: Find and replace text";
-    case Enlarge: return "Large Editor window";
-    case NormalSize: return "Normal Editor window";
-    case Wysiwyg: return "F3: 'What You See Is What You Get' - Editor (Not for Vista)";
+    const int editors[2] = {Editor, ScriptView};
+    for (int k = 0; k < 2; ++k) {
+        HWND e = GetDlgItem(dlg, editors[k]);
+        SendMessageA(e, EM_EXLIMITTEXT, 0, kTextLimit);
+        s.editorFont[k] = MakeEditorFont();
+        if (s.editorFont[k]) SendMessageA(e, WM_SETFONT, reinterpret_cast<WPARAM>(s.editorFont[k]), FALSE);
+        SendMessageA(e, EM_SETOPTIONS, ECOOP_OR, ECO_SELECTIONBAR);
     }
-    return "";
 }
 
 // ---- the clock ----
 
 struct ClockStart {
-    std::shared_ptr<ClockLink> link;
+    std::shared_ptr<ComposeClockLink> link;
 };
 
 DWORD WINAPI RunClock(LPVOID param) {
     std::unique_ptr<ClockStart> start(static_cast<ClockStart*>(param));
-    const std::shared_ptr<ClockLink> link = start->link;
+    const std::shared_ptr<ComposeClockLink> link = start->link;
     CoInitialize(nullptr);
     int lastMinute = -1;
     int lastDate = -1;
@@ -394,15 +301,16 @@ DWORD WINAPI RunClock(LPVOID param) {
 }
 
 void StartClock(HWND dlg) {
-    g_state->clock = std::make_shared<ClockLink>();
-    g_state->clock->window = dlg;
-    auto* start = new ClockStart{g_state->clock};
+    ComposeState& s = ComposeOf(dlg);
+    s.clock = std::make_shared<ComposeClockLink>();
+    s.clock->window = dlg;
+    auto* start = new ClockStart{s.clock};
     if (HANDLE thread = CreateThread(nullptr, 0, RunClock, start, 0, nullptr)) CloseHandle(thread);
     else delete start;
 }
 
-void StopClock() {
-    if (g_state && g_state->clock) g_state->clock->stop = 1;
+void StopClock(ComposeState& s) {
+    if (s.clock) s.clock->stop = 1;
 }
 
 // ---- the line-numbered view ----
@@ -415,205 +323,246 @@ void PlaceLike(HWND control, HWND model) {
 }
 
 void ShowNumberedView(HWND dlg) {
-    SaveWorkingTheme();
-    LineNumberedView = 1;
-    const std::string text = Text(EditorControl());
+    ComposeState& s = ComposeOf(dlg);
+    SaveComposeWorkingTheme(dlg);
+    s.LineNumberedView = 1;
+    const std::string text = Text(EditorOf(dlg));
     if (ansi::Strip(text, "\r\n ").empty()) {
-        LineNumberedView = 0;
-        SetFocus(EditorControl());
+        s.LineNumberedView = 0;
+        SetFocus(EditorOf(dlg));
         return;
     }
     const std::string numbered = NumberedViewText(text);
-    LineNumberedChecksum = TextChecksum(numbered);
-    HWND view = Item(ScriptView);
+    s.LineNumberedChecksum = TextChecksum(numbered);
+    HWND view = GetDlgItem(dlg, ScriptView);
     SetWindowTextA(view, numbered.c_str());
-    PlaceLike(view, EditorControl());
-    ShowWindow(EditorControl(), SW_HIDE);
+    PlaceLike(view, EditorOf(dlg));
+    ShowWindow(EditorOf(dlg), SW_HIDE);
     ShowWindow(view, SW_SHOW);
     SetForegroundWindow(dlg);
     SetFocus(view);
 }
 
 void LeaveNumberedView(HWND dlg, bool byEscape) {
-    LineNumberedView = 0;
-    HWND view = Item(ScriptView);
-    CheckChangedScript(Text(view), LineNumberedChecksum);
+    ComposeState& s = ComposeOf(dlg);
+    s.LineNumberedView = 0;
+    HWND view = GetDlgItem(dlg, ScriptView);
+    CheckChangedScript(dlg, Text(view), s.LineNumberedChecksum);
     ShowWindow(view, SW_HIDE);
     if (byEscape) {
         RECT r;
         GetWindowRect(view, &r);
         MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-        MoveWindow(EditorControl(), r.left, 212, g_state->width - 14, g_state->height - 278, TRUE);
+        MoveWindow(EditorOf(dlg), r.left, 212, s.width - 14, s.height - 278, TRUE);
     } else {
-        PlaceLike(EditorControl(), view);
+        PlaceLike(EditorOf(dlg), view);
         SetForegroundWindow(dlg);
     }
-    ShowWindow(EditorControl(), SW_SHOW);
-    SetFocus(EditorControl());
+    ShowWindow(EditorOf(dlg), SW_SHOW);
+    SetFocus(EditorOf(dlg));
 }
 
-// ---- closing ----
+// ---- the window's own steps ----
+
+void StopClock(ComposeState& s);
+void ShowNumberedView(HWND dlg);
+void LeaveNumberedView(HWND dlg, bool byEscape);
 
 // The last close step; asks first when the text has changes that did not go out.
-void FinishClose(bool pause) {
-    if (!g_state) return;
-    HWND dlg = g_state->window;
-    if (Text(EditorControl()) != g_state->savedText &&
+void FinishClose(HWND dlg, bool pause) {
+    ComposeState& s = ComposeOf(dlg);
+    if (Text(EditorOf(dlg)) != s.savedText &&
         ShowMessage(DiscardChangesText, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, ProgramTitle, dlg) != IDYES) {
-        SetFocus(EditorControl());
+        SetFocus(EditorOf(dlg));
         return;
     }
-    if (!ComposeClosed) SaveWorkingThemeAndSender();
-    ComposeClosed = 1;
-    StopClock();
+    if (!s.ComposeClosed) SaveComposeWorkingThemeAndSender(dlg);
+    s.ComposeClosed = 1;
+    StopClock(s);
     if (pause) Sleep(100);
-    EndDialog(dlg, 0);
+    CloseWindowFromTable(dlg, 0);
 }
 
+// The close box and Cancel close straight away (asking about unsent changes).
+void CloseNow(HWND dlg) { FinishClose(dlg, false); }
+
+// Esc: stops the speech, else shrinks the enlarged editor, else leaves the numbered view, else closes.
 void EscapeStep(HWND dlg) {
+    ComposeState& s = ComposeOf(dlg);
     if (Speech.SpeechBusy) Speech.SpeechStopRequest = 1;
-    else if (EditorEnlarged) RestoreEditorSize();
-    else if (LineNumberedView) LeaveNumberedView(dlg, true);
-    else FinishClose(true);
+    else if (s.EditorEnlarged) RestoreEditorSize(dlg);
+    else if (s.LineNumberedView) LeaveNumberedView(dlg, true);
+    else FinishClose(dlg, true);
 }
 
-// ---- commands ----
-
-void RunSearchEntry(HWND dlg, int number) {
-    switch (number) {
-    case 1: ComposeAddressBookCommand(); break;
-    case 2: StartCalendar(); break;
-    case 3: AlignSelection(1); break;
-    case 5: AttachFiles(); break;
-    case 6: PickBlindCopyAddresses(); break;
-    case 7: MakeSelectionBold(); break;
-    case 8: InsertLineBreak(); break;
-    case 9: case 34: SwapSelectionCase(); break;
-    case 13: InsertConversion(); break;
-    case 15: CloseComposeWindow(); break;
-    case 18: ShowFindDialog(); SetFocus(EditorControl()); break;
-    case 19: PickMessageFont(); break;
-    case 24: InsertHorizontalRule(); break;
-    case 26: ImportTextFile(); break;
-    case 27: IndentSelection(); break;
-    case 28: OpenInboxFromCompose(); break;
-    case 29: ShowComposeHelp(); break;
-    case 30: MakeSelectionItalic(); break;
-    case 32: MakeList(); break;
-    case 33: OpenSendLog(); break;
-    case 35: PickMailMePicture(); break;
-    case 37: RecordVoiceMessage(); break;
-    case 38: PickBackgroundMusic(); break;
-    case 39: InsertNoBreakSpace(); break;
-    case 40: OpenNotesFile(); break;
-    case 41: OpenOutboxFromCompose(); break;
-    case 42: InsertPicture(); break;
-    case 44: AlignSelection(0); break;
-    case 45: ShowFindReplaceDialog(); SetFocus(EditorControl()); break;
-    case 47: RunProgramCommand(); break;
-    case 48: LoadLetterFile(); break;
-    case 49: CaptureDialog(dlg); break;
-    case 50: ComposeSendNow(); break;
-    case 51: ComposeSendLater(); break;
-    case 53: EnlargeEditor(); break;
-    case 54: RestoreEditorSize(); break;
-    case 55: InsertSmiley(); break;
-    case 56: ReadComposeTextAloud(); break;
-    case 57: CheckSpelling(); break;
-    case 58: PickStationery(); break;
-    case 60: RunTagLineCommand(); break;
-    case 61: case 62: EditComposeTheme(); break;
-    case 63: MakeSelectionUnderlined(); break;
-    case 64: PreviewInBrowser(); break;
-    case 65: ViewInDefaultMailer(); break;
-    case 66: PickBackgroundSound(); break;
-    case 67: RunWysiwygEditor(); break;
-    case 68: PasteTextIntoControl(EditorControl(), TextRegionText); break;
-    default: break;  // the entries that run nothing
-    }
+void SwitchNumberedView(HWND dlg) {
+    if (ComposeOf(dlg).LineNumberedView) LeaveNumberedView(dlg, false);
+    else ShowNumberedView(dlg);
 }
 
-void RunCommandSearch(HWND dlg) {
-    CommandSearchRequest request;
-    for (const ComposeSearchEntry& e : ComposeSearchEntries()) {
-        request.CommandNames.push_back(e.name);
-        request.CommandKeys.push_back(e.key);
-    }
-    const int choice = ShowCommandSearch(dlg, request);
-    SetFocus(EditorControl());
-    if (choice > 0 && !IsInactiveSearchEntry(choice)) RunSearchEntry(dlg, choice);
+void FindText(HWND dlg) {
+    ShowFindDialog(dlg);
+    SetFocus(EditorOf(dlg));
 }
 
-void OnCommand(HWND dlg, int id, int code) {
-    if (id == IDCANCEL) {  // the close box
-        FinishClose(false);
-        return;
-    }
-    if (code == 1 || (id >= 1000 && id < 1030)) {  // the window's keys
-        switch (id) {
-        case Key::Escape: EscapeStep(dlg); return;
-        case Key::NumberedView:
-            if (LineNumberedView) LeaveNumberedView(dlg, false);
-            else ShowNumberedView(dlg);
-            return;
-        case Key::Search: RunCommandSearch(dlg); return;
-        case Key::Click: ClickAtCursor(); return;
-        }
-        if (const int entry = SearchEntryForKey(id)) RunSearchEntry(dlg, entry);
-        return;
-    }
-    if (id >= RichEditMenu::Undo && id < RichEditMenu::FirstVerb + 100 && id < Editor) {
-        if (code == 0) RunRichEditMenuCommand(EditorControl(), id);
-        return;
-    }
-    switch (id) {
-    case FontField: case StationeryField: case MidiField: case WavField: case MailMeField:
-        if (code == EN_SETFOCUS) RunSearchEntry(dlg, SearchEntryForButton(id));
-        return;
-    case FromName:
-        if (code == EN_KILLFOCUS) ConfirmSenderNameChange();
-        return;
-    case TagLine:
-        if (code == EN_KILLFOCUS) NormalizeTagLineField();
-        return;
-    }
-    if (code != BN_CLICKED) return;
-    if (const int entry = SearchEntryForButton(id)) RunSearchEntry(dlg, entry);
+void ReplaceText(HWND dlg) {
+    ShowFindReplaceDialog(dlg);
+    SetFocus(EditorOf(dlg));
 }
+
+void AlignWithDialog(HWND dlg) { AlignSelection(dlg, 1); }
+void ReformatSelection(HWND dlg) { AlignSelection(dlg, 0); }
+void PutTextRegion(HWND dlg) { PasteTextIntoControl(EditorOf(dlg), TextRegionText); }
+void ClickHere(HWND) { ClickAtCursor(); }
+void SearchCommands(HWND dlg);
+
+// ---- the commands ----
+
+// The Ctrl+L entry `number`: its text and the key shown beside it.
+const char* EntryName(int number) { return ComposeSearchEntries()[static_cast<size_t>(number) - 1].name; }
+const char* EntryKey(int number) { return ComposeSearchEntries()[static_cast<size_t>(number) - 1].key; }
+
+// A listed command (Ctrl+L entry `number`) on its button or key.
+CommandRow Entry(int number, int id, CommandWorker run, const char* tooltip = nullptr, WORD key = 0,
+                 BYTE modifiers = 0) {
+    return {id, EntryName(number), key, modifiers, EntryKey(number), tooltip, run};
+}
+// A Ctrl+L entry that runs nothing yet.
+CommandRow Inactive(int number) { return Entry(number, kSearchOnly + number, nullptr); }
+// A second button, chooser field or key of a command listed elsewhere.
+CommandRow Also(int id, CommandWorker run, const char* tooltip = nullptr, WORD key = 0, BYTE modifiers = 0) {
+    return {id, nullptr, key, modifiers, nullptr, tooltip, run};
+}
+
+const char* const kFontTip = "Select Message Font";
+const char* const kStationeryTip = "Select Stationery Background Image";
+const char* const kMidiTip = "Select MIDI music";
+const char* const kWavTip = "Select WAV sound";
+const char* const kMailMeTip = "Select a Mail-Me! picture";
+const char* const kThemeTip = "Create or Edit a Theme";
+const char* const kPictureTip = "Insert a picture";
+const char* const kSmileyTip = "Insert a Smiley or type  :-)  ;-)  :-(  :'(  :-/  :-p  :-o  :-x";
+
+// Every command of the window, in the order of the Ctrl+L list; the chooser fields run theirs when
+// they get the focus.
+const CommandRow kCommands[] = {
+    Entry(1, AddressBook, ComposeAddressBookCommand, "Your Friends Address Book"),
+    Entry(2, Calendar, StartCalendar, "Calendar/Agenda"),
+    Entry(3, Align, AlignWithDialog, "Align text left / right / center / justified / reformat"),
+    Inactive(4),
+    Entry(5, Attach, AttachFiles, "Attach one or more files to this message"),
+    Entry(6, BccButton, PickBlindCopyAddresses, "Select Addressee(s) to send a blind carbon copy"),
+    Entry(7, Bold, MakeSelectionBold, "Ctrl + B  - Bold text", 'B', FCONTROL),
+    Entry(8, LineBreak, InsertLineBreak, "Insert a line break"),
+    Entry(9, Key::SwapCase, SwapSelectionCase, nullptr, VK_F8),
+    Inactive(10), Inactive(11), Inactive(12),
+    Entry(13, Conversion, InsertConversion, "Convert"),
+    Inactive(14),
+    Entry(15, Done, CloseComposeWindow, "Done. Go back"),
+    Inactive(16), Inactive(17),
+    Entry(18, Find, FindText, "F5: Find text", VK_F5),
+    Also(Key::Find, FindText, nullptr, 'F', FCONTROL),
+    Entry(19, FontButton, PickMessageFont, kFontTip),
+    Also(FontField, PickMessageFont, kFontTip),
+    Inactive(20), Inactive(21), Inactive(22), Inactive(23),
+    Entry(24, Ruler, InsertHorizontalRule, "Insert a Horizontal Ruler"),
+    Inactive(25),
+    Entry(26, Import, ImportTextFile, "Insert plain text from file"),
+    Entry(27, Indent, IndentSelection, "Indent text section"),
+    Entry(28, Inbox, OpenInboxFromCompose, "Go to the INBox"),
+    Entry(29, Info, ShowComposeHelp, "F1: Installation and usage manual", VK_F1),
+    Entry(30, Italic, MakeSelectionItalic, "Ctrl + I  - Italic text", 'I', FCONTROL),
+    Inactive(31),
+    Entry(32, List, MakeList, "Create a List"),
+    Entry(33, Log, OpenSendLog, "View the Log file"),
+    Entry(34, kSearchOnly + 34, SwapSelectionCase),
+    Entry(35, MailMeButton, PickMailMePicture, kMailMeTip),
+    Also(MailMeField, PickMailMePicture, kMailMeTip),
+    Inactive(36),
+    Entry(37, Microphone, RecordVoiceMessage, "Speak your message!"),
+    Entry(38, MidiButton, PickBackgroundMusic, kMidiTip),
+    Also(MidiField, PickBackgroundMusic, kMidiTip),
+    Entry(39, NoBreak, InsertNoBreakSpace, "Insert No-Break space"),
+    Entry(40, Notes, OpenNotesFile, "Ostra Mail Note Pad"),
+    Entry(41, Outbox, OpenOutboxFromCompose, "Go to the OUTBox"),
+    Entry(42, Picture, InsertPicture, kPictureTip),
+    Also(SmallPicture, InsertPicture, kPictureTip),
+    Inactive(43),
+    Entry(44, Key::Reformat, ReformatSelection, nullptr, VK_F7),
+    Entry(45, Replace, ReplaceText, "F6: Find and replace text", VK_F6),
+    Also(Key::Replace, ReplaceText, nullptr, 'R', FCONTROL),
+    Inactive(46),
+    Entry(47, Run, RunProgramCommand, "RUN any program"),
+    Entry(48, Script, LoadLetterFile, "Load .OMF / .IMF / .HTM file"),
+    Entry(49, CmdScreenCapture, CaptureDialog, nullptr, VK_F10),
+    Entry(50, SendNow, ComposeSendNow, "F4: Send message now", VK_F4),
+    Entry(51, SendLater, ComposeSendLater, "Store message in the OUTBox to send later"),
+    Inactive(52),
+    Entry(53, Enlarge, EnlargeEditor, "Large Editor window"),
+    Entry(54, NormalSize, RestoreEditorSize, "Normal Editor window"),
+    Entry(55, Smiley, InsertSmiley, kSmileyTip),
+    Also(SmallSmiley, InsertSmiley, kSmileyTip),
+    Entry(56, CmdReadAloud, ReadComposeTextAloud, nullptr, VK_F12),
+    Entry(57, Spelling, CheckSpelling),
+    Entry(58, StationeryButton, PickStationery, kStationeryTip),
+    Also(StationeryField, PickStationery, kStationeryTip),
+    Inactive(59),
+    Entry(60, TagOptions, RunTagLineCommand, "Edit Tag Line"),
+    Entry(61, Theme, EditComposeTheme, kThemeTip),
+    Also(SmallTheme, EditComposeTheme, kThemeTip),
+    Entry(62, kSearchOnly + 62, EditComposeTheme),
+    Entry(63, Underline, MakeSelectionUnderlined, "Ctrl + U  - Underlined text", 'U', FCONTROL),
+    Entry(64, ViewInBrowser, PreviewInBrowser, "F2: Preview your message in the Browser", VK_F2),
+    Entry(65, ViewInMailer, ViewInDefaultMailer, "View in Default Mailer"),
+    Entry(66, WavButton, PickBackgroundSound, kWavTip),
+    Also(WavField, PickBackgroundSound, kWavTip),
+    Entry(67, Wysiwyg, RunWysiwygEditor, "F3: 'What You See Is What You Get' - Editor (Not for Vista)", VK_F3),
+    Entry(68, Key::YourTextHere, PutTextRegion, nullptr, VK_F9),
+    // The window's own keys, not listed.
+    Also(CmdClose, EscapeStep, nullptr, VK_ESCAPE),
+    Also(IDCANCEL, CloseNow),
+    Also(Key::NumberedView, SwitchNumberedView, nullptr, 'N', FCONTROL),
+    Also(Key::Search, SearchCommands, nullptr, 'L', FCONTROL),
+    Also(Key::Click, ClickHere, nullptr, VK_SPACE, FCONTROL),
+    Also(LogCheck, nullptr, "Checkmark to log outgoing messages (recommended)"),
+};
+
+void SearchCommands(HWND dlg) { RunCommandSearch(dlg, kCommands); }
 
 // ---- the initial content ----
 
-void PutBody(const std::string& body) {
+void PutBody(HWND dlg, const std::string& body) {
     OutgoingMessage.Body = body;
-    SetWindowTextA(EditorControl(), body.c_str());
+    SetWindowTextA(EditorOf(dlg), body.c_str());
 }
 
 void FillNewMessage(HWND dlg) {
+    ComposeState& s = ComposeOf(dlg);
     const AddressBookChoice choice = ShowAddressBook(dlg);
     if (!choice.AddressBookContactChosen) return;
     const AddressRecord& c = CurrentAddressRecord;
     const std::string address = AddressFieldText(c.ToAddress);
     SetDlgItemTextA(dlg, ToAddress, address.c_str());
     OutgoingMessage.ToAddress = address;
-    FillComposeFromAddressRecord(choice.AddressBookChosenPhotoPath);
-    ComposeGreeting = PickRandomAlternative(AddressFieldText(c.HelloLine)) + " " +
+    FillComposeFromAddressRecord(dlg, choice.AddressBookChosenPhotoPath);
+    s.ComposeGreeting = PickRandomAlternative(AddressFieldText(c.HelloLine)) + " " +
                       PickRandomAlternative(AddressFieldText(c.ToNickName));
     const std::string signature = ResolveSignatureText(PickRandomAlternative(AddressFieldText(c.SenderSignature)));
-    ComposeSignatureBlock = PickRandomAlternative(AddressFieldText(c.ByeLine)) + "\r\n" + signature;
+    s.ComposeSignatureBlock = PickRandomAlternative(AddressFieldText(c.ByeLine)) + "\r\n" + signature;
     const std::string theme = ansi::Trim(CurrentThemeName);
-    if (!ComposeIsForward) {
-        PutBody(ComposeGreeting + "\r\n\r\n\r\n\r\n" + ComposeSignatureBlock);
+    if (!s.opening.ComposeIsForward) {
+        PutBody(dlg, s.ComposeGreeting + "\r\n\r\n\r\n\r\n" + s.ComposeSignatureBlock);
         SetWindowTextA(dlg, (ProgramTitle + " - QUICK Message - Theme: " + theme).c_str());
         return;
     }
-    SetDlgItemTextA(dlg, Attachments, ForwardAttachmentPath.c_str());
+    SetDlgItemTextA(dlg, Attachments, s.opening.ForwardAttachmentPath.c_str());
     // The received sender and subject are shown as written, never taken as markup.
-    PutBody(ComposeGreeting + "\r\n\r\nAttached is a message from " +
+    PutBody(dlg, s.ComposeGreeting + "\r\n\r\nAttached is a message from " +
             ansi::EscapeHtml(ansi::Trim(GetReplyAddress(CurrentMessage.RawText).text), false) + ". Subject: " +
             ansi::EscapeHtml(ansi::Trim(GetMessageSubject(CurrentMessage.RawText)), false) + "\r\n\r\n" +
-            ComposeSignatureBlock);
+            s.ComposeSignatureBlock);
     SetWindowTextA(dlg, (ProgramTitle + " - QUICK Forward - Theme: " + theme).c_str());
-    HWND editor = EditorControl();
+    HWND editor = EditorOf(dlg);
     SetFocus(editor);
     // The caret two lines down, where the user writes.
     LRESULT at = SendMessageA(editor, EM_LINEINDEX, 2, 0);
@@ -622,15 +571,17 @@ void FillNewMessage(HWND dlg) {
 }
 
 void FillForwardOriginal(HWND dlg) {
-    SaveWorkingTheme();
-    PickAddresseeFromAddressBook();
+    const ComposeOpening& o = ComposeOf(dlg).opening;
+    SaveComposeWorkingTheme(dlg);
+    PickAddresseeFromAddressBook(dlg);
     RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     std::string original;
-    if (FileExists(ForwardOriginalFile) && ReadWholeFile(ForwardOriginalFile, original))
+    if (FileExists(o.ForwardOriginalFile) && ReadWholeFile(o.ForwardOriginalFile, original))
         OutgoingMessage.Body = DecodeForwardedText(original);
 }
 
-void FillReply() {
+void FillReply(HWND dlg) {
+    ComposeState& s = ComposeOf(dlg);
     CurrentMessage.WorkingCopy = CurrentMessage.RawText;
     // The reply-to and second address of the header row the message came from.
     const bool known = HeaderLists.KnownGridCurrentRow > 0;
@@ -638,17 +589,17 @@ void FillReply() {
     const int row = known ? HeaderLists.KnownGridCurrentRow : HeaderLists.MainGridCurrentRow;
     const bool fromRow = grid && row > 0;
     OutgoingMessage.ReplyTo = fromRow ? GridGetText(grid, 15, row) : "";
-    ReplySecondAddress = fromRow ? GridGetText(grid, 16, row) : "";
-    PrepareReply();
+    s.ReplySecondAddress = fromRow ? GridGetText(grid, 16, row) : "";
+    PrepareReply(dlg);
     if (!Settings.Options.DoNotShowPhoto) {
         const std::string from = ansi::Lower(GetFromField(CurrentMessage.RawText));
         if (IsValidMailAddress(from) && FindAddressBookRecord(from) > 0)
-            ShowContactPhoto(AddressFieldText(CurrentAddressRecord.PhotoFile));
+            ShowContactPhoto(dlg, AddressFieldText(CurrentAddressRecord.PhotoFile));
         else
-            ShowContactPhoto("");
+            ShowContactPhoto(dlg, "");
     }
     OutgoingMessage.InReplyTo = GetMessageId(CurrentMessage.RawText);
-    CleanComposeSubject();
+    CleanComposeSubject(dlg);
 }
 
 void WarnAboutNoReply(HWND dlg) {
@@ -659,42 +610,44 @@ void WarnAboutNoReply(HWND dlg) {
 }
 
 void FillInitialContent(HWND dlg) {
+    ComposeState& s = ComposeOf(dlg);
+    ComposeOpening& o = s.opening;
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     OutgoingMessage.InReplyTo.clear();
     OutgoingMessage.Body.clear();
-    if (ComposeBlankForm) {
-        ComposeGreeting.clear();
-        ComposeSignatureBlock.clear();
-    } else if (ComposeIsNewMessage) {
+    if (o.ComposeBlankForm) {
+        s.ComposeGreeting.clear();
+        s.ComposeSignatureBlock.clear();
+    } else if (o.ComposeIsNewMessage) {
         FillNewMessage(dlg);
     } else if (!CommandLine.empty()) {
         Sleep(100);
-        LoadLetterFile();
+        LoadLetterFile(dlg);
         CommandLine.clear();
         Sleep(100);
-    } else if (ForwardMode == 2) {
+    } else if (o.ForwardMode == 2) {
         FillForwardOriginal(dlg);
     } else {
-        FillReply();
+        FillReply(dlg);
     }
 
     std::string body;
-    if (ForwardMode > 1) {
+    if (o.ForwardMode > 1) {
         body = ExpandEncodedLineBreaks(OutgoingMessage.Body);
-        ForwardMode = 0;
+        o.ForwardMode = 0;
     } else {
-        body = Text(EditorControl());
+        body = Text(EditorOf(dlg));
         std::string& script = CurrentTheme.YourThemeScriptFile;
         if (!script.empty() && FileExists(script)) body += "\r\n\r\n[[" + script + "]]\r\n";
         else script.clear();
     }
     Sleep(100);
-    PutBody(body);
+    PutBody(dlg, body);
     Sleep(100);
-    SetFocus(EditorControl());
+    SetFocus(EditorOf(dlg));
 
     StartClock(dlg);
-    HWND editor = EditorControl();
+    HWND editor = EditorOf(dlg);
     InstallRichEditOleCallback(editor);
     SendMessageA(editor, EM_SETBKGNDCOLOR, 0, Settings.Font.EditorBackGroundColor);
     SetRichEditTextColor(editor, Settings.Font.EditorColor);
@@ -713,18 +666,18 @@ void FillInitialContent(HWND dlg) {
 
     WarnAboutNoReply(dlg);
 
-    const ComposeBox b = ComposeBoxOf(g_state->boxes, Editor);
+    const ComposeBox b = ComposeBoxOf(s.boxes, Editor);
     MoveWindow(editor, b.x, b.y, b.w - 100, b.h - 100, TRUE);
     MoveWindow(editor, b.x, b.y, b.w, b.h, TRUE);
     SetFocus(editor);
-    SelectYourTextHere();
+    SelectYourTextHere(dlg);
     SetCursor(previous ? LoadCursorA(nullptr, IDC_ARROW) : nullptr);
-    g_state->savedText = Text(editor);
+    s.savedText = Text(editor);
 }
 
 // ---- the window ----
 
-INT_PTR AnswerColor(UINT msg, WPARAM wParam, LPARAM lParam) {
+INT_PTR AnswerColor(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     HDC dc = reinterpret_cast<HDC>(wParam);
     auto answer = [dc](int text, int back) {
         SetTextColor(dc, ColorTable[text]);
@@ -734,7 +687,7 @@ INT_PTR AnswerColor(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_CTLCOLORDLG) return answer(26, 25);
     HWND control = reinterpret_cast<HWND>(lParam);
     // A list field's own edit box is painted as the list field.
-    if (g_state && GetParent(control) != g_state->window) control = GetParent(control);
+    if (GetParent(control) != dlg) control = GetParent(control);
     const int id = GetDlgCtrlID(control);
     if (id >= 4902 && id <= 4924) return answer(28, 29);
     if (id >= 4925 && id <= 4927) return answer(30, 31);
@@ -742,90 +695,74 @@ INT_PTR AnswerColor(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// The notifications of the fields (the commands come from the table): a chooser field runs its
+// command when it gets the focus, the sender name and the tag line are checked when they lose it,
+// and the editor's context menu acts on the editor.
+void OnNotification(HWND dlg, int id, int code) {
+    if (id >= RichEditMenu::Undo && id < RichEditMenu::FirstVerb + 100 && id < Editor) {
+        if (code == 0) RunRichEditMenuCommand(EditorOf(dlg), id);
+        return;
+    }
+    const bool chooser = id == FontField || id == StationeryField || id == MidiField || id == WavField ||
+                         id == MailMeField;
+    if (chooser && code == EN_SETFOCUS) RunCommand(dlg, id);
+    else if (id == FromName && code == EN_KILLFOCUS) ConfirmSenderNameChange(dlg);
+    else if (id == TagLine && code == EN_KILLFOCUS) NormalizeTagLineField(dlg);
+}
+
 INT_PTR CALLBACK ComposeWindowProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: {
-        g_state->window = dlg;
-        ComposeWindow = dlg;
+        ComposeState& s = *reinterpret_cast<ComposeState*>(lParam);
+        s.window = dlg;
+        ComposeShown.window = dlg;
         SetWindowIcon(dlg, 1024);
         SetUpControls(dlg);
-        if (g_state->calendar) {
+        if (s.calendar) {
             SYSTEMTIME now{};
             ReadLocalClock(now);
             PutDayIcon(GetDlgItem(dlg, Calendar), now.wDay);
         }
-        FindFromStart = 1;
-        SetDialogKeys(dlg, {{VK_F1, 1001},
-                            {VK_F2, 1002},
-                            {VK_F3, 1004},
-                            {VK_F4, 1005},
-                            {VK_F5, 1006},
-                            {'F', 1006, FCONTROL},
-                            {VK_F6, 1007},
-                            {'R', 1007, FCONTROL},
-                            {VK_F7, 1008},
-                            {VK_F8, 1009},
-                            {VK_F9, 1011},
-                            {VK_F10, 1012},
-                            {VK_F12, 1016},
-                            {VK_ESCAPE, Key::Escape},
-                            {'B', 1017, FCONTROL},
-                            {'I', 1018, FCONTROL},
-                            {'U', 1019, FCONTROL},
-                            {'N', Key::NumberedView, FCONTROL},
-                            {'L', Key::Search, FCONTROL},
-                            {VK_SPACE, Key::Click, FCONTROL}});
+        s.FindFromStart = 1;
         FillInitialContent(dlg);
         return FALSE;
     }
-    case WM_ACTIVATE:
+    case WM_ACTIVATE: {
+        ComposeState& s = ComposeOf(dlg);
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
-            g_state->focusLeft = focus && IsChild(dlg, focus);
-        } else if (g_state->focusLeft) {
-            g_state->focusLeft = false;
+            s.focusLeft = focus && IsChild(dlg, focus);
+        } else if (s.focusLeft) {
+            s.focusLeft = false;
             PostMessageA(dlg, kRefocusEditor, 0, 0);
         }
         return FALSE;
+    }
     case kRefocusEditor:
-        if (IsWindowVisible(EditorControl())) SetFocus(EditorControl());
+        if (IsWindowVisible(EditorOf(dlg))) SetFocus(EditorOf(dlg));
         return TRUE;
     case WM_COMMAND:
-        OnCommand(dlg, LOWORD(wParam), HIWORD(wParam));
+        OnNotification(dlg, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
-    case WM_NOTIFY:
-        if (AnswerTooltip(lParam, [](int id) { return std::string(TooltipText(id)); })) return TRUE;
-        return FALSE;
-    case WM_CLOSE:
-        FinishClose(false);
+    case WM_CLOSE:  // the close box closes straight away, whatever Esc would do first
+        CloseNow(dlg);
         return TRUE;
-    case WM_DESTROY:
+    case WM_DESTROY: {
+        ComposeState& s = ComposeOf(dlg);
         Speech.SpeechStopRequest = 1;
-        StopClock();
-        for (HFONT& f : g_state->editorFont)
+        StopClock(s);
+        for (HFONT& f : s.editorFont)
             if (f) DeleteObject(f), f = nullptr;
-        if (g_state->clockFont) DeleteObject(g_state->clockFont), g_state->clockFont = nullptr;
-        ComposeWindow = nullptr;
+        if (s.clockFont) DeleteObject(s.clockFont), s.clockFont = nullptr;
+        ComposeShown.window = nullptr;
         return FALSE;
     }
-    if (IsControlColorMessage(msg)) return AnswerColor(msg, wParam, lParam);
+    }
+    if (IsControlColorMessage(msg)) return AnswerColor(dlg, msg, wParam, lParam);
     return FALSE;
 }
-}  // namespace
 
-namespace {
 ComposeOutcome (*g_standIn)(HWND owner, const ComposeOpening& opening) = nullptr;
-
-// The open window's copy of its opening, read by the compose commands while it is open.
-void PutOpening(const ComposeOpening& o) {
-    ComposeIsNewMessage = o.ComposeIsNewMessage;
-    ComposeBlankForm = o.ComposeBlankForm;
-    ComposeIsForward = o.ComposeIsForward;
-    ForwardMode = o.ForwardMode;
-    ForwardOriginalFile = o.ForwardOriginalFile;
-    ForwardAttachmentPath = o.ForwardAttachmentPath;
-    ForwardAsPage = o.ForwardAsPage;
-}
 }  // namespace
 
 void SetComposeWindowStandIn(ComposeOutcome (*standIn)(HWND owner, const ComposeOpening& opening)) {
@@ -834,53 +771,59 @@ void SetComposeWindowStandIn(ComposeOutcome (*standIn)(HWND owner, const Compose
 
 ComposeOutcome OpenComposeWindow(HWND owner, const ComposeOpening& opening) {
     if (g_standIn) return g_standIn(owner, opening);
-    if (g_state) {
+    if (ComposeShown.window) {
         ShowMessage(ComposeBusyText, MB_OK | MB_ICONEXCLAMATION, ProgramTitle, owner);
         return {};
     }
-    PutOpening(opening);
-    EditorEnlarged = 0;
-    ComposeClosed = 0;
-    SendLaterUsed = 0;
-    LineNumberedView = 0;
     RecordComposeHistory();
     if (ansi::Trim(CurrentThemeName).empty()) CurrentThemeName = "Default";
     LoadTheme();
-    const std::string title = ProgramTitle + (ComposeIsNewMessage ? " - QUICK Message - Theme: " : " - QUICK Reply - Theme: ") +
-                              ansi::Trim(CurrentThemeName);
+    const char* kind = opening.ComposeIsNewMessage ? " - QUICK Message - Theme: " : " - QUICK Reply - Theme: ";
+    const std::string title = ProgramTitle + kind + ansi::Trim(CurrentThemeName);
 
     RECT main{0, 0, 800, 600};
     if (HWND over = MainWindow ? MainWindow : owner) GetWindowRect(over, &main);
     ComposeState state;
+    state.opening = opening;
     state.width = (main.right - main.left) - 2 * GetSystemMetrics(SM_CXFRAME);
     state.height = (main.bottom - main.top) - GetSystemMetrics(SM_CYMENU) - 3 * GetSystemMetrics(SM_CYFRAME);
     state.calendar = FileExists(AppPaths.CalendarProgramPath);
     state.boxes = ComposeControlBoxes({state.width, state.height, opening.MailboxWindowOpen != 0, state.calendar});
-    g_state = &state;
 
-    DialogFrame frame{title, main.left, main.top, state.width, state.height,
-                      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN |
-                          WS_CLIPSIBLINGS | WS_VISIBLE,
-                      WS_EX_WINDOWEDGE};
-    RunModalDialog(owner, frame, ComposeWindowProc, 0);
-    StopClock();
-    ComposeWindow = nullptr;
-    g_state = nullptr;
-    PutOpening(ComposeOpening{});
+    WindowSpec spec;
+    spec.frame = {title, main.left, main.top, state.width, state.height,
+                  WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN |
+                      WS_CLIPSIBLINGS | WS_VISIBLE,
+                  WS_EX_WINDOWEDGE};
+    spec.proc = ComposeWindowProc;
+    spec.commands = kCommands;
+    RunModalWindow(owner, spec, state);
+    StopClock(state);
+    ComposeShown.window = nullptr;
+    // The viewers read it once they close, to mark the message answered.
+    if (state.AnsweredFlag) AnsweredFlag = 1;
     ComposeOutcome outcome;
     outcome.Opened = 1;
-    outcome.ComposeClosed = ComposeClosed;
+    outcome.ComposeClosed = state.ComposeClosed;
     outcome.AnsweredFlag = AnsweredFlag;
-    outcome.SendLaterUsed = SendLaterUsed;
+    outcome.SendLaterUsed = state.SendLaterUsed;
     return outcome;
 }
 
-void CloseComposeWindow() {
-    if (!g_state) return;
-    if (EditorEnlarged) RestoreEditorSize();
-    else FinishClose(false);
+void CloseComposeWindow(HWND dlg) {
+    if (ComposeOf(dlg).EditorEnlarged) RestoreEditorSize(dlg);
+    else FinishClose(dlg, false);
 }
 
-void NoteComposeTextSent() {
-    if (g_state) g_state->savedText = Text(EditorControl());
+std::span<const CommandRow> ComposeCommandRows() { return kCommands; }
+
+void NoteComposeTextSent(HWND dlg) { ComposeOf(dlg).savedText = Text(EditorOf(dlg)); }
+
+void RefreshComposeThemeFields() {
+    HWND dlg = ComposeShown.window;
+    if (!dlg) return;
+    FillThemeFields(dlg);
+    const ComposeState* s = WindowState<ComposeState>(dlg);
+    const char* kind = s && s->opening.ComposeIsNewMessage ? " - QUICK Message - Theme: " : " - QUICK Reply - Theme: ";
+    SetWindowTextA(dlg, (ProgramTitle + kind + CurrentThemeName).c_str());
 }

@@ -1,22 +1,12 @@
 #pragma once
 // The compose window: where a new message, a reply or a forward is written. The opener describes
 // the opening in a ComposeOpening and calls OpenComposeWindow, which returns once the window has
-// closed; ComposeWindow names it meanwhile.
+// closed; ComposeShown names it meanwhile.
 #include <windows.h>
+#include <span>
 #include <string>
 
-// How the compose window is opened (all 0 or empty unless set).
-struct ComposeOpening {
-    int ComposeIsNewMessage = 0;  // 1 a new message or a forward as attachment; 0 a reply, a forward as original, a letter
-    int ComposeBlankForm = 0;     // the greeting, signature block and text start empty
-    int ComposeIsForward = 0;     // with ComposeIsNewMessage: forwarding as an attachment
-    int ForwardMode = 0;          // 0 none, 1 as attachment, 2 as original (loads ForwardOriginalFile)
-    std::string ForwardOriginalFile;
-    std::string ForwardAttachmentPath;  // the forwarded message's file, shown in the attachments field
-    bool ForwardAsPage = false;   // the forwarded file is a complete page, built as one
-    int StationeryMode = 0;       // opened for new stationery (F6)
-    int MailboxWindowOpen = 0;    // opened over the mailbox window: no Outbox and Inbox buttons
-};
+#include "compose/compose_form.h"
 
 // What the window did before it closed.
 struct ComposeOutcome {
@@ -29,6 +19,15 @@ struct ComposeOutcome {
 // Set by the mailbox window while it is open; openers pass it on in ComposeOpening.
 extern int MailboxWindowOpen;
 
+// What other windows see of the open compose window.
+struct ComposeWindowShown {
+    HWND window = nullptr;       // the open compose window, else null
+    // 1 while the browser view shows a preview of the message being written or of a theme: F3
+    // beeps, F4 sends, F12 reads the editor.
+    int ComposePreviewMode = 0;
+};
+extern ComposeWindowShown ComposeShown;
+
 // Builds and runs the compose window modally over the owner; returns when it has closed. While
 // one is open a second call only says so.
 ComposeOutcome OpenComposeWindow(HWND owner, const ComposeOpening& opening);
@@ -37,7 +36,13 @@ void SetComposeWindowStandIn(ComposeOutcome (*standIn)(HWND owner, const Compose
 
 // The Done command: returns the enlarged editor to its size, else closes the window (asking
 // first when the text has unsent changes).
-void CloseComposeWindow();
+void CloseComposeWindow(HWND dlg);
+// Puts the theme's font description, the stationery, MIDI, WAV and Mail-Me file names and the
+// title into the open compose window (after the theme editor's Cancel; start-up installs it).
+void RefreshComposeThemeFields();
+
+// The window's command table: its Ctrl+L entries, buttons, keys and tooltips.
+std::span<const CommandRow> ComposeCommandRows();
 
 // The texts the window shows and asks with.
 extern const char* const ComposeBusyText;      // a second window refused

@@ -8,7 +8,7 @@
 #include "base/paths.h"
 #include "text/text_util.h"
 #include "compose/send_checks.h"
-#include "mailbox/compose_form.h"
+#include "compose/compose_form.h"
 #include "send/outgoing_message.h"
 #include "send/themed_html.h"
 
@@ -42,17 +42,18 @@ std::string NewOutboxFile(const std::string& folder) {
 
 }  // namespace
 
-bool StoreInOutbox() {
+bool StoreInOutbox(HWND dlg) {
     const std::string folder = ProgramFolder + "OM_Data\\MAILBOX\\Outbox\\";
     if (!FolderExists(folder)) MakeFolder(folder);
     const std::string path = NewOutboxFile(folder);
     if (path.empty()) return false;
 
     OutgoingMessageRecord& m = OutgoingMessage;
-    m.Body = ComposeFieldText(ComposeId::Editor);
+    m.Body = ComposeFieldText(dlg, ComposeId::Editor);
     NormalizePlaceholders(m.Body);
     m.Body = ansi::ReplaceAll(m.Body, "[[fullname]]", ansi::EscapeHtml(m.ToName));
     m.Body = ansi::ReplaceAll(m.Body, "[[nickname]]", ansi::EscapeHtml(m.ToNick));
     int mode = BuildOutboxFile;
-    return BuildThemedHtml(mode, path, m.Body, ComposeWindow, ForwardAsPage) != 0 && FileExists(path);
+    SaveComposeWorkingTheme(dlg);
+    return BuildThemedHtml(mode, path, m.Body, dlg, ComposeOf(dlg).opening.ForwardAsPage) != 0 && FileExists(path);
 }

@@ -10,19 +10,18 @@
 #include "base/settings.h"
 #include "base/text_search.h"
 #include "text/text_util.h"
+#include "compose/compose_form.h"
 #include "compose/reply_text.h"
 #include "compose/subject_prompt.h"
 #include "contacts/address_book.h"
 #include "contacts/compose_contacts.h"
 #include "decode/codecs.h"
 #include "decode/header_fields.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "mailbox/viewer_state.h"
 #include "send/outgoing_message.h"
 #include "themes/theme_file.h"
 #include "themes/theme_state.h"
-#include "themes/working_theme.h"
 
 namespace {
 
@@ -30,14 +29,14 @@ const char* const CrLf = "\r\n";
 
 std::string Pick(const std::string& list) { return PickRandomAlternative(list); }
 
-std::string Field(int id) { return ComposeFieldText(id); }
-void SetField(int id, const std::string& text) { SetComposeFieldText(id, text); }
+std::string Field(HWND dlg, int id) { return ComposeFieldText(dlg, id); }
+void SetField(HWND dlg, int id, const std::string& text) { SetComposeFieldText(dlg, id, text); }
 
-HWND Editor() { return ComposeWindow ? GetDlgItem(ComposeWindow, ComposeId::Editor) : nullptr; }
+HWND Editor(HWND dlg) { return GetDlgItem(dlg, ComposeId::Editor); }
 
 // The editor's text with CR LF line ends whatever the control reports.
-std::string EditorText() {
-    const std::string text = Field(ComposeId::Editor);
+std::string EditorText(HWND dlg) {
+    const std::string text = Field(dlg, ComposeId::Editor);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -47,8 +46,8 @@ std::string EditorText() {
     return out;
 }
 
-void FocusEditor() {
-    if (HWND editor = Editor()) SetFocus(editor);
+void FocusEditor(HWND dlg) {
+    if (HWND editor = Editor(dlg)) SetFocus(editor);
 }
 
 // A field of the contact record: NULs made blanks, trimmed.
@@ -96,8 +95,8 @@ void ReloadReplyTheme() {
 }
 
 // The last "YOUR TEXT HERE" of the editor selected, in the control's own character positions.
-void SelectYourTextHere() {
-    HWND editor = Editor();
+void SelectYourTextHere(HWND dlg) {
+    HWND editor = Editor(dlg);
     if (!editor) return;
     char what[] = "YOUR TEXT HERE";
     FINDTEXTEXA find{};
@@ -114,19 +113,24 @@ void SelectYourTextHere() {
 }
 
 // The caret two lines down from the top, where the user writes.
-void CaretToThirdLine() {
-    HWND editor = Editor();
+void CaretToThirdLine(HWND dlg) {
+    HWND editor = Editor(dlg);
     if (!editor) return;
     LRESULT at = SendMessageA(editor, EM_LINEINDEX, 2, 0);
     if (at < 0) at = GetWindowTextLengthA(editor);
     SendMessageA(editor, EM_SETSEL, static_cast<WPARAM>(at), at);
 }
 
+// The photo box shows the photo (the default one for an empty path) unless photos are off.
+void ShowPhoto(HWND dlg, const std::string& path) {
+    if (ShowComposePhoto(GetDlgItem(dlg, ComposeId::DefaultPhoto), path)) ComposeOf(dlg).ComposePhotoShown = path;
+}
+
 }  // namespace
 
 // The photo shown for a contact found in the address book: its file in the photo folder, else
 // the default photo.
-void ShowContactPhoto(std::string photoName) {
+void ShowContactPhoto(HWND dlg, std::string photoName) {
     for (char& c : photoName)
         if (c == '\0') c = ' ';
     photoName = ansi::Trim(photoName);
@@ -134,11 +138,11 @@ void ShowContactPhoto(std::string photoName) {
                      photoName.find_first_of("\\/:") == std::string::npos &&
                      FileExists(AppPaths.PhotoFolder + photoName);
     if (!own) {
-        ShowComposePhoto("");
+        ShowPhoto(dlg, "");
         return;
     }
     SenderHasPhoto = 1;
-    ShowComposePhoto(AppPaths.PhotoFolder + photoName);
+    ShowPhoto(dlg, AppPaths.PhotoFolder + photoName);
     SenderHasPhoto = 0;
 }
 
@@ -156,25 +160,26 @@ std::string ResolveSignatureText(const std::string& name) {
     return name;
 }
 
-void PrepareReply() {
+void PrepareReply(HWND dlg) {
+    ComposeState& state = ComposeOf(dlg);
     const std::string& message = AnsweredMessage();
     const std::string header(MessageHeaderBlock(WithoutStatusLine(message)));
 
     const std::string name = ansi::Trim(GetReplyAddress(header).text);
-    SetField(ComposeId::ToName, name);
+    SetField(dlg, ComposeId::ToName, name);
     OutgoingMessage.ToNick = FirstWord(name);
-    SetField(ComposeId::ToNick, OutgoingMessage.ToNick);
+    SetField(dlg, ComposeId::ToNick, OutgoingMessage.ToNick);
     // Only a mail address is answered: never a group file path or anything else a header says.
     std::string address = ansi::Lower(ansi::Trim(GetListPostAddress(header)));
     if (!IsValidMailAddress(address)) address.clear();
-    SetField(ComposeId::ToAddress, address);
+    SetField(dlg, ComposeId::ToAddress, address);
 
     bool subjectFound = false;
     const std::string rawSubject = FindHeaderField(header, "subject", &subjectFound);
     if (subjectFound) {
         const ReplySubjectParts parts = ReplySubject(DecodeEncodedWords(ansi::Trim(rawSubject)), address);
-        SetField(ComposeId::Group, parts.group);
-        SetField(ComposeId::Subject, parts.subject);
+        SetField(dlg, ComposeId::Group, parts.group);
+        SetField(dlg, ComposeId::Subject, parts.subject);
     }
 
     ReplyWordLists lists{OutgoingMessage.YourHello, OutgoingMessage.YourRe, OutgoingMessage.YourBye,
@@ -182,165 +187,162 @@ void PrepareReply() {
     if (!address.empty() && FindAddressBookRecord(address) > 0) {
         AddressRecord& contact = CurrentAddressRecord;
         OutgoingMessage.YourName = ContactField(contact.SenderName);
-        SetField(ComposeId::FromName, OutgoingMessage.YourName);
+        SetField(dlg, ComposeId::FromName, OutgoingMessage.YourName);
         lists.signatures = ContactField(contact.SenderSignature);
-        SetField(ComposeId::Signature, lists.signatures);
-        SetField(ComposeId::FromAddress, ansi::Lower(ContactField(contact.SenderAddress)));
+        SetField(dlg, ComposeId::Signature, lists.signatures);
+        SetField(dlg, ComposeId::FromAddress, ansi::Lower(ContactField(contact.SenderAddress)));
 
-        ShowContactPhoto(std::string(contact.PhotoFile, sizeof contact.PhotoFile));
+        ShowContactPhoto(dlg, std::string(contact.PhotoFile, sizeof contact.PhotoFile));
 
-        SetField(ComposeId::ToName, ContactField(contact.ToName));
+        SetField(dlg, ComposeId::ToName, ContactField(contact.ToName));
         lists.nick = ContactField(contact.ToNickName);
-        SetField(ComposeId::ToNick, lists.nick);
+        SetField(dlg, ComposeId::ToNick, lists.nick);
         OutgoingMessage.ToNick = lists.nick;
-        SetField(ComposeId::Server, ContactField(contact.SendServer));
+        SetField(dlg, ComposeId::Server, ContactField(contact.SendServer));
         lists.hello = ContactField(contact.HelloLine);
-        SetField(ComposeId::Hello, lists.hello);
+        SetField(dlg, ComposeId::Hello, lists.hello);
         lists.re = ContactField(contact.ReLine);
         OutgoingMessage.YourRe = lists.re;
-        SetField(ComposeId::Re, lists.re);
+        SetField(dlg, ComposeId::Re, lists.re);
         lists.bye = ContactField(contact.ByeLine);
-        SetField(ComposeId::Bye, lists.bye);
+        SetField(dlg, ComposeId::Bye, lists.bye);
 
         const std::string tag = ContactGroupTag(ContactField(contact.SubjectTag));
-        SetField(ComposeId::Group, tag);
-        SetField(ComposeId::Subject, SubjectWithGroupTag(Field(ComposeId::Subject), tag));
+        SetField(dlg, ComposeId::Group, tag);
+        SetField(dlg, ComposeId::Subject, SubjectWithGroupTag(Field(dlg, ComposeId::Subject), tag));
 
         for (char& c : CurrentTheme.YourHomePage)
             if (c == '\xFF') c = '"';
     } else {
-        SetField(ComposeId::ToNick, OutgoingMessage.ToNick);
+        SetField(dlg, ComposeId::ToNick, OutgoingMessage.ToNick);
         // The nick comes from the received name here.
         lists.nick = ansi::EscapeHtml(OutgoingMessage.ToNick, false);
         lists.hello = Settings.Abook.Hello;
         lists.re = OutgoingMessage.YourRe = Settings.Abook.Re;
         lists.bye = Settings.Abook.Bye;
-        SetField(ComposeId::Hello, lists.hello);
-        SetField(ComposeId::Re, lists.re);
-        SetField(ComposeId::Bye, lists.bye);
+        SetField(dlg, ComposeId::Hello, lists.hello);
+        SetField(dlg, ComposeId::Re, lists.re);
+        SetField(dlg, ComposeId::Bye, lists.bye);
     }
 
     ReloadReplyTheme();
 
     const ReplyWords words = PickReplyWords(lists, Pick);
-    ComposeGreeting = words.greeting;
-    ComposeSignatureBlock = words.bye + CrLf + ResolveSignatureText(words.signatureName);
+    state.ComposeGreeting = words.greeting;
+    state.ComposeSignatureBlock = words.bye + CrLf + ResolveSignatureText(words.signatureName);
     // The correspondent's name and the list tag are received text: escaped like the quotation.
     const std::string introLine =
-        IntroductionLine(ansi::EscapeHtml(Field(ComposeId::Subject), false), words.intro, ansi::EscapeHtml(name, false),
-                         OutgoingMessage.ReplyTo, ReplySecondAddress);
+        IntroductionLine(ansi::EscapeHtml(Field(dlg, ComposeId::Subject), false), words.intro,
+                         ansi::EscapeHtml(name, false), OutgoingMessage.ReplyTo, state.ReplySecondAddress);
     const std::string quoted = ansi::EscapeHtml(CleanQuotedText(Viewing.ReplyQuoteText), false);
     const std::string nul(1, '\0');
-    ComposeGreeting = ansi::RemoveChars(ComposeGreeting, nul);
-    ComposeSignatureBlock = ansi::RemoveChars(ComposeSignatureBlock, nul);
+    state.ComposeGreeting = ansi::RemoveChars(state.ComposeGreeting, nul);
+    state.ComposeSignatureBlock = ansi::RemoveChars(state.ComposeSignatureBlock, nul);
 
-    OutgoingMessage.Body = AssembleReplyText(ComposeGreeting, introLine, quoted, ComposeSignatureBlock,
+    OutgoingMessage.Body = AssembleReplyText(state.ComposeGreeting, introLine, quoted, state.ComposeSignatureBlock,
                                              Settings.Name.QuoteAtEnd != 0);
-    SetField(ComposeId::Editor, OutgoingMessage.Body);
+    SetField(dlg, ComposeId::Editor, OutgoingMessage.Body);
 }
 
-void FillComposeFromAddressRecord(const std::string& photoPath) {
+void FillComposeFromAddressRecord(HWND dlg, const std::string& photoPath) {
     AddressRecord& contact = CurrentAddressRecord;
     OutgoingMessage.YourName = ContactField(contact.SenderName);
-    SetField(ComposeId::FromName, OutgoingMessage.YourName);
-    SetField(ComposeId::Signature, ContactField(contact.SenderSignature));
-    SetField(ComposeId::FromAddress, ansi::Lower(ContactField(contact.SenderAddress)));
-    SetField(ComposeId::Server, ContactField(contact.SendServer));
-    SetField(ComposeId::ToName, ContactField(contact.ToName));
-    ShowComposePhoto(photoPath);
-    SetField(ComposeId::ToNick, ContactField(contact.ToNickName));
-    SetField(ComposeId::ToAddress, ContactField(contact.ToAddress));
-    SetField(ComposeId::Hello, ContactField(contact.HelloLine));
-    SetField(ComposeId::Re, ContactField(contact.ReLine));
-    SetField(ComposeId::Bye, ContactField(contact.ByeLine));
-    SetField(ComposeId::Group, KnownTagSpelling(ContactField(contact.SubjectTag)));
+    SetField(dlg, ComposeId::FromName, OutgoingMessage.YourName);
+    SetField(dlg, ComposeId::Signature, ContactField(contact.SenderSignature));
+    SetField(dlg, ComposeId::FromAddress, ansi::Lower(ContactField(contact.SenderAddress)));
+    SetField(dlg, ComposeId::Server, ContactField(contact.SendServer));
+    SetField(dlg, ComposeId::ToName, ContactField(contact.ToName));
+    ShowPhoto(dlg, photoPath);
+    SetField(dlg, ComposeId::ToNick, ContactField(contact.ToNickName));
+    SetField(dlg, ComposeId::ToAddress, ContactField(contact.ToAddress));
+    SetField(dlg, ComposeId::Hello, ContactField(contact.HelloLine));
+    SetField(dlg, ComposeId::Re, ContactField(contact.ReLine));
+    SetField(dlg, ComposeId::Bye, ContactField(contact.ByeLine));
+    SetField(dlg, ComposeId::Group, KnownTagSpelling(ContactField(contact.SubjectTag)));
 
     // The marker of a server without authentication is not part of the account's title.
     const std::string server(contact.SendServer, sizeof contact.SendServer);
     const size_t marker = ansi::FindNoCase(server, "no-auth");
     if (marker != std::string::npos) {
         std::fill(contact.SendServer + marker, contact.SendServer + marker + 7, ' ');
-        SetField(ComposeId::Server, ContactField(contact.SendServer));
+        SetField(dlg, ComposeId::Server, ContactField(contact.SendServer));
     }
 
     const std::string recordTag(contact.SubjectTag, sizeof contact.SubjectTag);
-    const ContactSubjectParts parts = ContactSubject(recordTag, Field(ComposeId::Subject));
-    if (parts.groupSet) SetField(ComposeId::Group, parts.group);
-    SetField(ComposeId::Subject, parts.subject);
+    const ContactSubjectParts parts = ContactSubject(recordTag, Field(dlg, ComposeId::Subject));
+    if (parts.groupSet) SetField(dlg, ComposeId::Group, parts.group);
+    SetField(dlg, ComposeId::Subject, parts.subject);
 
     if (ansi::Trim(parts.group) == ansi::Trim(parts.subject) && Settings.Save.SubjectPrompt == "Start") {
-        PromptSubject(ComposeWindow);
+        PromptSubject(dlg);
         const std::string entered = ansi::Trim(OutgoingMessage.Subject);
-        SetField(ComposeId::Subject, parts.group.empty() ? entered : ansi::Trim(parts.group + " " + entered));
+        SetField(dlg, ComposeId::Subject, parts.group.empty() ? entered : ansi::Trim(parts.group + " " + entered));
     }
 }
 
-int PickAddresseeFromAddressBook() {
-    const std::string oldAddress = ansi::Trim(Field(ComposeId::ToAddress));
-    std::string text = EditorText();
+int PickAddresseeFromAddressBook(HWND dlg) {
+    ComposeState& state = ComposeOf(dlg);
+    const std::string oldAddress = ansi::Trim(Field(dlg, ComposeId::ToAddress));
+    std::string text = EditorText(dlg);
 
-    const AddressBookChoice choice = ShowAddressBook(ComposeWindow);
+    const AddressBookChoice choice = ShowAddressBook(dlg);
     const std::string chosen = ContactField(CurrentAddressRecord.ToAddress);
     if (!choice.AddressBookContactChosen || ansi::EqualsNoCase(chosen, oldAddress)) {
-        FocusEditor();
+        FocusEditor(dlg);
         return 1;
     }
     OutgoingMessage.ToAddress = chosen;
-    FillComposeFromAddressRecord(choice.AddressBookChosenPhotoPath);
+    FillComposeFromAddressRecord(dlg, choice.AddressBookChosenPhotoPath);
 
-    if (ComposeBlankForm) {
-        ComposeGreeting.clear();
-        ComposeSignatureBlock.clear();
+    if (state.opening.ComposeBlankForm) {
+        state.ComposeGreeting.clear();
+        state.ComposeSignatureBlock.clear();
     } else {
         std::string middle;
-        if (TextMiddle(text, ComposeGreeting, ComposeSignatureBlock, middle)) {
+        if (TextMiddle(text, state.ComposeGreeting, state.ComposeSignatureBlock, middle)) {
             const AddressRecord& contact = CurrentAddressRecord;
-            ComposeGreeting =
+            state.ComposeGreeting =
                 Pick(ContactField(contact.HelloLine)) + " " + Pick(ContactField(contact.ToNickName));
             const std::string closing = Pick(ContactField(contact.ByeLine));
             const std::string signature = ResolveSignatureText(Pick(ContactField(contact.SenderSignature)));
-            ComposeSignatureBlock = closing + CrLf + signature;
-            if (ComposeIsForward) {
+            state.ComposeSignatureBlock = closing + CrLf + signature;
+            if (state.opening.ComposeIsForward) {
                 const std::string& message = CurrentMessage.RawText;
-                text = ComposeGreeting + CrLf + CrLf + "Attached is a message from " +
+                text = state.ComposeGreeting + CrLf + CrLf + "Attached is a message from " +
                        ansi::EscapeHtml(ansi::Trim(GetReplyAddress(message).text), false) + ". Subject: " +
-                       ansi::EscapeHtml(GetMessageSubject(message), false) + CrLf + ComposeSignatureBlock;
+                       ansi::EscapeHtml(GetMessageSubject(message), false) + CrLf + state.ComposeSignatureBlock;
             } else {
-                text = ComposeGreeting + CrLf + CrLf + middle + CrLf + CrLf + ComposeSignatureBlock;
+                text = state.ComposeGreeting + CrLf + CrLf + middle + CrLf + CrLf + state.ComposeSignatureBlock;
             }
         }
     }
-    SetField(ComposeId::Editor, text);
+    SetField(dlg, ComposeId::Editor, text);
 
-    if (ComposeWindow) {
-        const std::string title = ProgramTitle + (ComposeIsNewMessage ? " - QUICK Message - Theme: "
-                                                                      : " - QUICK Reply - Theme: ") +
-                                  CurrentThemeName;
-        SetWindowTextA(ComposeWindow, title.c_str());
-    }
-    FocusEditor();
-    CaretToThirdLine();
+    const std::string title = ProgramTitle + (state.opening.ComposeIsNewMessage ? " - QUICK Message - Theme: "
+                                                                                : " - QUICK Reply - Theme: ") +
+                              CurrentThemeName;
+    SetWindowTextA(dlg, title.c_str());
+    FocusEditor(dlg);
+    CaretToThirdLine(dlg);
     return 0;
 }
 
-void ComposeAddressBookCommand() {
-    SaveWorkingTheme();
-    OutgoingMessage.ToName = Field(ComposeId::ToName);
-    PickAddresseeFromAddressBook();
-    if (ComposeWindow) RedrawWindow(ComposeWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+void ComposeAddressBookCommand(HWND dlg) {
+    SaveComposeWorkingTheme(dlg);
+    OutgoingMessage.ToName = Field(dlg, ComposeId::ToName);
+    PickAddresseeFromAddressBook(dlg);
+    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
     if (OutgoingMessage.YourName == "!") {
         OutgoingMessage.YourName.clear();
-        AskOriginalSenderName(ComposeWindow);
+        AskOriginalSenderName(dlg);
         CapitalizeWords(OutgoingMessage.YourName);
-        SetField(ComposeId::FromName, OutgoingMessage.YourName);
+        SetField(dlg, ComposeId::FromName, OutgoingMessage.YourName);
     }
 
-    FocusEditor();
-    SelectYourTextHere();
-    if (ComposeWindow) {
-        for (int id : {ComposeId::SendNow, ComposeId::SendLater})
-            if (HWND button = GetDlgItem(ComposeWindow, id)) ShowWindow(button, SW_SHOW);
-    }
-    FocusEditor();
+    FocusEditor(dlg);
+    SelectYourTextHere(dlg);
+    for (int id : {ComposeId::SendNow, ComposeId::SendLater})
+        if (HWND button = GetDlgItem(dlg, id)) ShowWindow(button, SW_SHOW);
+    FocusEditor(dlg);
 }

@@ -15,37 +15,31 @@
 #include "compose/outbox_store.h"
 #include "compose/send_checks.h"
 #include "contacts/address_book.h"
-#include "mailbox/compose_form.h"
+#include "compose/compose_form.h"
 #include "receive/accounts.h"
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
 #include "themes/theme_state.h"
-#include "themes/working_theme.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 
 namespace {
 
-// How the last BuildAndSendMessage ended.
+// How a sending from the form ended.
 enum class SendEnd { ChecksFailed, NotSent, Sent };
-SendEnd LastSendEnd = SendEnd::NotSent;
-// The last failed field check put the focus into the Subject field.
-bool SubjectFocused = false;
-// The address book refused the typed To address while a blind-copy list replaced it.
-bool ToAddressRefused = false;
 
 OutgoingMessageRecord& M = OutgoingMessage;
 
-HWND Field(int id) { return ComposeWindow ? GetDlgItem(ComposeWindow, id) : nullptr; }
+HWND Field(HWND dlg, int id) { return GetDlgItem(dlg, id); }
 
-void FocusEditor() {
-    if (HWND editor = Field(ComposeId::Editor)) SetFocus(editor);
+void FocusEditor(HWND dlg) {
+    if (HWND editor = Field(dlg, ComposeId::Editor)) SetFocus(editor);
 }
 
 // The enlarged editor back to its size, so that the fields a check names are visible.
-void NormalEditorSize() {
-    if (EditorEnlarged) RestoreEditorSize();
+void NormalEditorSize(HWND dlg) {
+    if (ComposeOf(dlg).EditorEnlarged) RestoreEditorSize(dlg);
 }
 
 std::string WorkHtml() { return AppPaths.WorkHtmlPath.empty() ? ProgramFolder + "om.htm" : AppPaths.WorkHtmlPath; }
@@ -53,32 +47,33 @@ std::string WorkHtml() { return AppPaths.WorkHtmlPath.empty() ? ProgramFolder + 
 std::string GroupsFolder() { return ProgramFolder + "OM_Data\\OM_Groups\\"; }
 
 // Fills the placeholders with picks from the To and Nick fields as they are now.
-bool FillFromForm(std::string& text, PlaceholderTarget target) {
-    return FillPlaceholders(text, ComposeFieldText(ComposeId::ToName), ComposeFieldText(ComposeId::ToNick),
+bool FillFromForm(HWND dlg, std::string& text, PlaceholderTarget target) {
+    return FillPlaceholders(text, ComposeFieldText(dlg, ComposeId::ToName), ComposeFieldText(dlg, ComposeId::ToNick),
                             PickRandomAlternative, target);
 }
 
 // The subject field with its placeholders filled, when it has any.
-void FillSubjectField() {
-    std::string subject = ComposeFieldText(ComposeId::Subject);
+void FillSubjectField(HWND dlg) {
+    std::string subject = ComposeFieldText(dlg, ComposeId::Subject);
     NormalizePlaceholders(subject);
-    if (FillFromForm(subject, PlaceholderTarget::Subject)) SetComposeFieldText(ComposeId::Subject, subject);
+    if (FillFromForm(dlg, subject, PlaceholderTarget::Subject)) SetComposeFieldText(dlg, ComposeId::Subject, subject);
 }
 
 // Body's placeholders filled; the editor shows the result when anything was filled.
-void FillBody() {
+void FillBody(HWND dlg) {
     NormalizePlaceholders(M.Body);
-    if (FillFromForm(M.Body, PlaceholderTarget::Text)) SetComposeFieldText(ComposeId::Editor, M.Body);
+    if (FillFromForm(dlg, M.Body, PlaceholderTarget::Text)) SetComposeFieldText(dlg, ComposeId::Editor, M.Body);
 }
 
-void PutBack(const std::string& subject, const std::string& text) {
-    SetComposeFieldText(ComposeId::Subject, subject);
-    SetComposeFieldText(ComposeId::Editor, text);
+void PutBack(HWND dlg, const std::string& subject, const std::string& text) {
+    SetComposeFieldText(dlg, ComposeId::Subject, subject);
+    SetComposeFieldText(dlg, ComposeId::Editor, text);
 }
 
-bool ChecksPass() {
-    return CheckSendFields(M.YourName, M.YourAddress, M.ToName, M.ToAddress, M.Subject, M.YourSMTPServer) &&
-           !ToAddressRefused && StoreComposeAddress(ansi::Lower(M.ToAddress), ReadComposeAddressFields(ComposeWindow));
+bool ChecksPass(HWND dlg) {
+    return CheckSendFields(dlg, M.YourName, M.YourAddress, M.ToName, M.ToAddress, M.Subject, M.YourSMTPServer) &&
+           !ComposeOf(dlg).ToAddressRefused &&
+           StoreComposeAddress(ansi::Lower(M.ToAddress), ReadComposeAddressFields(dlg));
 }
 
 std::vector<std::string> AccountTitles() {
@@ -92,8 +87,8 @@ std::vector<std::string> AccountTitles() {
 }
 
 // The first list file name free for this window: BCC.TXT, or BCCSL<n>.TXT once Send Later was used.
-std::string BlindCopyListPath() {
-    if (!SendLaterUsed) return GroupsFolder() + "BCC.TXT";
+std::string BlindCopyListPath(HWND dlg) {
+    if (!ComposeOf(dlg).SendLaterUsed) return GroupsFolder() + "BCC.TXT";
     for (int n = 1;; ++n) {
         const std::string path = GroupsFolder() + "BCCSL" + std::to_string(n) + ".TXT";
         if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return path;
@@ -101,8 +96,9 @@ std::string BlindCopyListPath() {
 }
 
 // Builds `mode` into the work file and reads it back into Body; false when the builder failed.
-bool BuildIntoBody(int mode) {
-    if (!BuildThemedHtml(mode, WorkHtml(), M.Body, ComposeWindow, ForwardAsPage)) return false;
+bool BuildIntoBody(HWND dlg, int mode) {
+    SaveComposeWorkingTheme(dlg);
+    if (!BuildThemedHtml(mode, WorkHtml(), M.Body, dlg, ComposeOf(dlg).opening.ForwardAsPage)) return false;
     std::string page;
     if (!ReadWholeFile(WorkHtml(), page)) return false;
     M.Body = std::move(page);
@@ -111,36 +107,37 @@ bool BuildIntoBody(int mode) {
 
 }  // namespace
 
-void CollectComposeFields() {
-    M.YourName = ComposeFieldText(ComposeId::FromName);
-    M.YourNick = ComposeFieldText(ComposeId::Signature);
-    M.YourAddress = ComposeFieldText(ComposeId::FromAddress);
-    M.ToName = ComposeFieldText(ComposeId::ToName);
-    M.ToNick = ComposeFieldText(ComposeId::ToNick);
-    M.ToAddress = ComposeFieldText(ComposeId::ToAddress);
+void CollectComposeFields(HWND dlg) {
+    M.YourName = ComposeFieldText(dlg, ComposeId::FromName);
+    M.YourNick = ComposeFieldText(dlg, ComposeId::Signature);
+    M.YourAddress = ComposeFieldText(dlg, ComposeId::FromAddress);
+    M.ToName = ComposeFieldText(dlg, ComposeId::ToName);
+    M.ToNick = ComposeFieldText(dlg, ComposeId::ToNick);
+    M.ToAddress = ComposeFieldText(dlg, ComposeId::ToAddress);
     const std::string typedTo = M.ToAddress;
-    M.Subject = ComposeFieldText(ComposeId::Subject);
-    if (RemoveSpamMarkers(M.Subject)) SetComposeFieldText(ComposeId::Subject, M.Subject);
+    M.Subject = ComposeFieldText(dlg, ComposeId::Subject);
+    if (RemoveSpamMarkers(M.Subject)) SetComposeFieldText(dlg, ComposeId::Subject, M.Subject);
 
-    M.YourSMTPServer = ComposeFieldText(ComposeId::Server);
-    M.YourHello = ComposeFieldText(ComposeId::Hello);
-    M.YourRe = ComposeFieldText(ComposeId::Re);
-    M.YourBye = ComposeFieldText(ComposeId::Bye);
-    M.LogReplies = ComposeWindow && IsDlgButtonChecked(ComposeWindow, ComposeId::LogCheck) == BST_CHECKED ? 1 : 0;
-    M.Body = ComposeFieldText(ComposeId::Editor);
-    M.Attachments = ComposeFieldText(ComposeId::Attachments);
+    M.YourSMTPServer = ComposeFieldText(dlg, ComposeId::Server);
+    M.YourHello = ComposeFieldText(dlg, ComposeId::Hello);
+    M.YourRe = ComposeFieldText(dlg, ComposeId::Re);
+    M.YourBye = ComposeFieldText(dlg, ComposeId::Bye);
+    M.LogReplies = IsDlgButtonChecked(dlg, ComposeId::LogCheck) == BST_CHECKED ? 1 : 0;
+    M.Body = ComposeFieldText(dlg, ComposeId::Editor);
+    M.Attachments = ComposeFieldText(dlg, ComposeId::Attachments);
     for (char& c : CurrentTheme.YourHomePage)
         if (static_cast<unsigned char>(c) == 255) c = '"';
 
-    ToAddressRefused = false;
-    M.Bcc = ComposeFieldText(ComposeId::Bcc);
+    ComposeState& state = ComposeOf(dlg);
+    state.ToAddressRefused = false;
+    M.Bcc = ComposeFieldText(dlg, ComposeId::Bcc);
     if (ansi::Trim(M.Bcc) == ";") M.Bcc.clear();
     if (M.Bcc.empty()) return;
 
     const bool toIsGroup = IsGroupAddressPath(typedTo);
     // A black-listed addressee must not go out hidden behind the list file.
     if (!toIsGroup)
-        ToAddressRefused = !StoreComposeAddress(ansi::Lower(ansi::Trim(typedTo)), ReadComposeAddressFields(ComposeWindow));
+        state.ToAddressRefused = !StoreComposeAddress(ansi::Lower(ansi::Trim(typedTo)), ReadComposeAddressFields(dlg));
     std::vector<BlindCopyEntry> entries;
     for (const std::string& address : BlindCopyAddresses(typedTo, M.Bcc)) {
         BlindCopyEntry entry{address, ""};
@@ -150,185 +147,191 @@ void CollectComposeFields() {
     std::string groupText;
     if (toIsGroup && FileExists(typedTo)) ReadWholeFile(typedTo, groupText);
     MakeFolder(GroupsFolder());
-    M.ToAddress = BlindCopyListPath();
+    M.ToAddress = BlindCopyListPath(dlg);
     if (!WriteFileReplacing(M.ToAddress, BlindCopyListText(entries, groupText)))
-        ShowMessage("The file " + M.ToAddress + " cannot be written.", 48, ProgramTitle, ComposeWindow);
+        ShowMessage("The file " + M.ToAddress + " cannot be written.", 48, ProgramTitle, dlg);
 }
 
-int CheckSendFields(std::string& fromName, std::string& fromAddress, std::string& toName, std::string& toAddress,
-                    std::string& subject, std::string& server) {
-    SubjectFocused = false;
+int CheckSendFields(HWND dlg, std::string& fromName, std::string& fromAddress, std::string& toName,
+                    std::string& toAddress, std::string& subject, std::string& server) {
+    ComposeState& state = ComposeOf(dlg);
+    state.SubjectFocused = false;
     SendFieldTexts texts{fromName, fromAddress, toName, toAddress, subject, server};
     const bool groupExists = IsGroupAddressPath(toAddress) && FileExists(toAddress);
     const SendFieldVerdict verdict = CheckSendFieldTexts(texts, AccountTitles(), groupExists);
     server = texts.server;
     if (verdict.ok) return 1;
-    ShowMessage(verdict.message, 32, ProgramTitle, ComposeWindow);
+    ShowMessage(verdict.message, 32, ProgramTitle, dlg);
     if (verdict.focusSubject) {
-        if (HWND field = Field(ComposeId::Subject)) {
+        if (HWND field = Field(dlg, ComposeId::Subject)) {
             SetFocus(field);
             // The caret at the end, as an End key stroke leaves it.
             const int length = GetWindowTextLengthA(field);
             SendMessageA(field, EM_SETSEL, length, length);
-            SubjectFocused = true;
+            state.SubjectFocused = true;
         }
     }
     return 0;
 }
 
-int CheckHtmlStructure() {
+int CheckHtmlStructure(HWND dlg) {
     const HtmlStructureVerdict verdict = CheckHtmlStructureText(M.Body);
     if (!verdict.message.empty()) {
-        ShowMessage(verdict.message, 48, "ERROR", ComposeWindow);
-        FocusEditor();
+        ShowMessage(verdict.message, 48, "ERROR", dlg);
+        FocusEditor(dlg);
     }
     return verdict.result;
 }
 
-int CleanComposeSubject() {
-    const std::string group = ComposeFieldText(ComposeId::Group);
-    const CleanSubject clean = CleanSubjectText(ComposeFieldText(ComposeId::Subject), group);
-    if (clean.group != group) SetComposeFieldText(ComposeId::Group, clean.group);
-    SetComposeFieldText(ComposeId::Subject, clean.subject);
+int CleanComposeSubject(HWND dlg) {
+    const std::string group = ComposeFieldText(dlg, ComposeId::Group);
+    const CleanSubject clean = CleanSubjectText(ComposeFieldText(dlg, ComposeId::Subject), group);
+    if (clean.group != group) SetComposeFieldText(dlg, ComposeId::Group, clean.group);
+    SetComposeFieldText(dlg, ComposeId::Subject, clean.subject);
     return 1;
 }
 
-void OfferMhtRenameForEmlForward() {
-    if (!ComposeIsForward || ansi::Lower(M.ToAddress).find(ZadAddressMark) == std::string::npos ||
-        !ansi::EndsWithNoCase(ForwardAttachmentPath, ".eml"))
+void OfferMhtRenameForEmlForward(HWND dlg) {
+    ComposeOpening& opening = ComposeOf(dlg).opening;
+    if (!opening.ComposeIsForward || ansi::Lower(M.ToAddress).find(ZadAddressMark) == std::string::npos ||
+        !ansi::EndsWithNoCase(opening.ForwardAttachmentPath, ".eml"))
         return;
     if (ShowMessage("You are forwarding an .EML message to an ZAD user.\r\nDo you want to change the extension to .MHT?",
-                    36, ProgramTitle, ComposeWindow) != IDYES)
+                    36, ProgramTitle, dlg) != IDYES)
         return;
-    const std::string oldPath = ForwardAttachmentPath;
+    const std::string oldPath = opening.ForwardAttachmentPath;
     const std::string newPath = oldPath.substr(0, oldPath.size() - 4) + ".mht";
     if (!MoveFileExA(oldPath.c_str(), newPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
-        ShowMessage("The file " + oldPath + " cannot be renamed.", 48, ProgramTitle, ComposeWindow);
+        ShowMessage("The file " + oldPath + " cannot be renamed.", 48, ProgramTitle, dlg);
         return;
     }
-    ForwardAttachmentPath = newPath;
+    opening.ForwardAttachmentPath = newPath;
     // Other attachments stay in the list.
     const std::string replaced = ansi::ReplaceAll(M.Attachments, oldPath, newPath);
     M.Attachments = replaced != M.Attachments ? replaced : newPath;
-    SetComposeFieldText(ComposeId::Attachments, M.Attachments);
+    SetComposeFieldText(dlg, ComposeId::Attachments, M.Attachments);
 }
 
-void BuildAndSendMessage() {
-    LastSendEnd = SendEnd::ChecksFailed;
-    CollectComposeFields();
-    if (!ChecksPass()) {
-        NormalEditorSize();
-        return;
+namespace {
+SendEnd SendFromForm(HWND dlg) {
+    CollectComposeFields(dlg);
+    if (!ChecksPass(dlg)) {
+        NormalEditorSize(dlg);
+        return SendEnd::ChecksFailed;
     }
-    LastSendEnd = SendEnd::NotSent;
+    SendEnd end = SendEnd::NotSent;
     Settings.Abook.SMTPServer = M.YourSMTPServer;
-    OfferMhtRenameForEmlForward();
+    OfferMhtRenameForEmlForward(dlg);
     // The sender's summary and question always come up for a message from the compose window.
     const int dontAsk = Settings.Font.SendDontAsk;
     Settings.Font.SendDontAsk = 0;
     const std::string text = M.Body;
-    if (BuildIntoBody(BuildSendNow)) {
+    if (BuildIntoBody(dlg, BuildSendNow)) {
         Sleep(200);
-        if (SmtpSendMessage(BuildSendNow, "", ComposeWindow) == 1) LastSendEnd = SendEnd::Sent;
+        if (SmtpSendMessage(BuildSendNow, "", dlg) == 1) end = SendEnd::Sent;
     }
     M.Body = text;
     Settings.Font.SendDontAsk = dontAsk;
-    FocusEditor();
+    FocusEditor(dlg);
+    return end;
 }
+}  // namespace
 
-void ComposeSendNow() {
-    if (SendNowBusy) {
-        FocusEditor();
+void BuildAndSendMessage(HWND dlg) { SendFromForm(dlg); }
+
+void ComposeSendNow(HWND dlg) {
+    ComposeState& state = ComposeOf(dlg);
+    if (state.SendNowBusy) {
+        FocusEditor(dlg);
         return;
     }
-    SendNowBusy = 1;
-    if (EditorEnlarged) {
-        RestoreEditorSize();
+    state.SendNowBusy = 1;
+    if (state.EditorEnlarged) {
+        RestoreEditorSize(dlg);
         Sleep(100);
     }
-    M.Body = ComposeFieldText(ComposeId::Editor);
+    M.Body = ComposeFieldText(dlg, ComposeId::Editor);
     const std::string savedText = M.Body;
-    if (!CheckHtmlStructure()) {
-        SetComposeFieldText(ComposeId::Editor, savedText);
-        SendNowBusy = 0;
+    if (!CheckHtmlStructure(dlg)) {
+        SetComposeFieldText(dlg, ComposeId::Editor, savedText);
+        state.SendNowBusy = 0;
         return;
     }
-    const std::string savedSubject = ComposeFieldText(ComposeId::Subject);
-    SaveWorkingTheme();
-    FillSubjectField();
-    CleanComposeSubject();
-    FillBody();
-    SubjectFocused = false;
-    BuildAndSendMessage();
+    const std::string savedSubject = ComposeFieldText(dlg, ComposeId::Subject);
+    SaveComposeWorkingTheme(dlg);
+    FillSubjectField(dlg);
+    CleanComposeSubject(dlg);
+    FillBody(dlg);
+    state.SubjectFocused = false;
+    const SendEnd end = SendFromForm(dlg);
 
-    if (LastSendEnd == SendEnd::Sent) {
-        AnsweredFlag = 1;
-        NoteComposeTextSent();
+    if (end == SendEnd::Sent) {
+        state.AnsweredFlag = 1;
+        NoteComposeTextSent(dlg);
     }
-    PutBack(savedSubject, savedText);
-    SendNowBusy = 0;
+    PutBack(dlg, savedSubject, savedText);
+    state.SendNowBusy = 0;
     // A failed subject check leaves the caret where the user has to type.
-    if (LastSendEnd == SendEnd::ChecksFailed && SubjectFocused) {
-        if (HWND field = Field(ComposeId::Subject)) {
+    if (end == SendEnd::ChecksFailed && state.SubjectFocused) {
+        if (HWND field = Field(dlg, ComposeId::Subject)) {
             SetFocus(field);
             SendMessageA(field, EM_SETSEL, savedSubject.size(), savedSubject.size());
         }
     } else {
-        FocusEditor();
+        FocusEditor(dlg);
     }
 }
 
-void ComposeSendLater() {
-    const std::string savedSubject = ComposeFieldText(ComposeId::Subject);
-    const std::string savedText = ComposeFieldText(ComposeId::Editor);
+void ComposeSendLater(HWND dlg) {
+    const std::string savedSubject = ComposeFieldText(dlg, ComposeId::Subject);
+    const std::string savedText = ComposeFieldText(dlg, ComposeId::Editor);
     M.Body = savedText;
-    if (!CheckHtmlStructure()) {
-        PutBack(savedSubject, savedText);
+    if (!CheckHtmlStructure(dlg)) {
+        PutBack(dlg, savedSubject, savedText);
         return;
     }
-    SaveWorkingTheme();
-    FillSubjectField();
-    SendLaterUsed = 1;
-    CollectComposeFields();
-    FillBody();
-    if (!ChecksPass()) {
-        PutBack(savedSubject, savedText);
+    SaveComposeWorkingTheme(dlg);
+    FillSubjectField(dlg);
+    ComposeOf(dlg).SendLaterUsed = 1;
+    CollectComposeFields(dlg);
+    FillBody(dlg);
+    if (!ChecksPass(dlg)) {
+        PutBack(dlg, savedSubject, savedText);
         return;
     }
-    OfferMhtRenameForEmlForward();
+    OfferMhtRenameForEmlForward(dlg);
 
     bool stored = false;
-    if (BuildIntoBody(BuildOutboxFile) && SmtpSendMessage(BuildOutboxFile, "", ComposeWindow)) {
-        stored = StoreInOutbox();
-        PutBack(savedSubject, savedText);
+    if (BuildIntoBody(dlg, BuildOutboxFile) && SmtpSendMessage(BuildOutboxFile, "", dlg)) {
+        stored = StoreInOutbox(dlg);
+        PutBack(dlg, savedSubject, savedText);
         if (stored)
-            ShowMessage("Done..!\r\n\r\nMessage is stored in the OUTBOX folder.", 64, ProgramTitle, ComposeWindow);
+            ShowMessage("Done..!\r\n\r\nMessage is stored in the OUTBOX folder.", 64, ProgramTitle, dlg);
         else
-            ShowMessage("The message could not be stored in the OUTBOX folder.", 48, ProgramTitle, ComposeWindow);
+            ShowMessage("The message could not be stored in the OUTBOX folder.", 48, ProgramTitle, dlg);
     }
-    PutBack(savedSubject, savedText);
-    FocusEditor();
+    PutBack(dlg, savedSubject, savedText);
+    FocusEditor(dlg);
     if (stored) {
-        AnsweredFlag = 1;
-        NoteComposeTextSent();
+        ComposeOf(dlg).AnsweredFlag = 1;
+        NoteComposeTextSent(dlg);
     }
 }
 
-void ViewInDefaultMailer() {
+void ViewInDefaultMailer(HWND dlg) {
     const std::string folder = ProgramFolder + "om_data\\om_system\\om_temp\\";
     const std::string exportPath = folder + "omtemp~~.eml";
     DeleteFileA(exportPath.c_str());
     MakeFolder(folder);
-    CollectComposeFields();
+    CollectComposeFields(dlg);
     const int dontAsk = Settings.Font.SendDontAsk;
     Settings.Font.SendDontAsk = 0;
     const std::string text = M.Body;
-    if (BuildIntoBody(BuildDefaultMailer)) {
-        const int written =
-            SmtpSendMessage(BuildDefaultMailer, exportPath, ComposeWindow, {.MailerExportActive = true});
+    if (BuildIntoBody(dlg, BuildDefaultMailer)) {
+        const int written = SmtpSendMessage(BuildDefaultMailer, exportPath, dlg, {.MailerExportActive = true});
         // The sender has told the user when it could not write the file.
         if (written) {
-            const HINSTANCE opened = ShellExecuteA(ComposeWindow, "open", exportPath.c_str(), "", folder.c_str(),
+            const HINSTANCE opened = ShellExecuteA(dlg, "open", exportPath.c_str(), "", folder.c_str(),
                                                    SW_SHOWMAXIMIZED);
             Sleep(100);
             if (reinterpret_cast<INT_PTR>(opened) <= 32)
@@ -337,16 +340,16 @@ void ViewInDefaultMailer() {
     }
     M.Body = text;
     Settings.Font.SendDontAsk = dontAsk;
-    if (ComposeWindow) RedrawWindow(ComposeWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    if (HWND button = Field(ComposeId::ViewInBrowser)) SetFocus(button);
-    FocusEditor();
+    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (HWND button = Field(dlg, ComposeId::ViewInBrowser)) SetFocus(button);
+    FocusEditor(dlg);
 }
 
-void ShowComposeHelp() {
-    FocusEditor();
-    HWND senderName = Field(ComposeId::FromName);
+void ShowComposeHelp(HWND dlg) {
+    FocusEditor(dlg);
+    HWND senderName = Field(dlg, ComposeId::FromName);
     if (senderName) EnableWindow(senderName, FALSE);
-    ShellExecuteA(ComposeWindow, nullptr, AppPaths.HelpIndexPath.c_str(), nullptr, nullptr, SW_SHOW);
+    ShellExecuteA(dlg, nullptr, AppPaths.HelpIndexPath.c_str(), nullptr, nullptr, SW_SHOW);
     Sleep(1000);
     if (senderName) EnableWindow(senderName, TRUE);
 }

@@ -5,6 +5,8 @@
 #include "send/outgoing_message.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
+#include <array>
+#include <span>
 #include <string>
 
 const char* const BlankSubjectWarning =
@@ -14,7 +16,7 @@ const char* const BlankNameWarning = "Please complete the name of the original s
 
 namespace {
 
-// What sets one prompt apart from the others.
+// What sets one prompt apart from the others, and the open prompt's state.
 struct Prompt {
     int firstId;            // the dialog's ids run from firstId to firstId + 8
     const char* label;
@@ -22,33 +24,18 @@ struct Prompt {
     bool enterIsOk;         // Enter is a key of the dialog rather than the default button's
     bool escapeKeeps;       // Escape leaves the value as it was when the prompt opened
     std::string* value;
+    std::span<const CommandRow> commands;
     std::string before = {};
 };
 
-Prompt* g_prompt = nullptr;  // the open prompt's
-
+Prompt& StateOf(HWND dlg) { return *WindowState<Prompt>(dlg); }
 int FieldOf(const Prompt& p) { return p.firstId + 4; }
-int OkOf(const Prompt& p) { return p.firstId + 7; }
-int CancelOf(const Prompt& p) { return p.firstId + 8; }
 
-void Build(HWND dlg, const Prompt& p) {
-    CenterWindow(dlg, 1);
-    AddLabel(dlg, p.firstId + 1, p.label, 5, 2, 190, 10, SS_CENTER);
-    AddEdit(dlg, FieldOf(p), *p.value, ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP, 5, 13, 190, 13);
-    AddButton(dlg, CancelOf(p), "Cancel", 69, 34, 31, 13);
-    AddButton(dlg, OkOf(p), "OK", 101, 34, 31, 13, true);
-    if (p.enterIsOk)
-        SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}, {VK_RETURN, CmdCloseEnter}});
-    else
-        SetDialogKeys(dlg, {{VK_F10, CmdScreenCapture}, {VK_ESCAPE, CmdClose}});
-    MoveCursorToButton(dlg, 113, 42, 1);
-    SetFocus(GetDlgItem(dlg, FieldOf(p)));
-}
-
-void Confirm(HWND dlg, Prompt& p) {
+void Confirm(HWND dlg) {
+    Prompt& p = StateOf(dlg);
     *p.value = ControlText(dlg, FieldOf(p));
     if (!ansi::Trim(*p.value).empty()) {
-        EndDialog(dlg, 1);
+        CloseWindowFromTable(dlg, 1);
         return;
     }
     if (!p.blankWarning) return;
@@ -56,58 +43,81 @@ void Confirm(HWND dlg, Prompt& p) {
     SetFocus(GetDlgItem(dlg, FieldOf(p)));
 }
 
+// The Cancel button empties the value.
+void CancelPrompt(HWND dlg) {
+    StateOf(dlg).value->clear();
+    CloseWindowFromTable(dlg, 0);
+}
+
+// Escape, the close box and Cancel from the keyboard: the value as it was, or empty.
+void EscapePrompt(HWND dlg) {
+    Prompt& p = StateOf(dlg);
+    if (p.escapeKeeps) *p.value = p.before;
+    else p.value->clear();
+    CloseWindowFromTable(dlg, 0);
+}
+
+bool EnterIsOk(HWND dlg) { return StateOf(dlg).enterIsOk; }
+
+// A prompt's commands for its ids.
+constexpr std::array<CommandRow, 6> RowsOf(int first, WORD enterKey) {
+    return {{
+        {first + 7, nullptr, 0, 0, nullptr, nullptr, Confirm},
+        {IDOK, nullptr, 0, 0, nullptr, nullptr, Confirm},
+        {CmdCloseEnter, nullptr, enterKey, 0, nullptr, nullptr, Confirm, EnterIsOk},
+        {first + 8, nullptr, 0, 0, nullptr, nullptr, CancelPrompt},
+        {CmdClose, nullptr, VK_ESCAPE, 0, nullptr, nullptr, EscapePrompt},
+        {IDCANCEL, nullptr, 0, 0, nullptr, nullptr, EscapePrompt},
+    }};
+}
+constexpr auto kSubjectRows = RowsOf(6600, VK_RETURN);
+constexpr auto kChangeSubjectRows = RowsOf(6700, 0);
+constexpr auto kNameRows = RowsOf(6800, 0);
+
 INT_PTR CALLBACK PromptProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Prompt& p = *g_prompt;
-    if (IsControlColorMessage(msg))
-        return AnswerControlColor(msg, wParam, lParam,
-                                  {{p.firstId, p.firstId + 2, LabelText, LabelBack},
-                                   {p.firstId + 3, p.firstId + 5, FieldText, FieldBack}});
-    switch (msg) {
-    case WM_INITDIALOG:
-        Build(dlg, p);
+    if (msg == WM_INITDIALOG) {
+        const Prompt& p = *reinterpret_cast<Prompt*>(lParam);
+        CenterWindow(dlg, 1);
+        const ControlRow rows[] = {
+            {p.firstId + 1, ControlKind::Label, p.label, 5, 2, 190, 10, SS_CENTER},
+            {FieldOf(p), ControlKind::Edit, p.value->c_str(), 5, 13, 190, 13, ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP},
+            {p.firstId + 8, ControlKind::Button, "Cancel", 69, 34, 31, 13},
+            {p.firstId + 7, ControlKind::DefaultButton, "OK", 101, 34, 31, 13},
+        };
+        AddControls(dlg, rows);
+        MoveCursorToButton(dlg, 113, 42, 1);
+        SetFocus(GetDlgItem(dlg, FieldOf(p)));
         return FALSE;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        const bool click = HIWORD(wParam) == BN_CLICKED;
-        if (id == CmdScreenCapture) {
-            CaptureDialog(dlg);
-        } else if ((id == OkOf(p) && click) || id == IDOK || (id == CmdCloseEnter && p.enterIsOk)) {
-            Confirm(dlg, p);
-        } else if (id == CancelOf(p) && click) {
-            p.value->clear();
-            EndDialog(dlg, 0);
-        } else if (id == CmdClose || id == IDCANCEL) {
-            if (p.escapeKeeps) *p.value = p.before;
-            else p.value->clear();
-            EndDialog(dlg, 0);
-        } else {
-            return FALSE;
-        }
-        return TRUE;
     }
+    if (IsControlColorMessage(msg)) {
+        const Prompt* p = WindowState<Prompt>(dlg);
+        if (!p) return FALSE;
+        return AnswerControlColor(msg, wParam, lParam,
+                                  {{p->firstId, p->firstId + 2, LabelText, LabelBack},
+                                   {p->firstId + 3, p->firstId + 5, FieldText, FieldBack}});
     }
     return FALSE;
 }
 
 void Run(HWND owner, Prompt prompt) {
     prompt.before = *prompt.value;
-    Prompt* outer = g_prompt;
-    g_prompt = &prompt;
-    DialogFrame frame{"", 0, 0, 200, 56, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
-    RunModalDialog(owner, frame, PromptProc, 0);
-    g_prompt = outer;
+    WindowSpec spec;
+    spec.frame = {"", 0, 0, 200, 56, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
+    spec.proc = PromptProc;
+    spec.commands = prompt.commands;
+    RunModalWindow(owner, spec, prompt);
 }
 
 }  // namespace
 
 void PromptSubject(HWND owner) {
-    Run(owner, {6600, "Subject:", BlankSubjectWarning, true, false, &OutgoingMessage.Subject});
+    Run(owner, {6600, "Subject:", BlankSubjectWarning, true, false, &OutgoingMessage.Subject, kSubjectRows});
 }
 
 void PromptChangeSubject(HWND owner) {
-    Run(owner, {6700, "Subject:", nullptr, false, true, &OutgoingMessage.Subject});
+    Run(owner, {6700, "Subject:", nullptr, false, true, &OutgoingMessage.Subject, kChangeSubjectRows});
 }
 
 void AskOriginalSenderName(HWND owner) {
-    Run(owner, {6800, "Name:", BlankNameWarning, false, false, &Settings.Name.YourName});
+    Run(owner, {6800, "Name:", BlankNameWarning, false, false, &Settings.Name.YourName, kNameRows});
 }

@@ -2,10 +2,8 @@
 
 #include "base/paths.h"
 #include "base/settings.h"
-#include "mailbox/compose_form.h"
 
 int SenderHasPhoto = 0;
-std::string ComposePhotoShown;
 
 namespace {
 AddressBookChoice (*g_choiceStandIn)(HWND owner) = nullptr;
@@ -17,17 +15,15 @@ AddressBookChoice ShowAddressBook(HWND owner) {
     return g_choiceStandIn ? g_choiceStandIn(owner) : AddressBookChoice{};
 }
 
-void ShowComposePhoto(const std::string& photoPath) {
-    if (Settings.Options.DoNotShowPhoto) return;
-    ComposePhotoShown = photoPath;
-    if (!ComposeWindow) return;
+bool ShowComposePhoto(HWND box, const std::string& photoPath) {
+    if (Settings.Options.DoNotShowPhoto) return false;
     // Only the default picture is drawn for now; a contact's photo is drawn by the photo box
     // that comes with the address book window.
-    HWND box = GetDlgItem(ComposeWindow, ComposeId::DefaultPhoto);
-    if (!box || !photoPath.empty()) return;
+    if (!box || !photoPath.empty()) return true;
     if (HBITMAP picture = LoadBitmapA(AppInstance, "DOG-ICO_BMP")) {
         HGDIOBJ old = reinterpret_cast<HGDIOBJ>(
             SendMessageA(box, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)));
         if (old && old != picture) DeleteObject(old);
     }
+    return true;
 }

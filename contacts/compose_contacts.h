@@ -20,9 +20,6 @@ AddressBookChoice ShowAddressBook(HWND owner);
 // CurrentAddressRecord and answer with a chosen contact. Null: nobody is chosen.
 void SetAddressBookChoiceStandIn(AddressBookChoice (*standIn)(HWND owner));
 
-// Shows `photoPath`, or the default photo for an empty path, in the compose window's photo box,
-// unless the DoNotShowPhoto option is on.
-void ShowComposePhoto(const std::string& photoPath);
-// What the photo box shows since the last ShowComposePhoto: the photo's path, empty for the
-// default photo.
-extern std::string ComposePhotoShown;
+// Shows `photoPath`, or the default photo for an empty path, in the compose window's photo box
+// `photoBox`, unless the DoNotShowPhoto option is on; false when it is (nothing shown).
+bool ShowComposePhoto(HWND photoBox, const std::string& photoPath);

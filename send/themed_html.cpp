@@ -9,7 +9,6 @@
 #include "base/safe_write.h"
 #include "text/text_util.h"
 #include "decode/link_runs.h"
-#include "themes/working_theme.h"
 #include "decode/local_files.h"
 #include "decode/outgoing_html.h"
 #include "mailbox/current_message.h"
@@ -97,7 +96,6 @@ void AppendLines(std::string& page, const std::string& text, bool links) {
 
 int BuildThemedHtml(int& mode, const std::string& outputPath, const std::string& text, HWND owner, bool asPage) {
     std::string work = NormalizeBreakTags(text);
-    if (mode != BuildThemeSample) SaveWorkingTheme();
     const DocumentKind kind = DocumentKindOf(work, asPage);
     CurrentThemeFields& t = CurrentTheme;
 

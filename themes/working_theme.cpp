@@ -7,10 +7,8 @@
 #include "base/safe_write.h"
 #include "base/settings.h"
 #include "text/text_util.h"
-#include "mailbox/compose_form.h"
 #include "themes/theme_file.h"
 #include "themes/theme_state.h"
-#include "toolkit/path_parts.h"
 
 namespace {
 
@@ -32,10 +30,10 @@ std::string QuotesBack(std::string_view text) {
 }
 
 // Both writers end here: field 41 as "1" or "0", the line through a temporary file.
-void WriteWorkingTheme(const std::string& subject, const std::string& text) {
+void WriteWorkingTheme(const std::string& subject, const std::string& text, const std::string& tagLine) {
     ThemeRecord theme = CurrentThemeRecord();
     theme[TfMailToRandom] = CurrentTheme.MailToRandom != 0 ? "1" : "0";
-    WriteFileReplacing(AppPaths.WorkingThemePath, WorkingThemeLine(theme, subject, text, MessageTagLine) + "\r\n");
+    WriteFileReplacing(AppPaths.WorkingThemePath, WorkingThemeLine(theme, subject, text, tagLine) + "\r\n");
 }
 
 // What both writers change in CurrentTheme itself before writing it.
@@ -43,6 +41,8 @@ void MarkThemeForLine() {
     CurrentTheme.YourHomePage = QuotesAs(CurrentTheme.YourHomePage, Quote255);
     if (CurrentTheme.Category.empty()) CurrentTheme.Category = "General";
 }
+
+void (*g_themeRestoredFollower)() = nullptr;
 
 }  // namespace
 
@@ -88,35 +88,34 @@ bool ReadThemeRollback(std::string_view bytes, ThemeRecord& theme) {
     return true;
 }
 
-void SaveWorkingTheme() {
-    const std::string text = ComposeFieldText(ComposeId::Editor);
-    if (ansi::Strip(text, "\r\n ").empty()) return;
+void SaveWorkingTheme(const WorkingThemeForm& form, std::string& messageTagLine) {
+    if (ansi::Strip(form.text, "\r\n ").empty()) return;
     MarkThemeForLine();
-    MessageTagLine = QuotesAs(MessageTagLine, '\'');
-    WriteWorkingTheme(ComposeFieldText(ComposeId::Subject), text);
+    messageTagLine = QuotesAs(messageTagLine, '\'');
+    WriteWorkingTheme(form.subject, form.text, messageTagLine);
 }
 
-void SaveWorkingThemeAndSender() {
-    if (ComposeWindow)
-        Settings.Name.LogReplies = IsDlgButtonChecked(ComposeWindow, ComposeId::LogCheck) == BST_CHECKED ? 1 : 0;
-    const std::string text = ComposeFieldText(ComposeId::Editor);
-    if (ansi::Trim(text).empty()) {
+void SaveWorkingThemeAndSender(const WorkingThemeForm& form, std::string& messageTagLine) {
+    Settings.Name.LogReplies = form.logChecked ? 1 : 0;
+    if (ansi::Trim(form.text).empty()) {
         DeleteFileA(AppPaths.WorkingThemePath.c_str());
         return;
     }
     NameKeys& name = Settings.Name;
-    name.YourName = ComposeFieldText(ComposeId::FromName);
-    name.YourNick = ComposeFieldText(ComposeId::Signature);
-    name.YourAddress = ansi::Lower(ComposeFieldText(ComposeId::FromAddress));
-    name.ToNick = ComposeFieldText(ComposeId::ToNick);
-    name.YourSMTPServer = ComposeFieldText(ComposeId::Server);
-    name.YourHello = ComposeFieldText(ComposeId::Hello);
-    name.YourRe = ComposeFieldText(ComposeId::Re);
-    name.YourBye = ComposeFieldText(ComposeId::Bye);
-    MessageTagLine = QuotesAs(ComposeFieldText(ComposeId::TagLine), '\'');
+    name.YourName = form.fromName;
+    name.YourNick = form.signature;
+    name.YourAddress = ansi::Lower(form.fromAddress);
+    name.ToNick = form.toNick;
+    name.YourSMTPServer = form.server;
+    name.YourHello = form.hello;
+    name.YourRe = form.re;
+    name.YourBye = form.bye;
+    messageTagLine = QuotesAs(form.tagLine, '\'');
     MarkThemeForLine();
-    WriteWorkingTheme(ComposeFieldText(ComposeId::Subject), text);
+    WriteWorkingTheme(form.subject, form.text, messageTagLine);
 }
+
+void SetThemeRestoredFollower(void (*follower)()) { g_themeRestoredFollower = follower; }
 
 void SaveThemeRollback() {
     ThemeRecord theme = CurrentThemeRecord();
@@ -135,7 +134,7 @@ void RestoreThemeRollback() {
         CurrentTheme.NoAdLine = static_cast<int>(RecordNumber(theme[TfNoAdLine]));
         CurrentTheme.MailToRandom = theme[TfMailToRandom] == "1" ? 1 : 0;
     }
-    RefreshComposeThemeFields();
+    if (g_themeRestoredFollower) g_themeRestoredFollower();
     LoadThemeScrollbarColors();
     if (ThemeEditor.ThemeEditorWindow) {
         DestroyWindow(ThemeEditor.ThemeEditorWindow);
@@ -146,15 +145,4 @@ void RestoreThemeRollback() {
 std::string MessageFontDescription() {
     return CurrentTheme.Face + ",  " + std::to_string(CurrentTheme.Size) + "pt " +
            (CurrentTheme.Bold ? "Bold " : "Normal ") + (CurrentTheme.Italic ? "Italic " : "");
-}
-
-void RefreshComposeThemeFields() {
-    if (!ComposeWindow) return;
-    SetComposeFieldText(ComposeId::FontField, MessageFontDescription());
-    SetComposeFieldText(ComposeId::StationeryField, FileNameFromPath(CurrentTheme.YourStationery));
-    SetComposeFieldText(ComposeId::MidiField, FileNameFromPath(CurrentTheme.YourMidi));
-    SetComposeFieldText(ComposeId::WavField, FileNameFromPath(CurrentTheme.YourWAV));
-    SetComposeFieldText(ComposeId::MailMeField, FileNameFromPath(CurrentTheme.MailToPicture));
-    const char* kind = ComposeIsNewMessage ? " - QUICK Message - Theme: " : " - QUICK Reply - Theme: ";
-    SetWindowTextA(ComposeWindow, (ProgramTitle + kind + CurrentThemeName).c_str());
 }

@@ -6,24 +6,33 @@
 
 #include "themes/theme_record.h"
 
-// Writes CurrentTheme with the compose subject, text and MessageTagLine to om-theme.tmp; a
-// blank editor leaves the file as it was.
-void SaveWorkingTheme();
+// The compose form's texts the working theme is saved from.
+struct WorkingThemeForm {
+    std::string subject, text, tagLine;  // tagLine: the tag line field
+    std::string fromName, signature, fromAddress, toNick, server, hello, re, bye;
+    bool logChecked = false;
+};
+
+// Writes CurrentTheme with the form's subject and text and `messageTagLine` (the tag line held
+// for the message, its double quotes made apostrophes in place) to om-theme.tmp; a blank text
+// leaves the file as it was.
+void SaveWorkingTheme(const WorkingThemeForm& form, std::string& messageTagLine);
 // On closing the compose window: LogReplies and the sender fields into the settings, then the
-// working theme as above; an editor holding only blanks deletes om-theme.tmp instead.
-void SaveWorkingThemeAndSender();
+// working theme as above with the form's tag line (kept in `messageTagLine`); a text holding
+// only blanks deletes om-theme.tmp instead.
+void SaveWorkingThemeAndSender(const WorkingThemeForm& form, std::string& messageTagLine);
 // CurrentTheme to om-theme.rbk, and back from it for the theme editor's Cancel (which also
-// refreshes the compose window, reloads the scroll-bar colours and closes the editor). A missing
-// or damaged file leaves CurrentTheme as it was.
+// runs the follower, reloads the scroll-bar colours and closes the editor). A missing or damaged
+// file leaves CurrentTheme as it was.
 void SaveThemeRollback();
 void RestoreThemeRollback();
+// What RestoreThemeRollback runs once the theme is back: the open compose window shows it again
+// (start-up installs the compose window's refresh); null for nothing.
+void SetThemeRestoredFollower(void (*follower)());
 
 // The message font of CurrentTheme as the compose window shows it: Face + ", " + " <size>pt " +
 // "Bold " or "Normal " + "Italic " when italic.
 std::string MessageFontDescription();
-// Puts the font description, the stationery, MIDI, WAV and Mail-Me file names and the title
-// into the open compose window.
-void RefreshComposeThemeFields();
 
 // The line of om-theme.tmp without its CR LF: the 43 fields of `theme` (an empty category as
 // "General", double quotes of the home page as the character 255), then the subject (double

@@ -82,7 +82,7 @@ std::vector<ControlRow> ViewControls(int w, int h) {
 
 bool Is(HWND owner, HWND window) { return window && owner == window; }
 bool OwnedByPreview(HWND owner) { return Is(owner, Viewing.PreviewWindow); }
-bool OwnedByCompose(HWND owner) { return Is(owner, ComposeWindow); }
+bool OwnedByCompose(HWND owner) { return Is(owner, ComposeShown.window); }
 bool OwnedByThemeEditor(HWND owner) { return Is(owner, ThemeEditor.ThemeEditorWindow); }
 // The owners that show pages, not messages.
 bool OwnedByPageWindow(HWND owner) {
@@ -208,7 +208,7 @@ void CloseBoxCommand(HWND dlg) {
 }
 
 void ReplyCommand(HWND dlg, bool fromKey) {
-    if (fromKey && ComposePreviewMode) {
+    if (fromKey && ComposeShown.ComposePreviewMode) {
         MessageBeep(0);
         return;
     }
@@ -387,7 +387,9 @@ void ShowColorUnderCursor(HWND dlg) {
 
 void ReadViewAloud() {
     if (Speech.SpeechBusy) return;
-    std::string text = ComposePreviewMode ? ComposeReadAloudText(ComposeFieldText(ComposeId::Editor)) : PreviewText();
+    std::string text = ComposeShown.ComposePreviewMode
+                           ? ComposeReadAloudText(ComposeFieldText(ComposeShown.window, ComposeId::Editor))
+                           : PreviewText();
     ReadAloud(text);
 }
 
@@ -430,7 +432,7 @@ void GoToUrl(HWND dlg) {
     Sleep(kShortWait);
 }
 void F4Command(HWND dlg) {
-    if (ComposePreviewMode) SendNowCommand(dlg);
+    if (ComposeShown.ComposePreviewMode) SendNowCommand(dlg);
     else ForwardCommand(dlg);
 }
 void RunSearch(HWND dlg);

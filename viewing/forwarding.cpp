@@ -265,7 +265,7 @@ int ForwardFromPreview(HWND owner) {
         g_forwardingStandIn(owner);
         return 1;
     }
-    if (ComposeWindow && IsWindow(ComposeWindow)) {
+    if (ComposeShown.window && IsWindow(ComposeShown.window)) {
         ShowMessage(BusyWritingText, 48, ProgramTitle, owner);
         return 1;
     }

@@ -100,50 +100,6 @@ TEST(ComposeSearch, SixtyEightEntriesNumberedInOrderWithTheInactiveOnesMarked) {
     EXPECT_STREQ(entries[67].name, "68 - Your Text Here");
 }
 
-TEST(ComposeSearch, EveryKeyRunsTheEntryThatShowsIt) {
-    struct Case {
-        int command;
-        const char* key;
-    };
-    const Case cases[] = {{1001, "F1"}, {1002, "F2"}, {1004, "F3"}, {1005, "F4"}, {1006, "F5 or Ctrl + F"},
-                          {1007, "F6 or Ctrl + R"}, {1008, "F7"}, {1009, "F8"}, {1011, "F9"}, {1012, "F10"},
-                          {1016, "F12"}, {1017, "Ctrl + B"}, {1018, "Ctrl + I"}, {1019, "Ctrl + U"}};
-    for (const Case& c : cases) {
-        const int entry = SearchEntryForKey(c.command);
-        ASSERT_GE(entry, 1) << c.command;
-        EXPECT_STREQ(ComposeSearchEntries()[entry - 1].key, c.key) << c.command;
-    }
-    for (int own : {1013, 1021, 1022, 1023, 1003, 1010}) EXPECT_EQ(SearchEntryForKey(own), 0) << own;
-}
-
-TEST(ComposeSearch, ButtonsAndChooserFieldsRunTheirEntries) {
-    struct Case {
-        int id;
-        const char* name;
-    };
-    const Case cases[] = {
-        {4947, "01 - Address Book"}, {4990, "02 - Agenda / Calendar"}, {4976, "03 - Align"},
-        {4950, "15 - Done"},         {4992, "18 - Find"},              {4919, "19 - Font Main"},
-        {4961, "19 - Font Main"},    {4920, "58 - Stationery"},        {4921, "38 - MIDI"},
-        {4923, "66 - WAV"},          {4922, "35 - MailMe"},            {4965, "35 - MailMe"},
-        {4956, "28 - Inbox"},        {4955, "41 - Outbox"},            {4999, "42 - Picture"},
-        {4993, "45 - Replace"},      {4951, "50 - Send Now"},          {4952, "51 - Send Later"},
-        {4995, "53 - Size Full"},    {4996, "54 - Size Normal"},       {5000, "55 - Smiley"},
-        {4960, "61 - Theme Create"}, {4998, "61 - Theme Create"},      {4971, "65 - View in Mailer"},
-        {4997, "67 - WYSIWYG Editor"}, {4948, "60 - Tag Line"},        {4988, "13 - Conversion"},
-    };
-    for (const Case& c : cases) {
-        const int entry = SearchEntryForButton(c.id);
-        ASSERT_GE(entry, 1) << c.id;
-        EXPECT_STREQ(ComposeSearchEntries()[entry - 1].name, c.name) << c.id;
-    }
-    for (int id = 4900; id <= 5002; ++id)
-        if (const int entry = SearchEntryForButton(id)) {
-            EXPECT_FALSE(IsInactiveSearchEntry(entry)) << id;
-        }
-    for (int field : {4900, 4930, 4935, 4926, 4929}) EXPECT_EQ(SearchEntryForButton(field), 0) << field;
-}
-
 TEST(ComposeClock, TwentyFourHourTimeDropsTheLeadingZeroOfTheHours) {
     struct Case {
         int hour, minute;

@@ -18,7 +18,6 @@
 #include "text/text_util.h"
 #include "compose/compose_window.h"
 #include "contacts/compose_contacts.h"
-#include "mailbox/compose_form.h"
 #include "receive/accounts.h"
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
@@ -81,7 +80,6 @@ protected:
         AccountFilePath = folder + "om-srv50.dat";
         ThemeEditor.ThemeEditorUsed = 0;
         ThemeScrollbarColors = ScrollbarColorSet{};
-        ForwardAsPage = false;
         UpgradeThemeFile();
         Settings.Name.YourTagOption = "3";
         Settings.Font.SendDontAsk = 1;
@@ -100,7 +98,7 @@ protected:
     void AddAccount(const std::string& title, int port) { testing_support::AddSendingAccount(title, port); }
     // Opens the compose window and runs the steps in it; returns when it has closed.
     void Compose(std::vector<std::function<bool(HWND)>> steps) {
-        testing_support::WindowSteps run([] { return ComposeWindow; }, 60000);
+        testing_support::WindowSteps run([] { return ComposeShown.window; }, 60000);
         run.Run(std::move(steps), [this] { outcome = OpenComposeWindow(MainWindow, {.ComposeIsNewMessage = 1}); });
         EXPECT_TRUE(run.AllRan()) << "steps left when the window closed";
         EXPECT_FALSE(run.Forced()) << "the window did not close";
@@ -141,7 +139,7 @@ TEST_F(ComposeSendTest, ANewMessageInAShippedThemeReachesTheServerWholeAndShowsI
                  return true;
              },
              [&](HWND d) {
-                 if (server.MessageCount() < 1 || SendNowBusy) return false;
+                 if (server.MessageCount() < 1 || ComposeOf(d).SendNowBusy) return false;
                  subjectAfter = ControlText(d, ComposeId::Subject);
                  textAfter = ControlText(d, ComposeId::Editor);
                  Click(d, ComposeId::Done);

@@ -12,6 +12,7 @@
 
 #include "accessories/text_checksum.h"
 #include "base/paths.h"
+#include "base/safe_write.h"
 #include "base/settings.h"
 #include "text/text_util.h"
 #include "compose/compose_commands.h"
@@ -20,7 +21,6 @@
 #include "contacts/address_book.h"
 #include "contacts/compose_contacts.h"
 #include "decode/header_fields.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "receive/accounts.h"
 #include "receive/header_grids.h"
@@ -173,11 +173,11 @@ protected:
                 step(d);
                 return !g_retry;
             });
-        testing_support::WindowSteps run([] { return ComposeWindow; }, 15000);
+        testing_support::WindowSteps run([] { return ComposeShown.window; }, 15000);
         run.Run(std::move(retrying), [this] { outcome = OpenComposeWindow(MainWindow, opening); });
         EXPECT_TRUE(run.AllRan()) << "steps left when the window closed";
         EXPECT_FALSE(run.Forced()) << "the window did not close";
-        EXPECT_EQ(ComposeWindow, nullptr);
+        EXPECT_EQ(ComposeShown.window, nullptr);
     }
     // Steps that look at the window once and close it.
     void Look(const Step& look) {
@@ -213,7 +213,7 @@ TEST_F(ComposeWindowTest, EachOpenerGetsItsTitleAndTheWindowIsKnownWhileOpen) {
         HWND seen = nullptr;
         Look([&](HWND d) {
             title = TextOf(d);
-            seen = ComposeWindow;
+            seen = ComposeShown.window;
         });
         EXPECT_EQ(title, c.title);
         EXPECT_NE(seen, nullptr);
@@ -258,10 +258,10 @@ TEST_F(ComposeWindowTest, AReplyTakesItsReplyAddressesFromTheChosenHeaderRow) {
         HeaderLists.MainGridCurrentRow = c.mainRow;
         HeaderLists.KnownGridCurrentRow = c.knownRow;
         OutgoingMessage.ReplyTo = "old";
-        ReplySecondAddress = "old";
-        Look([](HWND) {});
+        std::string second = "old";
+        Look([&](HWND d) { second = ComposeOf(d).ReplySecondAddress; });
         EXPECT_EQ(OutgoingMessage.ReplyTo, c.replyTo);
-        EXPECT_EQ(ReplySecondAddress, c.second);
+        EXPECT_EQ(second, c.second);
     }
     HeaderLists.MainGridCurrentRow = HeaderLists.KnownGridCurrentRow = 0;
     HeaderLists.MainHeaderGrid = HeaderLists.KnownHeaderGrid = nullptr;
@@ -295,8 +295,9 @@ TEST_F(ComposeWindowTest, ANewMessageForAChosenContactStartsWithItsGreetingAndCl
         SetAddressField(CurrentAddressRecord.SenderSignature, "Me");
         return AddressBookChoice{1, ""};
     });
-    std::string to, body, title;
+    std::string to, body, title, greeting;
     Compose({[&](HWND d) {
+                 greeting = ComposeOf(d).ComposeGreeting;
                  to = ControlText(d, ComposeId::ToAddress);
                  body = ControlText(d, ComposeId::Editor);
                  title = TextOf(d);
@@ -305,7 +306,7 @@ TEST_F(ComposeWindowTest, ANewMessageForAChosenContactStartsWithItsGreetingAndCl
              [](HWND d) { Click(d, ComposeId::Done); }});
     EXPECT_EQ(to, "bob@example.com");
     EXPECT_EQ(Flat(body), Flat("Hi Bobby\r\n\r\n\r\n\r\nCheers\r\nMe"));
-    EXPECT_EQ(ComposeGreeting, "Hi Bobby");
+    EXPECT_EQ(greeting, "Hi Bobby");
     EXPECT_EQ(title, ProgramTitle + " - QUICK Message - Theme: Default");
 
     // Forwarded as an attachment: the file in the attachments field and the forward's title.
@@ -326,12 +327,14 @@ TEST_F(ComposeWindowTest, WithoutAChosenContactOrOnABlankFormTheTextStartsEmpty)
     for (int blank : {0, 1}) {
         opening.ComposeIsNewMessage = 1;
         opening.ComposeBlankForm = blank;
-        ComposeGreeting = "old";
-        std::string body = "?";
-        Look([&](HWND d) { body = ControlText(d, ComposeId::Editor); });
+        std::string body = "?", greeting = "old";
+        Look([&](HWND d) {
+            body = ControlText(d, ComposeId::Editor);
+            greeting = ComposeOf(d).ComposeGreeting;
+        });
         EXPECT_EQ(body, "");
         if (blank) {
-            EXPECT_EQ(ComposeGreeting, "");
+            EXPECT_EQ(greeting, "");
         }
     }
 }
@@ -340,9 +343,13 @@ TEST_F(ComposeWindowTest, AMessageForwardedAsTheOriginalIsLoadedDecoded) {
     opening.ForwardMode = 2;
     opening.ForwardOriginalFile = program.Write("fwd.htm", "<p>caf=E9=0D=0Aend</p>");
     std::string body;
-    Look([&](HWND d) { body = ControlText(d, ComposeId::Editor); });
+    int forwardMode = -1;
+    Look([&](HWND d) {
+        body = ControlText(d, ComposeId::Editor);
+        forwardMode = ComposeOf(d).opening.ForwardMode;
+    });
     EXPECT_EQ(Flat(body), Flat("<p>caf\xE9\r\nend</p>"));
-    EXPECT_EQ(ForwardMode, 0);
+    EXPECT_EQ(forwardMode, 0);
 }
 
 TEST_F(ComposeWindowTest, ALetterOnTheCommandLineIsUsedOnce) {
@@ -600,6 +607,90 @@ TEST_F(ComposeWindowTest, CalendarButtonShowsTodayAndChangesAtMidnight) {
 
 // ---- keys and commands ----
 
+// The listed entry a row of the command table runs: its own caption, else the caption of the
+// listed row with the same worker; null for a row of the window's own.
+const char* EntryOf(const CommandRow& row) {
+    if (row.caption) return row.caption;
+    for (const CommandRow& other : ComposeCommandRows())
+        if (other.caption && row.run && other.run == row.run) return other.caption;
+    return nullptr;
+}
+const CommandRow* RowWithId(int id) {
+    for (const CommandRow& row : ComposeCommandRows())
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+TEST(ComposeSearch, EveryKeyRunsTheEntryThatShowsIt) {
+    struct Case {
+        WORD key;
+        BYTE modifiers;
+        const char* shown;
+    };
+    const Case cases[] = {{VK_F1, 0, "F1"}, {VK_F2, 0, "F2"}, {VK_F3, 0, "F3"}, {VK_F4, 0, "F4"},
+                          {VK_F5, 0, "F5 or Ctrl + F"}, {'F', FCONTROL, "F5 or Ctrl + F"},
+                          {VK_F6, 0, "F6 or Ctrl + R"}, {'R', FCONTROL, "F6 or Ctrl + R"}, {VK_F7, 0, "F7"},
+                          {VK_F8, 0, "F8"}, {VK_F9, 0, "F9"}, {VK_F10, 0, "F10"}, {VK_F12, 0, "F12"},
+                          {'B', FCONTROL, "Ctrl + B"}, {'I', FCONTROL, "Ctrl + I"}, {'U', FCONTROL, "Ctrl + U"}};
+    for (const Case& c : cases) {
+        const CommandRow* found = nullptr;
+        for (const CommandRow& row : ComposeCommandRows())
+            if (row.key == c.key && row.modifiers == c.modifiers) found = &row;
+        ASSERT_NE(found, nullptr) << c.shown;
+        const char* entry = EntryOf(*found);
+        ASSERT_NE(entry, nullptr) << c.shown;
+        for (const CommandRow& row : ComposeCommandRows())
+            if (row.caption && std::string(row.caption) == entry) {
+                EXPECT_STREQ(row.keyName, c.shown) << entry;
+            }
+    }
+    // The keys with rules of their own run no listed entry; F11 runs nothing.
+    struct Own {
+        WORD key;
+        BYTE modifiers;
+    };
+    for (const Own& own : {Own{VK_ESCAPE, 0}, Own{'N', FCONTROL}, Own{'L', FCONTROL}, Own{VK_SPACE, FCONTROL}}) {
+        bool found = false;
+        for (const CommandRow& row : ComposeCommandRows())
+            if (row.key == own.key && row.modifiers == own.modifiers) {
+                found = true;
+                EXPECT_EQ(EntryOf(row), nullptr) << own.key;
+            }
+        EXPECT_TRUE(found) << own.key;
+    }
+    for (const CommandRow& row : ComposeCommandRows()) EXPECT_NE(row.key, VK_F11);
+}
+
+TEST(ComposeSearch, ButtonsAndChooserFieldsRunTheirEntries) {
+    struct Case {
+        int id;
+        const char* name;
+    };
+    const Case cases[] = {
+        {4947, "01 - Address Book"}, {4990, "02 - Agenda / Calendar"}, {4976, "03 - Align"},
+        {4950, "15 - Done"},         {4992, "18 - Find"},              {4919, "19 - Font Main"},
+        {4961, "19 - Font Main"},    {4920, "58 - Stationery"},        {4921, "38 - MIDI"},
+        {4923, "66 - WAV"},          {4922, "35 - MailMe"},            {4965, "35 - MailMe"},
+        {4956, "28 - Inbox"},        {4955, "41 - Outbox"},            {4999, "42 - Picture"},
+        {4993, "45 - Replace"},      {4951, "50 - Send Now"},          {4952, "51 - Send Later"},
+        {4995, "53 - Size Full"},    {4996, "54 - Size Normal"},       {5000, "55 - Smiley"},
+        {4960, "61 - Theme Create"}, {4998, "61 - Theme Create"},      {4971, "65 - View in Mailer"},
+        {4997, "67 - WYSIWYG Editor"}, {4948, "60 - Tag Line"},        {4988, "13 - Conversion"},
+    };
+    for (const Case& c : cases) {
+        const CommandRow* row = RowWithId(c.id);
+        ASSERT_NE(row, nullptr) << c.id;
+        ASSERT_NE(EntryOf(*row), nullptr) << c.id;
+        EXPECT_STREQ(EntryOf(*row), c.name) << c.id;
+    }
+    // A control's command is never one of the entries that run nothing.
+    for (int id = 4900; id <= 5002; ++id)
+        if (const CommandRow* row = RowWithId(id); row && EntryOf(*row)) {
+            EXPECT_NE(row->run, nullptr) << id;
+        }
+    for (int field : {4900, 4930, 4935, 4926, 4929}) EXPECT_EQ(RowWithId(field), nullptr) << field;
+}
+
 TEST_F(ComposeWindowTest, F9PutsTheTextRegionAtTheCaretAndF10CapturesTheWindow) {
     SetScreenCaptureHandler([](HWND w) { g_captured = w; });
     g_captured = nullptr;
@@ -615,7 +706,7 @@ TEST_F(ComposeWindowTest, F9PutsTheTextRegionAtTheCaretAndF10CapturesTheWindow) 
              [&](HWND d) {
                  window = d;
                  text = ControlText(d, ComposeId::Editor);
-                 NoteComposeTextSent();
+                 NoteComposeTextSent(d);
                  Key(d, ComposeId::Editor, VK_ESCAPE);
              }});
     EXPECT_EQ(Flat(text), Flat(std::string("A") + TextRegionText + "B"));
@@ -637,7 +728,7 @@ TEST_F(ComposeWindowTest, ContextMenuCommandsActOnlyWhenTheyComeFromTheMenu) {
              },
              [&](HWND d) {
                  afterMenu = ControlText(d, ComposeId::Editor);
-                 NoteComposeTextSent();
+                 NoteComposeTextSent(d);
                  Click(d, ComposeId::Done);
              }});
     EXPECT_EQ(afterKeyCode, "hello");
@@ -676,7 +767,7 @@ TEST_F(ComposeWindowTest, CommandSearchListsSixtyEightCommandsAndRunsTheChosenOn
              [&](HWND d) {
                  EXPECT_EQ(ControlText(d, ComposeId::Editor), text);
                  EXPECT_EQ(GetFocus(), GetDlgItem(d, ComposeId::Editor));
-                 NoteComposeTextSent();
+                 NoteComposeTextSent(d);
                  Click(d, ComposeId::Done);
              }});
     EXPECT_EQ(rows, 68);
@@ -752,21 +843,23 @@ TEST_F(ComposeWindowTest, NumberedViewShowsTheNumberedCopyAndEscapeLeavesItBefor
     const std::string text = "one\r\ntwo";
     const int W = ClientWidth(), H = ClientHeight();
     std::string shown;
+    unsigned checksum = 0;
     bool viewShown = false, editorHidden = false;
     Compose({[&](HWND d) {
                  SetWindowTextA(GetDlgItem(d, ComposeId::Editor), text.c_str());
-                 NoteComposeTextSent();
+                 NoteComposeTextSent(d);
                  Post(d, 1021, KeyCode);
              },
              [&](HWND d) {
                  viewShown = IsWindowVisible(GetDlgItem(d, ComposeId::ScriptView)) != FALSE;
                  editorHidden = !IsWindowVisible(GetDlgItem(d, ComposeId::Editor));
                  shown = ControlText(d, ComposeId::ScriptView);
-                 EXPECT_EQ(LineNumberedView, 1);
+                 checksum = ComposeOf(d).LineNumberedChecksum;
+                 EXPECT_EQ(ComposeOf(d).LineNumberedView, 1);
                  Key(d, ComposeId::ScriptView, VK_ESCAPE);
              },
              [&](HWND d) {
-                 EXPECT_EQ(LineNumberedView, 0);
+                 EXPECT_EQ(ComposeOf(d).LineNumberedView, 0);
                  EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, ComposeId::ScriptView)));
                  EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, ComposeId::Editor)));
                  const RECT r = ClientRectOf(d, ComposeId::Editor);
@@ -779,28 +872,28 @@ TEST_F(ComposeWindowTest, NumberedViewShowsTheNumberedCopyAndEscapeLeavesItBefor
     EXPECT_TRUE(editorHidden);
     const std::string numbered = "[   1]  one\r\n[   2]  two\r\n";
     EXPECT_EQ(Flat(shown), Flat(numbered));
-    EXPECT_EQ(LineNumberedChecksum, TextChecksum(numbered));
+    EXPECT_EQ(checksum, TextChecksum(numbered));
 }
 
 TEST_F(ComposeWindowTest, NumberedViewStaysOffForABlankTextAndCtrlNSwitchesItBack) {
     Compose({[](HWND d) {
                  SetWindowTextA(GetDlgItem(d, ComposeId::Editor), " \r\n \r\n");
-                 NoteComposeTextSent();
+                 NoteComposeTextSent(d);
                  Post(d, 1021, KeyCode);
              },
              [](HWND d) {
-                 EXPECT_EQ(LineNumberedView, 0);
+                 EXPECT_EQ(ComposeOf(d).LineNumberedView, 0);
                  EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, ComposeId::ScriptView)));
                  SetWindowTextA(GetDlgItem(d, ComposeId::Editor), "text");
-                 NoteComposeTextSent();
+                 NoteComposeTextSent(d);
                  Post(d, 1021, KeyCode);
              },
              [](HWND d) {
-                 EXPECT_EQ(LineNumberedView, 1);
+                 EXPECT_EQ(ComposeOf(d).LineNumberedView, 1);
                  Post(d, 1021, KeyCode);
              },
              [](HWND d) {
-                 EXPECT_EQ(LineNumberedView, 0);
+                 EXPECT_EQ(ComposeOf(d).LineNumberedView, 0);
                  EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, ComposeId::Editor)));
                  EXPECT_EQ(ClientRectOf(d, ComposeId::Editor).top, 208);
                  Click(d, ComposeId::Done);
@@ -821,7 +914,7 @@ TEST_F(ComposeWindowTest, ANoReplyAddresseeIsWarnedAboutBeforeTyping) {
         });
         BoxAnswers boxes;
         Compose({[](HWND d) {
-                     NoteComposeTextSent();
+                     NoteComposeTextSent(d);
                      Click(d, ComposeId::Done);
                  }});
         const std::string lower = ansi::Lower(address);
@@ -835,6 +928,28 @@ TEST_F(ComposeWindowTest, ANoReplyAddresseeIsWarnedAboutBeforeTyping) {
 }
 
 // ---- closing ----
+
+TEST_F(ComposeWindowTest, ClosingSavesTheSenderFieldsAndTheWorkingThemeFromTheForm) {
+    opening.ComposeBlankForm = 1;
+    Settings.Name.LogReplies = 0;
+    Compose({[](HWND d) {
+        SetDlgItemTextA(d, ComposeId::FromName, "Ann Smith");
+        SetDlgItemTextA(d, ComposeId::Hello, "Hi");
+        SetDlgItemTextA(d, ComposeId::Subject, "Our plan");
+        SetDlgItemTextA(d, ComposeId::TagLine, "+++ Say \"so\" +++");
+        SetWindowTextA(GetDlgItem(d, ComposeId::Editor), "Dear Bob,");
+        CheckDlgButton(d, ComposeId::LogCheck, BST_CHECKED);
+        NoteComposeTextSent(d);
+        Click(d, ComposeId::Done);
+    }});
+    EXPECT_EQ(outcome.ComposeClosed, 1);
+    EXPECT_EQ(Settings.Name.YourName, "Ann Smith");
+    EXPECT_EQ(Settings.Name.YourHello, "Hi");
+    EXPECT_EQ(Settings.Name.LogReplies, 1);
+    std::string line;
+    ASSERT_TRUE(ReadWholeFile(AppPaths.WorkingThemePath, line));
+    EXPECT_NE(line.find("\"Our plan\",\"Dear Bob,\",\"+++ Say 'so' +++\"\r\n"), std::string::npos) << line;
+}
 
 TEST_F(ComposeWindowTest, EscapeDoneAndTheCloseBoxEachCloseAnUnchangedWindow) {
     const std::vector<std::function<void(HWND)>> closers = {
@@ -852,14 +967,14 @@ TEST_F(ComposeWindowTest, EscapeDoneAndTheCloseBoxEachCloseAnUnchangedWindow) {
 TEST_F(ComposeWindowTest, AnEnlargedEditorNeedsTwoPressesOfEscapeOrDone) {
     for (bool escape : {true, false}) {
         bool openAfterFirst = false;
-        Compose({[](HWND) { EnlargeEditor(); },
+        Compose({[](HWND d) { EnlargeEditor(d); },
                  [escape](HWND d) {
                      if (escape) Key(d, ComposeId::Editor, VK_ESCAPE);
                      else Click(d, ComposeId::Done);
                  },
                  [&, escape](HWND d) {
                      openAfterFirst = IsWindowVisible(d) != FALSE;
-                     EXPECT_EQ(EditorEnlarged, 0);
+                     EXPECT_EQ(ComposeOf(d).EditorEnlarged, 0);
                      if (escape) Key(d, ComposeId::Editor, VK_ESCAPE);
                      else Click(d, ComposeId::Done);
                  }});
@@ -896,7 +1011,7 @@ TEST_F(ComposeWindowTest, ChangedTextIsOnlyDiscardedWhenTheUserSaysSo) {
                      HWND box = testing_support::ThreadWindowWith(MessageBoxId::Text);
                      if (!box) return Retry();
                      asked = ControlText(box, MessageBoxId::Text);
-                     closedWhenAsked = ComposeClosed;
+                     closedWhenAsked = ComposeOf(d).ComposeClosed;
                      ModalClick(box, MessageBoxId::No);
                      (void)d;
                  },
@@ -917,7 +1032,7 @@ TEST_F(ComposeWindowTest, ChangedTextIsOnlyDiscardedWhenTheUserSaysSo) {
     BoxAnswers boxes;
     Compose({[](HWND d) {
                  SetWindowTextA(GetDlgItem(d, ComposeId::Editor), "Dear Ann,");
-                 NoteComposeTextSent();
+                 NoteComposeTextSent(d);
                  Key(d, ComposeId::Editor, VK_ESCAPE);
              }});
     EXPECT_TRUE(boxes.Texts().empty());
@@ -934,16 +1049,16 @@ TEST_F(ComposeKeysAlone, ControlKeysSwitchTheNumberedViewAndOpenTheSearch) {
                  SetForegroundWindow(d);
                  HWND e = GetDlgItem(d, ComposeId::Editor);
                  SetWindowTextA(e, "line one\r\nline two");
-                 NoteComposeTextSent();
+                 NoteComposeTextSent(d);
                  SetFocus(e);
                  testing_support::SendKeyChord(VK_CONTROL, 'N');
              },
              [&](HWND d) {
-                 numbered = LineNumberedView == 1 && IsWindowVisible(GetDlgItem(d, ComposeId::ScriptView));
+                 numbered = ComposeOf(d).LineNumberedView == 1 && IsWindowVisible(GetDlgItem(d, ComposeId::ScriptView));
                  testing_support::SendKeyChord(VK_CONTROL, 'N');
              },
              [&](HWND d) {
-                 back = LineNumberedView == 0 && IsWindowVisible(GetDlgItem(d, ComposeId::Editor));
+                 back = ComposeOf(d).LineNumberedView == 0 && IsWindowVisible(GetDlgItem(d, ComposeId::Editor));
                  testing_support::SendKeyChord(VK_CONTROL, 'L');
              },
              [&](HWND) {

@@ -99,11 +99,9 @@ protected:
         OutgoingMessage.YourNick = "Me";
         OutgoingMessage.YourHello = OutgoingMessage.YourRe = OutgoingMessage.YourBye = "";
         OutgoingMessage.ReplyTo.clear();
-        ReplySecondAddress.clear();
-        ComposeBlankForm = ComposeIsForward = ComposeIsNewMessage = 0;
         SetAddressBookChoiceStandIn(nullptr);
         CurrentThemeName = "Default";
-        ComposePhotoShown = "<none>";
+        form_.state().ComposePhotoShown = "<none>";
     }
     void TearDown() override {
         SetAddressBookChoiceStandIn(nullptr);
@@ -116,7 +114,7 @@ protected:
     void Answer(const std::string& message, const std::string& quoted = "The text.\r\n") {
         CurrentMessage.RawText = CurrentMessage.WorkingCopy = message;
         Viewing.ReplyQuoteText = quoted;
-        PrepareReply();
+        PrepareReply(form_.window());
     }
     void WriteFile(const std::string& path, const std::string& bytes) {
         ASSERT_TRUE(testing_support::WriteBytes(path, bytes));
@@ -172,8 +170,8 @@ TEST_F(ReplyPrepare, StrangerGetsTheDefaultWordsAndTheFirstWordOfTheName) {
     EXPECT_EQ(form_.Text(ComposeId::Re), "You wrote");
     EXPECT_EQ(form_.Text(ComposeId::Bye), "Regards");
     EXPECT_EQ(OutgoingMessage.YourRe, "You wrote");
-    EXPECT_EQ(ComposeGreeting, "Hello John,\r\n");
-    EXPECT_EQ(ComposeSignatureBlock, "Regards,\r\nMe");
+    EXPECT_EQ(form_.state().ComposeGreeting, "Hello John,\r\n");
+    EXPECT_EQ(form_.state().ComposeSignatureBlock, "Regards,\r\nMe");
     EXPECT_EQ(form_.Text(ComposeId::Editor),
               "Hello John,\r\n\r\nYou wrote:\r\n[QUOTE]\r\nI was thinking we could meet.\r\n\r\nJohn\r\n[UNQUOTE]\r\n"
               "\r\nYOUR TEXT HERE\r\n\r\nRegards,\r\nMe");
@@ -187,7 +185,7 @@ TEST_F(ReplyPrepare, KnownCorrespondentFillsTheFieldsFromTheContact) {
     WriteFile(AppPaths.PhotoFolder + "ann.jpg", "picture");
     AddContacts({Contact{"zed@example.com", "Zed"}, ann});
     OutgoingMessage.ReplyTo = "club@lists.example.org";
-    ReplySecondAddress = "ann@example.com";
+    form_.state().ReplySecondAddress = "ann@example.com";
 
     Answer(Message("Ann Smith <ANN@example.com>", "Re: [club] Meeting"));
     EXPECT_EQ(OutgoingMessage.YourName, "Bob Jones");
@@ -202,7 +200,7 @@ TEST_F(ReplyPrepare, KnownCorrespondentFillsTheFieldsFromTheContact) {
     EXPECT_EQ(form_.Text(ComposeId::Bye), "Cheers");
     EXPECT_EQ(form_.Text(ComposeId::Group), "[club]");
     EXPECT_EQ(form_.Text(ComposeId::Subject), "[club] Re: Meeting");
-    EXPECT_EQ(ComposePhotoShown, AppPaths.PhotoFolder + "ann.jpg");
+    EXPECT_EQ(form_.state().ComposePhotoShown, AppPaths.PhotoFolder + "ann.jpg");
     // The two reply addresses differ: the introduction names the correspondent.
     EXPECT_EQ(form_.Text(ComposeId::Editor),
               "Hey Annie,\r\n\r\nAnn Smith You wrote to [club]:\r\n[QUOTE]\r\nThe text.\r\n[UNQUOTE]\r\n\r\n"
@@ -217,7 +215,7 @@ TEST_F(ReplyPrepare, ContactTagGoesInFrontOfTheSubjectAndItsPhotoMayBeMissing) {
     Answer(Message("Ann <ann@example.com>", "Re: our NEWS {news] today"));
     EXPECT_EQ(form_.Text(ComposeId::Group), "[news]");
     EXPECT_EQ(form_.Text(ComposeId::Subject), "[news] Re: our NEWS today");
-    EXPECT_EQ(ComposePhotoShown, "");
+    EXPECT_EQ(form_.state().ComposePhotoShown, "");
     EXPECT_NE(form_.Text(ComposeId::Editor).find("\r\nYou wrote to [news]:\r\n[QUOTE]"), std::string::npos);
 }
 
@@ -231,7 +229,7 @@ TEST_F(ReplyPrepare, QuoteAtEndPutsYourTextFirst) {
 
 TEST_F(ReplyPrepare, ReceivedTextIsEscapedBeforeItReachesTheEditor) {
     OutgoingMessage.ReplyTo = "list@example.com";
-    ReplySecondAddress = "other@example.com";
+    form_.state().ReplySecondAddress = "other@example.com";
     Answer(Message("\"<b>Eve</b>\" <eve@example.com>", "[<i>x</i>] hi"),
            "<img src=\"file:///C:/secret.txt\"> Tom & Jerry\r\n");
     const std::string text = form_.Text(ComposeId::Editor);
@@ -278,7 +276,7 @@ TEST_F(ReplyPrepare, SignatureResolvedAgainstTheSignatureFolder) {
 
     OutgoingMessage.YourNick = "long.txt";
     Answer(Message("Ann <ann@example.com>", "hi"));
-    EXPECT_EQ(ComposeSignatureBlock, "Regards,\r\nBob\r\n-- \r\nwww.example.com");
+    EXPECT_EQ(form_.state().ComposeSignatureBlock, "Regards,\r\nBob\r\n-- \r\nwww.example.com");
 }
 
 TEST_F(ReplyPrepare, ThemeReloadedKeepingARandomMailMePicture) {
@@ -314,7 +312,7 @@ TEST_F(ReplyPrepare, ContactCopiedIntoTheFields) {
     c.hello = " Hi ; Hey ";
     CurrentAddressRecord = RecordOf(c);
     form_.Set(ComposeId::Subject, "[old] Plans");
-    FillComposeFromAddressRecord("");
+    FillComposeFromAddressRecord(form_.window(), "");
     EXPECT_EQ(OutgoingMessage.YourName, "Bob Jones");
     EXPECT_EQ(form_.Text(ComposeId::FromAddress), "bob@home.example");
     EXPECT_EQ(form_.Text(ComposeId::Server), "Work");
@@ -322,16 +320,16 @@ TEST_F(ReplyPrepare, ContactCopiedIntoTheFields) {
     EXPECT_EQ(form_.Text(ComposeId::Hello), "Hi ; Hey");
     EXPECT_EQ(form_.Text(ComposeId::Group), "[OMTesters]");
     EXPECT_EQ(form_.Text(ComposeId::Subject), "[OMTesters] Plans");
-    EXPECT_EQ(ComposePhotoShown, "");
+    EXPECT_EQ(form_.state().ComposePhotoShown, "");
 
     c.tag = "[]";
     CurrentAddressRecord = RecordOf(c);
     Settings.Options.DoNotShowPhoto = 1;
-    ComposePhotoShown = "<none>";
-    FillComposeFromAddressRecord("");
+    form_.state().ComposePhotoShown = "<none>";
+    FillComposeFromAddressRecord(form_.window(), "");
     EXPECT_EQ(form_.Text(ComposeId::Group), "");
     EXPECT_EQ(form_.Text(ComposeId::Subject), "Plans");
-    EXPECT_EQ(ComposePhotoShown, "<none>");
+    EXPECT_EQ(form_.state().ComposePhotoShown, "<none>");
 }
 
 TEST_F(ReplyPrepare, TagOnlySubjectAsksForTheSubjectAtTheStart) {
@@ -345,7 +343,7 @@ TEST_F(ReplyPrepare, TagOnlySubjectAsksForTheSubjectAtTheStart) {
     c.tag = "club";
     CurrentAddressRecord = RecordOf(c);
     form_.Set(ComposeId::Subject, "");
-    FillComposeFromAddressRecord("");
+    FillComposeFromAddressRecord(form_.window(), "");
     EXPECT_EQ(form_.Text(ComposeId::Subject), "[club] Typed words");
 }
 
@@ -359,22 +357,22 @@ TEST_F(ReplyPrepare, AnotherContactReplacesGreetingAndClosingOfAnUnchangedText) 
     ChosenContact = Ann();
     ChosenContact.address = "ANN@example.com ";
     SetAddressBookChoiceStandIn(ChooseContact);
-    EXPECT_EQ(PickAddresseeFromAddressBook(), 1);
+    EXPECT_EQ(PickAddresseeFromAddressBook(form_.window()), 1);
     EXPECT_EQ(form_.Text(ComposeId::Editor), first);
 
     // No contact chosen changes nothing either.
     SetAddressBookChoiceStandIn(nullptr);
-    EXPECT_EQ(PickAddresseeFromAddressBook(), 1);
+    EXPECT_EQ(PickAddresseeFromAddressBook(form_.window()), 1);
 
     ChosenContact = Contact{"carl@example.net", "Carl Berg", "Carlo", "Robert", "Rob", "rob@example.net", "Dear",
                             "You said", "Yours"};
     SetAddressBookChoiceStandIn(ChooseContact);
-    EXPECT_EQ(PickAddresseeFromAddressBook(), 0);
+    EXPECT_EQ(PickAddresseeFromAddressBook(form_.window()), 0);
     EXPECT_EQ(OutgoingMessage.ToAddress, "carl@example.net");
     EXPECT_EQ(form_.Text(ComposeId::ToAddress), "carl@example.net");
     EXPECT_EQ(form_.Text(ComposeId::FromName), "Robert");
-    EXPECT_EQ(ComposeGreeting, "Dear Carlo");
-    EXPECT_EQ(ComposeSignatureBlock, "Yours\r\nRob");
+    EXPECT_EQ(form_.state().ComposeGreeting, "Dear Carlo");
+    EXPECT_EQ(form_.state().ComposeSignatureBlock, "Yours\r\nRob");
     EXPECT_EQ(form_.Text(ComposeId::Editor),
               "Dear Carlo\r\n\r\nYou wrote:\r\n[QUOTE]\r\nThe text.\r\n[UNQUOTE]\r\n\r\nYOUR TEXT HERE\r\n\r\nYours\r\nRob");
     char title[200] = {};
@@ -394,34 +392,34 @@ TEST_F(ReplyPrepare, AChangedOrHtmlTextKeepsItsWordsForAnotherContact) {
     SetAddressBookChoiceStandIn(ChooseContact);
     for (const std::string& text : {std::string("Hi Bob,\r\n\r\nmy words\r\n\r\nBye,\r\nMe and a PS"),
                                    std::string("Hi Bob,\r\n<HTML><body>x</body></html>\r\nBye,\r\nMe")}) {
-        ComposeGreeting = "Hi Bob,";
-        ComposeSignatureBlock = "Bye,\r\nMe";
+        form_.state().ComposeGreeting = "Hi Bob,";
+        form_.state().ComposeSignatureBlock = "Bye,\r\nMe";
         form_.Set(ComposeId::ToAddress, "bob@example.com");
         form_.Set(ComposeId::Editor, text);
-        EXPECT_EQ(PickAddresseeFromAddressBook(), 0);
+        EXPECT_EQ(PickAddresseeFromAddressBook(form_.window()), 0);
         EXPECT_EQ(form_.Text(ComposeId::Editor), text);
         EXPECT_EQ(form_.Text(ComposeId::ToName), "Carl Berg");
-        EXPECT_EQ(ComposeGreeting, "Hi Bob,");
+        EXPECT_EQ(form_.state().ComposeGreeting, "Hi Bob,");
     }
 
-    ComposeBlankForm = 1;
+    form_.state().opening.ComposeBlankForm = 1;
     form_.Set(ComposeId::ToAddress, "bob@example.com");
     form_.Set(ComposeId::Editor, "Hi Bob,\r\n\r\nBye,\r\nMe");
-    EXPECT_EQ(PickAddresseeFromAddressBook(), 0);
-    EXPECT_EQ(ComposeGreeting, "");
-    EXPECT_EQ(ComposeSignatureBlock, "");
+    EXPECT_EQ(PickAddresseeFromAddressBook(form_.window()), 0);
+    EXPECT_EQ(form_.state().ComposeGreeting, "");
+    EXPECT_EQ(form_.state().ComposeSignatureBlock, "");
     EXPECT_EQ(form_.Text(ComposeId::Editor), "Hi Bob,\r\n\r\nBye,\r\nMe");
 }
 
 TEST_F(ReplyPrepare, ForwardAsAttachmentNamesTheForwardedMessage) {
-    ComposeIsNewMessage = ComposeIsForward = 1;
+    form_.state().opening.ComposeIsNewMessage = form_.state().opening.ComposeIsForward = 1;
     CurrentMessage.RawText = Message("\"Ann <b>Smith</b>\" <ann@example.com>", "Holiday pictures");
-    ComposeGreeting = "Hi Bob";
-    ComposeSignatureBlock = "Bye\r\nMe";
+    form_.state().ComposeGreeting = "Hi Bob";
+    form_.state().ComposeSignatureBlock = "Bye\r\nMe";
     form_.Set(ComposeId::Editor, "Hi Bob\r\n\r\nAttached is a message from x. Subject: y\r\n\r\nBye\r\nMe");
     ChosenContact = Contact{"carl@example.net", "Carl Berg", "Carlo", "Robert", "Rob", "", "Dear", "", "Yours"};
     SetAddressBookChoiceStandIn(ChooseContact);
-    EXPECT_EQ(PickAddresseeFromAddressBook(), 0);
+    EXPECT_EQ(PickAddresseeFromAddressBook(form_.window()), 0);
     EXPECT_EQ(form_.Text(ComposeId::Editor),
               "Dear Carlo\r\n\r\nAttached is a message from Ann &lt;b&gt;Smith&lt;/b&gt;. Subject: Holiday pictures\r\n"
               "Yours\r\nRob");
@@ -433,7 +431,7 @@ TEST_F(ReplyPrepare, ForwardAsAttachmentNamesTheForwardedMessage) {
 TEST_F(ReplyPrepare, AddressBookCommandSelectsTheLastPlaceForYourText) {
     form_.Set(ComposeId::ToName, "Typed Name");
     form_.Set(ComposeId::Editor, "Hi,\r\nYOUR TEXT HERE\r\nquoted: YOUR TEXT HERE\r\nBye");
-    ComposeAddressBookCommand();
+    ComposeAddressBookCommand(form_.window());
     EXPECT_EQ(OutgoingMessage.ToName, "Typed Name");
     HWND editor = GetDlgItem(form_.window(), ComposeId::Editor);
     CHARRANGE selection{};
@@ -458,7 +456,7 @@ TEST_F(ReplyPrepare, AddressBookCommandAsksForTheNameWhenTheContactSaysSo) {
         SetDlgItemTextA(dlg, 6804, "dave o'brien");
         ModalDriver::Click(dlg, 6807);
     }, 3000);
-    ComposeAddressBookCommand();
+    ComposeAddressBookCommand(form_.window());
     EXPECT_NE(OutgoingMessage.YourName, "!");
     EXPECT_EQ(form_.Text(ComposeId::FromName), OutgoingMessage.YourName);
     if (prompt.Seen()) {

@@ -19,7 +19,6 @@
 #include "compose/outbox_store.h"
 #include "compose/send_commands.h"
 #include "contacts/address_book.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "mailbox/outbox_header.h"
 #include "receive/accounts.h"
@@ -76,11 +75,9 @@ protected:
         AccountFilePath = folder + "om-srv50.dat";
         CurrentThemeName = "Default";
         PutThemeRecord(DefaultThemeRecord(folder));
-        ForwardAsPage = false;
         Settings.Font.SendDontAsk = 1;
         Settings.Font.SaveToSentFolder = 0;
         Settings.Font.YourVCard = 0;
-        SendNowBusy = SendLaterUsed = AnsweredFlag = EditorEnlarged = ComposeIsForward = 0;
         OutgoingMessage.ReplyTo.clear();
         OutgoingMessage.InReplyTo.clear();
         form = std::make_unique<ComposeFormStandIn>();
@@ -136,11 +133,11 @@ TEST_F(SendCommandsTest, SendNowDeliversFilledPlaceholdersAndPutsTheTypedTextBac
     BoxAnswers boxes({{"OK",
                        [&] {
                            // A second Send Now while the first one waits in the summary only moves the focus.
-                           ComposeSendNow();
-                           secondSendSeen = SendNowBusy ? "busy" : "idle";
+                           ComposeSendNow(form->window());
+                           secondSendSeen = form->state().SendNowBusy ? "busy" : "idle";
                        }},
                       "OK"});
-    ComposeSendNow();
+    ComposeSendNow(form->window());
 
     ASSERT_TRUE(server.WaitForMessage(1));
     ASSERT_GE(boxes.Texts().size(), 1u);
@@ -159,8 +156,8 @@ TEST_F(SendCommandsTest, SendNowDeliversFilledPlaceholdersAndPutsTheTypedTextBac
     EXPECT_EQ(form->Text(ComposeId::Subject), "Hi [[FullName]]");
     EXPECT_EQ(form->Text(ComposeId::Editor), typedText);
     EXPECT_EQ(Settings.Font.SendDontAsk, 1);
-    EXPECT_EQ(SendNowBusy, 0);
-    EXPECT_EQ(AnsweredFlag, 1);
+    EXPECT_EQ(form->state().SendNowBusy, 0);
+    EXPECT_EQ(form->state().AnsweredFlag, 1);
     EXPECT_EQ(Settings.Abook.SMTPServer, "Test Account");
 }
 
@@ -199,24 +196,24 @@ TEST_F(SendCommandsTest, ARefusedMessageLeavesTheFormAsTypedAndTheNextSendGoes) 
 
     {
         BoxAnswers boxes({"OK", "OK", "OK"});
-        ComposeSendNow();
+        ComposeSendNow(form->window());
         bool refusalTold = false;
         for (const std::string& text : boxes.Texts()) refusalTold = refusalTold || Contains(text, "554");
         EXPECT_TRUE(refusalTold) << ::testing::PrintToString(boxes.Texts());
     }
-    EXPECT_EQ(AnsweredFlag, 0);
-    EXPECT_EQ(SendNowBusy, 0);
+    EXPECT_EQ(form->state().AnsweredFlag, 0);
+    EXPECT_EQ(form->state().SendNowBusy, 0);
     EXPECT_EQ(form->Text(ComposeId::Subject), "Hi [[nickname]]");
     EXPECT_EQ(form->Text(ComposeId::Editor), typedText);
 
     {
         BoxAnswers boxes({"OK", "OK", "OK"});
-        ComposeSendNow();
+        ComposeSendNow(form->window());
     }
     EXPECT_TRUE(server.Wait(10000));
     EXPECT_EQ(server.Mismatch(), "");
     EXPECT_EQ(server.Connections(), 2);
-    EXPECT_EQ(AnsweredFlag, 1);
+    EXPECT_EQ(form->state().AnsweredFlag, 1);
     const std::vector<std::string> lines = server.Received();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Subject: Hi Bobby"), 2);
 }
@@ -226,10 +223,10 @@ TEST_F(SendCommandsTest, SendNowThatDoesNotGoLeavesTheMessageUnanswered) {
     ASSERT_TRUE(server.Start()) << server.Error();
     AddAccount("Test Account", server.Port());
     BoxAnswers boxes({"Cancel"});
-    ComposeSendNow();
+    ComposeSendNow(form->window());
     EXPECT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_EQ(AnsweredFlag, 0);
-    EXPECT_EQ(SendNowBusy, 0);
+    EXPECT_EQ(form->state().AnsweredFlag, 0);
+    EXPECT_EQ(form->state().SendNowBusy, 0);
     EXPECT_EQ(server.MessageCount(), 0);
     EXPECT_EQ(form->Text(ComposeId::Subject), "Hello");
 }
@@ -250,7 +247,7 @@ TEST_F(SendCommandsTest, HtmlStructureCheckTellsAndStops) {
         SCOPED_TRACE(c.body);
         OutgoingMessage.Body = c.body;
         BoxAnswers boxes;
-        EXPECT_EQ(CheckHtmlStructure(), c.result);
+        EXPECT_EQ(CheckHtmlStructure(form->window()), c.result);
         if (*c.shown) {
             ASSERT_EQ(boxes.Texts().size(), 1u);
             EXPECT_EQ(boxes.Texts()[0].find(c.shown), 0u) << boxes.Texts()[0];
@@ -262,10 +259,10 @@ TEST_F(SendCommandsTest, HtmlStructureCheckTellsAndStops) {
     // Send Now stops on it: nothing changes and no summary comes up.
     form->Set(ComposeId::Editor, "above<html><body>x</body></html>");
     BoxAnswers boxes({"OK"});
-    ComposeSendNow();
+    ComposeSendNow(form->window());
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_TRUE(Contains(boxes.Texts()[0], "above the <HTML>"));
-    EXPECT_EQ(SendNowBusy, 0);
+    EXPECT_EQ(form->state().SendNowBusy, 0);
     EXPECT_EQ(form->Text(ComposeId::Editor), "above<html><body>x</body></html>");
 }
 
@@ -298,7 +295,7 @@ TEST_F(SendCommandsTest, SendFieldChecksOnTheAccountFile) {
         SetFocus(GetDlgItem(form->window(), ComposeId::Editor));
         form->Set(ComposeId::Subject, c.subject);
         BoxAnswers boxes;
-        EXPECT_EQ(CheckSendFields(fromName, c.fromAddress, toName, c.toAddress, c.subject, c.server), c.shown.empty() ? 1 : 0);
+        EXPECT_EQ(CheckSendFields(form->window(), fromName, c.fromAddress, toName, c.toAddress, c.subject, c.server), c.shown.empty() ? 1 : 0);
         EXPECT_EQ(boxes.Texts(), c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
         EXPECT_EQ(c.server, c.serverAfter);
         if (c.subjectFocus) {
@@ -311,7 +308,7 @@ TEST_F(SendCommandsTest, BlindCopiesBecomeTheListFileTheMessageGoesTo) {
     AddContact("carl@x.org", "Carl Contact");
     form->Set(ComposeId::ToAddress, "bob@x.org");
     form->Set(ComposeId::Bcc, "carl@x.org; dee@x.org");
-    CollectComposeFields();
+    CollectComposeFields(form->window());
     EXPECT_EQ(OutgoingMessage.ToAddress, Groups() + "BCC.TXT");
     EXPECT_EQ(OutgoingMessage.ToName, "Bob Brown");
     // The To address went into the address book first, so it has its name too.
@@ -324,13 +321,13 @@ TEST_F(SendCommandsTest, BlindCopiesBecomeTheListFileTheMessageGoesTo) {
     testing_support::WriteBytes(Groups() + "club.txt", "; the club\r\nDee@x.org  Dee\r\neve@x.org Eve\r\n;old@x.org\r\nfay@x.org\r\n");
     form->Set(ComposeId::ToAddress, Groups() + "club.txt");
     form->Set(ComposeId::Bcc, "dee@x.org");
-    CollectComposeFields();
+    CollectComposeFields(form->window());
     EXPECT_EQ(FileOrMissing(Groups() + "BCC.TXT"), "dee@x.org\r\neve@x.org\r\nfay@x.org\r\n");
 
     // ";" alone is no blind copy.
     form->Set(ComposeId::ToAddress, "bob@x.org");
     form->Set(ComposeId::Bcc, " ; ");
-    CollectComposeFields();
+    CollectComposeFields(form->window());
     EXPECT_EQ(OutgoingMessage.ToAddress, "bob@x.org");
 }
 
@@ -345,22 +342,22 @@ TEST_F(SendCommandsTest, SendLaterStoresOnlyWhenConfirmedAndTheStoredFileGoesOut
 
     {
         BoxAnswers boxes({"Cancel"});
-        ComposeSendLater();
+        ComposeSendLater(form->window());
         ASSERT_EQ(boxes.Texts().size(), 1u);
     }
     EXPECT_TRUE(FilesIn(Outbox() + "*.htm").empty());
-    EXPECT_EQ(AnsweredFlag, 0);
+    EXPECT_EQ(form->state().AnsweredFlag, 0);
     EXPECT_EQ(form->Text(ComposeId::Subject), "Later for [[fullname]]");
     // Blind-copy lists of a window that used Send Later are numbered.
     EXPECT_TRUE(testing_support::PathExists(Groups() + "BCCSL1.TXT"));
 
     {
         BoxAnswers boxes({"OK", "OK"});
-        ComposeSendLater();
+        ComposeSendLater(form->window());
         ASSERT_EQ(boxes.Texts().size(), 2u);
         EXPECT_EQ(boxes.Texts()[1], "Done..!\r\n\r\nMessage is stored in the OUTBOX folder.");
     }
-    EXPECT_EQ(AnsweredFlag, 1);
+    EXPECT_EQ(form->state().AnsweredFlag, 1);
     EXPECT_EQ(form->Text(ComposeId::Subject), "Later for [[fullname]]");
     EXPECT_EQ(form->Text(ComposeId::Editor), "Stored text for [[nickname]].");
     const std::vector<std::string> stored = FilesIn(Outbox() + "*.htm");
@@ -390,12 +387,25 @@ TEST_F(SendCommandsTest, SendLaterStoresOnlyWhenConfirmedAndTheStoredFileGoesOut
     EXPECT_EQ(recipients, (std::vector<std::string>{"RCPT TO:bob@example.org", "RCPT TO:carl@x.org"}));
 }
 
+// The page builder saves nothing itself: what the form builds from saves the working theme first.
+TEST_F(SendCommandsTest, StoringInTheOutboxSavesTheWorkingThemeFromTheForm) {
+    form->Set(ComposeId::Subject, "Kept subject");
+    form->Set(ComposeId::Editor, "Stored words.");
+    DeleteFileA(AppPaths.WorkingThemePath.c_str());
+    OutgoingMessage.ToName = "Bob";
+    OutgoingMessage.ToAddress = "bob@x.org";
+    OutgoingMessage.Subject = "Kept subject";
+    ASSERT_TRUE(StoreInOutbox(form->window()));
+    EXPECT_TRUE(Contains(FileOrMissing(AppPaths.WorkingThemePath), "\"Kept subject\",\"Stored words.\","))
+        << FileOrMissing(AppPaths.WorkingThemePath);
+}
+
 TEST_F(SendCommandsTest, OutboxFilesStoredInOneSecondEachKeepTheirOwn) {
     for (int i = 0; i < 3; ++i) {
         OutgoingMessage.ToName = "Bob";
         OutgoingMessage.ToAddress = "bob@x.org";
         OutgoingMessage.Subject = "n" + std::to_string(i);
-        ASSERT_TRUE(StoreInOutbox());
+        ASSERT_TRUE(StoreInOutbox(form->window()));
     }
     const std::vector<std::string> stored = FilesIn(Outbox() + "*.htm");
     ASSERT_EQ(stored.size(), 3u);
@@ -446,7 +456,7 @@ TEST_F(SendCommandsTest, MailerViewWritesTheEmlFileAndOpensItWithTheRegisteredPr
     {
         EmlRegistration noProgram("");
         BoxAnswers boxes;
-        ViewInDefaultMailer();
+        ViewInDefaultMailer(form->window());
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Can't run Mailer with .EML file"});
     }
     EXPECT_TRUE(Contains(FileOrMissing(eml), "Subject: To the mailer\r\n")) << FileOrMissing(eml);
@@ -459,7 +469,7 @@ TEST_F(SendCommandsTest, MailerViewWritesTheEmlFileAndOpensItWithTheRegisteredPr
     EmlRegistration recorder("cmd.exe /c copy \"%1\" \"" + opened + "\"");
     form->Set(ComposeId::Subject, "Opened by the mailer");
     BoxAnswers boxes;
-    ViewInDefaultMailer();
+    ViewInDefaultMailer(form->window());
     EXPECT_TRUE(testing_support::WaitUntil([&] { return testing_support::PathExists(opened); }, 20000));
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_TRUE(Contains(FileOrMissing(opened), "Subject: Opened by the mailer\r\n"));
@@ -469,12 +479,12 @@ TEST_F(SendCommandsTest, FailedSubjectCheckLeavesTheCaretInTheSubject) {
     AddAccount("Test Account", 2525);
     form->Set(ComposeId::Subject, "[club]");
     BoxAnswers boxes({"OK"});
-    ComposeSendNow();
+    ComposeSendNow(form->window());
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Enter the Subject, please."});
     EXPECT_EQ(GetFocus(), GetDlgItem(form->window(), ComposeId::Subject));
     EXPECT_EQ(form->Text(ComposeId::Subject), "[club]");
-    EXPECT_EQ(AnsweredFlag, 0);
-    EXPECT_EQ(SendNowBusy, 0);
+    EXPECT_EQ(form->state().AnsweredFlag, 0);
+    EXPECT_EQ(form->state().SendNowBusy, 0);
 }
 
 TEST_F(SendCommandsTest, BlackListedAddresseeDoesNotGoOutBehindABlindCopyList) {
@@ -486,11 +496,11 @@ TEST_F(SendCommandsTest, BlackListedAddresseeDoesNotGoOutBehindABlindCopyList) {
     form->Set(ComposeId::ToAddress, "bad@x.org");
     form->Set(ComposeId::Bcc, "friend@x.org");
     BoxAnswers boxes({"OK", "OK"});
-    ComposeSendNow();
+    ComposeSendNow(form->window());
     SetStoreBlackListCheck(keptCheck);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
     EXPECT_EQ(server.MessageCount(), 0);
-    EXPECT_EQ(AnsweredFlag, 0);
+    EXPECT_EQ(form->state().AnsweredFlag, 0);
 }
 
 TEST_F(SendCommandsTest, EmlForwardToZadOffersTheMhtName) {
@@ -511,32 +521,32 @@ TEST_F(SendCommandsTest, EmlForwardToZadOffersTheMhtName) {
         const std::string eml = folder + "fwd.eml", mht = folder + "fwd.mht";
         DeleteFileA(mht.c_str());
         testing_support::WriteBytes(eml, "message");
-        ComposeIsForward = c.forward;
-        ForwardAttachmentPath = eml;
+        form->state().opening.ComposeIsForward = c.forward;
+        form->state().opening.ForwardAttachmentPath = eml;
         OutgoingMessage.ToAddress = c.to;
         OutgoingMessage.Attachments = folder + "a.txt;" + eml;
         form->Set(ComposeId::Attachments, OutgoingMessage.Attachments);
         BoxAnswers boxes(c.answers);
-        OfferMhtRenameForEmlForward();
+        OfferMhtRenameForEmlForward(form->window());
         EXPECT_EQ(boxes.Texts().size(), c.answers.size());
         if (!c.answers.empty()) {
             EXPECT_EQ(boxes.Texts()[0],
                       "You are forwarding an .EML message to an ZAD user.\r\nDo you want to change the extension to .MHT?");
         }
         const std::string now = c.renamed ? mht : eml;
-        EXPECT_EQ(ForwardAttachmentPath, now);
+        EXPECT_EQ(form->state().opening.ForwardAttachmentPath, now);
         EXPECT_EQ(OutgoingMessage.Attachments, folder + "a.txt;" + now);
         EXPECT_EQ(form->Text(ComposeId::Attachments), folder + "a.txt;" + now);
         EXPECT_EQ(FileOrMissing(now), "message");
         EXPECT_EQ(testing_support::PathExists(c.renamed ? eml : mht), false);
     }
-    ComposeIsForward = 0;
+    form->state().opening.ComposeIsForward = 0;
 }
 
 TEST_F(SendCommandsTest, HelpKeepsTheSenderNameFieldFromTakingTheFocus) {
     AppPaths.HelpIndexPath = folder + "no-help-here.htm";
     HWND senderName = GetDlgItem(form->window(), ComposeId::FromName);
-    ShowComposeHelp();
+    ShowComposeHelp(form->window());
     EXPECT_TRUE(IsWindowEnabled(senderName));
     EXPECT_EQ(GetFocus(), GetDlgItem(form->window(), ComposeId::Editor));
 }

@@ -9,7 +9,7 @@
 #include "base/settings.h"
 #include "text/text_util.h"
 #include "cards/page_scrollbar.h"
-#include "mailbox/compose_form.h"
+#include "compose/compose_window.h"
 #include "support/compose_form_fixture.h"
 #include "support/program_folder.h"
 #include "themes/theme_file.h"
@@ -40,9 +40,11 @@ protected:
         ProgramTitle = "Ostra Mail";
         CurrentThemeName = "Default";
         PutThemeRecord(DefaultThemeRecord(folder));
-        MessageTagLine.clear();
     }
-    void TearDown() override { testing_support::DeleteTree(folder); }
+    void TearDown() override {
+        SetThemeRestoredFollower(nullptr);
+        testing_support::DeleteTree(folder);
+    }
 
     std::string Tmp() const { return FileOrMissing(AppPaths.WorkingThemePath); }
     // The 46 fields of om-theme.tmp; empty when it is missing or not one whole line.
@@ -93,19 +95,18 @@ TEST(WorkingThemeLine, EveryLineBreakBecomesTwo254sAndEveryQuoteA255) {
 }
 
 TEST_F(WorkingThemeTest, BothWritersPutTheFormAndThemeOnOneLineAndMarkTheThemeInPlace) {
-    // One form for all cases: a shown window takes Wine seconds to destroy.
-    ComposeFormStandIn form;
+    WorkingThemeForm form;
+    form.text = "Dear Ann,\r\n\r\nSee \"this\".";
+    form.subject = "Our \"plan\"";
+    form.tagLine = "+++ From the \"field\" +++";
     for (const bool withSender : {false, true}) {
         SCOPED_TRACE(withSender);
-        form.Set(ComposeId::Editor, "Dear Ann,\r\n\r\nSee \"this\".");
-        form.Set(ComposeId::Subject, "Our \"plan\"");
-        form.Set(ComposeId::TagLine, "+++ From the \"field\" +++");
-        MessageTagLine = "+++ Held \"here\" +++";
+        std::string held = "+++ Held \"here\" +++";
         CurrentTheme.Category = "";
         CurrentTheme.YourHomePage = "<a href=\"h\">x</a>";
         CurrentTheme.MailToRandom = 2;
-        if (withSender) SaveWorkingThemeAndSender();
-        else SaveWorkingTheme();
+        if (withSender) SaveWorkingThemeAndSender(form, held);
+        else SaveWorkingTheme(form, held);
 
         const std::vector<std::string> f = TmpFields();
         ASSERT_EQ(f.size(), 46u) << Tmp();
@@ -118,7 +119,7 @@ TEST_F(WorkingThemeTest, BothWritersPutTheFormAndThemeOnOneLineAndMarkTheThemeIn
         // The sender save takes the tag line from its field, the plain save the one held.
         const std::string tag = withSender ? "+++ From the 'field' +++" : "+++ Held 'here' +++";
         EXPECT_EQ(f[45], tag);
-        EXPECT_EQ(MessageTagLine, tag);
+        EXPECT_EQ(held, tag);
         EXPECT_EQ(CurrentTheme.Category, "General");
         EXPECT_EQ(CurrentTheme.YourHomePage, "<a href=" + Q255 + "h" + Q255 + ">x</a>");
         DeleteFileA(AppPaths.WorkingThemePath.c_str());
@@ -135,16 +136,17 @@ TEST_F(WorkingThemeTest, BlankEditorsKeepOrDeleteTheFile) {
         {"     ", false},
         {"  \r\n \r\n  ", true},  // line breaks are left after trimming blanks
     };
-    ComposeFormStandIn form;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-        form.Set(ComposeId::Editor, c.text);
-        form.Set(ComposeId::FromName, "Ann");
+        WorkingThemeForm form;
+        form.text = c.text;
+        form.fromName = "Ann";
+        std::string tagLine;
         WriteBytes(AppPaths.WorkingThemePath, old);
         Settings.Name.YourName = "before";
-        SaveWorkingTheme();
+        SaveWorkingTheme(form, tagLine);
         EXPECT_EQ(Tmp(), old);
-        SaveWorkingThemeAndSender();
+        SaveWorkingThemeAndSender(form, tagLine);
         if (c.senderWrites) {
             const std::vector<std::string> f = TmpFields();
             ASSERT_EQ(f.size(), 46u) << Tmp();
@@ -159,6 +161,7 @@ TEST_F(WorkingThemeTest, BlankEditorsKeepOrDeleteTheFile) {
 }
 
 TEST_F(WorkingThemeTest, TheSenderSaveCopiesTheFieldsIntoTheSettingsAndTheLogCheck) {
+    // Read from a stand-in compose form, as the compose window's close reads its own.
     ComposeFormStandIn form;
     for (const bool logged : {true, false}) {
         form.Set(ComposeId::Editor, "Hello");
@@ -170,7 +173,7 @@ TEST_F(WorkingThemeTest, TheSenderSaveCopiesTheFieldsIntoTheSettingsAndTheLogChe
         for (const auto& [id, text] : fields) form.Set(id, text);
         form.SetLogChecked(logged);
         Settings.Name.LogReplies = logged ? 0 : 1;
-        SaveWorkingThemeAndSender();
+        SaveComposeWorkingThemeAndSender(form.window());
 
         const NameKeys& n = Settings.Name;
         EXPECT_EQ(n.LogReplies, logged ? 1 : 0);
@@ -240,10 +243,11 @@ TEST_F(WorkingThemeTest, TheRollbackPutsBackEveryFieldWithTheStyleFlags) {
 }
 
 TEST_F(WorkingThemeTest, AHomePageLeftWith255sByAWorkingSaveGetsItsQuotesBackFromTheRollbackSave) {
-    ComposeFormStandIn form;
-    form.Set(ComposeId::Editor, "text");
+    WorkingThemeForm form;
+    form.text = "text";
+    std::string tagLine;
     CurrentTheme.YourHomePage = "say \"hi\"";
-    SaveWorkingTheme();
+    SaveWorkingTheme(form, tagLine);
     ASSERT_EQ(CurrentTheme.YourHomePage, "say " + Q255 + "hi" + Q255);
     SaveThemeRollback();
     EXPECT_EQ(CurrentTheme.YourHomePage, "say \"hi\"");
@@ -265,10 +269,12 @@ TEST_F(WorkingThemeTest, RestoringRefreshesTheComposeFieldsAndTitleLoadsTheBarCo
     WriteBytes(AppPaths.ThemeScrollbarPath,
                "\"WINTER, SUN\",0,1,2,3,4,5,6,7,8,9,0,0,0,\"\",\"\",\"\"\r\n");
 
+    // Start-up installs the compose window's refresh.
+    SetThemeRestoredFollower(RefreshComposeThemeFields);
     ComposeFormStandIn form;
     for (const int isNew : {1, 0}) {
         form.Set(ComposeId::WavField, "old.wav");
-        ComposeIsNewMessage = isNew;
+        form.state().opening.ComposeIsNewMessage = isNew;
         ThemeEditor.ThemeEditorWindow = CreateWindowExA(0, "STATIC", "editor", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                             GetModuleHandleA(nullptr), nullptr);
         const HWND editor = ThemeEditor.ThemeEditorWindow;

@@ -173,7 +173,7 @@ TEST_F(BrowserViewAlone, CtrlAndAltArrowsActOnlyForMessageOwners) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Viewing = ViewingState{};
-        ComposeWindow = ThemeEditor.ThemeEditorWindow = FilePicker.FilePickerWindow = nullptr;
+        ComposeShown.window = ThemeEditor.ThemeEditorWindow = FilePicker.FilePickerWindow = nullptr;
         BecomeOwner(c.owner);
         bool stayed = false;
         DWORD pressed = 0;

@@ -118,10 +118,10 @@ protected:
         BrowserView = BrowserViewValues{};
         Viewing = ViewingState{};
         Speech = SpeechFlags{};
-        ComposeWindow = nullptr;
+        ComposeShown.window = nullptr;
         ThemeEditor.ThemeEditorWindow = nullptr;
         FilePicker.FilePickerWindow = nullptr;
-        ComposePreviewMode = 0;
+        ComposeShown.ComposePreviewMode = 0;
         viewing = PreviewRequest{};
         HostedBrowserActive = 0;
         CurrentMessage.Correspondent = "Ann";
@@ -135,11 +135,11 @@ protected:
     }
     void TearDown() override {
         SetBrowserCallRecorder(nullptr);
-        ComposeWindow = nullptr;
+        ComposeShown.window = nullptr;
         ThemeEditor.ThemeEditorWindow = nullptr;
         FilePicker.FilePickerWindow = nullptr;
         Viewing = ViewingState{};
-        ComposePreviewMode = 0;
+        ComposeShown.ComposePreviewMode = 0;
         BrowserProgId = "Shell.Explorer";
         SetReadAloudHandler(nullptr);
         if (owner) DestroyWindow(owner);
@@ -150,7 +150,7 @@ protected:
         switch (kind) {
         case OwnerKind::Preview: Viewing.PreviewWindow = owner; break;
         case OwnerKind::Attached: Viewing.AttachedMessageWindow = owner; break;
-        case OwnerKind::Compose: ComposeWindow = owner; break;
+        case OwnerKind::Compose: ComposeShown.window = owner; break;
         case OwnerKind::ThemeEditor: ThemeEditor.ThemeEditorWindow = owner; break;
         case OwnerKind::FilePicker: FilePicker.FilePickerWindow = owner; break;
         case OwnerKind::Other: break;

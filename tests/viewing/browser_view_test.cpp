@@ -38,7 +38,7 @@ TEST_F(BrowserViewTest, ThePaneHostsTheControlWhichGoesToThePageAndReceivedMailR
     for (const Case& c : cases) {
         SCOPED_TRACE(OwnerName(c.owner));
         Viewing = ViewingState{};
-        ComposeWindow = ThemeEditor.ThemeEditorWindow = FilePicker.FilePickerWindow = nullptr;
+        ComposeShown.window = ThemeEditor.ThemeEditorWindow = FilePicker.FilePickerWindow = nullptr;
         BecomeOwner(c.owner);
         Calls.clear();
         std::string paneClass, paneText, urlText;
@@ -139,7 +139,7 @@ TEST_F(BrowserViewTest, EachOwnerGetsItsButtons) {
         SCOPED_TRACE(std::string(OwnerName(c.owner)) + " mailbox " + std::to_string(c.mailboxOpen) + " screen " +
                      std::to_string(c.screenWidth));
         Viewing = ViewingState{};
-        ComposeWindow = ThemeEditor.ThemeEditorWindow = FilePicker.FilePickerWindow = nullptr;
+        ComposeShown.window = ThemeEditor.ThemeEditorWindow = FilePicker.FilePickerWindow = nullptr;
         BecomeOwner(c.owner);
         viewing.MailboxWindowOpen = c.mailboxOpen;
         ScreenMetrics.ScreenWidth = c.screenWidth;
@@ -261,7 +261,7 @@ TEST_F(BrowserViewTest, TheViewOpensAtTheMainWindowsPlaceAndItsSizesFollowTheMai
                                 nullptr, nullptr, nullptr);
     ASSERT_NE(main, nullptr);
     MainWindow = main;
-    ComposeWindow = owner;
+    ComposeShown.window = owner;
     const RECT mainRect = WindowRect(main), mainClient = ClientRect(main);
     RECT opened{}, openedClient{}, small{}, back{}, full{}, normal{};
     bool pairAfter1024 = false, pairAfterSetting = false, pairAfterFull = false;
@@ -369,9 +369,9 @@ TEST_F(BrowserViewTest, EveryClosingCommandLeavesItsRequests) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Viewing = ViewingState{};
-        ComposeWindow = ThemeEditor.ThemeEditorWindow = FilePicker.FilePickerWindow = nullptr;
+        ComposeShown.window = ThemeEditor.ThemeEditorWindow = FilePicker.FilePickerWindow = nullptr;
         BecomeOwner(c.owner);
-        ComposePreviewMode = c.composePreview;
+        ComposeShown.ComposePreviewMode = c.composePreview;
         BrowserView.RememberedCursorPos = kept;
         BrowserView.OpenViewMaximized = 0;
         POINT cursor{};
@@ -397,8 +397,8 @@ TEST_F(BrowserViewTest, EveryClosingCommandLeavesItsRequests) {
 
 TEST_F(BrowserViewTest, KeysThatDoNotCloseLeaveTheViewOpen) {
     // F3 in a compose preview only beeps; Esc while speech runs only asks the speech to stop.
-    ComposeWindow = owner;
-    ComposePreviewMode = 1;
+    ComposeShown.window = owner;
+    ComposeShown.ComposePreviewMode = 1;
     bool openAfterF3 = false, openAfterEsc = false;
     int stop = 0;
     View({[](HWND view) {
@@ -508,8 +508,8 @@ TEST_F(BrowserViewTest, F12ReadsTheComposeEditorOfAComposePreview) {
                                   WS_CHILD | ES_MULTILINE, 0, 0, 100, 50, owner, reinterpret_cast<HMENU>(4900), nullptr,
                                   nullptr);
     ASSERT_NE(editor, nullptr);
-    ComposeWindow = owner;
-    ComposePreviewMode = 1;
+    ComposeShown.window = owner;
+    ComposeShown.ComposePreviewMode = 1;
     g_read.clear();
     SetReadAloudHandler(RecordReading);
     View({[](HWND view) {

@@ -260,9 +260,6 @@ TEST_F(Forwarding, AsAttachmentHandsTheRawMessageOverByteForByte) {
 
     EXPECT_EQ(CurrentMessage.RawText, raw);
     EXPECT_EQ(Settings.Options.ForwardSelection, 1);
-    EXPECT_EQ(ComposeIsNewMessage, 0);
-    EXPECT_EQ(ComposeIsForward, 0);
-    EXPECT_EQ(ForwardMode, 0);
     EXPECT_EQ(request.ViewingServerMessage, 0);
 }
 
@@ -347,9 +344,6 @@ TEST_F(Forwarding, AsOriginalHandsOverTheMessagesPageCleaned) {
     EXPECT_NE(GetFileAttributesA((temp + "\\kept").c_str()), INVALID_FILE_ATTRIBUTES);
 
     EXPECT_EQ(OutgoingMessage.Subject, "");
-    EXPECT_FALSE(ForwardAsPage);
-    EXPECT_EQ(ForwardMode, 0);
-    EXPECT_EQ(ComposeIsNewMessage, 0);
     EXPECT_EQ(Settings.Options.ForwardSelection, 2);
 }
 
@@ -378,14 +372,13 @@ TEST_F(Forwarding, CancelTouchesNoFileOrSetting) {
     EXPECT_EQ(FilesIn(AppPaths.TempFolder), (std::vector<std::string>{"old.htm"}));
     EXPECT_EQ(Settings.Options.ForwardSelection, 2);
     EXPECT_EQ(CurrentMessage.RawText, raw);
-    EXPECT_EQ(ForwardMode, 0);
 }
 
 TEST_F(Forwarding, AnOpenComposeWindowOrABusyPreviewStopsIt) {
     struct Case {
         const char* what;
         bool composeOpen;
-        bool composeGone;  // ComposeWindow still names a window that has closed
+        bool composeGone;  // ComposeShown.window still names a window that has closed
         int previewBusy;
         int result;
         size_t boxes;
