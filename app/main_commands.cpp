@@ -6,7 +6,6 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "compose/compose_window.h"
-#include "mailbox/compose_form.h"
 #include "send/outgoing_message.h"
 #include "egrid32pro.h"
 #include "receive/account_check.h"
@@ -145,7 +144,7 @@ void NewMessage() {
     SelectedServerMessage.Sender.clear();
     SelectedServerMessage.PriorityLabel.clear();
     SelectedServerMessage.Subject.clear();
-    OpenComposeWindow(MainWindow, {.ComposeIsNewMessage = 1, .MailboxWindowOpen = MailboxWindowOpen});
+    OpenComposeWindow(MainWindow, {.ComposeIsNewMessage = 1, .MailboxWindowOpen = OpenMailbox.MailboxWindowOpen});
     ForceDefaultPhoto();
 }
 
@@ -157,7 +156,7 @@ void NewStationery() {
     SelectedServerMessage.PriorityLabel.clear();
     SelectedServerMessage.Subject.clear();
     OpenComposeWindow(MainWindow,
-                      {.ComposeIsNewMessage = 1, .StationeryMode = 1, .MailboxWindowOpen = MailboxWindowOpen});
+                      {.ComposeIsNewMessage = 1, .StationeryMode = 1, .MailboxWindowOpen = OpenMailbox.MailboxWindowOpen});
     BringMainWindowForward(50);
 }
 

@@ -9,7 +9,6 @@
 #include "text/text_util.h"
 #include "contacts/address_book.h"
 #include "compose/compose_window.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/outbox_count.h"
 #include "receive/account_check.h"
 #include "receive/accounts.h"
@@ -208,7 +207,7 @@ void StartWindow(HWND dlg, MainWindowState& state) {
         CheckAllAccounts();
     } else if (!CommandLine.empty()) {
         if (IsLetterPackage(CommandLine)) {
-            OpenComposeWindow(dlg, {.MailboxWindowOpen = MailboxWindowOpen});
+            OpenComposeWindow(dlg, {});  // at start-up no mailbox window is open
         } else {
             CommandLine.clear();
         }

@@ -74,7 +74,7 @@ struct ComposeState {
     std::string ComposePhotoShown;   // the photo box's photo since it was last set, empty for the default one
     int SendNowBusy = 0;          // a Send Now is under way
     int SendLaterUsed = 0;        // Send Later was used: blind-copy lists get numbered files
-    int AnsweredFlag = 0;         // a message went or was stored (told to the program as the window closes)
+    int AnsweredFlag = 0;         // a message went or was stored (the outcome says so as the window closes)
     bool SubjectFocused = false;  // the last failed field check put the focus into the Subject field
     bool ToAddressRefused = false;  // the address book refused the typed To address behind a blind-copy list
 

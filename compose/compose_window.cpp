@@ -26,7 +26,6 @@
 #include "contacts/address_book.h"
 #include "contacts/compose_contacts.h"
 #include "decode/header_fields.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "receive/accounts.h"
 #include "receive/header_grids.h"
@@ -48,7 +47,6 @@
 #include "toolkit/speech.h"
 #include "toolkit/xpbutton.h"
 
-int MailboxWindowOpen = 0;
 ComposeWindowShown ComposeShown;
 
 const char* const ComposeBusyText = "You are busy writing another message...";
@@ -800,12 +798,10 @@ ComposeOutcome OpenComposeWindow(HWND owner, const ComposeOpening& opening) {
     RunModalWindow(owner, spec, state);
     StopClock(state);
     ComposeShown.window = nullptr;
-    // The viewers read it once they close, to mark the message answered.
-    if (state.AnsweredFlag) AnsweredFlag = 1;
     ComposeOutcome outcome;
     outcome.Opened = 1;
     outcome.ComposeClosed = state.ComposeClosed;
-    outcome.AnsweredFlag = AnsweredFlag;
+    outcome.AnsweredFlag = state.AnsweredFlag;
     outcome.SendLaterUsed = state.SendLaterUsed;
     return outcome;
 }

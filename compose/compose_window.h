@@ -16,9 +16,6 @@ struct ComposeOutcome {
     int SendLaterUsed = 0;  // Send Later was used
 };
 
-// Set by the mailbox window while it is open; openers pass it on in ComposeOpening.
-extern int MailboxWindowOpen;
-
 // What other windows see of the open compose window.
 struct ComposeWindowShown {
     HWND window = nullptr;       // the open compose window, else null

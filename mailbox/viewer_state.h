@@ -36,6 +36,7 @@ struct ViewerOutcome {
     int BrowserDown = 0;
     int ForwardRequest = 0;  // the browser view asks the preview that owns it for a forward
     int SaveFolderChosen = 0;  // 1 when the last save stored the message
+    int AnsweredFlag = 0;  // a reply or forward from the viewer went or was stored
 };
 
 // The window that shows a message to a list: the preview window, or a test's stand-in.

@@ -4,7 +4,6 @@
 #include "base/paths.h"
 #include "text/text_util.h"
 #include "egrid32pro.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "receive/download.h"
 #include "receive/header_grids.h"
@@ -307,7 +306,6 @@ int OpenServerMessage(PreviewRequest request) {
         CurrentMessage.Correspondent = shown.Sender;
         CurrentMessage.Subject = shown.Subject;
         CurrentFilePath.clear();
-        AnsweredFlag = 0;
         request.ViewingServerMessage = 1;
         request.EndServerSession = EndSessionForReply;
         // A browser view's Up or Down opens the next message straight into the browser view.
@@ -319,7 +317,7 @@ int OpenServerMessage(PreviewRequest request) {
         EndKeepAlive(OpenKeepAlive);
         OpenKeepAlive = nullptr;
         LoadedServerMessage.ServerMessageOpen = 0;
-        if (AnsweredFlag) MarkReplied(shown.Account, shown.Number);
+        if (outcome.AnsweredFlag) MarkReplied(shown.Account, shown.Number);
         SetFocus(grid);
         if (outcome.Delete) GridSetText(grid, 4, row, "Del");
         Redraw(grid);

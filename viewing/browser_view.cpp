@@ -18,7 +18,6 @@
 #include "compose/compose_window.h"
 #include "decode/mime.h"
 #include "egrid32pro.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "mailbox/viewer_state.h"
 #include "receive/accounts.h"
@@ -218,7 +217,7 @@ void ReplyCommand(HWND dlg, bool fromKey) {
 }
 
 // The sending and the forward mark the message answered only when the message really goes: the
-// compose window sets AnsweredFlag itself.
+// compose window's outcome says so.
 void SendNowCommand(HWND dlg) {
     BrowserView.OpenViewMaximized = 0;
     StateOf(dlg).outcome.Delete = 1;

@@ -13,7 +13,6 @@
 #include "decode/html_sanitiser.h"
 #include "decode/mime.h"
 #include "decode/preview_text.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "mailbox/viewer_state.h"
 #include "send/outgoing_message.h"
@@ -137,7 +136,7 @@ void ForwardAsAttachment(HWND owner) {
     opening.MailboxWindowOpen = viewing.MailboxWindowOpen;
     const int serverMessage = viewing.ViewingServerMessage;
     viewing.ViewingServerMessage = 1;
-    OpenComposeWindow(owner, opening);
+    NoteComposeAnswered(owner, OpenComposeWindow(owner, opening).AnsweredFlag);
     viewing.ViewingServerMessage = serverMessage;
     FocusPreviewText();
 }
@@ -177,7 +176,7 @@ void ForwardAsOriginal(HWND owner, const std::string& previewText) {
     const int serverMessage = viewing.ViewingServerMessage;
     viewing.ViewingServerMessage = 0;
     OutgoingMessage.Subject = CurrentMessage.Subject;
-    OpenComposeWindow(owner, opening);
+    NoteComposeAnswered(owner, OpenComposeWindow(owner, opening).AnsweredFlag);
     OutgoingMessage.Subject.clear();
     viewing.ViewingServerMessage = serverMessage;
     FocusPreviewText();

@@ -12,7 +12,6 @@
 #include "text/text_util.h"
 #include "contacts/address_book.h"
 #include "decode/header_fields.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/mailbox_folders.h"
 #include "mailbox/viewer_state.h"
 #include "toolkit/grid.h"
@@ -453,7 +452,7 @@ void MarkViewedRow(MailboxList& list, int row, const std::string& viewedPath, do
     if (ansi::Lower(viewedPath).find("\\outbox\\") != std::string::npos) return;
     if (viewedPath.find('\\') == std::string::npos) return;
     std::string wanted;
-    if (AnsweredFlag) {
+    if (r.AnsweredFlag) {
         wanted = PathWithNameChar(PathWithNameChar(viewedPath, ReadMarkPosition, '_'), RepliedMarkPosition, '_');
     } else if (r.Delete || r.PreviewUp || r.PreviewDown || r.BrowserUp || r.BrowserDown ||
                g_clock() - startedAt > 6.0) {
@@ -506,7 +505,6 @@ void ViewSelectedMessages(MailboxList& list, int row, PreviewRequest request) {
         CurrentMessage.Subject = Cell(list, Col::Subject, row);
         CurrentMessage.Correspondent = Cell(list, Col::Addressee, row);
         const double startedAt = g_clock();
-        AnsweredFlag = 0;
         request.ViewingServerMessage = 0;
         request.ViewingSentMail = list.ViewingSentMail;
         request.MailboxWindowOpen = list.MailboxWindowOpen;

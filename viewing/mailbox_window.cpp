@@ -133,7 +133,6 @@ void CloseMailboxWindow(HWND dlg) {
     if (!QuitCheckMarks(ListOf(dlg))) return;
     ReleaseMailboxIndexTable();
     OpenMailbox.MailboxWindowOpen = 0;
-    MailboxWindowOpen = 0;
     CloseWindowFromTable(dlg, 0);
 }
 
@@ -346,8 +345,6 @@ void OpenMailboxWindow(HWND owner, int ViewingSentMail) {
     state.list.ViewingSentMail = ViewingSentMail;
     state.list.MailboxWindowOpen = 1;
     OpenMailbox.MailboxWindowOpen = 1;
-    MailboxWindowOpen = 1;  // openers of the compose window outside viewing/ still read it from compose/
     RunModalWindow(owner, spec, state);
     OpenMailbox = outer;
-    MailboxWindowOpen = 0;
 }

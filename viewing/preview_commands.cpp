@@ -9,7 +9,6 @@
 #include "base/safe_write.h"
 #include "base/settings.h"
 #include "compose/compose_window.h"
-#include "mailbox/compose_form.h"
 #include "decode/preview_text.h"
 #include "mailbox/current_message.h"
 #include "toolkit/dialog.h"
@@ -111,8 +110,7 @@ void QuickReply() {
     if (request.EndServerSession) request.EndServerSession();
     request.ViewingServerMessage = 0;
     FillReplyQuoteText();
-    AnsweredFlag = 0;
-    OpenComposeWindow(Owner(), {.MailboxWindowOpen = request.MailboxWindowOpen});
+    NoteComposeAnswered(Owner(), OpenComposeWindow(Owner(), {.MailboxWindowOpen = request.MailboxWindowOpen}).AnsweredFlag);
     FocusPreviewText();
 }
 

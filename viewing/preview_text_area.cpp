@@ -182,3 +182,7 @@ HFONT CreateFontOfPoints(int points) {
 HFONT CreateViewFont() { return CreateFontOfPoints(Settings.View.Size > 0 ? Settings.View.Size : 10); }
 HFONT CreateHeaderFont() { return CreateFontOfPoints(8); }
 
+void NoteComposeAnswered(HWND window, int answered) {
+    PreviewWindowState* state = WindowState<PreviewWindowState>(window);
+    if (state && answered) state->outcome.AnsweredFlag = 1;
+}

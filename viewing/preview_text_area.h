@@ -38,3 +38,7 @@ HFONT CreateHeaderFont();
 int FontHeightForPoints(int points, int pixelsPerInch);
 int PointsForFontHeight(int height, int pixelsPerInch);
 int ScreenPixelsPerInch();
+
+// A compose window opened from the viewer closed; answered: a message went or was stored, which
+// the viewer's outcome passes on to its opener.
+void NoteComposeAnswered(HWND window, int answered);

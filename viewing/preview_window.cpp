@@ -21,7 +21,6 @@
 #include "toolkit/speech.h"
 #include "toolkit/xpbutton.h"
 #include "compose/compose_window.h"
-#include "mailbox/compose_form.h"
 #include "viewing/attached_folder.h"
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"
@@ -124,7 +123,7 @@ void OpenReplyFromView(HWND dlg) {
     PreviewRequest& request = RequestOf(dlg);
     request.ViewingServerMessage = 0;
     FillReplyQuoteText();
-    OpenComposeWindow(dlg, {.MailboxWindowOpen = request.MailboxWindowOpen});
+    NoteComposeAnswered(dlg, OpenComposeWindow(dlg, {.MailboxWindowOpen = request.MailboxWindowOpen}).AnsweredFlag);
 }
 
 // The browser view, and what it asks for as it returns; true when the window is to close.

@@ -10,7 +10,6 @@
 #include "compose/subject_prompt.h"
 #include "contacts/address_book.h"
 #include "contacts/compose_contacts.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "mailbox/viewer_state.h"
 #include "send/outgoing_message.h"

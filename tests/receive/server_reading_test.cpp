@@ -10,7 +10,6 @@
 #include <vector>
 #include "app/main_commands.h"
 #include "text/text_util.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "receive/download.h"
 #include "receive/header_marks.h"
@@ -245,7 +244,7 @@ TEST_F(ServerReading, EveryRoadOfTheCommandsAsksThePreviewAndAReplySentMarksTheD
     // A quick reply sent from the viewer: the message is stored with the replied mark, the other
     // one without.
     g_actions.assign(g_shown.size(), nullptr);
-    g_actions.push_back([](ViewerOutcome&) { AnsweredFlag = 1; });
+    g_actions.push_back([](ViewerOutcome& o) { o.AnsweredFlag = 1; });
     ReplyToServerMessage();
     GridSetText(HeaderLists.MainHeaderGrid, 10, 1, "D/L");
     GridSetText(HeaderLists.MainHeaderGrid, 10, 2, "D/L");

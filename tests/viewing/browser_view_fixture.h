@@ -15,7 +15,6 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "compose/compose_window.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "mailbox/viewer_state.h"
 #include "support/browser_pane.h"

@@ -6,7 +6,6 @@
 #include "accessories/browser_host.h"
 #include "compose/compose_window.h"
 #include "compose/subject_prompt.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/current_message.h"
 #include "mailbox/viewer_state.h"
 #include "receive/server_reading.h"

@@ -391,7 +391,7 @@ TEST_F(BrowserViewTest, EveryClosingCommandLeavesItsRequests) {
         if (c.cursor == Kept) EXPECT_TRUE(p.x == kept.x && p.y == kept.y);
         if (c.cursor == Now) EXPECT_TRUE(p.x == cursor.x && p.y == cursor.y);
         EXPECT_EQ(HostedBrowserActive, 0);
-        EXPECT_EQ(AnsweredFlag, 0);
+        EXPECT_EQ(outcome.AnsweredFlag, 0);
     }
 }
 

@@ -9,7 +9,6 @@
 
 #include "base/files.h"
 #include "base/safe_write.h"
-#include "mailbox/compose_form.h"
 #include "preview_fixture.h"
 #include "send/outgoing_message.h"
 #include "send/themed_html.h"

@@ -3,7 +3,6 @@
 // rule on a clock the test moves, the outbox untouched, and the viewed-folders file.
 #include "mailbox_fixture.h"
 
-#include "mailbox/compose_form.h"
 #include "mailbox/viewer_state.h"
 
 using namespace mailbox_test;
@@ -49,7 +48,7 @@ ViewerOutcome ScriptedViewer(HWND, PreviewRequest& request) {
     outcome.PreviewDown = c.down;
     outcome.BrowserUp = c.browserUp;
     outcome.BrowserDown = c.browserDown;
-    AnsweredFlag = c.reply;
+    outcome.AnsweredFlag = c.reply;
     return outcome;
 }
 

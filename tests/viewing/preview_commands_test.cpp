@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/files.h"
-#include "mailbox/compose_form.h"
 #include "mailbox/index_file.h"
 #include "send/outgoing_message.h"
 #include "support/box_answers.h"
@@ -270,7 +269,6 @@ TEST_F(PreviewTest, QuickReplyQuotesTheTextWithoutTheNoteAndLeavesTheReplyMarkTo
     static int sessionsEnded;
     sessionsEnded = 0;
     request.ViewingServerMessage = 1;
-    AnsweredFlag = 1;
     request.EndServerSession = [] { ++sessionsEnded; };
     Preview([](HWND d) {
         SetPreviewText("*** OM Note: pictures\r\n____\r\nThe text.\r\n");
@@ -279,8 +277,16 @@ TEST_F(PreviewTest, QuickReplyQuotesTheTextWithoutTheNoteAndLeavesTheReplyMarkTo
     });
     EXPECT_EQ(Viewing.ReplyQuoteText, "The text.\r\n");
     EXPECT_EQ(request.ViewingServerMessage, 0);
-    EXPECT_EQ(AnsweredFlag, 0);  // the compose window sets it when the reply goes out
+    EXPECT_EQ(outcome.AnsweredFlag, 0);  // the reply did not go out
     EXPECT_EQ(sessionsEnded, 1);
+
+    // A reply that went out: the viewer tells its opener, which marks the message answered.
+    SetComposeWindowStandIn([](HWND, const ComposeOpening&) { return ComposeOutcome{.Opened = 1, .AnsweredFlag = 1}; });
+    Preview([](HWND d) {
+        testing_support::PressKey(GetDlgItem(d, PreviewId::Text), VK_F3);
+        Command(d, PreviewId::Done);
+    });
+    EXPECT_EQ(outcome.AnsweredFlag, 1);
 }
 
 TEST_F(PreviewTest, PrintGoesToThePrinterChoiceUnlessBusy) {

@@ -1,3 +1,0 @@
-#include "mailbox/compose_form.h"
-
-int AnsweredFlag = 0;
