@@ -91,6 +91,8 @@ class LayerCheckTest(unittest.TestCase):
     def test_main_exit_code(self):
         self.assertEqual(layer_check.main(["x", make_tree(CLEAN)]), 0)
         self.assertEqual(layer_check.main(["x", make_tree({**CLEAN, "toolkit/x.h": '#include "app/y.h"\n'})]), 1)
+        circle = {"toolkit/a.cpp": '#include "toolkit/b.h"\n', "toolkit/b.cpp": '#include "toolkit/a.h"\n'}
+        self.assertEqual(layer_check.main(["x", make_tree({**CLEAN, **circle})]), 1)
 
 
 if __name__ == "__main__":

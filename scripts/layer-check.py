@@ -3,8 +3,8 @@
 
 Reads the #include "..." lines of the program's sources and fails, naming the file and the
 include, when a file includes a folder of a higher layer, when a subsystem includes one that
-comes after it in the subsystems' order, or when folders of one layer include each other in a
-circle.
+comes after it in the subsystems' order, when folders of one layer include each other in a
+circle, or when files of one folder do (a header and its source count as one file).
 
 Usage: layer-check.py [tree]   (default: the folder above this script)
 """
@@ -147,11 +147,8 @@ def folder_circles(tree):
 
 
 def main(argv):
-    args = [a for a in argv[1:] if not a.startswith("--")]
-    tree = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    problems = check(tree)
-    if "--circles" in argv:
-        problems += folder_circles(tree)
+    tree = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    problems = check(tree) + folder_circles(tree)
     if problems:
         print("Layer check failed: includes must point down "
               "(kits, text, toolkit, base, decode and mailbox, the subsystems in their order, app).")
