@@ -44,6 +44,17 @@ def kit_headers(tree):
     return set(os.listdir(include)) if os.path.isdir(include) else set()
 
 
+def includes(tree):
+    """Every #include "..." of the program: (folder, file relative to the tree, line number, target)."""
+    for folder, path in source_files(tree):
+        rel = os.path.relpath(path, tree).replace(os.sep, "/")
+        with open(path, encoding="latin-1") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if m:
+                    yield folder, rel, number, m.group(1)
+
+
 def included_folder(target, kit_names):
     """The layer folder an include names, or None for one of the file's own folder."""
     first = target.split("/", 1)[0]
@@ -89,26 +100,18 @@ def check(tree):
     problems = []
     kit_names = kit_headers(tree)
     same_layer = {}
-    for folder, path in source_files(tree):
-        rel = os.path.relpath(path, tree).replace(os.sep, "/")
-        with open(path, encoding="latin-1") as f:
-            for number, line in enumerate(f, 1):
-                m = INCLUDE.match(line)
-                if not m:
-                    continue
-                target = m.group(1)
-                other = included_folder(target, kit_names)
-                if other is None or other == folder:
-                    continue
-                if LAYER_OF[other] > LAYER_OF[folder]:
-                    problems.append(f"{rel}:{number}: includes \"{target}\": {other}/ is layer "
-                                    f"{LAYER_OF[other]}, above {folder}/ (layer {LAYER_OF[folder]})")
-                elif folder in ORDER_OF and other in ORDER_OF and ORDER_OF[other] > ORDER_OF[folder]:
-                    problems.append(f"{rel}:{number}: includes \"{target}\": {other}/ comes after "
-                                    f"{folder}/ in the subsystems' order ({', '.join(SUBSYSTEM_ORDER)})")
-                elif LAYER_OF[other] == LAYER_OF[folder]:
-                    same_layer.setdefault(folder, {}).setdefault(other, []).append(
-                        f"{rel}:{number}: includes \"{target}\"")
+    for folder, rel, number, target in includes(tree):
+        other = included_folder(target, kit_names)
+        if other is None or other == folder:
+            continue
+        if LAYER_OF[other] > LAYER_OF[folder]:
+            problems.append(f"{rel}:{number}: includes \"{target}\": {other}/ is layer "
+                            f"{LAYER_OF[other]}, above {folder}/ (layer {LAYER_OF[folder]})")
+        elif folder in ORDER_OF and other in ORDER_OF and ORDER_OF[other] > ORDER_OF[folder]:
+            problems.append(f"{rel}:{number}: includes \"{target}\": {other}/ comes after "
+                            f"{folder}/ in the subsystems' order ({', '.join(SUBSYSTEM_ORDER)})")
+        elif LAYER_OF[other] == LAYER_OF[folder]:
+            same_layer.setdefault(folder, {}).setdefault(other, []).append(f"{rel}:{number}: includes \"{target}\"")
     for group in find_circles(same_layer):
         problems.append("circle between " + ", ".join(f"{g}/" for g in group) + ":")
         for a in group:
@@ -126,16 +129,12 @@ def unit_of(path):
 def folder_circles(tree):
     """Include circles between the units of one folder, as lists of problem lines."""
     edges = {}
-    for folder, path in source_files(tree):
-        rel = os.path.relpath(path, tree).replace(os.sep, "/")
-        with open(path, encoding="latin-1") as f:
-            for number, line in enumerate(f, 1):
-                m = INCLUDE.match(line)
-                if not m or not m.group(1).startswith(folder + "/") or folder == "kits":
-                    continue
-                a, b = unit_of(rel), unit_of(m.group(1))
-                if a != b:
-                    edges.setdefault(a, {}).setdefault(b, []).append(f"{rel}:{number}: includes \"{m.group(1)}\"")
+    for folder, rel, number, target in includes(tree):
+        if not target.startswith(folder + "/") or folder == "kits":
+            continue
+        a, b = unit_of(rel), unit_of(target)
+        if a != b:
+            edges.setdefault(a, {}).setdefault(b, []).append(f"{rel}:{number}: includes \"{target}\"")
     problems = []
     for group in find_circles(edges):
         problems.append("circle inside " + group[0].split("/")[0] + "/ between " + ", ".join(group) + ":")

@@ -259,41 +259,38 @@ POINT CentredOrigin(HWND window) {
 void SetAutoCursorEnabled(bool on) { g_autoCursor = on; }
 bool AutoCursorEnabled() { return g_autoCursor; }
 
-INT_PTR RunModalDialog(HWND owner, const DialogFrame& frame, DLGPROC proc, LPARAM param) {
+namespace {
+// Makes the dialog of the prepared host: modal (the value given to EndDialog) or modeless (its
+// handle as the value).
+INT_PTR MakeDialog(HWND owner, const DialogFrame& frame, DialogHost* host, bool modal, LPARAM param) {
     std::vector<WORD> t = EmptyTemplate(frame);
-    DialogHost* host = PrepareHost(frame, proc);
-    INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.data()),
-                                             owner, HostProc, param);
+    const auto* dialogTemplate = reinterpret_cast<LPCDLGTEMPLATEA>(t.data());
+    const INT_PTR result =
+        modal ? DialogBoxIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate, owner, HostProc, param)
+              : reinterpret_cast<INT_PTR>(
+                    CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate, owner, HostProc, param));
     ForgetUnusedHost(host);
     return result;
 }
+}  // namespace
+
+INT_PTR RunModalDialog(HWND owner, const DialogFrame& frame, DLGPROC proc, LPARAM param) {
+    return MakeDialog(owner, frame, PrepareHost(frame, proc), true, param);
+}
 
 HWND CreateModelessDialog(HWND owner, const DialogFrame& frame, DLGPROC proc, LPARAM param) {
-    std::vector<WORD> t = EmptyTemplate(frame);
-    DialogHost* host = PrepareHost(frame, proc);
-    HWND dlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.data()),
-                                          owner, HostProc, param);
-    ForgetUnusedHost(host);
-    return dlg;
+    return reinterpret_cast<HWND>(MakeDialog(owner, frame, PrepareHost(frame, proc), false, param));
 }
 
 namespace window_detail {
 INT_PTR RunModal(HWND owner, const WindowSpec& spec, void* state, const void* tag) {
-    std::vector<WORD> t = EmptyTemplate(spec.frame);
-    DialogHost* host = PrepareTableHost(spec, state, tag, true);
-    INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.data()),
-                                             owner, HostProc, reinterpret_cast<LPARAM>(state));
-    ForgetUnusedHost(host);
-    return result;
+    return MakeDialog(owner, spec.frame, PrepareTableHost(spec, state, tag, true), true,
+                      reinterpret_cast<LPARAM>(state));
 }
 
 HWND CreateModeless(HWND owner, const WindowSpec& spec, void* state, const void* tag) {
-    std::vector<WORD> t = EmptyTemplate(spec.frame);
-    DialogHost* host = PrepareTableHost(spec, state, tag, false);
-    HWND dlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.data()),
-                                          owner, HostProc, reinterpret_cast<LPARAM>(state));
-    ForgetUnusedHost(host);
-    return dlg;
+    return reinterpret_cast<HWND>(MakeDialog(owner, spec.frame, PrepareTableHost(spec, state, tag, false), false,
+                                             reinterpret_cast<LPARAM>(state)));
 }
 
 void* StateOf(HWND window, const void* tag) {
