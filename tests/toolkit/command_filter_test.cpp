@@ -14,6 +14,19 @@ TEST(CommandFilter, KeepsTheNamesHoldingTheFilterInAnyCase) {
     for (const auto& c : cases) EXPECT_EQ(FilterCommands(names, c.filter), c.kept) << c.filter;
 }
 
+TEST(CommandFilter, AccentedLettersMatchInEitherCaseAsTheCodePageFoldsThem) {
+    // Windows-1252: the capitals of the upper half, and the four that sit below it.
+    const std::vector<std::string> names = {"01 - \x8Akoda", "02 - Caf\xE9", "03 - \x9Fves", "04 - \x8Euvre \x8C", "05 - 6\xF73"};
+    const struct {
+        const char* filter;
+        std::vector<int> kept;
+    } cases[] = {
+        {"\x9A", {0}}, {"\x8A", {0}}, {"CAF\xC9", {1}}, {"\xFF", {2}}, {"\x9Euvre", {3}}, {"\x9C", {3}},
+        {"\xD7", {}},  // the multiplication sign is no capital of the division sign
+    };
+    for (const auto& c : cases) EXPECT_EQ(FilterCommands(names, c.filter), c.kept) << c.filter;
+}
+
 TEST(CommandFilter, TheNumberComesFromTheFirstTwoCharacters) {
     const struct {
         const char* name;
