@@ -17,11 +17,25 @@ struct ComposeOpening {
     int ComposeIsForward = 0;     // with ComposeIsNewMessage: forwarding as an attachment
     int ForwardMode = 0;          // 0 none, 1 as attachment, 2 as original (loads ForwardOriginalFile)
     std::string ForwardOriginalFile;
-    std::string ForwardAttachmentPath;  // the forwarded message's file, shown in the attachments field
+    // The attachments field of a forward: the forwarded message's file, or for a forward as
+    // original the files attached to the original (";"-separated).
+    std::string ForwardAttachmentPath;
     bool ForwardAsPage = false;   // the forwarded file is a complete page, built as one
     int StationeryMode = 0;       // opened for new stationery (F6)
     int MailboxWindowOpen = 0;    // opened over the mailbox window: no Outbox and Inbox buttons
 };
+
+// Whether the window writes a reply to CurrentMessage (not a new message, a forward or a letter).
+inline bool IsReplyOpening(const ComposeOpening& o, bool letterFile) {
+    return !o.ComposeIsNewMessage && !o.ComposeBlankForm && o.ForwardMode != 2 && !o.ForwardAsPage && !letterFile;
+}
+
+// The caption's middle part: " - QUICK Forward - Theme: " for either forward, " - QUICK Message -
+// Theme: " for a new message, else " - QUICK Reply - Theme: ".
+inline const char* ComposeTitleKind(const ComposeOpening& o) {
+    if (o.ComposeIsForward || o.ForwardAsPage) return " - QUICK Forward - Theme: ";
+    return o.ComposeIsNewMessage ? " - QUICK Message - Theme: " : " - QUICK Reply - Theme: ";
+}
 
 // The compose window's controls.
 namespace ComposeId {
@@ -87,7 +101,14 @@ struct ComposeState {
     std::shared_ptr<ComposeClockLink> clock;
     bool focusLeft = false;       // a control had the focus when the window was deactivated
     std::string savedText;        // the editor's text at open or at the last send or store
+    // A page forwarded as the original: the editor shows its body; these go around it when built.
+    std::string pageHead, pageTail;
 };
+
+// The text the builder gets for the editor's `text`: the forwarded page around it, if any.
+inline std::string ComposePageText(const ComposeState& s, const std::string& text) {
+    return s.pageHead + text + s.pageTail;
+}
 
 // The state of the compose window `dlg` (or the window a control of it belongs to).
 inline ComposeState& ComposeOf(HWND dlg) { return *WindowState<ComposeState>(dlg); }

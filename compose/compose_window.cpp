@@ -252,7 +252,8 @@ void SetUpControls(HWND dlg) {
     SetDlgItemTextA(dlg, Hello, OutgoingMessage.YourHello.c_str());
     SetDlgItemTextA(dlg, Re, OutgoingMessage.YourRe.c_str());
     SetDlgItemTextA(dlg, Bye, OutgoingMessage.YourBye.c_str());
-    if (!s.opening.ComposeIsNewMessage) SetDlgItemTextA(dlg, ToNick, OutgoingMessage.ToNick.c_str());
+    // Only a reply starts from the last addressee's nick name.
+    if (IsReplyOpening(s.opening, !CommandLine.empty())) SetDlgItemTextA(dlg, ToNick, OutgoingMessage.ToNick.c_str());
     FillLists(dlg);
     FillTagLine(dlg);
     FillThemeFields(dlg);
@@ -534,48 +535,67 @@ void PutBody(HWND dlg, const std::string& body) {
     SetWindowTextA(EditorOf(dlg), body.c_str());
 }
 
+// The caret at the start of the editor's line `line`.
+void CaretToLine(HWND editor, int line) {
+    LRESULT at = SendMessageA(editor, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    if (at < 0) at = GetWindowTextLengthA(editor);
+    SendMessageA(editor, EM_SETSEL, static_cast<WPARAM>(at), at);
+}
+
 void FillNewMessage(HWND dlg) {
     ComposeState& s = ComposeOf(dlg);
     const AddressBookChoice choice = ShowAddressBook(dlg);
-    if (!choice.AddressBookContactChosen) return;
-    const AddressRecord& c = CurrentAddressRecord;
-    const std::string address = AddressFieldText(c.ToAddress);
-    SetDlgItemTextA(dlg, ToAddress, address.c_str());
-    OutgoingMessage.ToAddress = address;
-    FillComposeFromAddressRecord(dlg, choice.AddressBookChosenPhotoPath);
-    s.ComposeGreeting = PickRandomAlternative(AddressFieldText(c.HelloLine)) + " " +
-                      PickRandomAlternative(AddressFieldText(c.ToNickName));
-    const std::string signature = ResolveSignatureText(PickRandomAlternative(AddressFieldText(c.SenderSignature)));
-    s.ComposeSignatureBlock = PickRandomAlternative(AddressFieldText(c.ByeLine)) + "\r\n" + signature;
+    if (choice.AddressBookContactChosen) {
+        const AddressRecord& c = CurrentAddressRecord;
+        const std::string address = AddressFieldText(c.ToAddress);
+        SetDlgItemTextA(dlg, ToAddress, address.c_str());
+        OutgoingMessage.ToAddress = address;
+        FillComposeFromAddressRecord(dlg, choice.AddressBookChosenPhotoPath);
+        s.ComposeGreeting = PickRandomAlternative(AddressFieldText(c.HelloLine)) + " " +
+                          PickRandomAlternative(AddressFieldText(c.ToNickName));
+        const std::string signature = ResolveSignatureText(PickRandomAlternative(AddressFieldText(c.SenderSignature)));
+        s.ComposeSignatureBlock = PickRandomAlternative(AddressFieldText(c.ByeLine)) + "\r\n" + signature;
+    } else if (!s.opening.ComposeIsForward) {
+        return;
+    }
     const std::string theme = ansi::Trim(CurrentThemeName);
     if (!s.opening.ComposeIsForward) {
         PutBody(dlg, s.ComposeGreeting + "\r\n\r\n\r\n\r\n" + s.ComposeSignatureBlock);
-        SetWindowTextA(dlg, (ProgramTitle + " - QUICK Message - Theme: " + theme).c_str());
+        SetWindowTextA(dlg, (ProgramTitle + ComposeTitleKind(s.opening) + theme).c_str());
         return;
     }
+    // A forward keeps its file and its line about it whether or not an addressee was chosen: the
+    // user may type the addressee.
     SetDlgItemTextA(dlg, Attachments, s.opening.ForwardAttachmentPath.c_str());
     // The received sender and subject are shown as written, never taken as markup.
     PutBody(dlg, s.ComposeGreeting + "\r\n\r\nAttached is a message from " +
             ansi::EscapeHtml(ansi::Trim(GetReplyAddress(CurrentMessage.RawText).text), false) + ". Subject: " +
             ansi::EscapeHtml(ansi::Trim(GetMessageSubject(CurrentMessage.RawText)), false) + "\r\n\r\n" +
             s.ComposeSignatureBlock);
-    SetWindowTextA(dlg, (ProgramTitle + " - QUICK Forward - Theme: " + theme).c_str());
+    SetWindowTextA(dlg, (ProgramTitle + ComposeTitleKind(s.opening) + theme).c_str());
     HWND editor = EditorOf(dlg);
     SetFocus(editor);
-    // The caret two lines down, where the user writes.
-    LRESULT at = SendMessageA(editor, EM_LINEINDEX, 2, 0);
-    if (at < 0) at = GetWindowTextLengthA(editor);
-    SendMessageA(editor, EM_SETSEL, static_cast<WPARAM>(at), at);
+    // The caret two lines down, under the greeting; on the empty first line when there is none.
+    CaretToLine(editor, s.ComposeGreeting.empty() ? 0 : 2);
 }
 
 void FillForwardOriginal(HWND dlg) {
-    const ComposeOpening& o = ComposeOf(dlg).opening;
+    ComposeState& s = ComposeOf(dlg);
+    const ComposeOpening& o = s.opening;
     SaveComposeWorkingTheme(dlg);
     PickAddresseeFromAddressBook(dlg);
     RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    SetDlgItemTextA(dlg, Attachments, o.ForwardAttachmentPath.c_str());
     std::string original;
-    if (FileExists(o.ForwardOriginalFile) && ReadWholeFile(o.ForwardOriginalFile, original))
-        OutgoingMessage.Body = DecodeForwardedText(original);
+    if (!FileExists(o.ForwardOriginalFile) || !ReadWholeFile(o.ForwardOriginalFile, original)) return;
+    // The editor shows the page's body with a place for the user's own lines at its top; the
+    // page's head and closing tags stay aside and go out around the text.
+    ForwardedPage page = SplitForwardedPage(ExpandEncodedLineBreaks(DecodeForwardedText(original)));
+    s.pageHead = std::move(page.head);
+    s.pageTail = std::move(page.tail);
+    if (ansi::FindNoCase(page.body, "<!-- OM TEXT START -->") == std::string::npos)
+        page.body = ForwardNoteRegion + page.body;
+    OutgoingMessage.Body = std::move(page.body);
 }
 
 void FillReply(HWND dlg) {
@@ -613,6 +633,8 @@ void FillInitialContent(HWND dlg) {
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     OutgoingMessage.InReplyTo.clear();
     OutgoingMessage.Body.clear();
+    // The reply address of an earlier reply is not this message's.
+    if (!IsReplyOpening(o, !CommandLine.empty())) OutgoingMessage.ReplyTo.clear();
     if (o.ComposeBlankForm) {
         s.ComposeGreeting.clear();
         s.ComposeSignatureBlock.clear();
@@ -669,6 +691,7 @@ void FillInitialContent(HWND dlg) {
     MoveWindow(editor, b.x, b.y, b.w, b.h, TRUE);
     SetFocus(editor);
     SelectYourTextHere(dlg);
+    if (o.ForwardAsPage) CaretToLine(editor, ForwardNoteLine);
     SetCursor(previous ? LoadCursorA(nullptr, IDC_ARROW) : nullptr);
     s.savedText = Text(editor);
 }
@@ -776,8 +799,7 @@ ComposeOutcome OpenComposeWindow(HWND owner, const ComposeOpening& opening) {
     RecordComposeHistory();
     if (ansi::Trim(CurrentThemeName).empty()) CurrentThemeName = "Default";
     LoadTheme();
-    const char* kind = opening.ComposeIsNewMessage ? " - QUICK Message - Theme: " : " - QUICK Reply - Theme: ";
-    const std::string title = ProgramTitle + kind + ansi::Trim(CurrentThemeName);
+    const std::string title = ProgramTitle + ComposeTitleKind(opening) + ansi::Trim(CurrentThemeName);
 
     RECT main{0, 0, 800, 600};
     if (HWND over = MainWindow ? MainWindow : owner) GetWindowRect(over, &main);
@@ -820,6 +842,6 @@ void RefreshComposeThemeFields() {
     if (!dlg) return;
     FillThemeFields(dlg);
     const ComposeState* s = WindowState<ComposeState>(dlg);
-    const char* kind = s && s->opening.ComposeIsNewMessage ? " - QUICK Message - Theme: " : " - QUICK Reply - Theme: ";
+    const char* kind = s ? ComposeTitleKind(s->opening) : " - QUICK Reply - Theme: ";
     SetWindowTextA(dlg, (ProgramTitle + kind + CurrentThemeName).c_str());
 }

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "text/text_util.h"
+
 namespace {
 int UpperHexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -58,4 +60,41 @@ std::string ExpandEncodedLineBreaks(const std::string& text) {
     }
     out.append(text, from, std::string::npos);
     return out;
+}
+
+const char* const ForwardNoteRegion = "<!-- OM TEXT START -->\r\n\r\n<!-- OM TEXT END -->\r\n";
+
+namespace {
+// Where the opening tag `name` found first ends (just after its ">" and a line break that
+// follows), or npos.
+size_t AfterOpeningTag(const std::string& page, const char* name) {
+    const size_t at = ansi::FindNoCase(page, name);
+    if (at == std::string::npos) return std::string::npos;
+    const size_t close = page.find('>', at);
+    if (close == std::string::npos) return std::string::npos;
+    size_t end = close + 1;
+    if (page.compare(end, 2, "\r\n") == 0) end += 2;
+    return end;
+}
+
+// Where the last closing tag `name` begins (with the line break before it), or npos.
+size_t BeforeClosingTag(const std::string& page, const char* name, size_t from) {
+    const size_t at = ansi::RFindNoCase(page, name);
+    if (at == std::string::npos || at < from) return std::string::npos;
+    if (at >= from + 2 && page.compare(at - 2, 2, "\r\n") == 0) return at - 2;
+    return at;
+}
+}  // namespace
+
+ForwardedPage SplitForwardedPage(const std::string& page) {
+    size_t begin = AfterOpeningTag(page, "<body");
+    const char* closing = "</body";
+    if (begin == std::string::npos) {
+        begin = AfterOpeningTag(page, "<html");
+        closing = "</html";
+    }
+    if (begin == std::string::npos) begin = 0;
+    size_t end = BeforeClosingTag(page, closing, begin);
+    if (end == std::string::npos) end = page.size();
+    return {page.substr(0, begin), page.substr(begin, end - begin), page.substr(end)};
 }

@@ -55,5 +55,7 @@ bool StoreInOutbox(HWND dlg) {
     m.Body = ansi::ReplaceAll(m.Body, "[[nickname]]", ansi::EscapeHtml(m.ToNick));
     int mode = BuildOutboxFile;
     SaveComposeWorkingTheme(dlg);
-    return BuildThemedHtml(mode, path, m.Body, dlg, ComposeOf(dlg).opening.ForwardAsPage) != 0 && FileExists(path);
+    const ComposeState& state = ComposeOf(dlg);
+    return BuildThemedHtml(mode, path, ComposePageText(state, m.Body), dlg, state.opening.ForwardAsPage) != 0 &&
+           FileExists(path);
 }

@@ -318,9 +318,7 @@ int PickAddresseeFromAddressBook(HWND dlg) {
     }
     SetField(dlg, ComposeId::Editor, text);
 
-    const std::string title = ProgramTitle + (state.opening.ComposeIsNewMessage ? " - QUICK Message - Theme: "
-                                                                                : " - QUICK Reply - Theme: ") +
-                              CurrentThemeName;
+    const std::string title = ProgramTitle + ComposeTitleKind(state.opening) + CurrentThemeName;
     SetWindowTextA(dlg, title.c_str());
     FocusEditor(dlg);
     CaretToThirdLine(dlg);

@@ -98,7 +98,9 @@ std::string BlindCopyListPath(HWND dlg) {
 // Builds `mode` into the work file and reads it back into Body; false when the builder failed.
 bool BuildIntoBody(HWND dlg, int mode) {
     SaveComposeWorkingTheme(dlg);
-    if (!BuildThemedHtml(mode, WorkHtml(), M.Body, dlg, ComposeOf(dlg).opening.ForwardAsPage)) return false;
+    const ComposeState& state = ComposeOf(dlg);
+    if (!BuildThemedHtml(mode, WorkHtml(), ComposePageText(state, M.Body), dlg, state.opening.ForwardAsPage))
+        return false;
     std::string page;
     if (!ReadWholeFile(WorkHtml(), page)) return false;
     M.Body = std::move(page);

@@ -136,13 +136,30 @@ void ForwardAsAttachment(HWND owner) {
     opening.MailboxWindowOpen = viewing.MailboxWindowOpen;
     const int serverMessage = viewing.ViewingServerMessage;
     viewing.ViewingServerMessage = 1;
+    // The forward's subject is the message's, not what an earlier window left.
+    OutgoingMessage.Subject = CurrentMessage.Subject;
     NoteComposeAnswered(owner, OpenComposeWindow(owner, opening).AnsweredFlag);
+    OutgoingMessage.Subject.clear();
     viewing.ViewingServerMessage = serverMessage;
     FocusPreviewText();
 }
 
+// The files unpacked from the original that go with a forward as original: every saved part the
+// page does not show (the pictures it shows go out embedded in it), in the message's order.
+std::string OriginalAttachments(const std::string& folder, const std::vector<std::string>& listed,
+                                const std::string& html) {
+    std::string list;
+    for (size_t i = 1; i < listed.size(); ++i) {
+        const std::string path = folder + "\\" + listed[i];
+        if (ansi::FindNoCase(html, path) != std::string::npos || !FileExists(path)) continue;
+        if (!list.empty()) list += ";";
+        list += path;
+    }
+    return list;
+}
+
 void ForwardAsOriginal(HWND owner, const std::string& previewText) {
-    std::string page;
+    std::string page, attachments;
     {
         WaitCursor wait;
         const std::string temp = TempFolderPath();
@@ -151,6 +168,8 @@ void ForwardAsOriginal(HWND owner, const std::string& previewText) {
         CurrentMessage.WorkingCopy = CurrentMessage.RawText;
         UnpackOptions options;
         options.UnpackTargetFolder = temp;
+        // The preview's own list of attachments stays as it is.
+        options.keepAttachmentList = true;
         const UnpackResult unpacked = UnpackMessage(CurrentMessage.WorkingCopy, options);
         std::string html;
         if (!unpacked.pagePath.empty() && ReadWholeFile(unpacked.pagePath, html)) {
@@ -164,11 +183,12 @@ void ForwardAsOriginal(HWND owner, const std::string& previewText) {
             html = ForwardTextPage(previewText);
         }
         if (!WriteOrTell(page, html, owner)) return;
+        attachments = OriginalAttachments(temp, unpacked.listed, html);
     }
     ComposeOpening opening;
     opening.ForwardMode = 2;
     opening.ForwardOriginalFile = page;
-    opening.ForwardAttachmentPath = page;
+    opening.ForwardAttachmentPath = attachments;
     opening.ForwardAsPage = true;
     PreviewRequest none;
     PreviewRequest& viewing = OpenPreviewRequest() ? *OpenPreviewRequest() : none;
@@ -238,13 +258,21 @@ std::string ForwardTextPage(std::string_view previewText) {
         case '"': body += "&quot;"; break;
         case '\r':
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            body += "<br>\r\n";
+            body += "\r\n";
             break;
-        case '\n': body += "<br>\r\n"; break;
+        case '\n': body += "\r\n"; break;
         default: body += c;
         }
     }
-    return SanitiseHtml("<html>\r\n<head>\r\n</head>\r\n<body>\r\n" + body + "\r\n</body>");
+    // The lines stand as lines in a text region, with an empty first line for the forwarder's own:
+    // the compose editor shows them as text, and the builder gives every line its break.
+    std::string page = SanitiseHtml("<html>\r\n<head>\r\n</head>\r\n<body>\r\n" + body + "\r\n</body>");
+    const size_t begin = ansi::FindNoCase(page, "<body>\r\n");
+    const size_t end = ansi::RFindNoCase(page, "\r\n</body>");
+    if (begin == std::string::npos || end == std::string::npos || end < begin) return page;
+    page.insert(end, "\r\n<!-- OM TEXT END -->");
+    page.insert(begin + 8, "<!-- OM TEXT START -->\r\n\r\n");
+    return page;
 }
 
 int ChooseForwardMode(HWND owner) {

@@ -19,6 +19,7 @@ int ForwardFromPreview(HWND owner);
 void SetForwardingStandIn(void (*standIn)(HWND owner));
 
 // The page a message without an HTML part is forwarded as: its text as the preview shows it, with
-// numeric references made Windows-1252 bytes ("?" where there is none), HTML-escaped, "<br>" at
-// each line break, cleaned like every page made from received mail.
+// numeric references made Windows-1252 bytes ("?" where there is none), HTML-escaped, cleaned like
+// every page made from received mail, its lines in a text region of the page's body that starts
+// with an empty line for the forwarder's own text.
 std::string ForwardTextPage(std::string_view previewText);

@@ -18,6 +18,7 @@
 #include "compose/compose_commands.h"
 #include "compose/compose_layout.h"
 #include "compose/compose_texts.h"
+#include "compose/forward_text.h"
 #include "contacts/address_book.h"
 #include "contacts/compose_contacts.h"
 #include "decode/header_fields.h"
@@ -340,16 +341,50 @@ TEST_F(ComposeWindowTest, WithoutAChosenContactOrOnABlankFormTheTextStartsEmpty)
 }
 
 TEST_F(ComposeWindowTest, AMessageForwardedAsTheOriginalIsLoadedDecoded) {
-    opening.ForwardMode = 2;
-    opening.ForwardOriginalFile = program.Write("fwd.htm", "<p>caf=E9=0D=0Aend</p>");
-    std::string body;
-    int forwardMode = -1;
-    Look([&](HWND d) {
-        body = ControlText(d, ComposeId::Editor);
-        forwardMode = ComposeOf(d).opening.ForwardMode;
-    });
-    EXPECT_EQ(Flat(body), Flat("<p>caf\xE9\r\nend</p>"));
-    EXPECT_EQ(forwardMode, 0);
+    // The editor shows the page's body under an empty place for the user's own lines, the caret
+    // on it; the page's head and closing tags are kept aside for the build.
+    struct Case {
+        const char* page;
+        const char* body;
+        const char* head;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {"<p>caf=E9=0D=0Aend</p>", "<p>caf\xE9\r\nend</p>", "", ""},
+        {"<html><head><title>t</title></head><body bgcolor=\"#FFFFEE\">\r\n<p>caf=E9</p>\r\n</body></html>",
+         "<p>caf\xE9</p>", "<html><head><title>t</title></head><body bgcolor=\"#FFFFEE\">\r\n", "\r\n</body></html>"},
+    };
+    for (const Case& c : cases) {
+        opening.ForwardMode = 2;
+        opening.ForwardAsPage = true;
+        opening.ForwardOriginalFile = program.Write("fwd.htm", c.page);
+        opening.ForwardAttachmentPath = program.Path() + "a.pdf;" + program.Path() + "b.zip";
+        Settings.Name.ToNick = "Alice";
+        std::string body, head, tail, title, nick, attachments;
+        int forwardMode = -1;
+        LONG caret = -1, noteLine = -2;
+        Look([&](HWND d) {
+            body = ControlText(d, ComposeId::Editor);
+            head = ComposeOf(d).pageHead;
+            tail = ComposeOf(d).pageTail;
+            title = TextOf(d);
+            nick = ControlText(d, ComposeId::ToNick);
+            attachments = ControlText(d, ComposeId::Attachments);
+            forwardMode = ComposeOf(d).opening.ForwardMode;
+            HWND editor = GetDlgItem(d, ComposeId::Editor);
+            SendMessageA(editor, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+            noteLine = static_cast<LONG>(SendMessageA(editor, EM_LINEINDEX, ForwardNoteLine, 0));
+            SetWindowTextA(editor, body.c_str());
+        });
+        EXPECT_EQ(Flat(body), Flat(std::string(ForwardNoteRegion) + c.body)) << c.page;
+        EXPECT_EQ(head, c.head);
+        EXPECT_EQ(tail, c.tail);
+        EXPECT_EQ(caret, noteLine);
+        EXPECT_EQ(title, ProgramTitle + " - QUICK Forward - Theme: Default");
+        EXPECT_EQ(nick, "");
+        EXPECT_EQ(attachments, opening.ForwardAttachmentPath);
+        EXPECT_EQ(forwardMode, 0);
+    }
 }
 
 TEST_F(ComposeWindowTest, ALetterOnTheCommandLineIsUsedOnce) {

@@ -31,4 +31,40 @@ TEST(ForwardedText, EncodedLineBreaksBecomeCrLf) {
     EXPECT_EQ(ExpandEncodedLineBreaks(""), "");
 }
 
+TEST(ForwardedText, APageIsCutAtItsBodyTagsAndPutTogetherAgainWhole) {
+    struct Case {
+        const char* page;
+        const char* head;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"<html>\r\n<head>\r\n</head>\r\n<body>\r\nHello<br>\r\n\r\n</body>",
+         "<html>\r\n<head>\r\n</head>\r\n<body>\r\n", "Hello<br>\r\n"},
+        {"<HTML><BODY bgcolor=\"#FFFFFF\"><p>Hi</p></BODY></HTML>\r\n", "<HTML><BODY bgcolor=\"#FFFFFF\">",
+         "<p>Hi</p>"},
+        // The last closing tag counts; one in the text does not end it early.
+        {"<body><p>a</body> b</p></body>", "<body>", "<p>a</body> b</p>"},
+        // Without a body tag the html tags cut it; without either it is all body.
+        {"<html><p>x</p></html>", "<html>", "<p>x</p>"},
+        {"<p>only</p>", "", "<p>only</p>"},
+        {"<body><p>open", "<body>", "<p>open"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        const ForwardedPage page = SplitForwardedPage(c.page);
+        EXPECT_EQ(page.head, c.head) << c.page;
+        EXPECT_EQ(page.body, c.body) << c.page;
+        EXPECT_EQ(page.head + page.body + page.tail, c.page);
+    }
+}
+
+TEST(ForwardedText, TheNoteRegionsEmptyLineIsTheNoteLine) {
+    const std::string region = ForwardNoteRegion;
+    size_t at = 0;
+    for (int line = 0; line < ForwardNoteLine; ++line) at = region.find("\r\n", at) + 2;
+    EXPECT_EQ(region.compare(at, 2, "\r\n"), 0) << region;
+    EXPECT_EQ(region.rfind("<!-- OM TEXT START -->", 0), 0u);
+    EXPECT_NE(region.find("<!-- OM TEXT END -->"), std::string::npos);
+}
+
 }  // namespace

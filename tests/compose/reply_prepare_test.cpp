@@ -424,7 +424,8 @@ TEST_F(ReplyPrepare, ForwardAsAttachmentNamesTheForwardedMessage) {
               "Yours\r\nRob");
     char title[200] = {};
     GetWindowTextA(form_.window(), title, sizeof title);
-    EXPECT_EQ(std::string(title), ProgramTitle + " - QUICK Message - Theme: Default");
+    // Still a forward after the addressee was chosen.
+    EXPECT_EQ(std::string(title), ProgramTitle + " - QUICK Forward - Theme: Default");
 }
 
 TEST_F(ReplyPrepare, AddressBookCommandSelectsTheLastPlaceForYourText) {

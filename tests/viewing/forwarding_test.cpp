@@ -354,11 +354,18 @@ TEST_F(Forwarding, AsOriginalOfATextMessageGivesItsShownTextEscaped) {
     EXPECT_EQ(o.original, AppPaths.TempFolder + "\\Fish.htm");
     const std::string& page = o.fileBytes;
     EXPECT_EQ(page.rfind("<html>", 0), 0u) << page;
-    EXPECT_NE(page.find("Fish &amp; chips &lt;script&gt;at&lt;/script&gt; = six<br>\r\n"), std::string::npos) << page;
+    // The lines as lines in the page's text region, under an empty line for the forwarder's own.
+    EXPECT_NE(page.find("<body>\r\n<!-- OM TEXT START -->\r\n\r\nFish &amp; chips &lt;script&gt;at&lt;/script&gt; = six\r\n"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("\r\n<!-- OM TEXT END -->\r\n</body>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("<br>"), std::string::npos) << page;
     // 8217 has its Windows-1252 byte; a short reference is read too.
     EXPECT_NE(page.find("It\x92s AB here"), std::string::npos) << page;
     for (const char* absent : {"Content-Type", "Content-TYPE", "/9j/", "base64", "<script", "=3D"})
         EXPECT_EQ(page.find(absent), std::string::npos) << absent << "\n" << page;
+    // The picture the page does not show goes with the forward as a file of its own.
+    EXPECT_EQ(o.attachment, AppPaths.TempFolder + "\\plate.jpg");
 }
 
 TEST_F(Forwarding, CancelTouchesNoFileOrSetting) {

@@ -1,0 +1,366 @@
+// Forwarding the whole road: a message with an HTML part, a PDF and a ZIP in the real preview
+// window (and its real browser view), the forward chooser, the real compose window, Send Now to a
+// real SMTP server, and the message that arrived read back by Python's email package.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "accessories/browser_host.h"
+#include "base/paths.h"
+#include "compose/compose_window.h"
+#include "contacts/compose_contacts.h"
+#include "decode/codecs.h"
+#include "preview_fixture.h"
+#include "receive/accounts.h"
+#include "send/outgoing_message.h"
+#include "support/browser_pane.h"
+#include "support/program_folder.h"
+#include "support/sending_account.h"
+#include "support/smtp_peers.h"
+#include "support/window_helpers.h"
+#include "support/window_picture.h"
+#include "support/window_steps.h"
+#include "text/text_util.h"
+#include "themes/theme_state.h"
+#include "themes/theme_upgrade.h"
+
+using namespace previewtest;
+using testing_support::AiosmtpdServer;
+
+namespace {
+
+using Step = testing_support::WindowSteps::Step;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Bytes of every value, as attachments carry them.
+std::string Bytes(const std::string& start, int length) {
+    std::string b = start;
+    for (int i = 0; static_cast<int>(b.size()) < length; ++i) b += static_cast<char>((i * 37 + 11) & 0xFF);
+    return b;
+}
+const std::string kPdf = Bytes("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n", 700) + "\n%%EOF\n";
+const std::string kZip = Bytes(std::string("PK\x03\x04\x14\x00\x00\x00", 8), 500);
+
+std::string Base64Lines(const std::string& bytes) {
+    const std::string one = Base64Encode(bytes);
+    std::string out;
+    for (size_t at = 0; at < one.size(); at += 76) out += one.substr(at, 76) + "\n";
+    return out;
+}
+
+// The message of the forwards: a text and an HTML alternative, then a PDF and a ZIP.
+std::string FixtureMessage() {
+    return "From: Carol Smith <carol@example.com>\n"
+           "To: me@example.com\n"
+           "Subject: Quarterly report\n"
+           "Message-ID: <q1@example.com>\n"
+           "MIME-Version: 1.0\n"
+           "Content-Type: multipart/mixed; boundary=\"outer\"\n"
+           "\n"
+           "--outer\n"
+           "Content-Type: multipart/alternative; boundary=\"inner\"\n"
+           "\n"
+           "--inner\n"
+           "Content-Type: text/plain; charset=us-ascii\n"
+           "\n"
+           "The report and the photos are attached.\n"
+           "--inner\n"
+           "Content-Type: text/html; charset=us-ascii\n"
+           "\n"
+           "<html><head><title>Report</title></head><body bgcolor=\"#FFFFEE\">\n"
+           "<p>The <b>report</b> and the photos are attached.</p>\n"
+           "</body></html>\n"
+           "--inner--\n"
+           "--outer\n"
+           "Content-Type: application/pdf; name=\"report.pdf\"\n"
+           "Content-Transfer-Encoding: base64\n"
+           "Content-Disposition: attachment; filename=\"report.pdf\"\n"
+           "\n" +
+           Base64Lines(kPdf) +
+           "--outer\n"
+           "Content-Type: application/zip; name=\"photos.zip\"\n"
+           "Content-Transfer-Encoding: base64\n"
+           "Content-Disposition: attachment; filename=\"photos.zip\"\n"
+           "\n" +
+           Base64Lines(kZip) + "--outer--\n";
+}
+
+// The browser view open on this thread, null when none is.
+HWND OpenBrowserView() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM out) {
+            if (!IsWindowVisible(window) || !WindowState<BrowserViewState>(window)) return TRUE;
+            *reinterpret_cast<HWND*>(out) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+HWND VisibleCompose() {
+    HWND d = ComposeShown.window;
+    return d && IsWindowVisible(d) ? d : nullptr;
+}
+
+// What the compose window showed as it opened.
+struct Shown {
+    std::string title, toName, nick, toAddress, attachments, subject, editor;
+};
+
+class ForwardSend : public PreviewTest {
+protected:
+    void SetUp() override {
+        PreviewTest::SetUp();
+        SetComposeWindowStandIn(nullptr);
+        ASSERT_TRUE(testing_support::InitBrowserHost());
+        BrowserProgId = "Shell.Explorer";
+        LoadLibraryA("riched32.dll");
+        for (const char* sub : {"OM_Data\\OM_System\\ThemePics", "OM_Data\\OM_System\\om_temp", "OM_Data\\OM_Groups",
+                                "OM_Data\\OM_Stationery", "OM_Data\\OM_Sounds", "OM_Data\\OM_MailMe",
+                                "OM_Data\\MAILBOX\\Outbox\\Forward"})
+            program.Folder(sub);
+        ASSERT_TRUE(testing_support::CopyShippedThemes(ProgramFolder));
+        ProgramTitle = "Ostra Mail VOVU";
+        SetPathGroup1(AppPaths, ProgramFolder);
+        AppPaths.LogFilePath = ProgramFolder + "om-log.txt";
+        AppPaths.AddressBookPath = ProgramFolder + "om-abook.dat";
+        AppPaths.RulesPath = ProgramFolder + "om_rules.txt";
+        AccountFilePath = ProgramFolder + "om-srv50.dat";
+        ThemeEditor.ThemeEditorUsed = 0;
+        ThemeScrollbarColors = ScrollbarColorSet{};
+        UpgradeThemeFile();
+        CurrentThemeName = "Default";
+        Settings.Name.YourTagOption = "3";
+        Settings.Font.SendDontAsk = 1;
+        Settings.Font.SaveToSentFolder = 0;
+        Settings.Font.YourVCard = 0;
+        SetAddressBookChoiceStandIn(nullptr);
+        CommandLine.clear();
+        OutgoingMessage.Subject.clear();
+        OutgoingMessage.ReplyTo.clear();
+        Settings.Name.ToNick.clear();
+
+        ASSERT_TRUE(server.Start()) << server.Error();
+        testing_support::AddSendingAccount("Test Account", server.Port());
+        SetMessage(FixtureMessage(), Inbox() + "--25-01-02 100000  Quarterly report.eml");
+        CurrentMessage.Correspondent = "Carol Smith";
+        CurrentMessage.Subject = "Quarterly report";
+    }
+
+    // The compose window's steps: reads what it shows, types `note` at the caret, fills the sender,
+    // the addressee (and `nick` when given) and the server, sends now and closes once it is in.
+    std::vector<Step> ComposeSteps(Shown& shown, const std::string& note, const std::string& nick = "") {
+        const int count = ++sent;
+        return {[&shown, note, nick, count](HWND) {
+                    HWND d = VisibleCompose();
+                    if (!d) return false;
+                    shown.title = testing_support::TextOf(d);
+                    shown.toName = ControlText(d, ComposeId::ToName);
+                    shown.nick = ControlText(d, ComposeId::ToNick);
+                    shown.toAddress = ControlText(d, ComposeId::ToAddress);
+                    shown.attachments = ControlText(d, ComposeId::Attachments);
+                    shown.subject = ControlText(d, ComposeId::Subject);
+                    shown.editor = ControlText(d, ComposeId::Editor);
+                    testing_support::SaveWindowPicture(d, testing_support::TestProgramFolder() + "forward_compose_" +
+                                                           std::to_string(count) + ".bmp");
+                    // Typed where the caret was left.
+                    SendDlgItemMessageA(d, ComposeId::Editor, EM_REPLACESEL, TRUE,
+                                        reinterpret_cast<LPARAM>(note.c_str()));
+                    SetDlgItemTextA(d, ComposeId::FromName, "Ann Sender");
+                    SetDlgItemTextA(d, ComposeId::FromAddress, "ann@example.org");
+                    SetDlgItemTextA(d, ComposeId::ToName, "Bob Brown");
+                    SetDlgItemTextA(d, ComposeId::ToAddress, "bob@example.org");
+                    if (!nick.empty()) SetDlgItemTextA(d, ComposeId::ToNick, nick.c_str());
+                    SetDlgItemTextA(d, ComposeId::Server, "Test Account");
+                    ModalDriver::Click(d, ComposeId::SendNow);
+                    return true;
+                },
+                [this, count](HWND) {
+                    HWND d = VisibleCompose();
+                    if (!d || server.MessageCount() < count || ComposeOf(d).SendNowBusy) return false;
+                    ModalDriver::Click(d, ComposeId::Done);
+                    return true;
+                },
+                [](HWND) { return VisibleCompose() == nullptr; }};
+    }
+
+    // F4 in the preview, or F2 and then F4 in its browser view; the chooser answered with `button`.
+    std::vector<Step> ForwardSteps(bool fromBrowserView, int button) {
+        std::vector<Step> steps;
+        if (fromBrowserView) {
+            steps.push_back([](HWND preview) {
+                testing_support::PressKey(GetDlgItem(preview, PreviewId::Text), VK_F2);
+                return true;
+            });
+            steps.push_back([](HWND) {
+                HWND view = OpenBrowserView();
+                if (!view) return false;
+                testing_support::PressKey(GetDlgItem(view, BrowserViewId::UrlBox), VK_F4);
+                return true;
+            });
+        } else {
+            steps.push_back([](HWND preview) {
+                testing_support::PressKey(GetDlgItem(preview, PreviewId::Text), VK_F4);
+                return true;
+            });
+        }
+        steps.push_back([button](HWND) {
+            HWND chooser = ModalDriver::Find(IdForwardCancel);
+            if (!chooser) return false;
+            ModalDriver::Click(chooser, button);
+            return true;
+        });
+        return steps;
+    }
+
+    // Opens the preview and runs the steps in it, then closes it.
+    void Run(std::vector<Step> steps) {
+        steps.push_back([](HWND preview) {
+            if (VisibleCompose() || OpenBrowserView()) return false;
+            Command(preview, PreviewId::Done);
+            return true;
+        });
+        testing_support::WindowSteps run(
+            [] { return Viewing.PreviewWindow && IsWindowVisible(Viewing.PreviewWindow) ? Viewing.PreviewWindow : nullptr; },
+            60000);
+        run.Run(std::move(steps), [this] { outcome = OpenPreviewWindow(nullptr, request); });
+        EXPECT_TRUE(run.AllRan()) << "steps left when the preview closed";
+        EXPECT_FALSE(run.Forced()) << "the steps did not finish";
+    }
+
+    // The attachments of message n by file name.
+    std::vector<AiosmtpdServer::Part> Attached(int n) {
+        std::vector<AiosmtpdServer::Part> files;
+        for (const AiosmtpdServer::Part& p : server.Parts(n))
+            if (!p.fileName.empty()) files.push_back(p);
+        return files;
+    }
+    std::string PartOfType(int n, const std::string& type) {
+        for (const AiosmtpdServer::Part& p : server.Parts(n))
+            if (p.contentType == type && p.fileName.empty()) return p.bytes;
+        return "";
+    }
+
+    AiosmtpdServer server{[] {
+        AiosmtpdServer::Options o;
+        o.fourDigitPort = true;
+        return o;
+    }()};
+    int sent = 0;
+};
+
+TEST_F(ForwardSend, EachWayFromThePreviewAndItsBrowserViewSendsWhatItForwards) {
+    struct Case {
+        const char* what;
+        bool fromBrowserView;
+        int serverMessage;  // read on the server (1) or from the Inbox (0)
+        int button;
+    };
+    const Case cases[] = {
+        {"preview, as attachment, server", false, 1, IdForwardAsAttachment},
+        {"preview, as original, inbox", false, 0, IdForwardAsOriginal},
+        {"browser view, as attachment, inbox", true, 0, IdForwardAsAttachment},
+        {"browser view, as original, server", true, 1, IdForwardAsOriginal},
+    };
+    const std::string raw = CurrentMessage.RawText;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxAnswers boxes({"OK", "OK", "OK"});
+        request = PreviewRequest{};
+        request.ViewingServerMessage = c.serverMessage;
+        const bool asAttachment = c.button == IdForwardAsAttachment;
+        Shown shown;
+        std::vector<Step> steps = ForwardSteps(c.fromBrowserView, c.button);
+        for (Step& s : ComposeSteps(shown, "Have a look, Bob.")) steps.push_back(s);
+        Run(std::move(steps));
+        const int n = sent;
+        ASSERT_TRUE(server.WaitForMessage(n));
+        EXPECT_EQ(outcome.AnsweredFlag, 1);
+
+        // The window: its caption, its own fields empty, the message's subject.
+        EXPECT_EQ(shown.title, ProgramTitle + " - QUICK Forward - Theme: Default");
+        EXPECT_EQ(shown.toName, "");
+        EXPECT_EQ(shown.nick, "");
+        EXPECT_EQ(shown.toAddress, "");
+        EXPECT_EQ(shown.subject, "Quarterly report");
+
+        const std::string received = server.Message(n);
+        EXPECT_TRUE(Contains(received, "Subject: Quarterly report\r\n")) << received.substr(0, 1500);
+        const std::vector<AiosmtpdServer::Part> files = Attached(n);
+        const std::string plain = PartOfType(n, "text/plain"), html = PartOfType(n, "text/html");
+        EXPECT_TRUE(Contains(plain, "Have a look, Bob.")) << plain;
+        if (asAttachment) {
+            // The stored file in the Att. field, the line about it in the editor.
+            EXPECT_EQ(shown.attachments.rfind(ProgramFolder + "OM_Data\\MAILBOX\\Outbox\\Forward\\", 0), 0u)
+                << shown.attachments;
+            EXPECT_TRUE(ansi::EndsWithNoCase(shown.attachments, " Quarterly report.eml")) << shown.attachments;
+            EXPECT_TRUE(Contains(shown.editor, "Attached is a message from Carol Smith. Subject: Quarterly report"))
+                << shown.editor;
+            // The original, byte for byte, and nothing else.
+            ASSERT_EQ(files.size(), 1u);
+            EXPECT_TRUE(ansi::EndsWithNoCase(files[0].fileName, " Quarterly report.eml")) << files[0].fileName;
+            EXPECT_EQ(files[0].bytes, raw);
+        } else {
+            // The original's attachments in the Att. field, its page's body in the editor.
+            const std::string temp = ProgramFolder + "om_data\\om_system\\om_temp\\";
+            EXPECT_EQ(shown.attachments, temp + "report.pdf;" + temp + "photos.zip");
+            for (const char* scaffold : {"<html", "<head", "<title", "<body", "</body", "</html"})
+                EXPECT_FALSE(Contains(ansi::Lower(shown.editor), scaffold)) << scaffold << "\n" << shown.editor;
+            EXPECT_TRUE(Contains(shown.editor, "The <b>report</b> and the photos are attached.")) << shown.editor;
+            // The page went out whole with the note at its top; the PDF and the ZIP as they came.
+            EXPECT_TRUE(Contains(html, "bgcolor=\"#FFFFEE\"")) << html;
+            const size_t note = html.find("Have a look, Bob.");
+            const size_t original = html.find("The <b>report</b> and the photos are attached.");
+            ASSERT_NE(note, std::string::npos) << html;
+            ASSERT_NE(original, std::string::npos) << html;
+            EXPECT_LT(note, original);
+            ASSERT_EQ(files.size(), 2u);
+            EXPECT_EQ(files[0].fileName, "report.pdf");
+            EXPECT_EQ(files[0].bytes, kPdf);
+            EXPECT_EQ(files[1].fileName, "photos.zip");
+            EXPECT_EQ(files[1].bytes, kZip);
+        }
+        EXPECT_EQ(CurrentMessage.RawText, raw);
+    }
+}
+
+TEST_F(ForwardSend, AForwardAfterAReplyKeepsNothingOfTheReply) {
+    BoxAnswers boxes({"OK", "OK", "OK", "OK", "OK"});
+    request.ViewingServerMessage = 0;
+    Shown reply, original, attached;
+    std::vector<Step> steps = {[](HWND preview) {
+        testing_support::PressKey(GetDlgItem(preview, PreviewId::Text), VK_F3);
+        return true;
+    }};
+    for (Step& s : ComposeSteps(reply, "Thanks, Carol.", "Alice")) steps.push_back(s);
+    for (Step& s : ForwardSteps(false, IdForwardAsOriginal)) steps.push_back(s);
+    for (Step& s : ComposeSteps(original, "For you, Bob.")) steps.push_back(s);
+    for (Step& s : ForwardSteps(false, IdForwardAsAttachment)) steps.push_back(s);
+    for (Step& s : ComposeSteps(attached, "Again, Bob.")) steps.push_back(s);
+    Run(std::move(steps));
+    ASSERT_TRUE(server.WaitForMessage(3));
+
+    EXPECT_EQ(reply.title, ProgramTitle + " - QUICK Reply - Theme: Default");
+    EXPECT_TRUE(Contains(server.Message(1), "In-Reply-To: <q1@example.com>")) << server.Message(1).substr(0, 800);
+    for (const Shown* forward : {&original, &attached}) {
+        EXPECT_EQ(forward->title, ProgramTitle + " - QUICK Forward - Theme: Default");
+        EXPECT_EQ(forward->nick, "");
+        EXPECT_EQ(forward->subject, "Quarterly report");
+        EXPECT_FALSE(Contains(forward->editor, "Thanks, Carol.")) << forward->editor;
+        EXPECT_FALSE(forward->attachments.empty());
+    }
+    for (int n : {2, 3}) {
+        const std::string head = server.Message(n).substr(0, server.Message(n).find("\r\n\r\n"));
+        EXPECT_FALSE(Contains(head, "In-Reply-To")) << head;
+        EXPECT_TRUE(Contains(head, "Subject: Quarterly report\r\n")) << head;
+    }
+    EXPECT_EQ(Attached(2).size(), 2u);
+    ASSERT_EQ(Attached(3).size(), 1u);
+    EXPECT_EQ(Attached(3)[0].bytes, CurrentMessage.RawText);
+}
+
+}  // namespace
