@@ -106,6 +106,9 @@ HWND VisibleCompose() {
     return d && IsWindowVisible(d) ? d : nullptr;
 }
 
+// OK to the sender's summary and every notice; Yes to closing a window whose message did not go.
+std::string Answer(const std::string& text) { return Contains(text, "discard") ? "Yes" : "OK"; }
+
 // What the compose window showed as it opened.
 struct Shown {
     std::string title, toName, nick, toAddress, attachments, subject, editor;
@@ -179,9 +182,13 @@ protected:
                     ModalDriver::Click(d, ComposeId::SendNow);
                     return true;
                 },
-                [this, count](HWND) {
+                [this, count, started = DWORD(0)](HWND) mutable {
                     HWND d = VisibleCompose();
-                    if (!d || server.MessageCount() < count || ComposeOf(d).SendNowBusy) return false;
+                    if (!d) return false;
+                    if (!started) started = GetTickCount();
+                    // Closed anyway when nothing arrives: the checks after the run tell what is missing.
+                    const bool in = server.MessageCount() >= count && !ComposeOf(d).SendNowBusy;
+                    if (!in && GetTickCount() - started < 30000) return false;
                     ModalDriver::Click(d, ComposeId::Done);
                     return true;
                 },
@@ -269,7 +276,7 @@ TEST_F(ForwardSend, EachWayFromThePreviewAndItsBrowserViewSendsWhatItForwards) {
     const std::string raw = CurrentMessage.RawText;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BoxAnswers boxes({"OK", "OK", "OK"});
+        BoxAnswers boxes(Answer);
         request = PreviewRequest{};
         request.ViewingServerMessage = c.serverMessage;
         const bool asAttachment = c.button == IdForwardAsAttachment;
@@ -277,16 +284,17 @@ TEST_F(ForwardSend, EachWayFromThePreviewAndItsBrowserViewSendsWhatItForwards) {
         std::vector<Step> steps = ForwardSteps(c.fromBrowserView, c.button);
         for (Step& s : ComposeSteps(shown, "Have a look, Bob.")) steps.push_back(s);
         Run(std::move(steps));
-        const int n = sent;
-        ASSERT_TRUE(server.WaitForMessage(n));
-        EXPECT_EQ(outcome.AnsweredFlag, 1);
-
         // The window: its caption, its own fields empty, the message's subject.
         EXPECT_EQ(shown.title, ProgramTitle + " - QUICK Forward - Theme: Default");
         EXPECT_EQ(shown.toName, "");
         EXPECT_EQ(shown.nick, "");
         EXPECT_EQ(shown.toAddress, "");
         EXPECT_EQ(shown.subject, "Quarterly report");
+        EXPECT_FALSE(shown.attachments.empty());
+
+        const int n = sent;
+        ASSERT_TRUE(server.WaitForMessage(n, 3000)) << "nothing arrived";
+        EXPECT_EQ(outcome.AnsweredFlag, 1);
 
         const std::string received = server.Message(n);
         EXPECT_TRUE(Contains(received, "Subject: Quarterly report\r\n")) << received.substr(0, 1500);
@@ -329,7 +337,7 @@ TEST_F(ForwardSend, EachWayFromThePreviewAndItsBrowserViewSendsWhatItForwards) {
 }
 
 TEST_F(ForwardSend, AForwardAfterAReplyKeepsNothingOfTheReply) {
-    BoxAnswers boxes({"OK", "OK", "OK", "OK", "OK"});
+    BoxAnswers boxes(Answer);
     request.ViewingServerMessage = 0;
     Shown reply, original, attached;
     std::vector<Step> steps = {[](HWND preview) {
@@ -342,10 +350,8 @@ TEST_F(ForwardSend, AForwardAfterAReplyKeepsNothingOfTheReply) {
     for (Step& s : ForwardSteps(false, IdForwardAsAttachment)) steps.push_back(s);
     for (Step& s : ComposeSteps(attached, "Again, Bob.")) steps.push_back(s);
     Run(std::move(steps));
-    ASSERT_TRUE(server.WaitForMessage(3));
 
     EXPECT_EQ(reply.title, ProgramTitle + " - QUICK Reply - Theme: Default");
-    EXPECT_TRUE(Contains(server.Message(1), "In-Reply-To: <q1@example.com>")) << server.Message(1).substr(0, 800);
     for (const Shown* forward : {&original, &attached}) {
         EXPECT_EQ(forward->title, ProgramTitle + " - QUICK Forward - Theme: Default");
         EXPECT_EQ(forward->nick, "");
@@ -353,6 +359,8 @@ TEST_F(ForwardSend, AForwardAfterAReplyKeepsNothingOfTheReply) {
         EXPECT_FALSE(Contains(forward->editor, "Thanks, Carol.")) << forward->editor;
         EXPECT_FALSE(forward->attachments.empty());
     }
+    ASSERT_TRUE(server.WaitForMessage(3, 3000)) << "not all three arrived";
+    EXPECT_TRUE(Contains(server.Message(1), "In-Reply-To: <q1@example.com>")) << server.Message(1).substr(0, 800);
     for (int n : {2, 3}) {
         const std::string head = server.Message(n).substr(0, server.Message(n).find("\r\n\r\n"));
         EXPECT_FALSE(Contains(head, "In-Reply-To")) << head;
