@@ -400,6 +400,29 @@ TEST_F(SendCommandsTest, StoringInTheOutboxSavesTheWorkingThemeFromTheForm) {
         << FileOrMissing(AppPaths.WorkingThemePath);
 }
 
+TEST_F(SendCommandsTest, AForwardedPageIsStoredWholeAroundTheEditorsBody) {
+    ComposeState& state = form->state();
+    state.opening.ForwardAsPage = true;
+    state.pageHead = "<html><head><title>Report</title></head><body bgcolor=\"#FFFFEE\">\r\n";
+    state.pageTail = "\r\n</body></html>";
+    form->Set(ComposeId::Editor, "<!-- OM TEXT START -->\r\nFirst line\r\nSecond line\r\n<!-- OM TEXT END -->\r\n<p>Orig</p>");
+    OutgoingMessage.ToName = "Bob";
+    OutgoingMessage.ToAddress = "bob@x.org";
+    OutgoingMessage.Subject = "Report";
+    ASSERT_TRUE(StoreInOutbox(form->window()));
+    const std::vector<std::string> stored = FilesIn(Outbox() + "*.htm");
+    ASSERT_EQ(stored.size(), 1u);
+    const std::string file = FileOrMissing(Outbox() + stored[0]);
+    // The page's own head and body tag, the user's lines with their breaks, the closing tags once.
+    EXPECT_TRUE(Contains(file, "<html><head><title>Report</title></head><body bgcolor=\"#FFFFEE\">\r\n"
+                               "<!-- OM TEXT START -->\r\nFirst line<br />\r\nSecond line<br />\r\n"
+                               "<!-- OM TEXT END -->\r\n<p>Orig</p>\r\n</body></html>"))
+        << file;
+    EXPECT_EQ(file.find("<html"), file.rfind("<html")) << file;
+    EXPECT_EQ(file.find("</body>"), file.rfind("</body>")) << file;
+    EXPECT_EQ(ParseOutboxHeader(file).subject, "Report");
+}
+
 TEST_F(SendCommandsTest, OutboxFilesStoredInOneSecondEachKeepTheirOwn) {
     for (int i = 0; i < 3; ++i) {
         OutgoingMessage.ToName = "Bob";
