@@ -150,8 +150,17 @@ std::string OriginalAttachments(const std::string& folder, const std::vector<std
                                 const std::string& html) {
     std::string list;
     for (size_t i = 1; i < listed.size(); ++i) {
-        const std::string path = folder + "\\" + listed[i];
+        std::string path = folder + "\\" + listed[i];
         if (ansi::FindNoCase(html, path) != std::string::npos || !FileExists(path)) continue;
+        // ";" separates the attachments field's files: a name holding one is saved without it.
+        if (listed[i].find(';') != std::string::npos) {
+            std::string name = listed[i];
+            for (char& c : name)
+                if (c == ';') c = '_';
+            const std::string renamed = folder + "\\" + name;
+            if (FileExists(renamed) || !MoveFileA(path.c_str(), renamed.c_str())) continue;
+            path = renamed;
+        }
         if (!list.empty()) list += ";";
         list += path;
     }

@@ -368,6 +368,49 @@ TEST_F(Forwarding, AsOriginalOfATextMessageGivesItsShownTextEscaped) {
     EXPECT_EQ(o.attachment, AppPaths.TempFolder + "\\plate.jpg");
 }
 
+TEST_F(Forwarding, AsOriginalHandsOverTheFilesItsPageDoesNotShow) {
+    // A picture the page shows goes embedded in it; the other files fill the attachments field,
+    // a ";" in a name (the field's separator) made "_".
+    SetMessage("From: Ann <ann@example.com>\n"
+               "Subject: Minutes\n"
+               "MIME-Version: 1.0\n"
+               "Content-Type: multipart/mixed; boundary=\"m\"\n"
+               "\n"
+               "--m\n"
+               "Content-Type: multipart/related; boundary=\"r\"\n"
+               "\n"
+               "--r\n"
+               "Content-Type: text/html; charset=us-ascii\n"
+               "\n"
+               "<html><body><p>Logo <img src=\"cid:logo@x\"></p></body></html>\n"
+               "--r\n"
+               "Content-Type: image/gif; name=\"logo.gif\"\n"
+               "Content-Transfer-Encoding: base64\n"
+               "Content-ID: <logo@x>\n"
+               "\n"
+               "R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs=\n"
+               "--r--\n"
+               "--m\n"
+               "Content-Type: application/pdf; name=\"minutes;draft.pdf\"\n"
+               "Content-Transfer-Encoding: base64\n"
+               "\n"
+               "JVBERi0xLjQK\n"
+               "--m\n"
+               "Content-Type: text/plain; name=\"notes.txt\"\n"
+               "\n"
+               "Notes.\n"
+               "--m--\n");
+    Forward(IdForwardAsOriginal);
+    ASSERT_EQ(g_openings.size(), 1u);
+    const SeenOpening& o = g_openings[0];
+    const std::string temp = AppPaths.TempFolder + "\\";
+    EXPECT_NE(o.fileBytes.find(temp + "logo.gif"), std::string::npos) << o.fileBytes;
+    EXPECT_EQ(o.attachment, temp + "minutes_draft.pdf;" + temp + "notes.txt");
+    std::string pdf;
+    EXPECT_TRUE(ReadWholeFile(temp + "minutes_draft.pdf", pdf));
+    EXPECT_EQ(pdf, "%PDF-1.4\n");
+}
+
 TEST_F(Forwarding, CancelTouchesNoFileOrSetting) {
     program.Write("om_data\\om_system\\om_temp\\old.htm", "<html>old</html>");
     Settings.Options.ForwardSelection = 2;
