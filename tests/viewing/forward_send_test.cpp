@@ -42,6 +42,7 @@ std::string Bytes(const std::string& start, int length) {
 }
 const std::string kPdf = Bytes("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n", 700) + "\n%%EOF\n";
 const std::string kZip = Bytes(std::string("PK\x03\x04\x14\x00\x00\x00", 8), 500);
+const std::string kGif = Bytes("GIF89a\x01\x00\x01\x00\x80\x00\x00", 60);
 
 std::string Base64Lines(const std::string& bytes) {
     const std::string one = Base64Encode(bytes);
@@ -50,7 +51,8 @@ std::string Base64Lines(const std::string& bytes) {
     return out;
 }
 
-// The message of the forwards: a text and an HTML alternative, then a PDF and a ZIP.
+// The message of the forwards: a text and an HTML alternative (the page showing a picture of its
+// own), then a PDF and a ZIP.
 std::string FixtureMessage() {
     return "From: Carol Smith <carol@example.com>\n"
            "To: me@example.com\n"
@@ -67,11 +69,21 @@ std::string FixtureMessage() {
            "\n"
            "The report and the photos are attached.\n"
            "--inner\n"
+           "Content-Type: multipart/related; boundary=\"rel\"\n"
+           "\n"
+           "--rel\n"
            "Content-Type: text/html; charset=us-ascii\n"
            "\n"
            "<html><head><title>Report</title></head><body bgcolor=\"#FFFFEE\">\n"
-           "<p>The <b>report</b> and the photos are attached.</p>\n"
+           "<p>The <b>report</b> and the photos are attached.</p><img src=\"cid:logo@example.com\">\n"
            "</body></html>\n"
+           "--rel\n"
+           "Content-Type: image/gif; name=\"logo.gif\"\n"
+           "Content-Transfer-Encoding: base64\n"
+           "Content-ID: <logo@example.com>\n"
+           "\n" +
+           Base64Lines(kGif) +
+           "--rel--\n"
            "--inner--\n"
            "--outer\n"
            "Content-Type: application/pdf; name=\"report.pdf\"\n"
@@ -239,12 +251,19 @@ protected:
         EXPECT_FALSE(run.Forced()) << "the steps did not finish";
     }
 
-    // The attachments of message n by file name.
+    // The attached files of message n (the parts with a name and no content id), in order.
     std::vector<AiosmtpdServer::Part> Attached(int n) {
         std::vector<AiosmtpdServer::Part> files;
         for (const AiosmtpdServer::Part& p : server.Parts(n))
-            if (!p.fileName.empty()) files.push_back(p);
+            if (!p.fileName.empty() && p.contentId.empty()) files.push_back(p);
         return files;
+    }
+    // The embedded parts of message n.
+    std::vector<AiosmtpdServer::Part> Embedded(int n) {
+        std::vector<AiosmtpdServer::Part> parts;
+        for (const AiosmtpdServer::Part& p : server.Parts(n))
+            if (!p.contentId.empty()) parts.push_back(p);
+        return parts;
     }
     std::string PartOfType(int n, const std::string& type) {
         for (const AiosmtpdServer::Part& p : server.Parts(n))
@@ -326,6 +345,12 @@ TEST_F(ForwardSend, EachWayFromThePreviewAndItsBrowserViewSendsWhatItForwards) {
             ASSERT_NE(note, std::string::npos) << html;
             ASSERT_NE(original, std::string::npos) << html;
             EXPECT_LT(note, original);
+            // The page's picture goes embedded, named in the page by its content id.
+            const std::vector<AiosmtpdServer::Part> embedded = Embedded(n);
+            ASSERT_EQ(embedded.size(), 1u);
+            EXPECT_EQ(embedded[0].bytes, kGif);
+            EXPECT_TRUE(Contains(html, "cid:" + ansi::RemoveChars(embedded[0].contentId, "<>"))) << html;
+            EXPECT_FALSE(Contains(html, ProgramFolder)) << html;
             ASSERT_EQ(files.size(), 2u);
             EXPECT_EQ(files[0].fileName, "report.pdf");
             EXPECT_EQ(files[0].bytes, kPdf);
