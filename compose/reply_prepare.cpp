@@ -299,7 +299,8 @@ int PickAddresseeFromAddressBook(HWND dlg) {
         state.ComposeSignatureBlock.clear();
     } else {
         std::string middle;
-        if (TextMiddle(text, state.ComposeGreeting, state.ComposeSignatureBlock, middle)) {
+        // A forwarded page is judged whole: its text is never rebuilt.
+        if (TextMiddle(ComposePageText(state, text), state.ComposeGreeting, state.ComposeSignatureBlock, middle)) {
             const AddressRecord& contact = CurrentAddressRecord;
             state.ComposeGreeting =
                 Pick(ContactField(contact.HelloLine)) + " " + Pick(ContactField(contact.ToNickName));

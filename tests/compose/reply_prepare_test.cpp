@@ -428,6 +428,19 @@ TEST_F(ReplyPrepare, ForwardAsAttachmentNamesTheForwardedMessage) {
     EXPECT_EQ(std::string(title), ProgramTitle + " - QUICK Forward - Theme: Default");
 }
 
+TEST_F(ReplyPrepare, AForwardedPageKeepsItsTextWhenAnAddresseeIsChosen) {
+    form_.state().opening.ForwardAsPage = true;
+    form_.state().pageHead = "<html><body>\r\n";
+    form_.state().pageTail = "\r\n</body></html>";
+    const std::string text = "<!-- OM TEXT START -->\r\n\r\n<!-- OM TEXT END -->\r\n<p>Original</p>";
+    form_.Set(ComposeId::Editor, text);
+    ChosenContact = Contact{"carl@example.net", "Carl Berg", "Carlo", "Robert", "Rob", "", "Dear", "", "Yours"};
+    SetAddressBookChoiceStandIn(ChooseContact);
+    EXPECT_EQ(PickAddresseeFromAddressBook(form_.window()), 0);
+    EXPECT_EQ(form_.Text(ComposeId::ToAddress), "carl@example.net");
+    EXPECT_EQ(form_.Text(ComposeId::Editor), text);
+}
+
 TEST_F(ReplyPrepare, AddressBookCommandSelectsTheLastPlaceForYourText) {
     form_.Set(ComposeId::ToName, "Typed Name");
     form_.Set(ComposeId::Editor, "Hi,\r\nYOUR TEXT HERE\r\nquoted: YOUR TEXT HERE\r\nBye");
