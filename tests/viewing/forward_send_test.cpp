@@ -14,7 +14,11 @@
 #include "preview_fixture.h"
 #include "receive/accounts.h"
 #include "send/outgoing_message.h"
+#include "receive/header_marks.h"
+#include "receive/server_reading.h"
 #include "support/browser_pane.h"
+#include "support/pop3_peers.h"
+#include "support/server_marks_fixture.h"
 #include "support/program_folder.h"
 #include "support/sending_account.h"
 #include "support/smtp_peers.h"
@@ -394,6 +398,126 @@ TEST_F(ForwardSend, AForwardAfterAReplyKeepsNothingOfTheReply) {
     EXPECT_EQ(Attached(2).size(), 2u);
     ASSERT_EQ(Attached(3).size(), 1u);
     EXPECT_EQ(Attached(3)[0].bytes, CurrentMessage.RawText);
+}
+
+// A message read on its server: the main window's Forward on the header row of a message that
+// a real POP3 server holds, the preview it opens, and the forward sent as a user sends it.
+class ForwardFromServer : public server_marks::Fixture {
+protected:
+    void SetUp() override {
+        server_marks::Fixture::SetUp();
+        testdlg::InitToolkit();
+        SetAutoCursorEnabled(false);
+        LoadLibraryA("riched32.dll");
+        for (const char* sub : {"OM_Data\\OM_System", "OM_Data\\OM_System\\ThemePics", "OM_Data\\OM_System\\om_temp",
+                                "OM_Data\\OM_Groups", "OM_Data\\OM_Stationery", "OM_Data\\OM_Sounds",
+                                "OM_Data\\OM_MailMe", "OM_Data\\Attached", "OM_Data\\mailbox\\Sent",
+                                "OM_Data\\mailbox\\OUTBOX\\Forward"})
+            CreateDirectoryA((folder + sub).c_str(), nullptr);
+        ASSERT_TRUE(testing_support::CopyShippedThemes(folder));
+        ProgramTitle = "Ostra Mail VOVU";
+        const std::string rules = AppPaths.RulesPath, mailbox = AppPaths.CurrentMailboxFolder;
+        SetPathGroup1(AppPaths, folder);
+        AppPaths.RulesPath = rules;
+        AppPaths.CurrentMailboxFolder = mailbox;
+        AppPaths.LogFilePath = folder + "om-log.txt";
+        ThemeEditor.ThemeEditorUsed = 0;
+        ThemeScrollbarColors = ScrollbarColorSet{};
+        UpgradeThemeFile();
+        CurrentThemeName = "Default";
+        Settings.Name.YourTagOption = "3";
+        Settings.Font.SaveToSentFolder = 0;
+        Settings.Font.YourVCard = 0;
+        SetAddressBookChoiceStandIn(nullptr);
+        SetComposeWindowStandIn(nullptr);
+        SetForwardingStandIn(nullptr);
+        SetServerMessageViewer(OpenPreviewWindow);
+        CommandLine.clear();
+        OutgoingMessage.Subject.clear();
+        Pop3.WaitPercent = 1;
+        answer = [](const std::string& text) { return text.find("discard") != std::string::npos ? IDYES : IDOK; };
+    }
+    void TearDown() override {
+        SetServerMessageViewer(nullptr);
+        Pop3.WaitPercent = 100;
+        server_marks::Fixture::TearDown();
+    }
+};
+
+TEST_F(ForwardFromServer, AsAttachmentTheMessageReadOnTheServerGoesAttachedWhole) {
+    ASSERT_TRUE(pop3peers::DovecotPeer::Available()) << "Dovecot is missing (make test installs it)";
+    const std::string message = Crlf(FixtureMessage());
+    pop3peers::DovecotPeer dovecot;
+    dovecot.AddMessage(message);
+    ASSERT_TRUE(dovecot.Start()) << dovecot.LogText();
+    AiosmtpdServer smtp([] {
+        AiosmtpdServer::Options o;
+        o.fourDigitPort = true;
+        return o;
+    }());
+    ASSERT_TRUE(smtp.Start()) << smtp.Error();
+    AddAccount(dovecot.Port(), dovecot.User(), dovecot.Password());
+    testing_support::AddSendingAccount("Test Account", smtp.Port());
+    ASSERT_TRUE(CheckAccount(1));
+    ASSERT_EQ(1, ServerHeaderCount);
+    HeaderLists.MainGridCurrentRow = FindHeaderRow(HeaderLists.MainHeaderGrid, 1, 1);
+    ASSERT_EQ(1, HeaderLists.MainGridCurrentRow);
+
+    std::string title, attachments, subject;
+    int serverMessage = -1;
+    const std::vector<Step> steps = {
+        [](HWND) {
+            HWND chooser = ModalDriver::Find(IdForwardCancel);
+            if (!chooser) return false;
+            ModalDriver::Click(chooser, IdForwardAsAttachment);
+            return true;
+        },
+        [&](HWND) {
+            HWND d = VisibleCompose();
+            if (!d) return false;
+            title = testing_support::TextOf(d);
+            attachments = ControlText(d, ComposeId::Attachments);
+            subject = ControlText(d, ComposeId::Subject);
+            serverMessage = WindowState<PreviewWindowState>(Viewing.PreviewWindow)->request->ViewingServerMessage;
+            SetDlgItemTextA(d, ComposeId::FromName, "Ann Sender");
+            SetDlgItemTextA(d, ComposeId::FromAddress, "ann@example.org");
+            SetDlgItemTextA(d, ComposeId::ToName, "Bob Brown");
+            SetDlgItemTextA(d, ComposeId::ToAddress, "bob@example.org");
+            SetDlgItemTextA(d, ComposeId::Server, "Test Account");
+            ModalDriver::Click(d, ComposeId::SendNow);
+            return true;
+        },
+        [&, started = DWORD(0)](HWND) mutable {
+            HWND d = VisibleCompose();
+            if (!d) return false;
+            if (!started) started = GetTickCount();
+            const bool in = smtp.MessageCount() >= 1 && !ComposeOf(d).SendNowBusy;
+            if (!in && GetTickCount() - started < 30000) return false;
+            ModalDriver::Click(d, ComposeId::Done);
+            return true;
+        },
+        [](HWND preview) {
+            if (VisibleCompose()) return false;
+            Command(preview, PreviewId::Done);
+            return true;
+        }};
+    testing_support::WindowSteps run(
+        [] { return Viewing.PreviewWindow && IsWindowVisible(Viewing.PreviewWindow) ? Viewing.PreviewWindow : nullptr; },
+        60000);
+    run.Run(steps, [] { ForwardServerMessage(); });
+    EXPECT_TRUE(run.AllRan());
+    EXPECT_FALSE(run.Forced());
+
+    EXPECT_EQ(title, ProgramTitle + " - QUICK Forward - Theme: Default");
+    EXPECT_EQ(serverMessage, 1);
+    EXPECT_TRUE(ansi::EndsWithNoCase(attachments, " Quarterly report.eml")) << attachments;
+    EXPECT_EQ(subject, "Quarterly report");
+    ASSERT_TRUE(smtp.WaitForMessage(1, 3000)) << "nothing arrived";
+    std::vector<AiosmtpdServer::Part> files;
+    for (const AiosmtpdServer::Part& p : smtp.Parts(1))
+        if (!p.fileName.empty() && p.contentId.empty()) files.push_back(p);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].bytes, message);
 }
 
 }  // namespace
