@@ -1,8 +1,10 @@
 // Forwarding the whole road: a message with an HTML part, a PDF and a ZIP in the real preview
-// window (and its real browser view), the forward chooser, the real compose window, Send Now to a
-// real SMTP server, and the message that arrived read back by Python's email package.
+// window (and its real browser view, or read on a real POP3 server), the forward chooser, the real
+// compose window, Send Now to a real SMTP server, and the message that arrived read back by
+// Python's email package.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,80 @@ struct Shown {
     std::string title, toName, nick, toAddress, attachments, subject, editor;
 };
 
+// The compose window's steps: reads what it shows, types `note` at the caret, fills the sender,
+// the addressee (and `nick` when given) and the server, sends now and closes once message `count`
+// is in (or, when it never comes, after half a minute: the checks after the run tell).
+std::vector<Step> SendSteps(const AiosmtpdServer& server, int count, Shown& shown, const std::string& note,
+                            const std::string& nick = "") {
+    return {[&shown, note, nick, count](HWND) {
+                HWND d = VisibleCompose();
+                if (!d) return false;
+                shown.title = testing_support::TextOf(d);
+                shown.toName = ControlText(d, ComposeId::ToName);
+                shown.nick = ControlText(d, ComposeId::ToNick);
+                shown.toAddress = ControlText(d, ComposeId::ToAddress);
+                shown.attachments = ControlText(d, ComposeId::Attachments);
+                shown.subject = ControlText(d, ComposeId::Subject);
+                shown.editor = ControlText(d, ComposeId::Editor);
+                testing_support::SaveWindowPicture(d, testing_support::TestProgramFolder() + "forward_compose_" +
+                                                       std::to_string(count) + ".bmp");
+                // Typed where the caret was left.
+                SendDlgItemMessageA(d, ComposeId::Editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(note.c_str()));
+                SetDlgItemTextA(d, ComposeId::FromName, "Ann Sender");
+                SetDlgItemTextA(d, ComposeId::FromAddress, "ann@example.org");
+                SetDlgItemTextA(d, ComposeId::ToName, "Bob Brown");
+                SetDlgItemTextA(d, ComposeId::ToAddress, "bob@example.org");
+                if (!nick.empty()) SetDlgItemTextA(d, ComposeId::ToNick, nick.c_str());
+                SetDlgItemTextA(d, ComposeId::Server, "Test Account");
+                ModalDriver::Click(d, ComposeId::SendNow);
+                return true;
+            },
+            [&server, count, started = DWORD(0)](HWND) mutable {
+                HWND d = VisibleCompose();
+                if (!d) return false;
+                if (!started) started = GetTickCount();
+                const bool in = server.MessageCount() >= count && !ComposeOf(d).SendNowBusy;
+                if (!in && GetTickCount() - started < 30000) return false;
+                ModalDriver::Click(d, ComposeId::Done);
+                return true;
+            },
+            [](HWND) { return VisibleCompose() == nullptr; }};
+}
+
+// The forward chooser answered with `button` once it shows.
+Step ChooseStep(int button) {
+    return [button](HWND) {
+        HWND chooser = ModalDriver::Find(IdForwardCancel);
+        if (!chooser) return false;
+        ModalDriver::Click(chooser, button);
+        return true;
+    };
+}
+
+// Runs `open`, which shows the preview and returns once it has closed, with the steps ticking in
+// it; the preview's Done ends them.
+void RunInPreview(std::vector<Step> steps, const std::function<void()>& open) {
+    steps.push_back([](HWND preview) {
+        if (VisibleCompose() || OpenBrowserView()) return false;
+        Command(preview, PreviewId::Done);
+        return true;
+    });
+    testing_support::WindowSteps run(
+        [] { return Viewing.PreviewWindow && IsWindowVisible(Viewing.PreviewWindow) ? Viewing.PreviewWindow : nullptr; },
+        60000);
+    run.Run(std::move(steps), open);
+    EXPECT_TRUE(run.AllRan()) << "steps left when the preview closed";
+    EXPECT_FALSE(run.Forced()) << "the steps did not finish";
+}
+
+// The attached files of message n (the parts with a name and no content id), in order.
+std::vector<AiosmtpdServer::Part> AttachedFiles(const AiosmtpdServer& server, int n) {
+    std::vector<AiosmtpdServer::Part> files;
+    for (const AiosmtpdServer::Part& p : server.Parts(n))
+        if (!p.fileName.empty() && p.contentId.empty()) files.push_back(p);
+    return files;
+}
+
 class ForwardSend : public PreviewTest {
 protected:
     void SetUp() override {
@@ -170,45 +246,8 @@ protected:
         CurrentMessage.Subject = "Quarterly report";
     }
 
-    // The compose window's steps: reads what it shows, types `note` at the caret, fills the sender,
-    // the addressee (and `nick` when given) and the server, sends now and closes once it is in.
     std::vector<Step> ComposeSteps(Shown& shown, const std::string& note, const std::string& nick = "") {
-        const int count = ++sent;
-        return {[&shown, note, nick, count](HWND) {
-                    HWND d = VisibleCompose();
-                    if (!d) return false;
-                    shown.title = testing_support::TextOf(d);
-                    shown.toName = ControlText(d, ComposeId::ToName);
-                    shown.nick = ControlText(d, ComposeId::ToNick);
-                    shown.toAddress = ControlText(d, ComposeId::ToAddress);
-                    shown.attachments = ControlText(d, ComposeId::Attachments);
-                    shown.subject = ControlText(d, ComposeId::Subject);
-                    shown.editor = ControlText(d, ComposeId::Editor);
-                    testing_support::SaveWindowPicture(d, testing_support::TestProgramFolder() + "forward_compose_" +
-                                                           std::to_string(count) + ".bmp");
-                    // Typed where the caret was left.
-                    SendDlgItemMessageA(d, ComposeId::Editor, EM_REPLACESEL, TRUE,
-                                        reinterpret_cast<LPARAM>(note.c_str()));
-                    SetDlgItemTextA(d, ComposeId::FromName, "Ann Sender");
-                    SetDlgItemTextA(d, ComposeId::FromAddress, "ann@example.org");
-                    SetDlgItemTextA(d, ComposeId::ToName, "Bob Brown");
-                    SetDlgItemTextA(d, ComposeId::ToAddress, "bob@example.org");
-                    if (!nick.empty()) SetDlgItemTextA(d, ComposeId::ToNick, nick.c_str());
-                    SetDlgItemTextA(d, ComposeId::Server, "Test Account");
-                    ModalDriver::Click(d, ComposeId::SendNow);
-                    return true;
-                },
-                [this, count, started = DWORD(0)](HWND) mutable {
-                    HWND d = VisibleCompose();
-                    if (!d) return false;
-                    if (!started) started = GetTickCount();
-                    // Closed anyway when nothing arrives: the checks after the run tell what is missing.
-                    const bool in = server.MessageCount() >= count && !ComposeOf(d).SendNowBusy;
-                    if (!in && GetTickCount() - started < 30000) return false;
-                    ModalDriver::Click(d, ComposeId::Done);
-                    return true;
-                },
-                [](HWND) { return VisibleCompose() == nullptr; }};
+        return SendSteps(server, ++sent, shown, note, nick);
     }
 
     // F4 in the preview, or F2 and then F4 in its browser view; the chooser answered with `button`.
@@ -231,37 +270,14 @@ protected:
                 return true;
             });
         }
-        steps.push_back([button](HWND) {
-            HWND chooser = ModalDriver::Find(IdForwardCancel);
-            if (!chooser) return false;
-            ModalDriver::Click(chooser, button);
-            return true;
-        });
+        steps.push_back(ChooseStep(button));
         return steps;
     }
 
-    // Opens the preview and runs the steps in it, then closes it.
     void Run(std::vector<Step> steps) {
-        steps.push_back([](HWND preview) {
-            if (VisibleCompose() || OpenBrowserView()) return false;
-            Command(preview, PreviewId::Done);
-            return true;
-        });
-        testing_support::WindowSteps run(
-            [] { return Viewing.PreviewWindow && IsWindowVisible(Viewing.PreviewWindow) ? Viewing.PreviewWindow : nullptr; },
-            60000);
-        run.Run(std::move(steps), [this] { outcome = OpenPreviewWindow(nullptr, request); });
-        EXPECT_TRUE(run.AllRan()) << "steps left when the preview closed";
-        EXPECT_FALSE(run.Forced()) << "the steps did not finish";
+        RunInPreview(std::move(steps), [this] { outcome = OpenPreviewWindow(nullptr, request); });
     }
-
-    // The attached files of message n (the parts with a name and no content id), in order.
-    std::vector<AiosmtpdServer::Part> Attached(int n) {
-        std::vector<AiosmtpdServer::Part> files;
-        for (const AiosmtpdServer::Part& p : server.Parts(n))
-            if (!p.fileName.empty() && p.contentId.empty()) files.push_back(p);
-        return files;
-    }
+    std::vector<AiosmtpdServer::Part> Attached(int n) { return AttachedFiles(server, n); }
     // The embedded parts of message n.
     std::vector<AiosmtpdServer::Part> Embedded(int n) {
         std::vector<AiosmtpdServer::Part> parts;
@@ -463,59 +479,23 @@ TEST_F(ForwardFromServer, AsAttachmentTheMessageReadOnTheServerGoesAttachedWhole
     HeaderLists.MainGridCurrentRow = FindHeaderRow(HeaderLists.MainHeaderGrid, 1, 1);
     ASSERT_EQ(1, HeaderLists.MainGridCurrentRow);
 
-    std::string title, attachments, subject;
+    Shown shown;
     int serverMessage = -1;
-    const std::vector<Step> steps = {
-        [](HWND) {
-            HWND chooser = ModalDriver::Find(IdForwardCancel);
-            if (!chooser) return false;
-            ModalDriver::Click(chooser, IdForwardAsAttachment);
-            return true;
-        },
-        [&](HWND) {
-            HWND d = VisibleCompose();
-            if (!d) return false;
-            title = testing_support::TextOf(d);
-            attachments = ControlText(d, ComposeId::Attachments);
-            subject = ControlText(d, ComposeId::Subject);
-            serverMessage = WindowState<PreviewWindowState>(Viewing.PreviewWindow)->request->ViewingServerMessage;
-            SetDlgItemTextA(d, ComposeId::FromName, "Ann Sender");
-            SetDlgItemTextA(d, ComposeId::FromAddress, "ann@example.org");
-            SetDlgItemTextA(d, ComposeId::ToName, "Bob Brown");
-            SetDlgItemTextA(d, ComposeId::ToAddress, "bob@example.org");
-            SetDlgItemTextA(d, ComposeId::Server, "Test Account");
-            ModalDriver::Click(d, ComposeId::SendNow);
-            return true;
-        },
-        [&, started = DWORD(0)](HWND) mutable {
-            HWND d = VisibleCompose();
-            if (!d) return false;
-            if (!started) started = GetTickCount();
-            const bool in = smtp.MessageCount() >= 1 && !ComposeOf(d).SendNowBusy;
-            if (!in && GetTickCount() - started < 30000) return false;
-            ModalDriver::Click(d, ComposeId::Done);
-            return true;
-        },
-        [](HWND preview) {
-            if (VisibleCompose()) return false;
-            Command(preview, PreviewId::Done);
-            return true;
-        }};
-    testing_support::WindowSteps run(
-        [] { return Viewing.PreviewWindow && IsWindowVisible(Viewing.PreviewWindow) ? Viewing.PreviewWindow : nullptr; },
-        60000);
-    run.Run(steps, [] { ForwardServerMessage(); });
-    EXPECT_TRUE(run.AllRan());
-    EXPECT_FALSE(run.Forced());
+    std::vector<Step> steps = {ChooseStep(IdForwardAsAttachment), [&](HWND) {
+                                   if (!VisibleCompose()) return false;
+                                   serverMessage = WindowState<PreviewWindowState>(Viewing.PreviewWindow)
+                                                       ->request->ViewingServerMessage;
+                                   return true;
+                               }};
+    for (Step& s : SendSteps(smtp, 1, shown, "From the server.")) steps.push_back(s);
+    RunInPreview(std::move(steps), [] { ForwardServerMessage(); });
 
-    EXPECT_EQ(title, ProgramTitle + " - QUICK Forward - Theme: Default");
+    EXPECT_EQ(shown.title, ProgramTitle + " - QUICK Forward - Theme: Default");
     EXPECT_EQ(serverMessage, 1);
-    EXPECT_TRUE(ansi::EndsWithNoCase(attachments, " Quarterly report.eml")) << attachments;
-    EXPECT_EQ(subject, "Quarterly report");
+    EXPECT_TRUE(ansi::EndsWithNoCase(shown.attachments, " Quarterly report.eml")) << shown.attachments;
+    EXPECT_EQ(shown.subject, "Quarterly report");
     ASSERT_TRUE(smtp.WaitForMessage(1, 3000)) << "nothing arrived";
-    std::vector<AiosmtpdServer::Part> files;
-    for (const AiosmtpdServer::Part& p : smtp.Parts(1))
-        if (!p.fileName.empty() && p.contentId.empty()) files.push_back(p);
+    const std::vector<AiosmtpdServer::Part> files = AttachedFiles(smtp, 1);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].bytes, message);
 }
