@@ -121,8 +121,12 @@ bool IsPlainMessageFileName(std::string_view folder, std::string_view name) {
     return IsMailboxMessageFile(folder, name);
 }
 
-std::string MailboxSizeText(uint64_t bytes) {
-    return ansi::GroupThousands(static_cast<long long>(bytes / 1024)) + " K";
+std::string MessageSizeText(uint64_t octets) {
+    uint64_t k = octets / 1024;
+    const uint64_t rest = octets % 1024;
+    if (rest > 512 || (rest == 512 && k % 2 == 1)) ++k;
+    if (k < 1) k = 1;
+    return ansi::GroupThousands(static_cast<long long>(k)) + " K";
 }
 
 std::string MessageHeadOf(std::string_view firstBytes) {
@@ -284,7 +288,7 @@ MailboxIndexMerge MergeMailboxListing(std::string_view folder,
             merge.Changed = true;  // gone from the folder, or listed twice
             continue;
         }
-        if (MailboxSizeText(file->second->Size) != ansi::Trim(record.SizeText))
+        if (MessageSizeText(file->second->Size) != ansi::Trim(record.SizeText))
             merge.ToRead.push_back(merge.Records.size());
         merge.Records.push_back(std::move(record));
     }
@@ -300,7 +304,7 @@ MailboxIndexMerge MergeMailboxListing(std::string_view folder,
             if (!known.insert(AsciiLower(e.Name)).second) continue;
             MailboxIndexRecord record;
             record.Path = base + e.Name;
-            record.SizeText = MailboxSizeText(e.Size);
+            record.SizeText = MessageSizeText(e.Size);
             CleanIndexRecord(record);
             merge.ToRead.push_back(merge.Records.size());
             merge.Records.push_back(std::move(record));
@@ -345,7 +349,7 @@ MailboxIndexUpdate UpdateMailboxIndex(std::string_view folder, const std::string
         }
         MailboxIndexRecord fresh;
         fresh.Path = record.Path;
-        fresh.SizeText = MailboxSizeText(head.Size);
+        fresh.SizeText = MessageSizeText(head.Size);
         FillIndexRecord(fresh, base, head.Head, utcOffsetMinutes);
         record = std::move(fresh);
         changed = true;

@@ -42,8 +42,10 @@ bool IsMailboxMessageFile(std::string_view folder, std::string_view name);
 // A file name without any folder part, device or stream, that the folder counts as a message.
 bool IsPlainMessageFileName(std::string_view folder, std::string_view name);
 
-// The size as the index shows it: whole kilobytes with "," between thousands, then " K".
-std::string MailboxSizeText(uint64_t bytes);
+// A message's size as every list shows it (the mailbox index and the main window's header
+// rows): kilobytes rounded to the nearest (halves to even), at least 1, with "," between
+// thousands, then " K".
+std::string MessageSizeText(uint64_t octets);
 
 // How much of a new message file the index reads: a first read of MessageHeadFirstRead bytes,
 // and on to MessageHeadLimit only when the blank line after the head is not in them.
