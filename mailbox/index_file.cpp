@@ -104,6 +104,13 @@ bool IsSentFolder(std::string_view folder) {
     return ansi::FindNoCase(folder, "\\SENT\\") != ansi::npos;
 }
 
+bool CorrespondentIsAddressee(std::string_view path) {
+    const size_t slash = path.rfind('\\');
+    const std::string_view folder = path.substr(0, slash == std::string_view::npos ? 0 : slash + 1);
+    if (ansi::EndsWithNoCase(path, ".htm")) return IsOutboxIndexFolder(folder);
+    return IsSentFolder(folder);
+}
+
 bool IsMailboxMessageFile(std::string_view folder, std::string_view name) {
     for (int i = 0; i < 3; ++i)
         if (ansi::EndsWithNoCase(name, MessageEndings[i])) return true;

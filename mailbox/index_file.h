@@ -37,6 +37,9 @@ struct MailboxIndex {
 // Folder kinds, by text tests on the folder path.
 bool IsOutboxIndexFolder(std::string_view folder);  // holds "\MAILBOX\OUTBOX\" (any case)
 bool IsSentFolder(std::string_view folder);         // holds "\SENT\" (any case)
+// Whether the index names a message file's addressee as its correspondent (messages of a sent
+// folder and outbox pages) rather than its sender; the viewers then say "To: " for "From: ".
+bool CorrespondentIsAddressee(std::string_view path);
 // .eml, .nws and .mht everywhere, plus .htm in an outbox index folder.
 bool IsMailboxMessageFile(std::string_view folder, std::string_view name);
 // A file name without any folder part, device or stream, that the folder counts as a message.
