@@ -512,6 +512,9 @@ void ViewSelectedMessages(MailboxList& list, int row, PreviewRequest request) {
         request.ViewedFlagLetter = ' ';
         request.RelistMailbox = [&list] { FillMailboxGrid(list); };  // a save from the viewer lists the folder again
         const ViewerOutcome outcome = (g_viewer ? g_viewer : OpenPreviewWindow)(list.window, request);
+        // A browser view's Up or Down opens the next row straight into the browser view.
+        request.BrowserUp = outcome.BrowserUp;
+        request.BrowserDown = outcome.BrowserDown;
         request.RelistMailbox = nullptr;
         PumpMessages();
         if (list.window) {

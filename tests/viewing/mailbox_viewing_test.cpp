@@ -30,12 +30,14 @@ struct Given {
     bool operator==(const Given&) const = default;
 };
 std::vector<Given> g_given;
+std::vector<std::pair<int, int>> g_browserGiven;  // the browser Up and Down each opening was given
 
 double TestClock() { return g_now; }
 
 ViewerOutcome ScriptedViewer(HWND, PreviewRequest& request) {
     g_given.push_back({request.ViewingSentMail, request.MailboxWindowOpen, request.ViewingServerMessage,
                        request.ViewedPriorityText, request.ViewedFlagLetter, static_cast<bool>(request.RelistMailbox)});
+    g_browserGiven.push_back({request.BrowserUp, request.BrowserDown});
     g_opened.push_back(CurrentFilePath);
     g_texts.push_back(CurrentMessage.RawText);
     if (g_script.empty()) return {};
@@ -203,4 +205,14 @@ TEST_F(MailboxViewing, EachViewingIsOpenedWithItsMessagesKindAndPriority) {
         ViewSelectedMessages(list, 1);
         EXPECT_EQ(g_given, c.given);
     }
+}
+
+TEST_F(MailboxViewing, AfterTheBrowserViewsUpOrDownTheNextRowOpensStraightIntoIt) {
+    FiveMessages(inbox);
+    OpenList(inbox);
+    // Down in the browser view, Up in the next one, then the preview's own Down, then Done.
+    g_script = {Closing{1, 0, 0, 0, 0, 1}, Closing{1, 0, 0, 0, 1}, Closing{1, 0, 0, 1}, {1}};
+    g_browserGiven.clear();
+    ViewSelectedMessages(list, 2);
+    EXPECT_EQ(g_browserGiven, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {0, 0}}));
 }

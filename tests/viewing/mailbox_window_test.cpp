@@ -13,6 +13,7 @@
 #include "mailbox/viewer_state.h"
 #include "send/send_log.h"
 #include "support/window_steps.h"
+#include "viewing/browser_view.h"
 #include "viewing/preview_state.h"
 #include "viewing/preview_text_area.h"
 
@@ -273,6 +274,64 @@ TEST_F(MailboxWindowTest, EachPreviewSaysWhatItsOwnMessageIsWhateverFolderWasVie
         EXPECT_EQ(sizes, std::vector<std::string>(3, "1 K"));
     }
     SetMailboxViewer(nullptr);
+    MainWindow = nullptr;
+    DestroyWindow(owner);
+}
+
+namespace {
+int g_browserViews = 0;
+}  // namespace
+
+TEST_F(MailboxWindowTest, TheBrowserViewsDownOpensTheNextRowsPreviewStraightIntoIt) {
+    ASSERT_NE(ctlpack, nullptr);
+    Write(inbox, StoredName("--", 2, 10, ' ', "Hello"),
+          MessageText("Dora Vale <dora@x.test>", "Hello", "Fri, 02 Jan 2009 10:00:00 +0000", "Hi Ann.\r\n"));
+    Write(inbox, StoredName("--", 1, 10, ' ', "Later"),
+          MessageText("Bob Stone <bob@x.test>", "Later", "Thu, 01 Jan 2009 10:00:00 +0000", "Call me.\r\n"));
+    HWND owner = stand_in::OpenDialog("main");
+    MainWindow = owner;
+    SetMailboxViewer(nullptr);
+    // The browser view: Down the first time, back to the preview the second.
+    g_browserViews = 0;
+    SetBrowserViewStandIn([](HWND) { return ++g_browserViews == 1 ? ViewerOutcome{.BrowserDown = 1} : ViewerOutcome{}; });
+    std::vector<std::string> headers;
+    int viewsWhenShown = -1;
+    std::vector<testing_support::WindowSteps::Step> steps = {
+        [](HWND w) {
+            if (w != OpenMailbox.window) return false;
+            MailboxListOf(w)->MailboxGridRow = 1;
+            WindowWatch::Press(w, Id::View);
+            return true;
+        },
+        [&](HWND w) {
+            if (w != Viewing.PreviewWindow || !Viewing.PreviewShown) return false;
+            headers.push_back(testing_support::TextOf(GetDlgItem(w, PreviewId::Header)));
+            PostMessageA(w, WM_COMMAND, MAKEWPARAM(PreviewId::F2, 0), 0);
+            return true;
+        },
+        // Row 2's preview, which went into the browser view by itself and came back.
+        [&](HWND w) {
+            if (w != Viewing.PreviewWindow || !Viewing.PreviewShown || g_browserViews < 2) return false;
+            headers.push_back(testing_support::TextOf(GetDlgItem(w, PreviewId::Header)));
+            viewsWhenShown = g_browserViews;
+            PostMessageA(w, WM_COMMAND, MAKEWPARAM(PreviewId::Done, 0), 0);
+            return true;
+        },
+        [](HWND w) {
+            if (w != OpenMailbox.window) return false;
+            PostMessageA(w, WM_COMMAND, CmdClose, 0);
+            return true;
+        },
+    };
+    AppPaths.CurrentMailboxFolder = inbox;
+    testing_support::WindowSteps run([] { return Viewing.PreviewWindow ? Viewing.PreviewWindow : OpenMailbox.window; },
+                                     30000);
+    run.Run(std::move(steps), [&] { OpenMailboxWindow(owner); });
+    EXPECT_TRUE(run.AllRan());
+    EXPECT_FALSE(run.Forced());
+    EXPECT_EQ(headers, (std::vector<std::string>{"From: Dora Vale.  Subject: Hello", "From: Bob Stone.  Subject: Later"}));
+    EXPECT_EQ(viewsWhenShown, 2);
+    SetBrowserViewStandIn(nullptr);
     MainWindow = nullptr;
     DestroyWindow(owner);
 }
