@@ -210,6 +210,9 @@ TEST_F(MailboxWindowTest, EachPreviewSaysWhatItsOwnMessageIsWhateverFolderWasVie
     HWND owner = stand_in::OpenDialog("main");
     MainWindow = owner;
     SetMailboxViewer(nullptr);
+    // A clock that stands still: however slow the machine, no viewing marks its row read, so a
+    // step that runs while the list finishes a viewing finds the row as it was.
+    SetMailboxViewingClock([] { return 0.0; });
     struct Road {
         const char* what;
         std::string first, then;  // the folder the window opens on, the one the tree moves to
@@ -273,7 +276,7 @@ TEST_F(MailboxWindowTest, EachPreviewSaysWhatItsOwnMessageIsWhateverFolderWasVie
         // Messages under 1 KB: "1 K", as the main window's header lists show them.
         EXPECT_EQ(sizes, std::vector<std::string>(3, "1 K"));
     }
-    SetMailboxViewer(nullptr);
+    SetMailboxViewingClock(nullptr);
     MainWindow = nullptr;
     DestroyWindow(owner);
 }
@@ -291,6 +294,7 @@ TEST_F(MailboxWindowTest, TheBrowserViewsDownOpensTheNextRowsPreviewStraightInto
     HWND owner = stand_in::OpenDialog("main");
     MainWindow = owner;
     SetMailboxViewer(nullptr);
+    SetMailboxViewingClock([] { return 0.0; });  // no row is marked read behind the steps' back
     // The browser view: Down the first time, back to the preview the second.
     g_browserViews = 0;
     SetBrowserViewStandIn([](HWND) { return ++g_browserViews == 1 ? ViewerOutcome{.BrowserDown = 1} : ViewerOutcome{}; });
@@ -332,6 +336,7 @@ TEST_F(MailboxWindowTest, TheBrowserViewsDownOpensTheNextRowsPreviewStraightInto
     EXPECT_EQ(headers, (std::vector<std::string>{"From: Dora Vale.  Subject: Hello", "From: Bob Stone.  Subject: Later"}));
     EXPECT_EQ(viewsWhenShown, 2);
     SetBrowserViewStandIn(nullptr);
+    SetMailboxViewingClock(nullptr);
     MainWindow = nullptr;
     DestroyWindow(owner);
 }
