@@ -131,6 +131,15 @@ TEST(MailboxFolders, KindsAndMessageFiles) {
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.message, IsMailboxMessageFile(r.folder, r.name)) << r.folder << r.name;
+
+    // Whom a row names, as the index fills it: the addressee in sent folders and outbox pages.
+    struct { std::string path; bool addressee; } whom[] = {
+        {sent + "--Winter par 20261217 432001.eml", true}, {sent + "Archive\\a.nws", true},
+        {"C:\\OML\\OM_DATA\\MAILBOX\\SENT\\a.mht", true}, {outbox + "09-01-05 142233.htm", true},
+        {forward + "a.htm", true}, {outbox + "a.eml", false}, {otherOutbox + "a.htm", false},
+        {Inbox + "--09-01-05 1422001 Sent.eml", false}, {"a.eml", false},
+    };
+    for (const auto& w : whom) EXPECT_EQ(w.addressee, CorrespondentIsAddressee(w.path)) << w.path;
 }
 
 TEST(MailboxFolders, PlainMessageFileNamesOnly) {
