@@ -165,7 +165,7 @@ void FillIndexRecord(MailboxIndexRecord& record, std::string_view folder, const 
                                                        : std::string_view(path));
     if (ending == ".EML" || ending == ".NWS" || ending == ".MHT") {
         bool sent = IsSentFolder(WithBackslash(folder));
-        record.Correspondent = sent ? GetAddresseeName(head) : GetReplyAddress(head).text;
+        record.Correspondent = CorrespondentIsAddressee(path) ? GetAddresseeName(head) : GetReplyAddress(head).text;
         record.Subject = GetMessageSubject(head);
         std::string day = "00", month = "00", year = "0000", time = "00:00:00", monthName = "---";
         MessageDate messageDate = GetMessageDate(head);
