@@ -297,7 +297,8 @@ TEST_F(MailboxWindowTest, TheBrowserViewsDownOpensTheNextRowsPreviewStraightInto
     SetMailboxViewingClock([] { return 0.0; });  // no row is marked read behind the steps' back
     // The browser view: Down the first time, back to the preview the second.
     g_browserViews = 0;
-    SetBrowserViewStandIn([](HWND) { return ++g_browserViews == 1 ? ViewerOutcome{.BrowserDown = 1} : ViewerOutcome{}; });
+    SetBrowserViewStandIn(
+        [](HWND) { return ++g_browserViews == 1 ? ViewerOutcome{.BrowserDown = 1} : ViewerOutcome{}; });
     std::vector<std::string> headers;
     int viewsWhenShown = -1;
     std::vector<testing_support::WindowSteps::Step> steps = {
@@ -333,7 +334,8 @@ TEST_F(MailboxWindowTest, TheBrowserViewsDownOpensTheNextRowsPreviewStraightInto
     run.Run(std::move(steps), [&] { OpenMailboxWindow(owner); });
     EXPECT_TRUE(run.AllRan());
     EXPECT_FALSE(run.Forced());
-    EXPECT_EQ(headers, (std::vector<std::string>{"From: Dora Vale.  Subject: Hello", "From: Bob Stone.  Subject: Later"}));
+    EXPECT_EQ(headers,
+              (std::vector<std::string>{"From: Dora Vale.  Subject: Hello", "From: Bob Stone.  Subject: Later"}));
     EXPECT_EQ(viewsWhenShown, 2);
     SetBrowserViewStandIn(nullptr);
     SetMailboxViewingClock(nullptr);
