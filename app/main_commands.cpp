@@ -48,10 +48,10 @@ void ForceDefaultPhoto() {
 }
 
 // Inbox, Outbox and Sent: the mailbox window on that folder, the POP3 session ended first.
-void ShowMailbox(const char* folder, bool sent) {
+void ShowMailbox(const char* folder) {
     AppPaths.CurrentMailboxFolder = ProgramFolder + "om_data\\mailbox\\" + folder + "\\";
     Pop3Quit();
-    OpenMailboxWindow(MainWindow, sent ? 1 : 0);
+    OpenMailboxWindow(MainWindow);
     if (MainWindow) {
         SetWindowPos(MainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetWindowPos(MainWindow, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -258,9 +258,9 @@ void RunClick(HWND) {
     Click(MAKEWPARAM(0, BN_CLICKED));
 }
 
-void ShowInbox(HWND) { ShowMailbox("inbox", false); }
-void ShowOutbox(HWND) { ShowMailbox("outbox", false); }
-void ShowSentMailbox(HWND) { ShowMailbox("sent", true); }
+void ShowInbox(HWND) { ShowMailbox("inbox"); }
+void ShowOutbox(HWND) { ShowMailbox("outbox"); }
+void ShowSentMailbox(HWND) { ShowMailbox("sent"); }
 void Capture(HWND dlg) { CaptureDialog(dlg); }
 void TrayShow(HWND dlg) {
     ShowFromTray(dlg);

@@ -938,6 +938,96 @@ void ReplacePictures(std::string& text, int& remoteCount, std::string& lastAddre
     cutter.Finish();
 }
 
+// Where a block of the page begins or ends, until the lines are laid out: a control byte that
+// no text keeps (any in the message is dropped before the marks are set).
+constexpr char kBlockEdge = '\x01';
+
+enum class TagRole { Other, Break, Block, ListItem, Cell };
+
+bool IsNameChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// What a tag named `name` (after "<" or "</") does to the lines of the text.
+TagRole RoleOfTag(sv name, bool closing) {
+    static const sv kBlocks[] = {"address", "article", "aside", "blockquote", "caption", "center", "dd", "div",
+                                 "dl", "dt", "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2",
+                                 "h3", "h4", "h5", "h6", "header", "hr", "li", "main", "nav", "ol", "p", "pre",
+                                 "section", "table", "tbody", "tfoot", "thead", "tr", "ul"};
+    auto is = [&](sv known) {
+        if (name.size() != known.size()) return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (Fold(name[i]) != static_cast<unsigned char>(known[i])) return false;
+        return true;
+    };
+    if (is("br")) return TagRole::Break;
+    if (!closing && is("li")) return TagRole::ListItem;
+    if (closing && (is("td") || is("th"))) return TagRole::Cell;
+    for (sv block : kBlocks)
+        if (is(block)) return TagRole::Block;
+    return TagRole::Other;
+}
+
+// One pass over the tags: a break (any form) becomes a line break, a list item a line of its
+// own that starts " o ", the end of a table cell a blank, and every other tag that opens or
+// closes a block a kBlockEdge, which LayOutBlockEdges turns into a line break once the inline
+// tags are gone. Other tags stay for the tag cuts.
+void MarkBlockEdges(std::string& text) {
+    RemoveChar(text, kBlockEdge);
+    static const std::string kItem = std::string(1, kBlockEdge) + " o ";
+    static const std::string kEdge(1, kBlockEdge);
+    Cutter cutter(text);
+    for (size_t a = 0; (a = Find(text, '<', a)) != npos;) {
+        const bool closing = a + 1 < text.size() && text[a + 1] == '/';
+        const size_t start = a + (closing ? 2 : 1);
+        size_t end = start;
+        while (end < text.size() && IsNameChar(text[end])) ++end;
+        const bool delimited = end < text.size() && sv(" \t\r\n/>").find(text[end]) != npos;
+        const TagRole role = end > start && delimited ? RoleOfTag(sv(text).substr(start, end - start), closing)
+                                                      : TagRole::Other;
+        if (role == TagRole::Other) {
+            ++a;
+            continue;
+        }
+        const size_t g = Find(text, '>', end);
+        if (g == npos) break;
+        switch (role) {
+        case TagRole::Break: cutter.Cut(a, g + 1, kCrLf); break;
+        case TagRole::ListItem: cutter.Cut(a, g + 1, kItem); break;
+        case TagRole::Cell: cutter.Cut(a, g + 1, " "); break;
+        default: cutter.Cut(a, g + 1, kEdge); break;
+        }
+        a = g + 1;
+    }
+    cutter.Finish();
+}
+
+// Each run of block edges (with the blanks among them) becomes one line break, or nothing
+// where a line starts or ends there anyway; the blanks after the last edge stay. A line that
+// held nothing but block tags goes with its line break.
+void LayOutBlockEdges(std::string& text) {
+    Cutter cutter(text);
+    for (size_t p = 0; (p = Find(text, kBlockEdge, p)) != npos;) {
+        size_t before = p;
+        while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
+        size_t last = p, e = p;
+        for (; e < text.size() && (text[e] == kBlockEdge || text[e] == ' ' || text[e] == '\t'); ++e)
+            if (text[e] == kBlockEdge) last = e;
+        scanSteps += e - before + 1;
+        const bool lineStarts = before == 0 || text[before - 1] == '\n';
+        const bool lineEnds = e == text.size() || text[e] == '\r' || text[e] == '\n';
+        if (lineStarts && lineEnds) {
+            if (e < text.size() && text[e] == '\r') ++e;
+            if (e < text.size() && text[e] == '\n') ++e;
+            cutter.Cut(before, e);
+        } else if (lineStarts || lineEnds) {
+            cutter.Cut(p, last + 1);
+        } else {
+            cutter.Cut(before, last + 1, kCrLf);
+        }
+        p = e;
+    }
+    cutter.Finish();
+}
+
 // Tag names whose tags are cut, longest first: a name also takes every tag whose name begins
 // with it ("B" takes a break tag with attributes, "V" a vector-markup tag).
 #define OML_KNOWN_TAGS                                                                                  \
@@ -1237,12 +1327,12 @@ std::string StripMarkupBlocks(std::string t, std::string* tickerNote) {
     {
         const std::string rule = std::string(DashRule) + kCrLf;
         const sv b = kBlankLine, n = kCrLf;
-        ReplaceSeq(t, {{"</DIV>", ""},      {"</div>", ""},          {"<hr>", rule},         {"<HR>", rule},
-                       {"<hr />", rule},    {"<HR />", rule},        {"[QUOTE]", rule},      {"[UNQUOTE]", rule},
-                       {"[quote]", rule},   {"[unquote]", rule},     {"<p>", b},             {"<P>", b},
-                       {"<br><br>", b},     {"<BR><BR>", b},         {"<br /><br />", b},    {"<BR /><BR />", b},
-                       {"<br>", n},         {"<BR>", n},             {"<br/>", n},           {"<BR/>", n},
-                       {"<br />", n},       {"<BR />", n},           {"&#xa0;", ""},         {"&#XA0;", ""}});
+        ReplaceSeq(t, {{"<hr>", rule},      {"<HR>", rule},      {"<hr />", rule},    {"<HR />", rule},
+                       {"[QUOTE]", rule},   {"[UNQUOTE]", rule}, {"[quote]", rule},   {"[unquote]", rule},
+                       {"<p>", b},          {"<P>", b},          {"<br><br>", b},     {"<BR><BR>", b},
+                       {"<br /><br />", b}, {"<BR /><BR />", b}, {"<br>", n},         {"<BR>", n},
+                       {"<br/>", n},        {"<BR/>", n},        {"<br />", n},       {"<BR />", n},
+                       {"&#xa0;", ""},      {"&#XA0;", ""}});
     }
 
     // Footers that mail, list and web-host services add.
@@ -1310,9 +1400,10 @@ std::string FinishPlainText(std::string t) {
     std::string remoteAddress;
     ReplacePictures(t, remoteCount, remoteAddress);
 
-    ReplaceSeq(t, {{"\r\n<li>", "\r\n o "}, {"\r\n<LI>", "\r\n o "}, {"<li>", "o "}, {"<LI>", "o "}});
+    MarkBlockEdges(t);
     CutTags(t, "<", {OML_KNOWN_TAGS});
     CutTags(t, "</", {OML_KNOWN_TAGS});
+    LayOutBlockEdges(t);
 
     if (Find(t, '&') != npos) Become(t, ResolveEntities(t));
     RemoveChar(t, '\0');

@@ -67,7 +67,9 @@ std::string RemoveLinesContaining(std::string_view text, std::string& pattern);
 // full-screen message goes to `tickerNote` (CleanedBody::TickerNote) when one is given.
 std::string StripMarkupBlocks(std::string text, std::string* tickerNote = nullptr);
 
-// Removes every remaining tag, replaces pictures with " {image} ", resolves entities and
+// Removes every remaining tag, replaces pictures with " {image} ", ends a line wherever a block
+// of the page (paragraph, division, list item, table row, heading and the like) begins or ends
+// and at every break, puts each list item on a line of its own after " o ", resolves entities and
 // numeric references, tidies blanks and blank lines and puts a note about pictures that load
 // from the web in front. "&lt;" and "&gt;" (and "&#60;", "&#62;") are resolved only after the
 // last tag cut, so escaped text is never taken for a tag.

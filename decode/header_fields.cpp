@@ -742,6 +742,12 @@ std::string GetMessagePriority(const std::string& message) {
     return "Z";
 }
 
+std::string PriorityLabel(std::string_view priority) {
+    if (priority == "1" || priority == "2") return "PRIORITY:HIGH - ";
+    if (priority == "4" || priority == "5") return "PRIORITY:LOW - ";
+    return "";
+}
+
 // ---- Escapes and safe names ---------------------------------------------------------------
 
 void DecodeHexEscapesIn(std::string& text) {

@@ -61,6 +61,10 @@ void SplitDateForSorting(std::string& date, std::string_view zone, std::string& 
 // "1", "2", "4", "5" or "Z" (normal or unknown) from X-Priority, X-MSMail-Priority, Priority or
 // Importance.
 std::string GetMessagePriority(const std::string& message);
+// What a viewer's header line says ahead of "From: " for a priority code or flag letter:
+// "PRIORITY:HIGH - " for "1" and "2", "PRIORITY:LOW - " for "4" and "5", nothing for the rest
+// (normal, unknown, a flag).
+std::string PriorityLabel(std::string_view priority);
 
 // "=XX" (upper-case hex), "=&XX" and "&#NNN;" (128..255) escapes turned into their bytes; the
 // argument is left holding the result too.

@@ -104,6 +104,13 @@ bool IsSentFolder(std::string_view folder) {
     return ansi::FindNoCase(folder, "\\SENT\\") != ansi::npos;
 }
 
+bool CorrespondentIsAddressee(std::string_view path) {
+    const size_t slash = path.rfind('\\');
+    const std::string_view folder = path.substr(0, slash == std::string_view::npos ? 0 : slash + 1);
+    if (ansi::EndsWithNoCase(path, ".htm")) return IsOutboxIndexFolder(folder);
+    return IsSentFolder(folder);
+}
+
 bool IsMailboxMessageFile(std::string_view folder, std::string_view name) {
     for (int i = 0; i < 3; ++i)
         if (ansi::EndsWithNoCase(name, MessageEndings[i])) return true;
@@ -121,8 +128,12 @@ bool IsPlainMessageFileName(std::string_view folder, std::string_view name) {
     return IsMailboxMessageFile(folder, name);
 }
 
-std::string MailboxSizeText(uint64_t bytes) {
-    return ansi::GroupThousands(static_cast<long long>(bytes / 1024)) + " K";
+std::string MessageSizeText(uint64_t octets) {
+    uint64_t k = octets / 1024;
+    const uint64_t rest = octets % 1024;
+    if (rest > 512 || (rest == 512 && k % 2 == 1)) ++k;
+    if (k < 1) k = 1;
+    return ansi::GroupThousands(static_cast<long long>(k)) + " K";
 }
 
 std::string MessageHeadOf(std::string_view firstBytes) {
@@ -154,7 +165,7 @@ void FillIndexRecord(MailboxIndexRecord& record, std::string_view folder, const 
                                                        : std::string_view(path));
     if (ending == ".EML" || ending == ".NWS" || ending == ".MHT") {
         bool sent = IsSentFolder(WithBackslash(folder));
-        record.Correspondent = sent ? GetAddresseeName(head) : GetReplyAddress(head).text;
+        record.Correspondent = CorrespondentIsAddressee(path) ? GetAddresseeName(head) : GetReplyAddress(head).text;
         record.Subject = GetMessageSubject(head);
         std::string day = "00", month = "00", year = "0000", time = "00:00:00", monthName = "---";
         MessageDate messageDate = GetMessageDate(head);
@@ -284,7 +295,7 @@ MailboxIndexMerge MergeMailboxListing(std::string_view folder,
             merge.Changed = true;  // gone from the folder, or listed twice
             continue;
         }
-        if (MailboxSizeText(file->second->Size) != ansi::Trim(record.SizeText))
+        if (MessageSizeText(file->second->Size) != ansi::Trim(record.SizeText))
             merge.ToRead.push_back(merge.Records.size());
         merge.Records.push_back(std::move(record));
     }
@@ -300,7 +311,7 @@ MailboxIndexMerge MergeMailboxListing(std::string_view folder,
             if (!known.insert(AsciiLower(e.Name)).second) continue;
             MailboxIndexRecord record;
             record.Path = base + e.Name;
-            record.SizeText = MailboxSizeText(e.Size);
+            record.SizeText = MessageSizeText(e.Size);
             CleanIndexRecord(record);
             merge.ToRead.push_back(merge.Records.size());
             merge.Records.push_back(std::move(record));
@@ -345,7 +356,7 @@ MailboxIndexUpdate UpdateMailboxIndex(std::string_view folder, const std::string
         }
         MailboxIndexRecord fresh;
         fresh.Path = record.Path;
-        fresh.SizeText = MailboxSizeText(head.Size);
+        fresh.SizeText = MessageSizeText(head.Size);
         FillIndexRecord(fresh, base, head.Head, utcOffsetMinutes);
         record = std::move(fresh);
         changed = true;

@@ -37,13 +37,18 @@ struct MailboxIndex {
 // Folder kinds, by text tests on the folder path.
 bool IsOutboxIndexFolder(std::string_view folder);  // holds "\MAILBOX\OUTBOX\" (any case)
 bool IsSentFolder(std::string_view folder);         // holds "\SENT\" (any case)
+// Whether the index names a message file's addressee as its correspondent (messages of a sent
+// folder and outbox pages) rather than its sender; the viewers then say "To: " for "From: ".
+bool CorrespondentIsAddressee(std::string_view path);
 // .eml, .nws and .mht everywhere, plus .htm in an outbox index folder.
 bool IsMailboxMessageFile(std::string_view folder, std::string_view name);
 // A file name without any folder part, device or stream, that the folder counts as a message.
 bool IsPlainMessageFileName(std::string_view folder, std::string_view name);
 
-// The size as the index shows it: whole kilobytes with "," between thousands, then " K".
-std::string MailboxSizeText(uint64_t bytes);
+// A message's size as every list shows it (the mailbox index and the main window's header
+// rows): kilobytes rounded to the nearest (halves to even), at least 1, with "," between
+// thousands, then " K".
+std::string MessageSizeText(uint64_t octets);
 
 // How much of a new message file the index reads: a first read of MessageHeadFirstRead bytes,
 // and on to MessageHeadLimit only when the blank line after the head is not in them.

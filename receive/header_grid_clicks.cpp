@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 #include "base/paths.h"
+#include "decode/header_fields.h"
 #include "base/settings.h"
 #include "text/text_util.h"
 #include "contacts/address_book.h"
@@ -90,9 +91,7 @@ void WriteDetails(HWND grid, int row) {
     SelectedServerMessageInfo& m = SelectedServerMessage;
     const std::string priority = ansi::Trim(HeaderCell(grid, 7, row));
     m.Priority = priority.empty() ? " " : priority;
-    m.PriorityLabel = priority == "1" || priority == "2"   ? "PRIORITY:HIGH - "
-                      : priority == "4" || priority == "5" ? "PRIORITY:LOW - "
-                                                           : "";
+    m.PriorityLabel = PriorityLabel(priority);
     m.Sender = HeaderCell(grid, 9, row);
     m.Subject = HeaderCell(grid, 11, row);
     std::string size = HeaderCell(grid, 12, row);

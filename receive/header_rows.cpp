@@ -1,6 +1,7 @@
 #include "receive/header_rows.h"
 #include "text/text_util.h"
 #include "decode/header_fields.h"
+#include "mailbox/index_file.h"
 
 namespace {
 
@@ -83,15 +84,6 @@ long long OctetCountValue(const std::string& text) {
     return value;
 }
 
-std::string HeaderSizeText(long long octets) {
-    if (octets < 0) octets = 0;
-    long long k = octets / 1024;
-    const long long rest = octets % 1024;
-    if (rest > 512 || (rest == 512 && k % 2 == 1)) ++k;
-    if (k < 1) k = 1;
-    return std::to_string(k) + " K";
-}
-
 std::string OctetCountField(const std::string& octetText) {
     if (octetText.size() >= 12) return octetText.substr(octetText.size() - 12);
     return std::string(12 - octetText.size(), ' ') + octetText;
@@ -143,7 +135,8 @@ std::string BuildServerHeaderRow(const std::string& headerBlock, int account, in
     const char mark = SenderMarkFor(block, listAddress, reply, lists, disableBlackList);
 
     const std::string fields[18] = {std::to_string(account), std::to_string(number), "BL", " ", " ", " ",
-                                    priority, " ", reply, " ", subject, HeaderSizeText(OctetCountValue(octets)),
+                                    priority, " ", reply, " ", subject,
+                                    MessageSizeText(static_cast<uint64_t>(OctetCountValue(octets))),
                                     date, sortKey, listAddress, from, OctetCountField(octets), " "};
     std::string row;
     for (const std::string& field : fields) {

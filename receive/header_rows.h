@@ -50,8 +50,6 @@ char SenderMarkFor(std::string_view headerBlock, const std::string& listAddress,
 std::string ListReplyOctetText(const std::string& reply);
 // The number an octet text begins with (0 when none).
 long long OctetCountValue(const std::string& text);
-// Field 12: octets / 1024 rounded to the nearest (halves to even), at least 1, then " K".
-std::string HeaderSizeText(long long octets);
 // Field 17: the octet text right-aligned in 12 characters (longer texts keep their last 12).
 std::string OctetCountField(const std::string& octetText);
 // The header block of a "TOP n 20" reply: the reply without its closing "." line, cut after the

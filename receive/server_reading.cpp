@@ -2,6 +2,7 @@
 #include <mutex>
 #include "base/main_window_state.h"
 #include "base/paths.h"
+#include "decode/header_fields.h"
 #include "text/text_util.h"
 #include "egrid32pro.h"
 #include "mailbox/current_message.h"
@@ -47,9 +48,7 @@ void TakeRow(HWND grid, int row) {
     const std::string priority = ansi::Trim(GridGetText(grid, 7, row));
     m.Priority = priority.empty() ? " " : priority;
     // As a click on the row labels it.
-    m.PriorityLabel = priority == "1" || priority == "2"   ? "PRIORITY:HIGH - "
-                      : priority == "4" || priority == "5" ? "PRIORITY:LOW - "
-                                                           : "";
+    m.PriorityLabel = PriorityLabel(priority);
     m.Sender = GridGetText(grid, 9, row);
     m.Subject = GridGetText(grid, 11, row);
     const std::string size = GridGetText(grid, 12, row);

@@ -12,6 +12,7 @@
 #include "text/text_util.h"
 #include "contacts/address_book.h"
 #include "decode/header_fields.h"
+#include "mailbox/index_file.h"
 #include "mailbox/mailbox_folders.h"
 #include "mailbox/viewer_state.h"
 #include "toolkit/grid.h"
@@ -467,12 +468,6 @@ void MarkViewedRow(MailboxList& list, int row, const std::string& viewedPath, do
 }
 
 // The header line's priority for a stored message, from the priority digit of its name.
-std::string PriorityTextOf(char flagLetter) {
-    if (flagLetter == '1' || flagLetter == '2') return "PRIORITY:HIGH - ";
-    if (flagLetter == '4' || flagLetter == '5') return "PRIORITY:LOW - ";
-    return "";
-}
-
 void CountFolderViewing(const std::string& path) {
     const std::string file = AppPaths.MostUsedMailboxesPath;
     if (file.empty()) return;
@@ -505,13 +500,21 @@ void ViewSelectedMessages(MailboxList& list, int row, PreviewRequest request) {
         CurrentMessage.Subject = Cell(list, Col::Subject, row);
         CurrentMessage.Correspondent = Cell(list, Col::Addressee, row);
         const double startedAt = g_clock();
+        // What the viewer says of the message follows from this message alone: its folder
+        // decides whether the row names the addressee, its name's flag letter the priority (a
+        // sent copy's name holds no flag letter).
+        const bool toAddressee = CorrespondentIsAddressee(path);
         request.ViewingServerMessage = 0;
-        request.ViewingSentMail = list.ViewingSentMail;
+        request.ViewingSentMail = toAddressee ? 1 : 0;
         request.MailboxWindowOpen = list.MailboxWindowOpen;
-        request.ViewedPriorityText = PriorityTextOf(NameCharOfPath(path, FlagLetterPosition));
+        request.ViewedPriorityText =
+            toAddressee ? "" : PriorityLabel(std::string(1, NameCharOfPath(path, FlagLetterPosition)));
         request.ViewedFlagLetter = ' ';
         request.RelistMailbox = [&list] { FillMailboxGrid(list); };  // a save from the viewer lists the folder again
         const ViewerOutcome outcome = (g_viewer ? g_viewer : OpenPreviewWindow)(list.window, request);
+        // A browser view's Up or Down opens the next row straight into the browser view.
+        request.BrowserUp = outcome.BrowserUp;
+        request.BrowserDown = outcome.BrowserDown;
         request.RelistMailbox = nullptr;
         PumpMessages();
         if (list.window) {

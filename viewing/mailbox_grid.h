@@ -22,9 +22,7 @@ struct MailboxList {
     int hoveredRow = 0;
     bool descriptionShown = false;
     MarkAllAnswer markAll;
-    // What each viewing of the list is opened with.
-    int ViewingSentMail = 0;    // the folder holds sent mail
-    int MailboxWindowOpen = 0;  // the list is the mailbox window's
+    int MailboxWindowOpen = 0;  // the list is the mailbox window's: each viewing is told so
 };
 
 // Formats the window's grid control once (look, columns, headings) and fills it; the flag

@@ -332,7 +332,7 @@ MailboxList* MailboxListOf(HWND window) {
     return state ? &state->list : nullptr;
 }
 
-void OpenMailboxWindow(HWND owner, int ViewingSentMail) {
+void OpenMailboxWindow(HWND owner) {
     const int w = WindowWidth(), h = WindowHeight();
     const int fx = GetSystemMetrics(SM_CXSIZEFRAME), fy = GetSystemMetrics(SM_CYSIZEFRAME);
     const int c = GetSystemMetrics(SM_CYCAPTION), menu = GetSystemMetrics(SM_CYMENU);
@@ -342,7 +342,6 @@ void OpenMailboxWindow(HWND owner, int ViewingSentMail) {
                           MailboxProc, kCommands};
     const MailboxWindowShown outer = OpenMailbox;
     MailboxWindowState state;
-    state.list.ViewingSentMail = ViewingSentMail;
     state.list.MailboxWindowOpen = 1;
     OpenMailbox.MailboxWindowOpen = 1;
     RunModalWindow(owner, spec, state);

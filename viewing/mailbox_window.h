@@ -40,8 +40,8 @@ struct MailboxWindowShown {
 extern MailboxWindowShown OpenMailbox;
 
 // Opens the window modally over the owner on AppPaths.CurrentMailboxFolder; returns when it has
-// closed. ViewingSentMail: the folder holds sent mail, shown "To: " in the viewers.
-void OpenMailboxWindow(HWND owner, int ViewingSentMail = 0);
+// closed.
+void OpenMailboxWindow(HWND owner);
 
 // The message list of an open mailbox window; null for another window.
 MailboxList* MailboxListOf(HWND window);

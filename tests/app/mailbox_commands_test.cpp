@@ -1,14 +1,17 @@
 // The main window's Inbox, Outbox and Sent in the real program: each opens the mailbox window on
-// its folder, which lists the folder through omail.idx and closes with Done.
+// its folder, which lists the folder through omail.idx, views a message in the preview window
+// and closes with Done.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
+#include "send/send_log.h"
 #include "support/account_bytes.h"
 #include "support/program_folder.h"
 #include "support/window_helpers.h"
 #include "viewing/mailbox_window.h"
+#include "viewing/preview_state.h"
 
 using testing_support::TempProgramFolder;
 using testing_support::WaitUntil;
@@ -63,6 +66,74 @@ TEST(MailboxCommands, InboxOutboxAndSentOpenTheMailboxWindowOnTheirFolders) {
     EXPECT_TRUE(testing_support::PathExists(folder.File("OM_Data\\MAILBOX\\Inbox\\--letter.eml")));
     EXPECT_NE(testing_support::FileOrMissing(folder.File("OM_Data\\MAILBOX\\Inbox\\omail.idx")).find("--letter.eml"),
               std::string::npos);
+    ASSERT_TRUE(folder.PressButton("Exit", kTimeout));
+    ASSERT_TRUE(folder.WaitForExit(kTimeout));
+}
+
+namespace {
+
+// Presses a button of a window of the program with Space, as PressButton does.
+void Press(HWND window, int id) {
+    HWND button = GetDlgItem(window, id);
+    PostMessageA(button, WM_KEYDOWN, VK_SPACE, 0x00390001);
+    PostMessageA(button, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0390001u));
+}
+
+}  // namespace
+
+TEST(MailboxCommands, ThePreviewOfEachFolderSaysWhatItsMessageIsWhateverWasViewedBefore) {
+    TempProgramFolder folder;
+    ASSERT_TRUE(folder.Ready());
+    ASSERT_TRUE(WriteBytes(folder.File("om-srv50.dat"), testing_support::AccountRecordBytes({.title = "Home", .active = '1'})));
+    for (const char* sub : {"OM_Data", "OM_Data\\MAILBOX", "OM_Data\\MAILBOX\\Inbox", "OM_Data\\MAILBOX\\Sent",
+                            "OM_Data\\MAILBOX\\Outbox"})
+        CreateDirectoryA(folder.File(sub).c_str(), nullptr);
+    // A message the user sent to Carol in December, kept as the sender keeps it: its name holds a
+    // date digit "1" where a received message's name holds the priority.
+    SYSTEMTIME december{2026, 12, 4, 17, 12, 0, 5, 0};
+    SentCopyFile copy;
+    ASSERT_TRUE(copy.Open("Winter party", december, folder.File("OM_Data\\MAILBOX\\Sent\\")));
+    for (const char* line : {"From: \"Ann Lee\" <ann@here.test>", "To: \"Carol Smith\" <carol@x.test>",
+                             "Subject: Winter party", "Date: Thu, 17 Dec 2026 12:00:05 +0000", "X-Priority: 3",
+                             "", "See you on the 20th."})
+        ASSERT_TRUE(copy.Line(line));
+    ASSERT_FALSE(copy.Commit().empty());
+    // A received message of normal priority, as the download names it.
+    ASSERT_TRUE(WriteBytes(folder.File("OM_Data\\MAILBOX\\Inbox\\--09-01-05 142200  Lunch.eml"),
+                           "From: Dora Vale <dora@x.test>\r\nTo: ann@here.test\r\nSubject: Lunch\r\n"
+                           "Date: Mon, 05 Jan 2009 14:22:00 +0000\r\nX-Priority: 3\r\n\r\nAt noon?\r\n"));
+    ASSERT_TRUE(folder.Start());
+    ASSERT_NE(folder.WaitForWindow("Ostra Mail VOVU", kTimeout), nullptr) << folder.AllTexts();
+
+    struct Case {
+        const char* button;
+        const char* header;
+    } cases[] = {
+        {"Sent", "To: Carol Smith.  Subject: Winter party"},
+        {"Inbox", "From: Dora Vale.  Subject: Lunch"},
+        {"Sent", "To: Carol Smith.  Subject: Winter party"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(folder.PressButton(c.button, kTimeout));
+        HWND window = folder.WaitForWindow("Ostra Mail VOVU - MAILBOX", kTimeout);
+        ASSERT_NE(window, nullptr) << folder.AllTexts();
+        // The first row, chosen with the Down key, viewed with View.
+        HWND grid = GetDlgItem(window, MailboxWindowId::Grid);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(grid) != FALSE; }, kTimeout));
+        PostMessageA(grid, WM_KEYDOWN, VK_DOWN, 0x01500001);
+        PostMessageA(grid, WM_KEYUP, VK_DOWN, static_cast<LPARAM>(0xC1500001u));
+        Press(window, MailboxWindowId::View);
+        HWND preview = folder.WaitForWindow("Ostra Mail VOVU - Preview", kTimeout);
+        ASSERT_NE(preview, nullptr) << folder.AllTexts();
+        HWND header = GetDlgItem(preview, PreviewId::Header);
+        EXPECT_TRUE(WaitUntil([&] { return TempProgramFolder::TextOf(header) == c.header; }, kTimeout))
+            << TempProgramFolder::TextOf(header);
+        PostMessageA(preview, WM_COMMAND, MAKEWPARAM(PreviewId::Done, 0), 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(preview); }, kTimeout));
+        Press(window, MailboxWindowId::Done);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(window); }, kTimeout));
+    }
     ASSERT_TRUE(folder.PressButton("Exit", kTimeout));
     ASSERT_TRUE(folder.WaitForExit(kTimeout));
 }

@@ -252,7 +252,8 @@ TEST(StripMarkupBlocks, BlocksAndFooters) {
         {"the full-screen frame of the program's stationery", "text<!-- *** Start of Ostra Mail Full Screen -->x", "text"},
         {"rules and quote tags", "a<hr>b[QUOTE]c", "a" + kDash + "\r\nb" + kDash + "\r\nc"},
         {"paragraphs and breaks", "a<p>b<br><br>c<br/>d<BR />e", Crlf("a\n\nb\n\nc\nd\ne")},
-        {"closing divisions and non-breaking references", "<div>a&#xa0;</DIV></div>", "<div>a"},
+        {"closing divisions stay for the line ends, non-breaking references go", "<div>a&#xa0;</DIV></div>",
+         "<div>a</DIV></div>"},
         {"soft breaks after an equals sign", "a==\r\nb", "a=b"},
         {"group-service footers", "a<!-- |**|begin egp html banner -->ad<!-- |**|end egp html banner -->b", "ab"},
         {"one advert block a call",
@@ -300,7 +301,8 @@ TEST(FinishPlainText, TagsPicturesAndLines) {
         {"a picture on its own line joins the line before", "line1\r\n<img src=\"x.gif\">\r\nline3",
          "line1{image}\r\nline3"},
         {"a web address as alt text is only cut", "a<img alt=\xFF\"http://x.example/y\">b", "ab"},
-        {"known tags, open and closed", "<b>x</b> <font color=red>y</font> <BLOCKQUOTE>z</BLOCKQUOTE>", "x y z"},
+        {"known tags, open and closed; a quotation is a block of its own",
+         "<b>x</b> <font color=red>y</font> <BLOCKQUOTE>z</BLOCKQUOTE>", "x y\r\nz"},
         {"unknown tags go at the end", "<custom a=1>text</custom>", "text"},
         {"comments, even with a greater-than sign inside", "a<!-- if (x > y) -->b", "ab"},
         {"list items", "<ul>\r\n<li>one\r\n<LI>two</ul>", "o one\r\n o two"},
@@ -464,7 +466,7 @@ TEST(BodyCleanupMalformed, RepeatedMarkersFinish) {
 TEST(BodyCleanupPages, VariedPagesKeepTheirCleanedText) {
     // Pages that go through every route and most steps at once (blank runs, bare line feeds,
     // stuffed dots, entities and references, pictures, lists, quote markers, escapes), with the
-    // text the clean-up gave for them before its passes were merged and made to work in place.
+    // text the clean-up gives for them (kept as its passes were merged and made to work in place).
     struct Case {
         int mode;
         const char* input;
@@ -499,9 +501,12 @@ TEST(BodyCleanupPages, VariedPagesKeepTheirCleanedText) {
          "\r\n"
          "\r\n"
          "e\r\n"
-         "o firsto second\xE9""\xE9"" \x80"" &#0128; A = id=5 ID=6\r\n"
+         " o first\r\n"
+         " o second\r\n"
+         "\xE9""\xE9"" \x80"" &#0128; A = id=5 ID=6\r\n"
          " {image} <b> <i>\r\n"
-         "cell red"},
+         "cell\r\n"
+         " red"},
         {// whole message, quoted-printable HTML with soft breaks and escapes
          WholeMessage,
          "Subject: q\r\nContent-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
@@ -511,7 +516,8 @@ TEST(BodyCleanupPages, VariedPagesKeepTheirCleanedText) {
          "</body></html>\r\n",
          "caf\xE9"" = price $ 5! line joined two \r\n"
          "next tab x\r\n"
-         "block----------------------------------------\r\n"
+         "block\r\n"
+         "----------------------------------------\r\n"
          "----------------------------------------\r\n"
          " ----------------------------------------\r\n"
          "quoted----------------------------------------\r\n"

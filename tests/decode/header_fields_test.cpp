@@ -323,6 +323,19 @@ TEST(PriorityField, ReadsTheFourFields) {
     EXPECT_EQ(GetMessagePriority(AttachedOnly), "Z");
 }
 
+TEST(PriorityField, TheViewersLabelOfEachPriority) {
+    // From a message's own fields to what a viewer's header line says ahead of "From: ".
+    struct { const char* header; const char* label; } cases[] = {
+        {"X-Priority: 1", "PRIORITY:HIGH - "}, {"X-Priority: 2", "PRIORITY:HIGH - "}, {"X-Priority: 3", ""},
+        {"X-Priority: 4", "PRIORITY:LOW - "},  {"X-Priority: 5", "PRIORITY:LOW - "}, {"Importance: normal", ""},
+        {"X-MSMail-Priority: High", "PRIORITY:HIGH - "}, {"Subject: none", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PriorityLabel(GetMessagePriority(std::string(c.header) + "\r\n\r\n")), c.label) << c.header;
+    // A flag letter, a blank or nothing in its place has no label.
+    for (const char* other : {"A", "F", " ", "", "3", "Z", "11"}) EXPECT_EQ(PriorityLabel(other), "") << other;
+}
+
 TEST(HexEscapes, DecodeInOnePass) {
     struct { std::string in; std::string out; } cases[] = {
         {"Caf=E9", "Caf\xE9"}, {"Caf=e9", "Caf=e9"}, {"&#233;", "\xE9"}, {"=&E9", "\xE9"}, {"=&41", "=&41"},

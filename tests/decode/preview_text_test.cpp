@@ -127,6 +127,59 @@ TEST(PlainTextPreview, WholeChainOnSmallMessages) {
     EXPECT_EQ((std::vector<std::string>{" 1 file attached", "r.pdf"}), AttachmentListing.AttachmentList);
 }
 
+// A newsletter as list services send it: a plain part and an HTML part of the same text.
+std::string Newsletter(const std::string& html, const char* encoding = "7bit") {
+    return kHeader + "MIME-Version: 1.0\nContent-Type: multipart/alternative; boundary=\"NL\"\n\n--NL\n"
+                     "Content-Type: text/plain; charset=us-ascii\n\nThe plain version.\n--NL\n"
+                     "Content-Type: text/html; charset=us-ascii\nContent-Transfer-Encoding: " +
+           encoding + "\n\n" + html + "\n--NL--\n";
+}
+
+TEST(PlainTextPreview, BlockEndsEndLines) {
+    struct Case {
+        const char* name;
+        std::string message;
+        std::string expected;  // the preview text before its closing line break
+    } cases[] = {
+        {"a heading and a list on one line of HTML",
+         Newsletter("<html><body><h1>Club news</h1><ul><li>Winter party on 20 December</li>"
+                    "<li>New members welcome</li></ul></body></html>"),
+         "Club news\r\n o Winter party on 20 December\r\n o New members welcome"},
+        {"the same without a page around it",
+         Newsletter("<h1>Club news</h1><ul><li>Winter party on 20 December</li><li>New members welcome</li></ul>"),
+         "Club news\r\n o Winter party on 20 December\r\n o New members welcome"},
+        {"quoted-printable with soft line breaks inside the list",
+         Newsletter("<html><body><h2 style=3D\"color:red\">Club news</h2><ul><li>Winter party on 20 Dec=\n"
+                    "ember</li><li>New members welcome</li></ul></body></html>",
+                    "quoted-printable"),
+         "Club news\r\n o Winter party on 20 December\r\n o New members welcome"},
+        {"a list laid out on lines keeps one line an item",
+         Newsletter("<html><body><ul>\n<li>One</li>\n<li>Two</li>\n</ul>\nAfter</body></html>"),
+         "o One\r\n o Two\r\nAfter"},
+        {"paragraphs with attributes",
+         Newsletter("<html><body><p class=\"a\">One</p><P align=left>Two</P>Three</body></html>"),
+         "One\r\nTwo\r\nThree"},
+        {"breaks in any case and with attributes",
+         Newsletter("<html><body>a<br>b<Br>c<br clear=\"all\">d<BR/>e</body></html>"), "a\r\nb\r\nc\r\nd\r\ne"},
+        {"divisions", Newsletter("<html><body><div>One</div><div><div>Two</div></div>Three</body></html>"),
+         "One\r\nTwo\r\nThree"},
+        {"table rows a line each, cells apart",
+         Newsletter("<html><body><table><tr><td>Date</td><td>20 Dec</td></tr><tr><th>Place</th><th>Hall</th></tr>"
+                    "</table>End</body></html>"),
+         "Date 20 Dec\r\nPlace Hall\r\nEnd"},
+        {"every heading level", Newsletter("<html><body><h3>Three</h3><h6>Six</h6>Text</body></html>"),
+         "Three\r\nSix\r\nText"},
+        {"inline markup stays on its line, a tag named like a block's start is no block",
+         Newsletter("<html><body>a <b>bold</b> <span>and</span> <a href=\"x\">link</a><pref>b<divx>c</body></html>"),
+         "a bold and linkbc"},
+    };
+    for (const Case& c : cases) {
+        PlainTextPreview r = Preview(c.message);
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.text;
+        EXPECT_EQ(c.expected + "\r\n", r.text) << c.name;
+    }
+}
+
 TEST(PlainTextPreview, TrackingTableAnsweredYesStaysGone) {
     const std::string message =
         kHeader + "Content-Type: text/html\n\n<p>Hello there</p><table><tr><td>The sender will be notified "

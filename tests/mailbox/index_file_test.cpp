@@ -34,7 +34,7 @@ Generated MakeMessage(const std::string& folder, int n) {
              "@example.com>\r\nSubject: Message " + std::to_string(n) + "\r\nDate: " + date +
              "\r\n\r\nBody of the message.\r\n";
     g.Size = 1000 + 1237ull * n;
-    g.Line = "\"" + folder + g.Name + "\",\"" + MailboxSizeText(g.Size) + "\",\"Sender " +
+    g.Line = "\"" + folder + g.Name + "\",\"" + MessageSizeText(g.Size) + "\",\"Sender " +
              std::to_string(n) + "\",\"Message " + std::to_string(n) + "\",\"" + when + "\",\"" +
              key + "\"\r\n";
     return g;
@@ -91,12 +91,17 @@ std::vector<std::string> NamesInOrder(const MailboxIndex& table) {
 
 }  // namespace
 
-TEST(MailboxSizeText, WholeKilobytesWithThousands) {
+TEST(MessageSizeText, NearestKilobyteAtLeastOneWithThousands) {
+    // One rule for the mailbox list and the main window's header rows: a message under 1 KB is
+    // never "0 K", halves go to the even number.
     struct { uint64_t bytes; const char* text; } rows[] = {
-        {0, "0 K"}, {1023, "0 K"}, {1024, "1 K"}, {999 * 1024 + 1023, "999 K"},
-        {1000 * 1024, "1,000 K"}, {1048576, "1,024 K"}, {1024ull * 1234567, "1,234,567 K"},
+        {0, "1 K"},          {1, "1 K"},           {300, "1 K"},         {1023, "1 K"},
+        {1024, "1 K"},       {1535, "1 K"},        {1536, "2 K"},        {2560, "2 K"},
+        {2561, "3 K"},       {3584, "4 K"},        {999 * 1024 + 511, "999 K"},
+        {999 * 1024 + 1023, "1,000 K"},            {1000 * 1024, "1,000 K"}, {1048576, "1,024 K"},
+        {1024ull * 1234567, "1,234,567 K"},        {5000000000ull, "4,882,812 K"},
     };
-    for (const auto& r : rows) EXPECT_EQ(r.text, MailboxSizeText(r.bytes)) << r.bytes;
+    for (const auto& r : rows) EXPECT_EQ(r.text, MessageSizeText(r.bytes)) << r.bytes;
 }
 
 TEST(MessageHeadOf, CutAfterTheCrOfTheFirstBlankLine) {
@@ -126,6 +131,15 @@ TEST(MailboxFolders, KindsAndMessageFiles) {
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.message, IsMailboxMessageFile(r.folder, r.name)) << r.folder << r.name;
+
+    // Whom a row names, as the index fills it: the addressee in sent folders and outbox pages.
+    struct { std::string path; bool addressee; } whom[] = {
+        {sent + "--Winter par 20261217 432001.eml", true}, {sent + "Archive\\a.nws", true},
+        {"C:\\OML\\OM_DATA\\MAILBOX\\SENT\\a.mht", true}, {outbox + "09-01-05 142233.htm", true},
+        {forward + "a.htm", true}, {outbox + "a.eml", false}, {otherOutbox + "a.htm", false},
+        {Inbox + "--09-01-05 1422001 Sent.eml", false}, {"a.eml", false},
+    };
+    for (const auto& w : whom) EXPECT_EQ(w.addressee, CorrespondentIsAddressee(w.path)) << w.path;
 }
 
 TEST(MailboxFolders, PlainMessageFileNamesOnly) {
@@ -225,8 +239,8 @@ TEST(UpdateMailboxIndex, NewestFirstWhateverTheFileNames) {
     MailboxIndexUpdate u = f.List();
     EXPECT_TRUE(u.WriteIndex);
     EXPECT_EQ(2u, u.Table.Count);
-    EXPECT_EQ("\"" + Inbox + "b.eml\",\"0 K\",\"y@example.com\",\"Newer\",\"Jan 05, 2009. 09:00\",\"2009010509:00\"\r\n"
-              "\"" + Inbox + "a.eml\",\"0 K\",\"x@example.com\",\"Older\",\"Jan 04, 2009. 10:00\",\"2009010410:00\"\r\n",
+    EXPECT_EQ("\"" + Inbox + "b.eml\",\"1 K\",\"y@example.com\",\"Newer\",\"Jan 05, 2009. 09:00\",\"2009010509:00\"\r\n"
+              "\"" + Inbox + "a.eml\",\"1 K\",\"x@example.com\",\"Older\",\"Jan 04, 2009. 10:00\",\"2009010410:00\"\r\n",
               u.IndexText);
 }
 
@@ -367,7 +381,7 @@ TEST(UpdateMailboxIndex, NewChangedAndUnreadableFiles) {
     f.Reads = 0;
     u = f.List();
     EXPECT_EQ(1, f.Reads);
-    EXPECT_NE(std::string::npos, f.Index.find("\"" + f.Path + "msg00002.eml\",\"5 K\",\"Sender 7\",\"Message 7\""));
+    EXPECT_NE(std::string::npos, f.Index.find("\"" + f.Path + "msg00002.eml\",\"6 K\",\"Sender 7\",\"Message 7\""));
 
     // A new file that cannot be read is listed but kept out of the file, and tried again.
     f.Listing.push_back({"locked.eml", 100, 0});
@@ -424,14 +438,14 @@ TEST(UpdateMailboxIndex, SentFolderAndOutboxRecords) {
     sent.Add("--x.eml", "Return-Path: <me@example.com>\r\nReceived: from a by b; Mon, 5 Mar 2007 09:14:37 +0100 (CET)\r\n"
                         "To: \"Bob Smith\" <bob@example.com>\r\nFrom: me@example.com\r\nSubject: Report\r\n\r\nbody");
     MailboxIndexUpdate u = sent.List();
-    EXPECT_EQ("\"" + sent.Path + "--x.eml\",\"0 K\",\"Bob Smith\",\"Report\",\"Mar 05, 2007. 09:14:37\",\"2007030509:14:37\"\r\n",
+    EXPECT_EQ("\"" + sent.Path + "--x.eml\",\"1 K\",\"Bob Smith\",\"Report\",\"Mar 05, 2007. 09:14:37\",\"2007030509:14:37\"\r\n",
               u.IndexText);
 
     FakeFolder outbox;
     outbox.Path = "C:\\OML\\OM_Data\\MAILBOX\\Outbox\\";
     outbox.Add("--09-01-05 142233  Hi.htm", "<! TO-NAME: Bob >\r\n<! SUBJECT: Hi there >\r\n<html></html>");
     u = outbox.List();
-    EXPECT_EQ("\"" + outbox.Path + "--09-01-05 142233  Hi.htm\",\"0 K\",\"Bob\",\"Hi there\",\"Unsent.\",\"\"\r\n",
+    EXPECT_EQ("\"" + outbox.Path + "--09-01-05 142233  Hi.htm\",\"1 K\",\"Bob\",\"Hi there\",\"Unsent.\",\"\"\r\n",
               u.IndexText);
 
     FakeFolder elsewhere;

@@ -85,10 +85,10 @@ TEST_F(MailboxFolderTest, ListsNewestFirstAndRelistingOpensNothing) {
     EXPECT_EQ(inbox, LastIndexedFolder);
     EXPECT_EQ((std::vector<std::string>{"c.nws", "b.eml", "a.eml", "d.mht"}), NamesInOrder());
     const std::string expected =
-        "\"" + inbox + "c.nws\",\"0 K\",\"cat@example.com\",\"Hidden one\",\"Jan 06, 2009. 08:30\",\"2009010608:30\"\r\n"
+        "\"" + inbox + "c.nws\",\"1 K\",\"cat@example.com\",\"Hidden one\",\"Jan 06, 2009. 08:30\",\"2009010608:30\"\r\n"
         "\"" + inbox + "b.eml\",\"3 K\",\"bob@example.com\",\"Say 'hi'\",\"Jan 05, 2009. 09:00\",\"2009010509:00\"\r\n"
-        "\"" + inbox + "a.eml\",\"0 K\",\"Ann Lee\",\"Older\",\"Jan 04, 2009. 10:00\",\"2009010410:00\"\r\n"
-        "\"" + inbox + "d.mht\",\"0 K\",\"dan@example.com\",\"Read-only\",\"Jan 03, 2009. 23:59\",\"2009010323:59\"\r\n";
+        "\"" + inbox + "a.eml\",\"1 K\",\"Ann Lee\",\"Older\",\"Jan 04, 2009. 10:00\",\"2009010410:00\"\r\n"
+        "\"" + inbox + "d.mht\",\"1 K\",\"dan@example.com\",\"Read-only\",\"Jan 03, 2009. 23:59\",\"2009010323:59\"\r\n";
     EXPECT_EQ(expected, testing_support::FileOrMissing(inbox + "omail.idx"));
 
     unsigned long long id = FileId(inbox + "omail.idx");
@@ -228,7 +228,7 @@ TEST_F(MailboxFolderTest, OutboxPagesAreMessagesOnlyInTheMailboxOutbox) {
     const std::string outbox = root + "OM_Data\\MAILBOX\\Outbox\\";
     Write(outbox + "--09-01-05 142233  Hi.htm", "<! TO-NAME: Bob >\r\n<! SUBJECT: Hi there >\r\n<html></html>");
     EXPECT_EQ(1u, RebuildMailboxIndex(outbox));
-    EXPECT_EQ("\"" + outbox + "--09-01-05 142233  Hi.htm\",\"0 K\",\"Bob\",\"Hi there\",\"Unsent.\",\"\"\r\n",
+    EXPECT_EQ("\"" + outbox + "--09-01-05 142233  Hi.htm\",\"1 K\",\"Bob\",\"Hi there\",\"Unsent.\",\"\"\r\n",
               testing_support::FileOrMissing(outbox + "omail.idx"));
     CreateDirectoryA((root + "Elsewhere\\Outbox").c_str(), nullptr);
     Write(root + "Elsewhere\\Outbox\\page.htm", "<! TO-NAME: Bob >\r\n<html></html>");

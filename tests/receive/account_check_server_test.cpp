@@ -15,6 +15,7 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "contacts/address_book.h"
+#include "mailbox/index_file.h"
 #include "receive/account_check.h"
 #include "receive/check_commands.h"
 #include "receive/accounts.h"
@@ -202,7 +203,7 @@ TEST_F(CheckServerTest, CheckOfTwoDovecotAccountsListsFiveMessagesInOrder) {
         EXPECT_EQ(std::string(1, rows[i].mark), HeaderRowField(row, 19));
         EXPECT_EQ(rows[i].subject, HeaderRowField(row, 11));
         EXPECT_EQ(OctetCountField(std::to_string(rows[i].octets)), HeaderRowField(row, 17));
-        EXPECT_EQ(HeaderSizeText(static_cast<long long>(rows[i].octets)), HeaderRowField(row, 12));
+        EXPECT_EQ(MessageSizeText(rows[i].octets), HeaderRowField(row, 12));
         EXPECT_EQ("2007030610:20:00", HeaderRowField(row, 14));
     }
     EXPECT_EQ("1", HeaderRowField(ServerHeaderRows[4], 7));

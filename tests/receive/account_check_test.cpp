@@ -6,6 +6,7 @@
 #include "contacts/address_book.h"
 #include "decode/header_fields.h"
 #include "egrid32pro.h"
+#include "mailbox/index_file.h"
 #include "base/paths.h"
 #include "receive/account_check.h"
 #include "receive/check_commands.h"
@@ -138,9 +139,9 @@ TEST(HeaderRow, SizeInKilobytesRoundsHalvesToEven) {
         long long octets;
         const char* text;
     } cases[] = {{0, "1 K"},        {511, "1 K"},    {512, "1 K"},   {513, "1 K"},   {1535, "1 K"},
-                 {1536, "2 K"},     {2560, "2 K"},   {2561, "3 K"},  {3584, "4 K"},  {1048576, "1024 K"},
-                 {5000000000LL, "4882812 K"}};
-    for (const Case& c : cases) EXPECT_EQ(c.text, HeaderSizeText(c.octets)) << c.octets;
+                 {1536, "2 K"},     {2560, "2 K"},   {2561, "3 K"},  {3584, "4 K"},  {1048576, "1,024 K"},
+                 {5000000000LL, "4,882,812 K"}};
+    for (const Case& c : cases) EXPECT_EQ(c.text, MessageSizeText(static_cast<uint64_t>(c.octets))) << c.octets;
 }
 
 TEST(HeaderRow, OctetCountFromTheListReply) {
@@ -154,7 +155,7 @@ TEST(HeaderRow, OctetCountFromTheListReply) {
         {"+OK 7 1536   \r\n", "1536", "        1536", "2 K"},
         {"+OK 2 2560", "2560", "        2560", "2 K"},
         {"+OK\r\n", "+OK", "         +OK", "1 K"},
-        {"+OK 1 1234567890123\r\n", "1234567890123", "234567890123", "1205632705 K"},
+        {"+OK 1 1234567890123\r\n", "1234567890123", "234567890123", "1,205,632,705 K"},
         {"", "", "            ", "1 K"},
     };
     for (const Case& c : cases) {
@@ -162,7 +163,7 @@ TEST(HeaderRow, OctetCountFromTheListReply) {
         std::string octets = ListReplyOctetText(c.reply);
         EXPECT_EQ(c.octets, octets);
         EXPECT_EQ(c.field17, OctetCountField(octets));
-        EXPECT_EQ(c.size, HeaderSizeText(OctetCountValue(octets)));
+        EXPECT_EQ(c.size, MessageSizeText(static_cast<uint64_t>(OctetCountValue(octets))));
     }
 }
 

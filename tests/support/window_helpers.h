@@ -4,6 +4,7 @@
 // thread that talks to this thread's windows.
 #include <windows.h>
 #include <pthread.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
@@ -11,9 +12,10 @@
 namespace testing_support {
 
 inline std::string TextOf(HWND w) {
-    char buf[4096] = {};
-    GetWindowTextA(w, buf, sizeof buf);
-    return buf;
+    const int length = GetWindowTextLengthA(w);
+    std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+    text.resize(static_cast<size_t>(std::max(GetWindowTextA(w, text.data(), static_cast<int>(text.size())), 0)));
+    return text;
 }
 
 // Joins a helper thread that may be waiting inside a message it sent to a window of this thread

@@ -30,12 +30,14 @@ struct Given {
     bool operator==(const Given&) const = default;
 };
 std::vector<Given> g_given;
+std::vector<std::pair<int, int>> g_browserGiven;  // the browser Up and Down each opening was given
 
 double TestClock() { return g_now; }
 
 ViewerOutcome ScriptedViewer(HWND, PreviewRequest& request) {
     g_given.push_back({request.ViewingSentMail, request.MailboxWindowOpen, request.ViewingServerMessage,
                        request.ViewedPriorityText, request.ViewedFlagLetter, static_cast<bool>(request.RelistMailbox)});
+    g_browserGiven.push_back({request.BrowserUp, request.BrowserDown});
     g_opened.push_back(CurrentFilePath);
     g_texts.push_back(CurrentMessage.RawText);
     if (g_script.empty()) return {};
@@ -166,31 +168,51 @@ TEST_F(MailboxViewing, OutboxFilesKeepTheirNamesAndViewedFoldersAreCounted) {
     EXPECT_EQ(answers.Texts()[0], "Can't find file:\r\n\r\n\\" + NameOf(Cell(Col::Path, 3)));
 }
 
-TEST_F(MailboxViewing, EachViewingIsOpenedWithTheListsKindAndTheRowsPriority) {
-    // Newest first: row 1 low priority, row 2 high, row 3 normal.
-    Write(inbox, StoredName("--", 1, 10, '3', "Normal"), MessageText("a@x.test", "Normal", "Thu, 01 Jan 2009 10:00:00 +0000"));
-    Write(inbox, StoredName("--", 2, 10, '1', "High"), MessageText("a@x.test", "High", "Fri, 02 Jan 2009 10:00:00 +0000"));
-    Write(inbox, StoredName("--", 3, 10, '5', "Low"), MessageText("a@x.test", "Low", "Sat, 03 Jan 2009 10:00:00 +0000"));
+TEST_F(MailboxViewing, EachViewingIsOpenedWithItsMessagesKindAndPriority) {
+    // Received mail, newest first: row 1 low priority, row 2 high, row 3 normal; the row's
+    // sender is named "From: ". Sent copies and outbox pages name their addressee ("To: ") and
+    // no priority, whatever their names hold at the flag letter's place (a sent copy's name has
+    // a date digit there: "1" in October to December).
+    const std::pair<char, const char*> priorities[] = {{'3', "Normal"}, {'1', "High"}, {'5', "Low"}};
+    for (const std::string& in : {inbox, sent})
+        for (int day = 1; day <= 3; ++day)
+            Write(in, StoredName("--", day, 10, priorities[day - 1].first, priorities[day - 1].second),
+                  MessageText("a@x.test", priorities[day - 1].second,
+                              "Thu, 0" + std::to_string(day) + " Jan 2009 10:00:00 +0000"));
+    for (int day = 1; day <= 3; ++day)
+        Write(outbox, "09-01-0" + std::to_string(day) + " 100000.htm", "<! TO-NAME: Carol >\r\n<html></html>");
     struct Case {
         const char* what;
-        int sent, mailboxWindow;
+        std::string folder;
+        int mailboxWindow;
+        std::vector<Given> given;
     } cases[] = {
-        {"a list of received mail", 0, 0},
-        {"the mailbox window's sent mail", 1, 1},
+        {"received mail", inbox, 0,
+         {{0, 0, 0, "PRIORITY:LOW - ", ' ', true}, {0, 0, 0, "PRIORITY:HIGH - ", ' ', true}, {0, 0, 0, "", ' ', true}}},
+        {"the mailbox window's sent mail", sent, 1,
+         {{1, 1, 0, "", ' ', true}, {1, 1, 0, "", ' ', true}, {1, 1, 0, "", ' ', true}}},
+        {"the outbox", outbox, 1, {{1, 1, 0, "", ' ', true}, {1, 1, 0, "", ' ', true}, {1, 1, 0, "", ' ', true}}},
+        // After sent mail, received mail is the sender's again.
+        {"received mail again", inbox, 1,
+         {{0, 1, 0, "PRIORITY:LOW - ", ' ', true}, {0, 1, 0, "PRIORITY:HIGH - ", ' ', true}, {0, 1, 0, "", ' ', true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OpenList(inbox);
-        list.ViewingSentMail = c.sent;
+        OpenList(c.folder);
         list.MailboxWindowOpen = c.mailboxWindow;
         g_given.clear();
         g_script = {Closing{1, 0, 0, 1}, Closing{1, 0, 0, 1}, {1}};
         ViewSelectedMessages(list, 1);
-        const std::vector<Given> expected = {
-            {c.sent, c.mailboxWindow, 0, "PRIORITY:LOW - ", ' ', true},
-            {c.sent, c.mailboxWindow, 0, "PRIORITY:HIGH - ", ' ', true},
-            {c.sent, c.mailboxWindow, 0, "", ' ', true},
-        };
-        EXPECT_EQ(g_given, expected);
+        EXPECT_EQ(g_given, c.given);
     }
+}
+
+TEST_F(MailboxViewing, AfterTheBrowserViewsUpOrDownTheNextRowOpensStraightIntoIt) {
+    FiveMessages(inbox);
+    OpenList(inbox);
+    // Down in the browser view, Up in the next one, then the preview's own Down, then Done.
+    g_script = {Closing{1, 0, 0, 0, 0, 1}, Closing{1, 0, 0, 0, 1}, Closing{1, 0, 0, 1}, {1}};
+    g_browserGiven.clear();
+    ViewSelectedMessages(list, 2);
+    EXPECT_EQ(g_browserGiven, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {0, 0}}));
 }

@@ -1,6 +1,6 @@
 // The mailbox window itself, opened as the main window's Inbox opens it and driven by messages:
 // the buttons of each folder kind, changing folder in the tree, the quit check that keeps the
-// window on a folder with marks, and closing.
+// window on a folder with marks, closing, and viewing its messages in the real preview window.
 #include "mailbox_fixture.h"
 
 #include <memory>
@@ -11,6 +11,11 @@
 #include "toolkit/ctlpack_calls.h"
 #include "support/window_picture.h"
 #include "mailbox/viewer_state.h"
+#include "send/send_log.h"
+#include "support/window_steps.h"
+#include "viewing/browser_view.h"
+#include "viewing/preview_state.h"
+#include "viewing/preview_text_area.h"
 
 using namespace mailbox_test;
 namespace Col = MailboxColumn;
@@ -161,6 +166,179 @@ TEST_F(MailboxWindowTest, CtrlLListsTheFolderKindsCommandsAndRunsTheChosenOne) {
     EXPECT_EQ(listed, (std::vector<std::string>{"01 - Copy", "02 - Delete", "03 - Done", "04 - Explore",
                                                 "05 - Jump to folder", "06 - Move", "07 - Notes", "09 - Rules",
                                                 "08 - Refresh", "10 - Screen shot", "11 - View"}));
+    MainWindow = nullptr;
+    DestroyWindow(owner);
+}
+
+namespace {
+
+// What one viewing from the real mailbox window showed in the real preview window.
+struct Shown {
+    std::string header, text;
+    bool operator==(const Shown&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Shown& s) { return out << "[" << s.header << "] [" << s.text << "]"; }
+
+}  // namespace
+
+TEST_F(MailboxWindowTest, EachPreviewSaysWhatItsOwnMessageIsWhateverFolderWasViewedBefore) {
+    ASSERT_NE(ctlpack, nullptr);
+    // A sent copy as the sender writes it, in December: its name holds a date digit "1" where a
+    // received message's name holds its priority.
+    SYSTEMTIME december{2026, 12, 4, 17, 12, 0, 5, 0};
+    SentCopyFile copy;
+    ASSERT_TRUE(copy.Open("Winter party", december, sent));
+    for (const char* line : {"From: \"Ann Lee\" <ann@here.test>", "To: \"Carol Smith\" <carol@x.test>",
+                             "Subject: Winter party", "Date: Thu, 17 Dec 2026 12:00:05 +0000", "X-Priority: 3",
+                             "MIME-Version: 1.0", "Content-Type: text/plain; charset=us-ascii", "",
+                             "See you on the 20th."})
+        ASSERT_TRUE(copy.Line(line));
+    const std::string sentPath = copy.Commit();
+    ASSERT_FALSE(sentPath.empty());
+    ASSERT_EQ(NameOf(sentPath)[FlagLetterPosition - 1], '1');
+    // Received mail as the download stores it: urgent from Bob, normal from Dora.
+    Write(inbox, StoredName("--", 1, 10, '1', "Urgent"),
+          "From: Bob Stone <bob@x.test>\r\nTo: ann@here.test\r\nSubject: Urgent\r\n"
+          "Date: Thu, 01 Jan 2009 10:00:00 +0000\r\nX-Priority: 1\r\n\r\nCall me.\r\n");
+    Write(inbox, StoredName("--", 2, 10, ' ', "Hello"),
+          "From: Dora Vale <dora@x.test>\r\nTo: ann@here.test\r\nSubject: Hello\r\n"
+          "Date: Fri, 02 Jan 2009 10:00:00 +0000\r\nX-Priority: 3\r\n\r\nHi Ann.\r\n");
+    const Shown toCarol{"To: Carol Smith.  Subject: Winter party", "See you on the 20th."};
+    const Shown fromDora{"From: Dora Vale.  Subject: Hello", "Hi Ann."};
+    const Shown fromBob{"PRIORITY:HIGH - From: Bob Stone.  Subject: Urgent", "Call me."};
+
+    HWND owner = stand_in::OpenDialog("main");
+    MainWindow = owner;
+    SetMailboxViewer(nullptr);
+    // A clock that stands still: however slow the machine, no viewing marks its row read, so a
+    // step that runs while the list finishes a viewing finds the row as it was.
+    SetMailboxViewingClock([] { return 0.0; });
+    struct Road {
+        const char* what;
+        std::string first, then;  // the folder the window opens on, the one the tree moves to
+        std::vector<Shown> shown;  // rows 1 and 2 of the first folder, row 1 and 2 of the second
+    } roads[] = {
+        {"Sent, then Inbox", sent, inbox, {toCarol, fromDora, fromBob}},
+        {"Inbox, then Sent", inbox, sent, {fromDora, fromBob, toCarol}},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        std::vector<Shown> seen;
+        std::vector<std::string> sizes;  // the size column of each folder listed
+        auto readSizes = [&](HWND w) {
+            const MailboxList* list = MailboxListOf(w);
+            for (int row = 1; row <= GridRowCount(list->MailboxGrid); ++row)
+                sizes.push_back(GridGetText(list->MailboxGrid, Col::Size, row));
+        };
+        auto mailbox = [] { return Viewing.PreviewWindow ? Viewing.PreviewWindow : OpenMailbox.window; };
+        // Views `row` with the View button, reads the preview and closes it with Done.
+        auto view = [&](int row) -> std::vector<testing_support::WindowSteps::Step> {
+            return {
+                [row](HWND w) {
+                    if (w != OpenMailbox.window) return false;
+                    MailboxListOf(w)->MailboxGridRow = row;
+                    WindowWatch::Press(w, Id::View);
+                    return true;
+                },
+                [&seen](HWND w) {
+                    if (w != Viewing.PreviewWindow || !Viewing.PreviewShown) return false;
+                    std::string text = PreviewText();
+                    text.erase(text.find_last_not_of("\r\n") + 1);
+                    seen.push_back({testing_support::TextOf(GetDlgItem(w, PreviewId::Header)), text});
+                    PostMessageA(w, WM_COMMAND, MAKEWPARAM(PreviewId::Done, 0), 0);
+                    return true;
+                },
+            };
+        };
+        std::vector<testing_support::WindowSteps::Step> steps = view(1);
+        const size_t firstRows = road.first == sent ? 1 : 2;
+        if (firstRows == 2) for (auto& s : view(2)) steps.push_back(s);
+        steps.push_back([&](HWND w) {
+            if (w != OpenMailbox.window) return false;
+            readSizes(w);
+            SetFolderBrowserPath(GetDlgItem(w, Id::FolderTree), road.then.substr(0, road.then.size() - 1));
+            return true;
+        });
+        for (auto& s : view(1)) steps.push_back(s);
+        if (firstRows == 1) for (auto& s : view(2)) steps.push_back(s);
+        steps.push_back([&](HWND w) {
+            if (w != OpenMailbox.window) return false;
+            readSizes(w);
+            PostMessageA(w, WM_COMMAND, CmdClose, 0);
+            return true;
+        });
+        AppPaths.CurrentMailboxFolder = road.first;  // as the main window's Sent or Inbox sets it
+        testing_support::WindowSteps run(mailbox, 30000);
+        run.Run(std::move(steps), [&] { OpenMailboxWindow(owner); });
+        EXPECT_TRUE(run.AllRan());
+        EXPECT_FALSE(run.Forced());
+        EXPECT_EQ(seen, road.shown);
+        // Messages under 1 KB: "1 K", as the main window's header lists show them.
+        EXPECT_EQ(sizes, std::vector<std::string>(3, "1 K"));
+    }
+    SetMailboxViewingClock(nullptr);
+    MainWindow = nullptr;
+    DestroyWindow(owner);
+}
+
+namespace {
+int g_browserViews = 0;
+}  // namespace
+
+TEST_F(MailboxWindowTest, TheBrowserViewsDownOpensTheNextRowsPreviewStraightIntoIt) {
+    ASSERT_NE(ctlpack, nullptr);
+    Write(inbox, StoredName("--", 2, 10, ' ', "Hello"),
+          MessageText("Dora Vale <dora@x.test>", "Hello", "Fri, 02 Jan 2009 10:00:00 +0000", "Hi Ann.\r\n"));
+    Write(inbox, StoredName("--", 1, 10, ' ', "Later"),
+          MessageText("Bob Stone <bob@x.test>", "Later", "Thu, 01 Jan 2009 10:00:00 +0000", "Call me.\r\n"));
+    HWND owner = stand_in::OpenDialog("main");
+    MainWindow = owner;
+    SetMailboxViewer(nullptr);
+    SetMailboxViewingClock([] { return 0.0; });  // no row is marked read behind the steps' back
+    // The browser view: Down the first time, back to the preview the second.
+    g_browserViews = 0;
+    SetBrowserViewStandIn(
+        [](HWND) { return ++g_browserViews == 1 ? ViewerOutcome{.BrowserDown = 1} : ViewerOutcome{}; });
+    std::vector<std::string> headers;
+    int viewsWhenShown = -1;
+    std::vector<testing_support::WindowSteps::Step> steps = {
+        [](HWND w) {
+            if (w != OpenMailbox.window) return false;
+            MailboxListOf(w)->MailboxGridRow = 1;
+            WindowWatch::Press(w, Id::View);
+            return true;
+        },
+        [&](HWND w) {
+            if (w != Viewing.PreviewWindow || !Viewing.PreviewShown) return false;
+            headers.push_back(testing_support::TextOf(GetDlgItem(w, PreviewId::Header)));
+            PostMessageA(w, WM_COMMAND, MAKEWPARAM(PreviewId::F2, 0), 0);
+            return true;
+        },
+        // Row 2's preview, which went into the browser view by itself and came back.
+        [&](HWND w) {
+            if (w != Viewing.PreviewWindow || !Viewing.PreviewShown || g_browserViews < 2) return false;
+            headers.push_back(testing_support::TextOf(GetDlgItem(w, PreviewId::Header)));
+            viewsWhenShown = g_browserViews;
+            PostMessageA(w, WM_COMMAND, MAKEWPARAM(PreviewId::Done, 0), 0);
+            return true;
+        },
+        [](HWND w) {
+            if (w != OpenMailbox.window) return false;
+            PostMessageA(w, WM_COMMAND, CmdClose, 0);
+            return true;
+        },
+    };
+    AppPaths.CurrentMailboxFolder = inbox;
+    testing_support::WindowSteps run([] { return Viewing.PreviewWindow ? Viewing.PreviewWindow : OpenMailbox.window; },
+                                     30000);
+    run.Run(std::move(steps), [&] { OpenMailboxWindow(owner); });
+    EXPECT_TRUE(run.AllRan());
+    EXPECT_FALSE(run.Forced());
+    EXPECT_EQ(headers,
+              (std::vector<std::string>{"From: Dora Vale.  Subject: Hello", "From: Bob Stone.  Subject: Later"}));
+    EXPECT_EQ(viewsWhenShown, 2);
+    SetBrowserViewStandIn(nullptr);
+    SetMailboxViewingClock(nullptr);
     MainWindow = nullptr;
     DestroyWindow(owner);
 }

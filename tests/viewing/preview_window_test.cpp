@@ -69,6 +69,25 @@ TEST_F(PreviewTest, BothLayoutsShowTheHeaderLineTheButtonColumnAndThePlainText) 
     }
 }
 
+TEST_F(PreviewTest, ANewslettersHeadingAndListItemsShowOnLinesOfTheirOwn) {
+    // A club newsletter: a plain part and an HTML part whose heading and list stand on one line.
+    SetMessage("From: Club <news@club.test>\nTo: me@example.com\nSubject: Club news\nMIME-Version: 1.0\n"
+               "Content-Type: multipart/alternative; boundary=\"NL\"\n\n--NL\nContent-Type: text/plain\n\n"
+               "Club news: the plain version.\n--NL\nContent-Type: text/html; charset=us-ascii\n"
+               "Content-Transfer-Encoding: quoted-printable\n\n<html><body><h1>Club news</h1><ul>"
+               "<li>Winter party on 20 December</li><li>New members welcome</li></ul><p style=3D\"x\">"
+               "See you!</p></body></html>\n--NL--\n");
+    std::string shown;
+    Preview([&](HWND d) {
+        shown = testing_support::TextOf(GetDlgItem(d, PreviewId::Text));
+        Command(d, PreviewId::Done);
+    });
+    // The text area holds the text and its padding of blanks; its lines as the user sees them:
+    const std::string text = shown.substr(0, shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, "Club news\r\n o Winter party on 20 December\r\n o New members welcome\r\nSee you!\r\n");
+    EXPECT_EQ(shown.size() - text.size(), TextAreaPadding);
+}
+
 TEST_F(PreviewTest, TooltipsNameEachButtonAndTheSaveFollowsTheKindOfMessage) {
     struct Case {
         int id, server;
