@@ -82,6 +82,7 @@ struct ComposeState {
     int width = 0, height = 0;
     bool calendar = false;
     std::vector<ComposeBox> boxes;
+    std::vector<SendingAccount> sendingAccounts;  // the Server list's accounts
     HFONT editorFont[2] = {nullptr, nullptr};
     HFONT clockFont = nullptr;
     std::shared_ptr<ComposeClockLink> clock;

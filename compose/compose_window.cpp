@@ -29,6 +29,7 @@
 #include "mailbox/current_message.h"
 #include "receive/accounts.h"
 #include "receive/header_grids.h"
+#include "receive/server_reading.h"
 #include "send/outgoing_message.h"
 #include "send/themed_html.h"
 #include "themes/theme_file.h"
@@ -177,9 +178,31 @@ void FillLists(HWND dlg) {
         if (senders.size() == 1) SetDlgItemTextA(dlg, FromAddress, senders[0].c_str());
     }
     bytes.clear();
-    if (ReadWholeFile(AccountFilePath, bytes))
-        for (const std::string& title : AccountTitleList(bytes))
-            SendDlgItemMessageA(dlg, Server, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title.c_str()));
+    ComposeState& s = ComposeOf(dlg);
+    s.sendingAccounts.clear();
+    if (ReadWholeFile(AccountFilePath, bytes)) s.sendingAccounts = SendingAccountList(bytes);
+    for (const SendingAccount& a : s.sendingAccounts)
+        SendDlgItemMessageA(dlg, Server, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(a.title.c_str()));
+}
+
+// The Server field starts with the account of the message answered (read on its server, or
+// delivered to its log-in address), else the one used last, else the first; a server the
+// chosen contact brought stays.
+void ChooseServer(HWND dlg) {
+    const ComposeState& s = ComposeOf(dlg);
+    if (!ansi::Trim(Text(GetDlgItem(dlg, Server))).empty()) return;
+    std::vector<int> preferred;
+    if (!s.opening.ComposeIsNewMessage) {
+        if (CurrentMessage.ServerMessageLoaded) preferred.push_back(LoadedServerMessage.Account);
+        preferred.push_back(AccountOfRecipients(s.sendingAccounts, CurrentMessage.RawText));
+    }
+    const std::string title = ChosenSendingAccount(s.sendingAccounts, preferred, OutgoingMessage.YourSMTPServer);
+    // The list holds the accounts in their order (it is not sorted).
+    for (size_t k = 0; k < s.sendingAccounts.size(); ++k)
+        if (!title.empty() && s.sendingAccounts[k].title == title) {
+            SendDlgItemMessageA(dlg, Server, CB_SETCURSEL, k, 0);
+            return;
+        }
 }
 
 void FillTagLine(HWND dlg) {
@@ -628,6 +651,7 @@ void FillInitialContent(HWND dlg) {
     } else {
         FillReply(dlg);
     }
+    ChooseServer(dlg);
 
     std::string body;
     if (o.ForwardMode > 1) {

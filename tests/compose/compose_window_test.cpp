@@ -24,6 +24,7 @@
 #include "mailbox/current_message.h"
 #include "receive/accounts.h"
 #include "receive/header_grids.h"
+#include "receive/server_reading.h"
 #include "toolkit/grid.h"
 #include "send/outgoing_message.h"
 #include "support/account_bytes.h"
@@ -455,6 +456,61 @@ TEST_F(ComposeWindowTest, SenderListHoldsEachAddressOnceSortedAndServerListSkips
     // One address: it is also the field's text.
     program.Write("om-abook.dat", AddressRecordBytes("solo@example.com") + AddressRecordBytes("SOLO@example.com"));
     Look([](HWND d) { EXPECT_EQ(ControlText(d, ComposeId::FromAddress), "solo@example.com"); });
+}
+
+TEST_F(ComposeWindowTest, TheServerFieldNamesAnAccountThatCanSendForANewMessageAndAReply) {
+    using testing_support::AccountRecordBytes;
+    program.Write("om-srv50.dat", AccountRecordBytes({.title = "Receive only", .smtp = ""}) +
+                                      AccountRecordBytes({.title = "Work", .login = "ann@work.example"}) +
+                                      AccountRecordBytes({.title = "Hidden one", .hidden = '1'}) +
+                                      AccountRecordBytes({.title = "Home", .login = "ann@home.example"}));
+    struct Case {
+        const char* what;
+        int isNew;
+        std::string lastUsed;
+        std::string message;
+        int serverAccount;  // the account the message was read from on its server, 0: a stored one
+        std::string chosen;
+    };
+    const std::string toHome = "From: Bob <bob@example.com>\r\nTo: Ann <ann@home.example>\r\nSubject: Hi\r\n\r\nHi\r\n";
+    const std::string toList = "From: Bob <bob@example.com>\r\nTo: club@example.com\r\nSubject: Hi\r\n\r\nHi\r\n";
+    const Case cases[] = {
+        {"new message: the first that can send", 1, "", toHome, 0, "Work"},
+        {"new message: the one used last", 1, "Home", toHome, 0, "Home"},
+        {"new message: the one used last is gone", 1, "Shop", toHome, 0, "Work"},
+        {"reply: the account it was delivered to", 0, "Work", toHome, 0, "Home"},
+        {"reply: the account it was read from", 0, "Work", toList, 4, "Home"},
+        {"reply to a message for no account: the one used last", 0, "Home", toList, 0, "Home"},
+    };
+    for (const Case& c : cases) {
+        opening.ComposeIsNewMessage = c.isNew;
+        OutgoingMessage.YourSMTPServer = c.lastUsed;
+        SetCurrentMessageText(c.message);
+        CurrentMessage.ServerMessageLoaded = c.serverAccount ? 1 : 0;
+        LoadedServerMessage.Account = c.serverAccount;
+        std::vector<std::string> entries;
+        std::string shown;
+        Look([&](HWND d) {
+            entries = ListEntries(d, ComposeId::Server);
+            shown = ControlText(d, ComposeId::Server);
+        });
+        EXPECT_EQ(entries, (std::vector<std::string>{"Work", "Home"})) << c.what;
+        EXPECT_EQ(shown, c.chosen) << c.what;
+    }
+    CurrentMessage.ServerMessageLoaded = 0;
+    LoadedServerMessage.Account = 0;
+
+    // A contact's own server stays as the contact brought it.
+    SetAddressBookChoiceStandIn([](HWND) {
+        CurrentAddressRecord = NewAddressRecord();
+        SetAddressField(CurrentAddressRecord.ToAddress, "bob@example.com");
+        SetAddressField(CurrentAddressRecord.SendServer, "Club server");
+        return AddressBookChoice{.AddressBookContactChosen = 1};
+    });
+    opening.ComposeIsNewMessage = 1;
+    std::string shown;
+    Look([&](HWND d) { shown = ControlText(d, ComposeId::Server); });
+    EXPECT_EQ(shown, "Club server");
 }
 
 TEST_F(ComposeWindowTest, TagLineFollowsTheTagOption) {
