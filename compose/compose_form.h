@@ -87,6 +87,8 @@ struct ComposeState {
     HFONT clockFont = nullptr;
     std::shared_ptr<ComposeClockLink> clock;
     bool focusLeft = false;       // a control had the focus when the window was deactivated
+    bool windowReady = false;     // shown with its controls in place; the send buttons take clicks
+    DWORD readyTime = 0;          // when it became ready (GetTickCount)
     std::string savedText;        // the editor's text at open or at the last send or store
 };
 
