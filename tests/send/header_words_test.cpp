@@ -102,6 +102,7 @@ TEST(HeaderWords, TypedTextsComeBackFromTheWrittenMessageThroughTheProgramsReade
         const std::string message = Joined(sink.lines);
 
         EXPECT_EQ(DecodeEncodedWords(FindHeaderField(message, "Subject")).substr(1), t.text) << t.what;
+        EXPECT_EQ(GetMessageSubject(message), t.text) << t.what;  // as the mailbox lists show it
         EXPECT_EQ(GetAddresseeName(message), t.text) << t.what;
         // The From name is the correspondent when there is a Reply-To.
         EXPECT_EQ(GetReplyAddress(message).text, t.text) << t.what;
