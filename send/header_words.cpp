@@ -208,7 +208,10 @@ std::vector<std::string> UnstructuredFieldLines(std::string_view field, std::str
         while (pos < text.size() && text[pos] != ' ') ++pos;
         if (wordStart == pos) break;  // blanks at the end
         const std::string_view word = text.substr(wordStart, pos - wordStart);
-        words.push_back({text.substr(blankStart, wordStart - blankStart), word, IsPlainHeaderText(word)});
+        const std::string_view blank = text.substr(blankStart, wordStart - blankStart);
+        // A plain word that no line could hold with its blanks goes encoded, so it can be cut.
+        const bool plain = IsPlainHeaderText(word) && blank.size() + word.size() < HeaderLineLimit;
+        words.push_back({blank, word, plain});
     }
 
     const std::string charset = HeaderCharset(text);
@@ -222,8 +225,14 @@ std::vector<std::string> UnstructuredFieldLines(std::string_view field, std::str
             ++i;
             continue;
         }
-        // Neighbouring words that need encoding go as one run, their blanks inside it.
-        std::string run(words[i].text);
+        // Neighbouring words that need encoding go as one run, their blanks inside it, and so
+        // do all but one of the blanks before it.
+        std::string run;
+        if (blank.size() > 1) {
+            run.assign(blank, 1, std::string::npos);
+            blank = " ";
+        }
+        run += words[i].text;
         for (++i; i < words.size() && !words[i].plain; ++i) {
             run += words[i].blank;
             run += words[i].text;

@@ -62,6 +62,7 @@ const std::vector<Typed> TypedTexts = {
          return s + "Ende";
      }()},
     {"one long word", std::string(150, '\xE9')},
+    {"blanks no line holds", "a=" + std::string(70, ' ') + "\xFE x " + std::string(90, 'y')},
     {"something that looks encoded", "=?ISO-8859-1?Q?x?= stays as typed \xE9"},
     {"plain ASCII", "Lunch on Friday?"},
 };

@@ -204,6 +204,7 @@ TEST_F(MimeRoundTrip, PythonReadsBackTheTypedHeaderTextsAndFileNames) {
              return s + "Ende";
          }(),
          false},
+        {"a=" + std::string(70, ' ') + "\xFE x " + std::string(90, 'y'), false},
         {"Lunch on Friday", true},
     };
     std::string arguments;
