@@ -297,9 +297,8 @@ int AccountOfRecipients(const std::vector<SendingAccount>& accounts, const std::
         }
     }
     for (const SendingAccount& a : accounts) {
-        const std::string logIn = Lower(a.logInName);
-        if (logIn.find('@') == std::string::npos) continue;
-        if (std::find(addresses.begin(), addresses.end(), logIn) != addresses.end()) return a.number;
+        if (a.logInName.find('@') == std::string::npos) continue;
+        if (std::find(addresses.begin(), addresses.end(), Lower(a.logInName)) != addresses.end()) return a.number;
     }
     return 0;
 }
