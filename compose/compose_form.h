@@ -96,10 +96,13 @@ struct ComposeState {
     int width = 0, height = 0;
     bool calendar = false;
     std::vector<ComposeBox> boxes;
+    std::vector<SendingAccount> sendingAccounts;  // the Server list's accounts
     HFONT editorFont[2] = {nullptr, nullptr};
     HFONT clockFont = nullptr;
     std::shared_ptr<ComposeClockLink> clock;
     bool focusLeft = false;       // a control had the focus when the window was deactivated
+    bool windowReady = false;     // shown with its controls in place; the send buttons take clicks
+    DWORD readyTime = 0;          // when it became ready (GetTickCount)
     std::string savedText;        // the editor's text at open or at the last send or store
     // A page forwarded as the original: the editor shows its body; these go around it when built.
     std::string pageHead, pageTail;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "decode/header_fields.h"
+
 namespace {
 constexpr int kRowHeight = 24;
 }
@@ -251,10 +253,52 @@ std::vector<std::string> SenderAddressList(const std::string& bytes) {
     return list;
 }
 
-std::vector<std::string> AccountTitleList(const std::string& bytes) {
-    constexpr size_t kRecord = 266, kTitle = 30, kHidden = 32;
-    std::vector<std::string> list;
-    for (size_t at = 0; at + kRecord <= bytes.size(); at += kRecord)
-        if (bytes[at + kHidden] != '1') list.push_back(FieldText(bytes, at, kTitle));
+std::vector<SendingAccount> SendingAccountList(const std::string& bytes) {
+    constexpr size_t kRecord = 266, kTitle = 30, kHidden = 32, kSmtpServer = 98, kServerWidth = 64, kLogIn = 162;
+    std::vector<SendingAccount> list;
+    int number = 0;
+    for (size_t at = 0; at + kRecord <= bytes.size(); at += kRecord) {
+        ++number;
+        if (bytes[at + kHidden] == '1' || FieldText(bytes, at + kSmtpServer, kServerWidth).empty()) continue;
+        list.push_back({number, FieldText(bytes, at, kTitle), FieldText(bytes, at + kLogIn, kServerWidth)});
+    }
     return list;
+}
+
+std::vector<std::string> AccountTitleList(const std::string& bytes) {
+    std::vector<std::string> titles;
+    for (const SendingAccount& a : SendingAccountList(bytes)) titles.push_back(a.title);
+    return titles;
+}
+
+std::string ChosenSendingAccount(const std::vector<SendingAccount>& accounts, const std::vector<int>& preferred,
+                                 const std::string& lastUsed) {
+    for (int number : preferred)
+        for (const SendingAccount& a : accounts)
+            if (number > 0 && a.number == number) return a.title;
+    for (const SendingAccount& a : accounts)
+        if (!lastUsed.empty() && a.title == Trimmed(lastUsed)) return a.title;
+    return accounts.empty() ? "" : accounts.front().title;
+}
+
+int AccountOfRecipients(const std::vector<SendingAccount>& accounts, const std::string& message) {
+    std::vector<std::string> addresses;
+    for (const char* field : {"To", "Cc", "Delivered-To", "X-Original-To"}) {
+        const std::string value = Lower(FindHeaderField(message, field));
+        // Each address is the text between separators; angle brackets and quotes do not count.
+        std::string word;
+        for (char c : value + ",") {
+            if (c == ',' || c == ';' || c == ' ' || c == '\t' || c == '<' || c == '>' || c == '"') {
+                if (word.find('@') != std::string::npos) addresses.push_back(word);
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+    }
+    for (const SendingAccount& a : accounts) {
+        if (a.logInName.find('@') == std::string::npos) continue;
+        if (std::find(addresses.begin(), addresses.end(), Lower(a.logInName)) != addresses.end()) return a.number;
+    }
+    return 0;
 }

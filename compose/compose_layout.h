@@ -37,6 +37,20 @@ std::string ClockText24(int hour, int minute);
 // 768-byte record, trimmed, empty ones skipped, once each (letter case ignored, first spelling
 // kept), sorted without regard to case.
 std::vector<std::string> SenderAddressList(const std::string& addressBookBytes);
-// The server list from the account file's bytes: the trimmed title of every whole 266-byte record
-// whose hidden flag (offset 32) is not "1", in file order.
+// The accounts that can send, from the account file's bytes: every whole 266-byte record whose
+// hidden flag (offset 32) is not "1" and whose SMTP server is not blank, in file order.
+struct SendingAccount {
+    int number = 0;         // the record number, from 1
+    std::string title;      // trimmed
+    std::string logInName;  // trimmed
+};
+std::vector<SendingAccount> SendingAccountList(const std::string& accountFileBytes);
+// The server list: the titles of SendingAccountList.
 std::vector<std::string> AccountTitleList(const std::string& accountFileBytes);
+// The account the Server field starts with: the first of `preferred` (record numbers, 0 for
+// none) that can send, else the account titled `lastUsed`, else the first; "" without accounts.
+std::string ChosenSendingAccount(const std::vector<SendingAccount>& accounts, const std::vector<int>& preferred,
+                                 const std::string& lastUsed);
+// The number of the account whose log-in name is one of the addresses (any case) a message was
+// delivered to: its To, Cc, Delivered-To and X-Original-To fields; 0 when none is.
+int AccountOfRecipients(const std::vector<SendingAccount>& accounts, const std::string& message);

@@ -29,6 +29,7 @@
 #include "mailbox/current_message.h"
 #include "receive/accounts.h"
 #include "receive/header_grids.h"
+#include "receive/server_reading.h"
 #include "send/outgoing_message.h"
 #include "send/themed_html.h"
 #include "themes/theme_file.h"
@@ -66,6 +67,7 @@ using namespace ComposeId;
 
 constexpr LPARAM kTextLimit = 2097151;
 constexpr UINT kRefocusEditor = WM_APP + 1;
+constexpr UINT kWindowReady = WM_APP + 2;  // posted once the controls stand at their places
 constexpr int kListHeight = 500;
 // The sender address of a payment service's notices, emptied from the addressee fields; none.
 constexpr const char* kPaymentNoticeSender = "";
@@ -177,9 +179,31 @@ void FillLists(HWND dlg) {
         if (senders.size() == 1) SetDlgItemTextA(dlg, FromAddress, senders[0].c_str());
     }
     bytes.clear();
-    if (ReadWholeFile(AccountFilePath, bytes))
-        for (const std::string& title : AccountTitleList(bytes))
-            SendDlgItemMessageA(dlg, Server, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title.c_str()));
+    ComposeState& s = ComposeOf(dlg);
+    s.sendingAccounts.clear();
+    if (ReadWholeFile(AccountFilePath, bytes)) s.sendingAccounts = SendingAccountList(bytes);
+    for (const SendingAccount& a : s.sendingAccounts)
+        SendDlgItemMessageA(dlg, Server, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(a.title.c_str()));
+}
+
+// The Server field starts with the account of the message answered (read on its server, or
+// delivered to its log-in address), else the one used last, else the first; a server the
+// chosen contact brought stays.
+void ChooseServer(HWND dlg) {
+    const ComposeState& s = ComposeOf(dlg);
+    if (!ansi::Trim(Text(GetDlgItem(dlg, Server))).empty()) return;
+    std::vector<int> preferred;
+    if (!s.opening.ComposeIsNewMessage) {
+        if (CurrentMessage.ServerMessageLoaded) preferred.push_back(LoadedServerMessage.Account);
+        preferred.push_back(AccountOfRecipients(s.sendingAccounts, CurrentMessage.RawText));
+    }
+    const std::string title = ChosenSendingAccount(s.sendingAccounts, preferred, OutgoingMessage.YourSMTPServer);
+    // The list holds the accounts in their order (it is not sorted).
+    for (size_t k = 0; k < s.sendingAccounts.size(); ++k)
+        if (!title.empty() && s.sendingAccounts[k].title == title) {
+            SendDlgItemMessageA(dlg, Server, CB_SETCURSEL, k, 0);
+            return;
+        }
 }
 
 void FillTagLine(HWND dlg) {
@@ -417,6 +441,14 @@ void SearchCommands(HWND dlg);
 
 // ---- the commands ----
 
+// A click or key for Send Now or Send Later counts only once the window stands ready, and only
+// when it was made after that: input from while the window was still being made went to places
+// that were not yet the buttons'.
+bool SendClickAccepted(HWND dlg) {
+    const ComposeState* s = WindowState<ComposeState>(dlg);
+    return s && s->windowReady && static_cast<LONG>(static_cast<DWORD>(GetMessageTime()) - s->readyTime) > 0;
+}
+
 // The Ctrl+L entry `number`: its text and the key shown beside it.
 const char* EntryName(int number) { return ComposeSearchEntries()[static_cast<size_t>(number) - 1].name; }
 const char* EntryKey(int number) { return ComposeSearchEntries()[static_cast<size_t>(number) - 1].key; }
@@ -494,8 +526,9 @@ const CommandRow kCommands[] = {
     Entry(47, Run, RunProgramCommand, "RUN any program"),
     Entry(48, Script, LoadLetterFile, "Load .OMF / .IMF / .HTM file"),
     Entry(49, CmdScreenCapture, CaptureDialog, nullptr, VK_F10),
-    Entry(50, SendNow, ComposeSendNow, "F4: Send message now", VK_F4),
-    Entry(51, SendLater, ComposeSendLater, "Store message in the OUTBox to send later"),
+    {SendNow, EntryName(50), VK_F4, 0, EntryKey(50), "F4: Send message now", ComposeSendNow, SendClickAccepted},
+    {SendLater, EntryName(51), 0, 0, EntryKey(51), "Store message in the OUTBox to send later", ComposeSendLater,
+     SendClickAccepted},
     Inactive(52),
     Entry(53, Enlarge, EnlargeEditor, "Large Editor window"),
     Entry(54, NormalSize, RestoreEditorSize, "Normal Editor window"),
@@ -650,6 +683,7 @@ void FillInitialContent(HWND dlg) {
     } else {
         FillReply(dlg);
     }
+    ChooseServer(dlg);
 
     std::string body;
     if (o.ForwardMode > 1) {
@@ -738,6 +772,15 @@ INT_PTR CALLBACK ComposeWindowProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
         s.window = dlg;
         ComposeShown.window = dlg;
         SetWindowIcon(dlg, 1024);
+        // The controls go where the client area the window really got puts them (the system may
+        // give less than asked for), once, before the window is shown.
+        RECT client{};
+        GetClientRect(dlg, &client);
+        if (client.right > 0 && client.bottom > 0 && (client.right != s.width || client.bottom != s.height)) {
+            s.width = client.right;
+            s.height = client.bottom;
+            s.boxes = ComposeControlBoxes({s.width, s.height, s.opening.MailboxWindowOpen != 0, s.calendar});
+        }
         SetUpControls(dlg);
         if (s.calendar) {
             SYSTEMTIME now{};
@@ -746,7 +789,14 @@ INT_PTR CALLBACK ComposeWindowProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
         }
         s.FindFromStart = 1;
         FillInitialContent(dlg);
+        PostMessageA(dlg, kWindowReady, 0, 0);
         return FALSE;
+    }
+    case kWindowReady: {
+        ComposeState& s = ComposeOf(dlg);
+        s.readyTime = GetTickCount();
+        s.windowReady = true;
+        return TRUE;
     }
     case WM_ACTIVATE: {
         ComposeState& s = ComposeOf(dlg);

@@ -455,6 +455,8 @@ std::string GetAddresseeName(const std::string& message) {
         } else {
             result = value;
         }
+        // The program's own sent mail writes a name outside ASCII as encoded words.
+        result = DecodeEncodedWords(result);
     } else if (EnvelopeValue(block, "<! TO-NAME: ", value)) {
         size_t gt = value.rfind('>');
         if (gt != std::string::npos) {

@@ -22,7 +22,8 @@ std::string_view MessageHeaderBlock(std::string_view message);
 // `found` tells a missing field from an empty one.
 std::string FindHeaderField(std::string_view message, std::string_view name, bool* found = nullptr);
 
-// The addressee's display name from To, else from the stored "<! TO-NAME: " line; "Unknown...".
+// The addressee's display name from To (encoded words decoded), else from the stored
+// "<! TO-NAME: " line; "Unknown...".
 std::string GetAddresseeName(const std::string& message);
 struct ReplyAddress {
     // The correspondent to show: a display name where there is one, else an address. Empty when

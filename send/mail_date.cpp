@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -76,7 +77,14 @@ std::string MessageIdLineAt(const SYSTEMTIME& local, const std::string& randomPa
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04u%02u%02u%02u%02u.", local.wYear, local.wMonth, local.wDay, local.wHour,
                   local.wMinute);
-    std::string domain = smtpServer.substr(0, smtpServer.find(' '));
+    // An account title (the file for another mailer) may hold what an id cannot: only the
+    // characters of a dot-atom stay.
+    std::string domain;
+    for (char c : smtpServer.substr(0, smtpServer.find(' ')))
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            std::string_view("!#$%&'*+-/=?^_`{|}~.").find(c) != std::string_view::npos)
+            domain += c;
+    if (domain.empty()) domain = "localhost";
     return "Message-Id: <" + std::string(stamp) + randomPart + "000@" + domain + ">";
 }
 

@@ -7,6 +7,7 @@
 #include "decode/body_cleanup.h"
 #include "decode/codecs.h"
 #include "decode/local_files.h"
+#include "send/header_words.h"
 #include "text/text_util.h"
 
 const char* const TextBoundary = "----0001_TEXT";
@@ -148,6 +149,10 @@ public:
     bool SendCounted(const std::string& line) {
         events_.Count(line.size() + 2);
         return Send(line);
+    }
+    bool SendAll(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) Send(line);
+        return !failed_;
     }
     bool Failed() const { return failed_; }
 
@@ -318,16 +323,16 @@ MimeWriteResult WriteMimeMessage(const MimeMessageInput& in, SmtpLineSink& sink,
     w.Send(CleanHeaderValue(in.messageIdLine));
     w.Send(CleanHeaderValue(in.dateLine));
     if (!replyTo.empty()) {
-        w.Send("Reply-To: " + replyTo);
+        w.SendAll(AddressFieldLines("Reply-To", replyTo));
         events.Log("Reply to ...... " + replyTo);
     }
-    w.Send("From: " + fromLine);
+    w.SendAll(AddressFieldLines("From", fromLine));
     events.Log("Sender ........ " + fromLine);
     if (!toLine.empty()) {
-        w.Send("To: " + toLine);
+        w.SendAll(AddressFieldLines("To", toLine));
         events.Log("Recipient ..... " + toLine);
     }
-    w.Send("Subject: " + subject);
+    w.SendAll(UnstructuredFieldLines("Subject", subject));
     events.Log("Subject ....... " + subject);
     w.Send("MIME-Version: 1.0");
     if (level3) {
@@ -425,7 +430,8 @@ MimeWriteResult WriteMimeMessage(const MimeMessageInput& in, SmtpLineSink& sink,
             w.Send("");
             w.Send("--" + b2);
             w.Send("Content-Type: " + MediaContentType(path) + ";");
-            w.Send("        name=\"" + name + "\"");
+            if (IsPlainHeaderText(name)) w.Send("        name=\"" + name + "\"");
+            else w.SendAll(FileNameParameterLines("name", name, false));
             w.Send("Content-Transfer-Encoding: base64");
             w.Send("Content-ID: <" + ContentId(i + 1) + ">");
             w.Send("");
@@ -442,10 +448,10 @@ MimeWriteResult WriteMimeMessage(const MimeMessageInput& in, SmtpLineSink& sink,
         w.Send("");
         w.Send("--" + b3);
         w.Send("Content-Disposition: attachment;");
-        w.Send(" filename=\"" + name + "\"");
+        w.SendAll(FileNameParameterLines("filename", name, true));
         w.Send("Content-Transfer-Encoding: base64");
         w.Send("Content-Type: application/octet-stream;");
-        w.Send(" name=\"" + name + "\"");
+        w.SendAll(FileNameParameterLines("name", name, false));
         w.Send("");
         if (!sendFile(item)) return w.Failed() ? MimeWriteResult::SinkFailed : MimeWriteResult::FileUnreadable;
         events.Log("Attached File..... " + item);

@@ -79,9 +79,11 @@ constexpr size_t MimeFileBlockSize = 57 * 1024;
 
 enum class MimeWriteResult { Written, SinkFailed, FileUnreadable };
 
-// Writes the whole message through SmtpSendLine into `sink`. Stops at the first line the sink
-// refuses, or at a file that cannot be read, from its start or midway (`failedFile` names it).
-// Files go through the base64 encoder block by block, so memory does not grow with their size.
+// Writes the whole message through SmtpSendLine into `sink`. Header texts and file names outside
+// ASCII go out as encoded words (send/header_words.h); the log keeps them as typed. Stops at the
+// first line the sink refuses, or at a file that cannot be read, from its start or midway
+// (`failedFile` names it). Files go through the base64 encoder block by block, so memory does not
+// grow with their size.
 MimeWriteResult WriteMimeMessage(const MimeMessageInput& input, SmtpLineSink& sink, MimeWriteEvents& events,
                                  std::string* failedFile = nullptr);
 

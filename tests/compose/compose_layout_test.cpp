@@ -129,18 +129,60 @@ TEST(ComposeLists, SenderAddressesOnceEachInTheFirstSpellingSorted) {
     EXPECT_TRUE(SenderAddressList("").empty());
 }
 
-std::string AccountRecordWith(const std::string& title, char hidden) {
+std::string AccountRecordWith(const std::string& title, char hidden, const std::string& smtp = "smtp.example.org",
+                              const std::string& logIn = "") {
     std::string record(266, ' ');
     record.replace(0, title.size(), title);
     record[32] = hidden;
+    record.replace(98, smtp.size(), smtp);
+    record.replace(162, logIn.size(), logIn);
     return record;
 }
 
-TEST(ComposeLists, AccountTitlesInFileOrderWithoutHiddenOnes) {
+TEST(ComposeLists, AccountTitlesInFileOrderOfAccountsThatCanSend) {
     const std::string bytes = AccountRecordWith("Work", '0') + AccountRecordWith("Secret", '1') +
                               AccountRecordWith("  Home  ", ' ') + AccountRecordWith("Old", '1') +
-                              AccountRecordWith("Club", '0').substr(0, 100);
+                              AccountRecordWith("Receive only", '0', "") + AccountRecordWith("Club", '0').substr(0, 100);
     EXPECT_EQ(AccountTitleList(bytes), (std::vector<std::string>{"Work", "Home"}));
+    const std::vector<SendingAccount> accounts = SendingAccountList(bytes);
+    ASSERT_EQ(accounts.size(), 2u);
+    EXPECT_EQ(accounts[0].number, 1);
+    EXPECT_EQ(accounts[1].number, 3);  // record numbers, hidden ones counted
+}
+
+TEST(ComposeLists, TheServerFieldStartsWithTheAnsweredAccountElseTheLastUsedElseTheFirst) {
+    const std::vector<SendingAccount> accounts = {{1, "Work", "ann@work.example"}, {3, "Home", "ann@home.example"}};
+    struct Case {
+        const char* what;
+        std::vector<int> preferred;
+        std::string lastUsed, chosen;
+    } cases[] = {
+        {"the answered message's account", {3}, "Work", "Home"},
+        {"one that cannot send is passed over", {2, 0, 1}, "Home", "Work"},
+        {"no answered account: the last used", {0}, " Home ", "Home"},
+        {"the last used is gone: the first", {}, "Shop", "Work"},
+        {"titles compare exactly", {}, "home", "Work"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ChosenSendingAccount(accounts, c.preferred, c.lastUsed), c.chosen) << c.what;
+    EXPECT_EQ(ChosenSendingAccount({}, {1}, "Work"), "");
+}
+
+TEST(ComposeLists, TheAnsweredAccountIsTheOneWhoseLogInTheMessageWasDeliveredTo) {
+    const std::vector<SendingAccount> accounts = {{1, "Work", "ann@work.example"}, {2, "Plain", "ann"},
+                                                  {3, "Home", "Ann@Home.example"}};
+    struct Case {
+        const char* what;
+        std::string message;
+        int account;
+    } cases[] = {
+        {"To, any case", "From: x@y\r\nTo: \"Ann\" <ANN@home.example>\r\n\r\nHi\r\n", 3},
+        {"Cc among others", "To: bob@x.example\r\nCc: carl@x.example, ann@work.example\r\n\r\n", 1},
+        {"Delivered-To", "Delivered-To: ann@home.example\r\nTo: list@x.example\r\n\r\n", 3},
+        {"a log-in without @ matches nothing", "To: ann\r\n\r\n", 0},
+        {"only a part of an address", "To: joann@home.example\r\n\r\n", 0},
+        {"in the body only", "To: bob@x.example\r\n\r\nTo: ann@work.example\r\n", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AccountOfRecipients(accounts, c.message), c.account) << c.what;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "base/settings.h"
 #include "text/text_util.h"
 #include "compose/compose_window.h"
+#include "mailbox/current_message.h"
 #include "contacts/compose_contacts.h"
 #include "receive/accounts.h"
 #include "send/outgoing_message.h"
@@ -97,9 +98,9 @@ protected:
     }
     void AddAccount(const std::string& title, int port) { testing_support::AddSendingAccount(title, port); }
     // Opens the compose window and runs the steps in it; returns when it has closed.
-    void Compose(std::vector<std::function<bool(HWND)>> steps) {
+    void Compose(std::vector<std::function<bool(HWND)>> steps, ComposeOpening opening = {.ComposeIsNewMessage = 1}) {
         testing_support::WindowSteps run([] { return ComposeShown.window; }, 60000);
-        run.Run(std::move(steps), [this] { outcome = OpenComposeWindow(MainWindow, {.ComposeIsNewMessage = 1}); });
+        run.Run(std::move(steps), [&] { outcome = OpenComposeWindow(MainWindow, opening); });
         EXPECT_TRUE(run.AllRan()) << "steps left when the window closed";
         EXPECT_FALSE(run.Forced()) << "the window did not close";
     }
@@ -210,6 +211,55 @@ TEST_F(ComposeSendTest, ANewMessageInAShippedThemeReachesTheServerWholeAndShowsI
             crest += RGB(p[2], p[1], p[0]) == RGB(120, 180, 225);
         }
     EXPECT_GT(crest, 800);
+}
+
+// A reply to a correspondent whose name and subject are not ASCII, as the user has it: the
+// Server field already names the one account, so Send Now asks only for the confirmation, and
+// the email package reads the subject and the addressee's name back as the window showed them.
+TEST_F(ComposeSendTest, AReplyOutsideAsciiGoesThroughTheChosenAccountWithItsNameAndSubjectIntact) {
+    AiosmtpdServer::Options options;
+    options.fourDigitPort = true;
+    AiosmtpdServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    AddAccount("Test Account", server.Port());
+    OutgoingMessage.YourSMTPServer.clear();
+    SetCurrentMessageText(
+        "From: =?ISO-8859-1?Q?J=FCrgen_M=FCller?= <juergen@example.de>\r\nTo: ann@example.org\r\n"
+        "Subject: =?ISO-8859-1?Q?Gr=FC=DFe_aus_M=FCnchen?=\r\nMessage-ID: <m1@example.de>\r\n\r\n"
+        "Servus Ann,\r\nbis bald.\r\n");
+    std::string toName, subject, serverShown;
+    BoxAnswers boxes({"OK", "OK", "OK"});
+    Compose({[&](HWND d) {
+                 toName = ControlText(d, ComposeId::ToName);
+                 subject = ControlText(d, ComposeId::Subject);
+                 serverShown = ControlText(d, ComposeId::Server);
+                 SetDlgItemTextA(d, ComposeId::FromName, "Ann Sender");
+                 SetDlgItemTextA(d, ComposeId::FromAddress, "ann@example.org");
+                 Click(d, ComposeId::SendNow);
+                 return true;
+             },
+             [&](HWND d) {
+                 if (server.MessageCount() < 1 || ComposeOf(d).SendNowBusy) return false;
+                 Click(d, ComposeId::Done);
+                 return true;
+             }},
+            {.ComposeIsNewMessage = 0});
+
+    EXPECT_EQ(toName, "J\xFCrgen M\xFCller");
+    EXPECT_EQ(subject, "Re: Gr\xFC\xDF" "e aus M\xFCnchen");
+    EXPECT_EQ(serverShown, "Test Account");
+    for (const std::string& text : boxes.Texts()) EXPECT_FALSE(Contains(text, "Select the Server")) << text;
+    ASSERT_TRUE(server.WaitForMessage(1));
+
+    const std::map<std::string, std::string> read = server.HeaderTexts(1);
+    const auto at = [&](const std::string& field) { return read.count(field) ? read.at(field) : "<none>"; };
+    EXPECT_EQ(at("Subject"), "Re: Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen");
+    EXPECT_EQ(at("To-name"), "J\xC3\xBCrgen M\xC3\xBCller");
+    EXPECT_EQ(at("From-name"), "Ann Sender");
+    const std::string raw = server.Message(1);
+    const std::string header = raw.substr(0, raw.find("\r\n\r\n"));
+    EXPECT_TRUE(std::all_of(header.begin(), header.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        << header;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "mailbox/current_message.h"
 #include "receive/accounts.h"
 #include "receive/header_grids.h"
+#include "receive/server_reading.h"
 #include "toolkit/grid.h"
 #include "send/outgoing_message.h"
 #include "support/account_bytes.h"
@@ -447,6 +449,91 @@ TEST_F(ComposeWindowTest, ControlsSitWhereTheLayoutPutsThemAtFullAndNarrowWidths
     }
 }
 
+// What the send buttons went through while the window was made and shown.
+struct SendButtonWatch {
+    static inline SendButtonWatch* current = nullptr;
+    HHOOK hook = nullptr;
+    HWND dialog = nullptr;
+    std::map<int, RECT> atShow;  // each send button's place as the window shows
+    int movesWhileShown = 0;     // places changed after that
+    bool clickEarly = false;     // post a click on each send button as the window shows
+
+    SendButtonWatch() {
+        current = this;
+        hook = SetWindowsHookExA(WH_CALLWNDPROCRET, &SendButtonWatch::Seen, nullptr, GetCurrentThreadId());
+    }
+    ~SendButtonWatch() {
+        UnhookWindowsHookEx(hook);
+        current = nullptr;
+    }
+    static LRESULT CALLBACK Seen(int code, WPARAM wParam, LPARAM lParam) {
+        SendButtonWatch* w = current;
+        const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code >= 0 && w) {
+            const int id = GetDlgCtrlID(m->hwnd);
+            const bool sendButton = (id == ComposeId::SendNow || id == ComposeId::SendLater) && GetParent(m->hwnd) == ComposeShown.window;
+            if (m->message == WM_SHOWWINDOW && m->wParam && m->hwnd == ComposeShown.window && !w->dialog) {
+                w->dialog = m->hwnd;
+                for (int b : {int(ComposeId::SendNow), int(ComposeId::SendLater)}) {
+                    w->atShow[b] = ClientRectOf(m->hwnd, b);
+                    if (w->clickEarly) Click(m->hwnd, b);
+                }
+            } else if (sendButton && m->message == WM_WINDOWPOSCHANGED && w->dialog && IsWindowVisible(w->dialog)) {
+                ++w->movesWhileShown;
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
+// The send buttons stand where the layout of the window's own client area puts them from the
+// moment the window shows, also when the window could not get all the room it asked for.
+TEST_F(ComposeWindowTest, SendButtonsStandStillFromTheMomentTheWindowShows) {
+    for (const POINT& main : {POINT{1024, 740}, POINT{790, 600}, POINT{4000, 3000}}) {
+        OpenMain(main.x, main.y);
+        SendButtonWatch watch;
+        RECT client{};
+        std::map<int, RECT> ready;
+        Look([&](HWND d) {
+            GetClientRect(d, &client);
+            for (int b : {int(ComposeId::SendNow), int(ComposeId::SendLater)}) ready[b] = ClientRectOf(d, b);
+        });
+        SCOPED_TRACE(main.x);
+        ASSERT_EQ(watch.atShow.size(), 2u);
+        EXPECT_EQ(watch.movesWhileShown, 0);
+        const std::vector<ComposeBox> boxes = ComposeControlBoxes({client.right, client.bottom, false, false});
+        for (int b : {int(ComposeId::SendNow), int(ComposeId::SendLater)}) {
+            const ComposeBox box = ComposeBoxOf(boxes, b);
+            const RECT expected{box.x, box.y, box.x + box.w, box.y + box.h};
+            EXPECT_TRUE(EqualRect(&watch.atShow[b], &expected)) << b;
+            EXPECT_TRUE(EqualRect(&ready[b], &expected)) << b;
+            EXPECT_LE(expected.right, client.right) << b;
+            EXPECT_LE(expected.bottom, client.bottom) << b;
+        }
+    }
+}
+
+// A click on Send Now or Send Later that was on its way while the window was being made and shown
+// does nothing; one made once it stands ready runs the command.
+TEST_F(ComposeWindowTest, SendClicksFromBeforeTheWindowWasReadyDoNothing) {
+    OutgoingMessage.YourName.clear();
+    Settings.Name.YourName.clear();
+    SendButtonWatch watch;
+    watch.clickEarly = true;
+    BoxAnswers boxes({"OK"});
+    std::vector<std::string> before;
+    Compose({[&](HWND) { before = boxes.Texts(); },
+             [](HWND d) { Click(d, ComposeId::SendNow); },
+             [&](HWND d) {
+                 if (boxes.Texts().empty()) Retry();
+                 else Click(d, ComposeId::Done);
+             }});
+    EXPECT_EQ(watch.atShow.size(), 2u);
+    EXPECT_EQ(before, std::vector<std::string>{});
+    // The later click ran Send Now: its first check speaks.
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Enter your FULL name, please."});
+}
+
 TEST_F(ComposeWindowTest, NoOutboxOrInboxWhileTheMailboxWindowIsOpen) {
     opening.MailboxWindowOpen = 1;
     const int W = ClientWidth(), H = ClientHeight();
@@ -490,6 +577,61 @@ TEST_F(ComposeWindowTest, SenderListHoldsEachAddressOnceSortedAndServerListSkips
     // One address: it is also the field's text.
     program.Write("om-abook.dat", AddressRecordBytes("solo@example.com") + AddressRecordBytes("SOLO@example.com"));
     Look([](HWND d) { EXPECT_EQ(ControlText(d, ComposeId::FromAddress), "solo@example.com"); });
+}
+
+TEST_F(ComposeWindowTest, TheServerFieldNamesAnAccountThatCanSendForANewMessageAndAReply) {
+    using testing_support::AccountRecordBytes;
+    program.Write("om-srv50.dat", AccountRecordBytes({.title = "Receive only", .smtp = ""}) +
+                                      AccountRecordBytes({.title = "Work", .login = "ann@work.example"}) +
+                                      AccountRecordBytes({.title = "Hidden one", .hidden = '1'}) +
+                                      AccountRecordBytes({.title = "Home", .login = "ann@home.example"}));
+    struct Case {
+        const char* what;
+        int isNew;
+        std::string lastUsed;
+        std::string message;
+        int serverAccount;  // the account the message was read from on its server, 0: a stored one
+        std::string chosen;
+    };
+    const std::string toHome = "From: Bob <bob@example.com>\r\nTo: Ann <ann@home.example>\r\nSubject: Hi\r\n\r\nHi\r\n";
+    const std::string toList = "From: Bob <bob@example.com>\r\nTo: club@example.com\r\nSubject: Hi\r\n\r\nHi\r\n";
+    const Case cases[] = {
+        {"new message: the first that can send", 1, "", toHome, 0, "Work"},
+        {"new message: the one used last", 1, "Home", toHome, 0, "Home"},
+        {"new message: the one used last is gone", 1, "Shop", toHome, 0, "Work"},
+        {"reply: the account it was delivered to", 0, "Work", toHome, 0, "Home"},
+        {"reply: the account it was read from", 0, "Work", toList, 4, "Home"},
+        {"reply to a message for no account: the one used last", 0, "Home", toList, 0, "Home"},
+    };
+    for (const Case& c : cases) {
+        opening.ComposeIsNewMessage = c.isNew;
+        OutgoingMessage.YourSMTPServer = c.lastUsed;
+        SetCurrentMessageText(c.message);
+        CurrentMessage.ServerMessageLoaded = c.serverAccount ? 1 : 0;
+        LoadedServerMessage.Account = c.serverAccount;
+        std::vector<std::string> entries;
+        std::string shown;
+        Look([&](HWND d) {
+            entries = ListEntries(d, ComposeId::Server);
+            shown = ControlText(d, ComposeId::Server);
+        });
+        EXPECT_EQ(entries, (std::vector<std::string>{"Work", "Home"})) << c.what;
+        EXPECT_EQ(shown, c.chosen) << c.what;
+    }
+    CurrentMessage.ServerMessageLoaded = 0;
+    LoadedServerMessage.Account = 0;
+
+    // A contact's own server stays as the contact brought it.
+    SetAddressBookChoiceStandIn([](HWND) {
+        CurrentAddressRecord = NewAddressRecord();
+        SetAddressField(CurrentAddressRecord.ToAddress, "bob@example.com");
+        SetAddressField(CurrentAddressRecord.SendServer, "Club server");
+        return AddressBookChoice{.AddressBookContactChosen = 1};
+    });
+    opening.ComposeIsNewMessage = 1;
+    std::string shown;
+    Look([&](HWND d) { shown = ControlText(d, ComposeId::Server); });
+    EXPECT_EQ(shown, "Club server");
 }
 
 TEST_F(ComposeWindowTest, TagLineFollowsTheTagOption) {

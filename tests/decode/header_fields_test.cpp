@@ -178,6 +178,8 @@ TEST(AddressFields, AddresseeName) {
     RunCases({
         {"quoted name", GetAddresseeName, "Subject: s\r\nTo: \"Ann Lee\" <ann@x>\r\n\r\n", "Ann Lee"},
         {"address in brackets", GetAddresseeName, "Subject: s\r\nTo: <ann@x>\r\n\r\n", "<ann@x>"},
+        {"encoded name, folded", GetAddresseeName,
+         "Subject: s\r\nTo: =?ISO-8859-1?Q?J=FCrgen?=\r\n =?ISO-8859-1?Q?_M=FCller?= <j@x>\r\n\r\n", "J\xFCrgen M\xFCller"},
         {"bare address", GetAddresseeName, "Subject: s\r\nTo: ann@x\r\n\r\n", "ann@x"},
         {"first line", GetAddresseeName, "To: ann@x\r\n\r\n", "ann@x"},
         {"none", GetAddresseeName, "Subject: s\r\n\r\nTo: body@x\r\n", "Unknown..."},

@@ -63,6 +63,9 @@ TEST(MakeMessageId, StampRandomPartAndTheServerUpToItsFirstBlank) {
               "Message-Id: <202603070804.aB3dE5fG7hJ000@smtp.example.org>");
     EXPECT_EQ(MessageIdLineAt(t, "aB3dE5fG7hJ", "smtp.example.org no-auth"),
               "Message-Id: <202603070804.aB3dE5fG7hJ000@smtp.example.org>");
+    // An account title outside what an id may hold keeps only the characters it may.
+    EXPECT_EQ(MessageIdLineAt(t, "aB3dE5fG7hJ", "B\xFCro<1>(home)"), "Message-Id: <202603070804.aB3dE5fG7hJ000@Bro1home>");
+    EXPECT_EQ(MessageIdLineAt(t, "aB3dE5fG7hJ", "\xC4\xD6\xDC"), "Message-Id: <202603070804.aB3dE5fG7hJ000@localhost>");
 
     // Ids made one after the other in the same second differ in their random part.
     std::set<std::string> seen;

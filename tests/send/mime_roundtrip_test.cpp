@@ -88,6 +88,24 @@ MimeMessageInput Input(const std::string& body) {
     return in;
 }
 
+// Runs the script over the messages; its report, one line each.
+std::string ReadBack(const std::string& arguments) {
+    std::string command = "/usr/bin/python3 " OML_SOURCE_DIR "/tests/send/mime_roundtrip.py " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return "";
+    std::string report;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) report += buffer;
+    pclose(pipe);
+    return report;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t pos = 0; (pos = text.find(part, pos)) != std::string::npos; ++pos) ++n;
+    return n;
+}
+
 const std::string Doctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n";
 
 }  // namespace
@@ -163,17 +181,62 @@ TEST_F(MimeRoundTrip, PythonReadsBackEveryPartByteForByte) {
         arguments += Add("edges", in, e);
     }
 
-    std::string command = "/usr/bin/python3 " OML_SOURCE_DIR "/tests/send/mime_roundtrip.py " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string report;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) report += buffer;
-    pclose(pipe);
+    const std::string report = ReadBack(arguments);
     ASSERT_FALSE(report.empty()) << "python3 gave no answer";
-    int ok = 0;
-    for (size_t pos = 0; (pos = report.find("ok ", pos)) != std::string::npos; ++pos) ++ok;
-    EXPECT_EQ(ok, 5) << report;
+    EXPECT_EQ(Count(report, "ok "), 5) << report;
+    EXPECT_EQ(report.find("bad "), std::string::npos) << report;
+}
+
+TEST_F(MimeRoundTrip, PythonReadsBackTheTypedHeaderTextsAndFileNames) {
+    struct Row {
+        std::string typed;
+        bool nameInOneWord;  // short enough for one encoded word
+    };
+    const Row rows[] = {
+        {"Re: Gr\xFC\xDF" "e aus M\xFCnchen", true},
+        {"M\xFCller, J\xFCrgen (\"Jo\") <not an address>", true},
+        {"Preis 20 \x80 \x96 \x93" "final\x94", true},
+        {"caf\xE9_r\xE9sum\xE9? a=b ?= =?ISO-8859-1?Q?x?=", false},
+        {std::string(150, '\xE9'), false},
+        {[] {
+             std::string s;
+             for (int i = 0; i < 8; ++i) s += "\xC4rger \xFC" "ber \xD6l und Stra\xDF" "en ";
+             return s + "Ende";
+         }(),
+         false},
+        {"a=" + std::string(70, ' ') + "\xFE x " + std::string(90, 'y'), false},
+        {"Lunch on Friday", true},
+    };
+    std::string arguments;
+    int n = 0;
+    for (const Row& row : rows) {
+        const std::string name = "row" + std::to_string(++n);
+        MimeMessageInput in = Input("<p>typed</p>");
+        in.subject = row.typed;
+        in.fromLine = MakeAddressLine(row.typed, "ann@example.com");
+        in.toLine = MakeAddressLine(row.typed, "bob@example.org");
+        in.replyTo = MakeAddressLine(row.typed, "reply@example.com");
+        // Names lose their double quotes (MakeAddressLine); a file name holds no "\\" or "/".
+        std::string displayName, fileName;
+        for (char c : row.typed)
+            if (c != '"') displayName += c;
+        for (char c : displayName + ".pdf")
+            if (c != '\\' && c != '/') fileName += c;
+        const std::string pdf = "%PDF-" + RandomBytes(300, static_cast<unsigned>(n));
+        const std::string stored = dir_ + "/" + fileName;
+        WriteFile(stored, pdf);
+        in.attachments = stored;
+        const std::string typedFile = File(name + ".typed", row.typed), nameFile = File(name + ".shown", displayName);
+        const std::string nameCheck = row.nameInOneWord ? "name " : "namechars ";
+        arguments += Add(name, in,
+                         {"header Subject " + typedFile, nameCheck + "From " + nameFile, nameCheck + "To " + nameFile,
+                          nameCheck + "Reply-To " + nameFile,
+                          "attachnamed " + File(name + ".name", fileName) + " " + stored,
+                          "html " + File(name + ".html", Doctype + "<p>typed</p>\r\n")});
+    }
+    const std::string report = ReadBack(arguments);
+    ASSERT_FALSE(report.empty()) << "python3 gave no answer";
+    EXPECT_EQ(Count(report, "ok "), n) << report;
     EXPECT_EQ(report.find("bad "), std::string::npos) << report;
 }
 #endif

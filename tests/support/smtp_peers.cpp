@@ -140,6 +140,17 @@ std::vector<AiosmtpdServer::Part> AiosmtpdServer::Parts(int n) const {
     return parts;
 }
 
+std::map<std::string, std::string> AiosmtpdServer::HeaderTexts(int n) const {
+    std::map<std::string, std::string> texts;
+    std::string text;
+    ReadWhole(File(n, ".headers"), text);
+    for (const std::string& line : SplitLines(text)) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos) texts[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return texts;
+}
+
 // ---- Scripted server -------------------------------------------------------------------------
 
 ScriptedSmtpServer::ScriptedSmtpServer(std::vector<SmtpStep> steps, bool fourDigitPort)

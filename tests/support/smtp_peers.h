@@ -4,6 +4,7 @@
 // expected commands and canned replies, and can drop the line or stay silent).
 #include <windows.h>
 #include <string>
+#include <map>
 #include <thread>
 #include <vector>
 #include "support/host_commands.h"
@@ -49,6 +50,10 @@ public:
         std::string contentType, fileName, contentId, bytes;
     };
     std::vector<Part> Parts(int n) const;
+    // The header texts as the email package reads them, in UTF-8: "Subject", "From", "To", "Cc",
+    // "Reply-To" (the decoded field), "To-name" and the like (the first address's display name),
+    // and "attachment" (the last attachment's file name).
+    std::map<std::string, std::string> HeaderTexts(int n) const;
     // Messages saved so far.
     int MessageCount() const;
 

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """A loopback SMTP server for the tests: aiosmtpd with AUTH LOGIN, PLAIN and CRAM-MD5 for one
 test user. Each message is saved as msgNNN.eml (the bytes received between DATA and the final
-dot), its parts as the email package decodes them (msgNNN.parts/), and last msgNNN.env with the
-envelope and the log-in, so that a reader can poll for the .env file.
+dot), its parts as the email package decodes them (msgNNN.parts/), the header texts as that
+package reads them (msgNNN.headers, UTF-8), and last msgNNN.env with the envelope and the log-in,
+so that a reader can poll for the .env file.
 
 Started by Windows test programs under Wine, which cannot wait on host processes: the server
 writes its port into --port-file once it listens, and ends when --stop-file appears or after
@@ -65,6 +66,7 @@ class Handler:
             index.append('%d\t%s\t%s\t%s' % (n, part.get_content_type(), part.get_filename() or '',
                                               (part.get('Content-ID') or '').strip('<>')))
         write_atomic(os.path.join(parts_dir, 'index.txt'), ('\n'.join(index) + '\n').encode())
+        write_atomic(base + '.headers', header_texts(raw))
         login = ''
         if session.authenticated and isinstance(session.auth_data, LoginPassword):
             login = session.auth_data.login.decode(errors='replace')
@@ -92,6 +94,25 @@ class LimitingHandler(Handler):
         envelope.rcpt_tos.append(address)
         envelope.rcpt_options.extend(rcpt_options)
         return '250 OK'
+
+
+def header_texts(raw):
+    """'field<TAB>text' lines: the decoded texts of the fields a sender writes from typed text, and
+    'field-name<TAB>display name' for the first address of each address field."""
+    message = email.message_from_bytes(raw, policy=email.policy.default)
+    lines = []
+    for field in ('Subject', 'From', 'To', 'Cc', 'Reply-To'):
+        value = message[field]
+        if value is None:
+            continue
+        lines.append('%s\t%s' % (field, str(value)))
+        addresses = getattr(value, 'addresses', ())
+        if addresses:
+            lines.append('%s-name\t%s' % (field, addresses[0].display_name))
+    for part in message.walk():
+        if part.get_content_disposition() == 'attachment':
+            lines.append('attachment\t%s' % part.get_filename())
+    return ('\n'.join(lines) + '\n').encode('utf-8')
 
 
 def authenticator(args):

@@ -2,6 +2,7 @@
 // real SMTP server receiving the messages, the sent files leaving the outbox.
 #include <cstring>
 
+#include "decode/header_fields.h"
 #include "mailbox/current_message.h"
 #include "mailbox_fixture.h"
 #include "receive/accounts.h"
@@ -173,4 +174,44 @@ TEST_F(OutboxSending, ARefusedMessageStopsTheBatchAndEveryFileStays) {
     EXPECT_EQ(doneNotices, 0);
     for (const std::string& path : paths) EXPECT_TRUE(Exists(path)) << path;
     EXPECT_EQ(SentCopies(), 0);
+}
+
+// A stored message to a name outside ASCII goes out with its subject and the addressee's name as
+// encoded words: the email package reads them as typed, and so does the program from its own
+// sent copy.
+TEST_F(OutboxSending, NamesAndSubjectsOutsideAsciiArriveAsTyped) {
+    AiosmtpdServer::Options options;
+    options.fourDigitPort = true;
+    AiosmtpdServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    AddAccount(server.Port());
+    OutboxEnvelope e;
+    e.toName = "J\xFCrgen M\xFCller";
+    e.toAddress = "juergen@example.de";
+    e.yourName = "Ann Lee";
+    e.yourAddress = "ann@example.org";
+    e.subject = "Gr\xFC\xDF" "e aus M\xFCnchen";
+    e.smtp = "Home Account";
+    std::string text;
+    for (const std::string& line : OutboxEnvelopeLines(e)) text += line + "\r\n";
+    const std::string path = Write(outbox, "09-01-01 100000.htm", text + "<HTML><body><p>Servus</p></body></HTML>\r\n");
+    OpenList(outbox);
+    {
+        BoxAnswers boxes;
+        Send(IdOutboxSendAll, "", true);
+    }
+    ASSERT_TRUE(server.WaitForMessage(1));
+    const std::map<std::string, std::string> read = server.HeaderTexts(1);
+    EXPECT_EQ(read.count("Subject") ? read.at("Subject") : "", "Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen");
+    EXPECT_EQ(read.count("To-name") ? read.at("To-name") : "", "J\xC3\xBCrgen M\xC3\xBCller");
+    EXPECT_FALSE(Exists(path));
+
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((sent + "*.eml").c_str(), &found);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    FindClose(h);
+    std::string copy;
+    ASSERT_TRUE(testing_support::ReadBytes(sent + found.cFileName, copy));
+    EXPECT_EQ(GetAddresseeName(copy), e.toName);
+    EXPECT_EQ(GetMessageSubject(copy), e.subject);
 }
