@@ -406,10 +406,12 @@ TEST_F(CheckServerTest, ConnectionLostRightAfterTheLogInIsToldNotShownAsAnEmptyM
 // each account fails in turn, and each retry question names the account it is about.
 TEST_F(CheckServerTest, AWrongSharedPasswordNamesEachFailingAccountInItsQuestion) {
     ASSERT_TRUE(DovecotPeer::Available()) << "Dovecot is missing (make test installs it)";
-    DovecotPeer server("tester", "secret");
+    // A log-in name of this test's own: stored passwords are shared by every test of the machine.
+    const std::string user = "sharer" + std::to_string(GetCurrentProcessId());
+    DovecotPeer server(user, "secret");
     server.AddMessage(Message("Friend <friend@known.org>", "Waiting"));
     ASSERT_TRUE(server.Start()) << server.LogText();
-    Accounts({server.Port(), server.Port()}, "tester", "not the password");
+    Accounts({server.Port(), server.Port()}, user, "not the password");
     ASSERT_TRUE(ReadAccountRecord(2));
     EXPECT_EQ(GetAccountPassword(CurrentAccountRecord), "not the password") << "one password for both";
 
