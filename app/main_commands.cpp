@@ -76,6 +76,7 @@ void ApplyZoom(int zoom, bool changed, bool scrollToTop) {
         if (!grid) continue;
         if (changed) {
             SendMessageA(grid, GM_SET_ZOOM, static_cast<WPARAM>(zoom), 0);
+            FitHeaderDateColumn(grid, k == 1, zoom);
             SendMessageA(grid, GM_SHOW_HSCROLL, zoom > 100 ? 1 : 0, 0);
             // A zoomed date no longer fits right-aligned: it starts at the left.
             SendMessageA(grid, GM_SET_COLUMN_ALIGN, kDateColumn, zoom > 100 ? 0 : 2);

@@ -77,6 +77,7 @@ HWND BuildHeaderGrid(HWND dialog, int controlId, bool known) {
     Send(grid, GM_SET_COLUMN_KIND, 5, 1);
 
     Send(grid, GM_SET_ZOOM, s.Font.Zoom < 100 ? 100 : s.Font.Zoom);
+    FitHeaderDateColumn(grid, known, s.Font.Zoom < 100 ? 100 : s.Font.Zoom);
     Send(grid, GM_SHOW_HSCROLL, s.Font.Zoom > 100 ? 1 : 0);
     Send(grid, GM_SHOW_FOCUS, 0);
     Send(grid, GM_SET_FOCUS_CELL, 0, 0);
@@ -124,6 +125,27 @@ int HeaderRowHeight(int buttonAreaHeight, int screenWidth) {
 }
 
 int HeaderCellFontSize(int dotsPerInchY) { return dotsPerInchY > 119 ? 9 : 10; }
+
+void FitHeaderDateColumn(HWND grid, bool knownGrid, int zoom) {
+    if (!grid || zoom <= 0) return;
+    constexpr int kDateColumn = 13, kSubjectColumn = 11;
+    // Digits share one width: the widest date is the one with the widest month name.
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    LRESULT needed = 0;
+    for (const char* month : kMonths) {
+        const std::string date = std::string("00 ") + month + " 0000 00:00:00";
+        GridCellText text{date.c_str(), static_cast<int>(date.size())};
+        needed = std::max(needed, Send(grid, GM_MEASURE_TEXT, kDateColumn, reinterpret_cast<LPARAM>(&text)));
+    }
+    const auto widths = HeaderColumnWidths(MainGeometry.Size.cx, MainGeometry.MenuColumnWidth, knownGrid);
+    // The grid multiplies the widths by the zoom.
+    int width = widths[kDateColumn];
+    while (MulDiv(width, zoom, 100) < needed) ++width;
+    const int extra = width - widths[kDateColumn];
+    Send(grid, GM_SET_COLUMN_WIDTH, kDateColumn, width);
+    Send(grid, GM_SET_COLUMN_WIDTH, kSubjectColumn, std::max(widths[kSubjectColumn] - extra, 40));
+}
 
 int BuildMainHeaderGrid(HWND dialog, int controlId) {
     HeaderLists.MainHeaderGrid = BuildHeaderGrid(dialog, controlId, false);

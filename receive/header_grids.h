@@ -70,6 +70,10 @@ std::array<std::string, HeaderGridColumns + 1> HeaderColumnTitles(bool knownGrid
 int HeaderRowHeight(int buttonAreaHeight, int screenWidth);
 // Point size of the cells: 9 on screens above 119 dots per inch, else 10.
 int HeaderCellFontSize(int dotsPerInchY);
+// Widens the date column of a header grid so that any date text shows whole in the grid's font
+// at this zoom (fonts do not grow in step with the zoom); the subject column gives up the room.
+// Call it after every change of the grid's zoom.
+void FitHeaderDateColumn(HWND grid, bool knownGrid, int zoom);
 // The bitmap resource for a picture code of column 7 ("" when the code has no picture).
 std::string HeaderPictureName(const std::string& code);
 

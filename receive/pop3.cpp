@@ -29,7 +29,7 @@ struct WindowEvents : Pop3Events {
     bool AskRetry(bool ssl, const std::string& statusText) override {
         if (ProgressWindows.WatchRunning == 1) return false;
         if (ssl) return true;
-        return ShowMessage("The mailhost reports:\r\n" + statusText + "\r\n\r\nRetry ?", MB_YESNO | MB_DEFBUTTON2,
+        return ShowMessage(LogInRetryQuestion(AccountFieldText(record.Title), statusText), MB_YESNO | MB_DEFBUTTON2,
                            ProgramTitle, MainWindow) == IDYES;
     }
     bool PrepareTunnel(int attempt) override { return PrepareTunnelForAccount(record, attempt); }
@@ -348,6 +348,10 @@ QuitOutcome Pop3Quit() {
 }
 
 const std::string& Pop3LastQuitReply() { return Own.LastQuitReply; }
+
+std::string LogInRetryQuestion(const std::string& accountTitle, const std::string& statusText) {
+    return "Account: " + accountTitle + "\r\n\r\nThe mailhost reports:\r\n" + statusText + "\r\n\r\nRetry ?";
+}
 
 std::string ConnectionLostText(const std::string& host, const std::string& reason) {
     return "The connection to " + host + " was lost after the log-in." + "\r\n" + reason +

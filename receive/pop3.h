@@ -79,6 +79,9 @@ QuitOutcome Pop3Quit();
 const std::string& Pop3LastQuitReply();
 // The box of a count that met a broken connection.
 std::string ConnectionLostText(const std::string& host, const std::string& reason);
+// The question before another log-in attempt: the account by its title (accounts that share a
+// log-in and server fail alike), then what the server said.
+std::string LogInRetryQuestion(const std::string& accountTitle, const std::string& statusText);
 void ShowConnected();
 void ShowNotConnected();
 void LogOffServer();

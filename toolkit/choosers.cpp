@@ -1,14 +1,62 @@
 #include "toolkit/choosers.h"
 
 #include "toolkit/dialog.h"
+#include <commctrl.h>
 #include <shlobj.h>
 
 namespace {
 
 FolderChooser InstalledChooser = nullptr;
 
+// The browser's start folder. It goes to the browser as a wide path; under Wine the browser
+// now and then selects nothing or a folder above it, at once or just after it shows, so for its
+// first second and a half the start is put back whenever another folder is selected.
+struct BrowseStart {
+    std::wstring wide;
+    std::string name;  // the start folder's own name, as the browser's tree shows it
+    int checks = 0;
+};
+
+const char kBrowseStartProp[] = "OML.BrowseStart";
+constexpr UINT_PTR kBrowseStartTimer = 0x4F4D;
+
+void SelectStart(HWND browser, const BrowseStart& start) {
+    SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(start.wide.c_str()));
+}
+
+// The name of the folder selected in the browser's tree; "" when there is none.
+std::string SelectedName(HWND browser) {
+    HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+    for (HWND child = nullptr; !tree && (child = FindWindowExA(browser, child, nullptr, nullptr));)
+        tree = FindWindowExA(child, nullptr, WC_TREEVIEWA, nullptr);
+    const HTREEITEM item = tree ? TreeView_GetSelection(tree) : nullptr;
+    if (!item) return "";
+    char text[MAX_PATH] = {};
+    TVITEMA tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = MAX_PATH;
+    TreeView_GetItem(tree, &tv);
+    return text;
+}
+
+void CALLBACK RecheckStart(HWND browser, UINT, UINT_PTR timer, DWORD) {
+    auto* start = static_cast<BrowseStart*>(GetPropA(browser, kBrowseStartProp));
+    if (!start || ++start->checks > 6) {
+        KillTimer(browser, timer);
+        return;
+    }
+    if (lstrcmpiA(SelectedName(browser).c_str(), start->name.c_str()) != 0) SelectStart(browser, *start);
+}
+
 int CALLBACK SelectStartFolder(HWND browser, UINT message, LPARAM, LPARAM data) {
-    if (message == BFFM_INITIALIZED && data) SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, data);
+    auto* start = reinterpret_cast<BrowseStart*>(data);
+    if (!start || message != BFFM_INITIALIZED) return 0;
+    SetPropA(browser, kBrowseStartProp, start);
+    SelectStart(browser, *start);
+    // A drive shows under a name of the system's; only folders are checked.
+    if (start->name.find(':') == std::string::npos) SetTimer(browser, kBrowseStartTimer, 250, RecheckStart);
     return 0;
 }
 
@@ -31,9 +79,19 @@ std::string BrowseForFolder(HWND owner, const std::string& title, const std::str
     info.lpfn = SelectStartFolder;
     const DWORD attributes = GetFileAttributesA(startFolder.c_str());
     const bool startExists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    info.lParam = startExists ? reinterpret_cast<LPARAM>(startFolder.c_str()) : 0;
+    BrowseStart start;
+    wchar_t wide[MAX_PATH] = {};
+    if (startExists && MultiByteToWideChar(CP_ACP, 0, startFolder.c_str(), -1, wide, MAX_PATH) > 0) {
+        std::string folder = startFolder;
+        while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+        const size_t slash = folder.find_last_of('\\');
+        start.name = slash == std::string::npos || folder.size() <= 3 ? folder : folder.substr(slash + 1);
+        start.wide = wide;
+        info.lParam = reinterpret_cast<LPARAM>(&start);
+    }
     std::string chosen;
-    if (LPITEMIDLIST item = SHBrowseForFolderA(&info)) {
+    LPITEMIDLIST item = SHBrowseForFolderA(&info);
+    if (item) {
         char path[MAX_PATH] = {};
         if (SHGetPathFromIDListA(item, path)) chosen = path;
         CoTaskMemFree(item);

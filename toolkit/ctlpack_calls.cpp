@@ -28,3 +28,8 @@ LRESULT SetFolderBrowserPath(HWND control, const std::string& path) {
     if (!control) return 0;
     return SendMessageA(control, CPM_PATH, path.size() + 1, reinterpret_cast<LPARAM>(path.c_str()));
 }
+
+LRESULT SetFolderBrowserRoot(HWND control, const std::string& folder) {
+    if (!control) return 0;
+    return SendMessageA(control, CPM_ROOT, folder.size() + 1, reinterpret_cast<LPARAM>(folder.c_str()));
+}

@@ -12,3 +12,6 @@ LRESULT SetRichPadFontSize(HWND dlg, int id, double points);
 LRESULT SetRichPadOption(HWND dlg, int id, int option);
 // Shows and selects the folder in a "BrowseForFolder" control; 0 when there is no control.
 LRESULT SetFolderBrowserPath(HWND control, const std::string& path);
+// Makes a "BrowseForFolder" control show only that folder and the folders below it ("" for the
+// drives); 0 when there is no control or no such folder.
+LRESULT SetFolderBrowserRoot(HWND control, const std::string& folder);

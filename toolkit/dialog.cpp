@@ -352,6 +352,59 @@ std::string ControlText(HWND dlg, int id) {
     return text;
 }
 
+int TextWidthInControl(HWND control, const std::string& text) {
+    if (!control) return 0;
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    RECT r{0, 0, 0, 0};
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return r.right - r.left;
+}
+
+int CheckBoxWidthForText(HWND checkBox) {
+    if (!checkBox) return 0;
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(checkBox)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(checkBox, text.data(), static_cast<int>(text.size()))));
+    // The box, the gap before the text (an average character, as the system leaves it) and the text.
+    HDC dc = GetDC(checkBox);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(checkBox, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(checkBox, dc);
+    return GetSystemMetrics(SM_CXMENUCHECK) + metrics.tmAveCharWidth + TextWidthInControl(checkBox, text) + 2;
+}
+
+void WidenControl(HWND dlg, int id, int width) {
+    HWND control = GetDlgItem(dlg, id);
+    if (!control) return;
+    RECT client, place;
+    GetClientRect(dlg, &client);
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&place), 2);
+    if (place.right - place.left >= width) return;
+    const int margin = place.left;
+    const int grow = place.left + width + margin - client.right;
+    if (grow > 0) {
+        // Controls that reached the old right margin keep reaching it.
+        for (HWND child = GetWindow(dlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT r;
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+            if (child != control && r.right >= client.right - margin)
+                SetWindowPos(child, nullptr, 0, 0, r.right - r.left + grow, r.bottom - r.top,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        RECT frame;
+        GetWindowRect(dlg, &frame);
+        SetWindowPos(dlg, nullptr, 0, 0, frame.right - frame.left + grow, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetWindowPos(control, nullptr, 0, 0, width, place.bottom - place.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 int CenterWindow(HWND window, int) {
     if (!window) return 0;
     POINT p = CentredOrigin(window);

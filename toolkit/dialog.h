@@ -60,6 +60,14 @@ HWND AddCheckBox(HWND dlg, int id, const std::string& text, int x, int y, int w,
 HWND AddGrid(HWND dlg, int id, const std::string& size, DWORD style, int x, int y, int w, int h);
 // The text of a dialog's control.
 std::string ControlText(HWND dlg, int id);
+// The width in pixels of a text drawn in the control's font.
+int TextWidthInControl(HWND control, const std::string& text);
+// The width a check box needs to show its box and its whole text in its font.
+int CheckBoxWidthForText(HWND checkBox);
+// Makes the control at least `width` pixels wide. When it then reaches past the dialog's right
+// margin (as wide as its own left one), the dialog grows by the difference, and the controls
+// that reached that margin grow with it.
+void WidenControl(HWND dlg, int id, int width);
 
 // Centres the window over MainWindow (over the screen while there is none); a negative left or
 // top edge becomes 0. sizeInUnits is accepted for windows laid out in dialog units: the size is

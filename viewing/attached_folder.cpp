@@ -6,6 +6,8 @@
 #include "base/settings.h"
 #include "decode/mime.h"
 #include "mailbox/current_message.h"
+#include "text/text_util.h"
+#include "toolkit/process.h"
 
 namespace {
 void (*g_programStartStandIn)(const ProgramStart& start) = nullptr;
@@ -57,6 +59,54 @@ void RunShellVerb(const std::string& verb, const std::string& file, const std::s
     }
     ShellExecuteA(nullptr, verb.c_str(), file.c_str(), parameters.empty() ? nullptr : parameters.c_str(), nullptr,
                   SW_SHOWNORMAL);
+}
+
+namespace {
+
+struct FolderWindowSearch {
+    std::string name;  // the folder's own name, which begins the Explorer window's title
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindFolderWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<FolderWindowSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() || !IsWindowVisible(window) || GetWindow(window, GW_OWNER)) return TRUE;
+    char title[MAX_PATH] = {};
+    GetWindowTextA(window, title, sizeof title);
+    if (ansi::StartsWithNoCase(title, search->name)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void ExploreFolderInFront(const std::string& folder) {
+    if (g_programStartStandIn) {
+        RunShellVerb("explore", folder);
+        return;
+    }
+    // The program Explorer runs in may take the foreground.
+    AllowSetForegroundWindow(ASFW_ANY);
+    RunShellVerb("explore", folder);
+    FolderWindowSearch search;
+    const size_t slash = folder.find_last_of('\\', folder.size() > 1 ? folder.size() - 2 : 0);
+    search.name = folder.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (!search.name.empty() && search.name.back() == '\\') search.name.pop_back();
+    if (search.name.empty()) return;
+    for (int wait = 0; wait < 50 && !search.found; ++wait) {
+        PumpMessages(1);
+        Sleep(100);
+        EnumWindows(FindFolderWindow, reinterpret_cast<LPARAM>(&search));
+    }
+    if (!search.found) return;
+    // Above every window of the program, topmost ones included, then in the normal band again.
+    SetWindowPos(search.found, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(search.found, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(search.found);
 }
 
 void RunCommandLine(const std::string& commandLine, bool wait) {

@@ -48,6 +48,10 @@ struct ProgramStart {
 };
 void RunShellVerb(const std::string& verb, const std::string& file, const std::string& parameters = "");
 void RunCommandLine(const std::string& commandLine, bool wait);
+// Opens an Explorer window on the folder and brings it to the front once it shows (up to a few
+// seconds, the windows kept answering): started from inside a viewer, it would otherwise stay
+// behind the viewer and the mailbox window.
+void ExploreFolderInFront(const std::string& folder);
 // Tests record the starts here instead; null starts the programs.
 void SetProgramStartStandIn(void (*standIn)(const ProgramStart& start));
 

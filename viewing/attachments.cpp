@@ -186,7 +186,7 @@ void OpenChosenFile(const ListSide& side, const std::string& name) {
         focusText = false;
         if (!FileExists(file)) break;
         const LetterPackageContents package = OpenPackage(side.owner, file, cursor);
-        if (package.ok) RunShellVerb("explore", package.folder);
+        if (package.ok) ExploreFolderInFront(package.folder);
         break;
     }
     case AttachmentRoad::Message:
@@ -247,7 +247,7 @@ void OpenChosenFile(const ListSide& side, const std::string& name) {
             RunCommandLine("EXPLORER " + Quoted(folder), true);
         } else {
             focusText = false;
-            RunShellVerb("explore", folder);
+            ExploreFolderInFront(folder);
         }
         break;
     }

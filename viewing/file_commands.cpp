@@ -217,8 +217,9 @@ void ExtractMarkedMessages(MailboxList& list) {
     std::string start;
     if (!Settings.Name.ExtractFolder.empty()) {
         start = FolderExists(Settings.Save.UnpackFolder) ? Settings.Name.ExtractFolder : fallback;
-    } else if (!FolderExists(fallback)) {
-        MakeFolder(fallback);
+    } else {
+        // Never the top of the file system: the default folder, made when it is missing.
+        if (!FolderExists(fallback)) MakeFolder(fallback);
         start = fallback;
     }
     const std::string folder = ChooseFolder(list.window, "Select folder to store the unpacked files.", start);

@@ -44,6 +44,8 @@ struct MailboxWindowState {
     // Set while the window itself points the folder tree somewhere: the tree's report is not a
     // change of folder then.
     bool resettingTree = false;
+    // The folder the tree shows at its top.
+    std::string treeRoot;
 };
 
 MailboxWindowState& StateOf(HWND dlg) { return *WindowState<MailboxWindowState>(dlg); }
@@ -90,12 +92,31 @@ int QuitCheckMarks(MailboxList& list) {
                : 1;
 }
 
-void PointTree(HWND dlg, const std::string& folder) {
-    MailboxWindowState& state = StateOf(dlg);
-    state.resettingTree = true;
-    SetFolderBrowserPath(GetDlgItem(dlg, Id::FolderTree), folder);
-    state.resettingTree = false;
+// The top of the folder tree for a folder: the program's mailbox folder for the folders in it,
+// else the folder itself (one reached with Jump to folder), never the whole file system.
+std::string TreeRootFor(const std::string& folder) {
+    const std::string mailbox = ProgramFolder + "OM_Data\\MAILBOX";
+    const std::string wanted = ansi::Lower(WithTrailingBackslash(folder));
+    if (wanted.rfind(ansi::Lower(mailbox) + "\\", 0) == 0) return mailbox;
+    std::string own = WithTrailingBackslash(folder);
+    own.pop_back();
+    return own;
 }
+
+// Shows the folder in the tree, re-rooted when it lies outside the tree's top; the tree then
+// reports the change unless the window itself is resetting it.
+void ShowInTree(HWND dlg, const std::string& folder, bool report) {
+    MailboxWindowState& state = StateOf(dlg);
+    HWND tree = GetDlgItem(dlg, Id::FolderTree);
+    const std::string root = TreeRootFor(folder);
+    if (!ansi::EqualsNoCase(root, state.treeRoot) && SetFolderBrowserRoot(tree, root)) state.treeRoot = root;
+    const bool resetting = state.resettingTree;
+    state.resettingTree = !report;
+    SetFolderBrowserPath(tree, folder);
+    state.resettingTree = resetting;
+}
+
+void PointTree(HWND dlg, const std::string& folder) { ShowInTree(dlg, folder, false); }
 
 std::string TreePath(HWND dlg) {
     HWND tree = GetDlgItem(dlg, Id::FolderTree);
@@ -157,7 +178,7 @@ void JumpToFolder(HWND dlg) {
     const std::string chosen = ChooseMostUsedFolder(dlg, request);
     if (chosen.empty()) return;
     // The tree reports the change, which lists the folder.
-    SetFolderBrowserPath(GetDlgItem(dlg, Id::FolderTree), chosen);
+    ShowInTree(dlg, chosen, true);
     const size_t slash = chosen.rfind('\\');
     SetFolderLabel(dlg, ansi::Lower(slash == std::string::npos ? chosen : chosen.substr(slash)));
 }

@@ -59,6 +59,8 @@ void BuildSendModeChooser(HWND dlg) {
     };
     AddControls(dlg, controls);
     CheckDlgButton(dlg, IdOutboxKeepCopy, Settings.Font.SaveToSentFolder2 != 0 ? BST_CHECKED : BST_UNCHECKED);
+    // The check box's text is longer than its place in some fonts: it gets the room it needs.
+    WidenControl(dlg, IdOutboxKeepCopy, CheckBoxWidthForText(GetDlgItem(dlg, IdOutboxKeepCopy)));
     CenterWindow(dlg, 1);
     MoveCursorToButton(dlg, 78, 40, 1);
     SetFocus(GetDlgItem(dlg, IdOutboxSendAll));

@@ -1,5 +1,5 @@
 // The control kit: "RichPad", a rich-text pad around a rich edit, and "BrowseForFolder", a
-// folder tree of the drives whose folders are read when they are first opened.
+// folder tree of the drives, or of one folder, whose folders are read when they are first opened.
 #include "ctlpack.h"
 
 #include <commctrl.h>
@@ -230,6 +230,9 @@ LRESULT CALLBACK PadProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 struct FolderTree {
     HWND tree = nullptr;
     std::string path;
+    // The one folder the tree shows with its sub-folders ("C:\\Mail"), without a trailing
+    // backslash; empty: the drives.
+    std::string root;
     bool quiet = false;  // no change reports while the tree is rebuilt
 };
 
@@ -248,10 +251,22 @@ std::string ItemText(HWND tree, HTREEITEM item) {
     return text;
 }
 
-std::string ItemPath(HWND tree, HTREEITEM item) {
+// The part of a rooted tree's root path before its own name ("C:\\" for "C:\\Mail").
+std::string RootParent(const std::string& root) {
+    const size_t slash = root.rfind('\\');
+    return slash == std::string::npos ? std::string() : root.substr(0, slash + 1);
+}
+
+// An item's folder: a drive root keeps its backslash ("C:\\"), any other folder has none.
+std::string ItemPath(HWND tree, HTREEITEM item, const std::string& root) {
     std::vector<std::string> parts;
     for (HTREEITEM i = item; i; i = TreeView_GetParent(tree, i)) parts.push_back(ItemText(tree, i));
     if (parts.empty()) return {};
+    if (!root.empty()) {
+        std::string path = RootParent(root);
+        for (size_t k = parts.size(); k-- > 0;) path += parts[k] + (k > 0 ? "\\" : "");
+        return path;
+    }
     std::string path = parts.back() + "\\";
     for (size_t k = parts.size() - 1; k-- > 0;) path += (k + 2 < parts.size() ? "\\" : "") + parts[k];
     return path;
@@ -268,7 +283,12 @@ HTREEITEM AddItem(HWND tree, HTREEITEM parent, const std::string& text) {
     return TreeView_InsertItem(tree, &ins);
 }
 
-void AddDrives(HWND tree) {
+// The top of the tree: the root folder under its own name, or every drive.
+void AddTop(HWND tree, const std::string& root) {
+    if (!root.empty()) {
+        AddItem(tree, TVI_ROOT, root.substr(RootParent(root).size()));
+        return;
+    }
     char drives[512] = {};
     DWORD n = GetLogicalDriveStringsA(sizeof drives - 1, drives);
     for (const char* d = drives; d < drives + n && *d; d += std::strlen(d) + 1)
@@ -276,7 +296,7 @@ void AddDrives(HWND tree) {
 }
 
 // Reads the visible sub-folders of an item once, in name order.
-void ReadFolders(HWND tree, HTREEITEM item) {
+void ReadFolders(HWND tree, HTREEITEM item, const std::string& root) {
     TVITEMA tv = {};
     tv.mask = TVIF_PARAM;
     tv.hItem = item;
@@ -284,7 +304,9 @@ void ReadFolders(HWND tree, HTREEITEM item) {
     if (tv.lParam == Read) return;
     std::vector<std::string> names;
     WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((ItemPath(tree, item) + (TreeView_GetParent(tree, item) ? "\\*" : "*")).c_str(), &fd);
+    std::string folder = ItemPath(tree, item, root);
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);
     if (h != INVALID_HANDLE_VALUE) {
         do {
             if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
@@ -310,11 +332,10 @@ HTREEITEM FindChild(HWND tree, HTREEITEM parent, const std::string& name) {
     return nullptr;
 }
 
-// Selects the folder, or the deepest existing folder on the way; true when all of it was found.
-bool SelectPath(FolderTree* ft, const std::string& wanted) {
+std::vector<std::string> PathParts(const std::string& path) {
     std::vector<std::string> parts;
     std::string part;
-    for (char c : wanted + "\\") {
+    for (char c : path + "\\") {
         if (c == '\\' || c == '/') {
             if (!part.empty()) parts.push_back(part);
             part.clear();
@@ -322,12 +343,26 @@ bool SelectPath(FolderTree* ft, const std::string& wanted) {
             part += c;
         }
     }
+    return parts;
+}
+
+// Selects the folder, or the deepest existing folder on the way; true when all of it was found.
+// A rooted tree finds only folders at or below its root.
+bool SelectPath(FolderTree* ft, const std::string& wanted) {
+    std::vector<std::string> parts = PathParts(wanted);
     if (parts.empty() || parts[0].size() != 2 || parts[0][1] != ':') return false;
+    if (!ft->root.empty()) {
+        const std::vector<std::string> above = PathParts(RootParent(ft->root));
+        if (parts.size() <= above.size()) return false;
+        for (size_t k = 0; k < above.size(); ++k)
+            if (lstrcmpiA(parts[k].c_str(), above[k].c_str()) != 0) return false;
+        parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(above.size()));
+    }
     HTREEITEM at = nullptr;
     bool whole = true;
     for (const std::string& p : parts) {
         if (at) {
-            ReadFolders(ft->tree, at);
+            ReadFolders(ft->tree, at, ft->root);
             TreeView_Expand(ft->tree, at, TVE_EXPAND);
         }
         HTREEITEM next = FindChild(ft->tree, at ? at : TVI_ROOT, p);
@@ -347,9 +382,14 @@ void Rebuild(FolderTree* ft) {
     std::string keep = ft->path;
     ft->quiet = true;
     TreeView_DeleteAllItems(ft->tree);
-    AddDrives(ft->tree);
+    AddTop(ft->tree, ft->root);
     if (!keep.empty()) SelectPath(ft, keep);
     ft->quiet = false;
+    // A rooted tree reads back only what it shows: the folder selected on the way, or nothing.
+    if (!ft->root.empty()) {
+        HTREEITEM selected = TreeView_GetSelection(ft->tree);
+        keep = selected ? ItemPath(ft->tree, selected, ft->root) : std::string();
+    }
     ft->path = keep;
 }
 
@@ -369,7 +409,7 @@ LRESULT CALLBACK FolderProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
                                        TVS_LINESATROOT | TVS_SHOWSELALWAYS,
                                    0, 0, r.right, r.bottom, w, nullptr, g_module, nullptr);
         if (!ft->tree) return -1;
-        AddDrives(ft->tree);
+        AddTop(ft->tree, ft->root);
         return 0;
     }
     case WM_NCDESTROY:
@@ -390,9 +430,9 @@ LRESULT CALLBACK FolderProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (!ft || nm->hdr.hwndFrom != ft->tree) break;
         if ((nm->hdr.code == TVN_ITEMEXPANDINGA || nm->hdr.code == TVN_ITEMEXPANDINGW) &&
             (nm->action & TVE_EXPAND))
-            ReadFolders(ft->tree, nm->itemNew.hItem);
+            ReadFolders(ft->tree, nm->itemNew.hItem, ft->root);
         if ((nm->hdr.code == TVN_SELCHANGEDA || nm->hdr.code == TVN_SELCHANGEDW) && !ft->quiet) {
-            ft->path = nm->itemNew.hItem ? ItemPath(ft->tree, nm->itemNew.hItem) : std::string();
+            ft->path = nm->itemNew.hItem ? ItemPath(ft->tree, nm->itemNew.hItem, ft->root) : std::string();
             SendMessageA(NotifyTarget(w), WM_COMMAND, MAKEWPARAM(ControlId(w), CPN_SELCHANGE),
                          reinterpret_cast<LPARAM>(w));
         }
@@ -414,6 +454,22 @@ LRESULT CALLBACK FolderProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case CPM_REFRESH:
         Rebuild(ft);
         return 1;
+    case CPM_ROOT: {
+        const char* text = reinterpret_cast<const char*>(lp);
+        size_t n = 0;
+        while (text && n < static_cast<size_t>(wp) && text[n]) ++n;
+        std::string root(text ? text : "", n);
+        while (root.size() > 3 && (root.back() == '\\' || root.back() == '/')) root.pop_back();
+        // A drive ("C:" or "C:\\") is the tree of the drives.
+        if (root.size() <= 3) root.clear();
+        if (!root.empty()) {
+            const DWORD attributes = GetFileAttributesA(root.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+        }
+        ft->root = root;
+        Rebuild(ft);
+        return 1;
+    }
     }
     return DefWindowProcA(w, msg, wp, lp);
 }

@@ -994,6 +994,21 @@ LRESULT GridMessage(Grid* gp, UINT msg, WPARAM wp, LPARAM lp) {
         UpdateScrollBars(g);
         return r;
     }
+    case GM_GET_COLUMN_WIDTH:
+        return iw < 0 || static_cast<size_t>(iw) >= g.cols.size() ? 0 : ColumnPixels(g, iw);
+    case GM_MEASURE_TEXT: {
+        if (iw < 0 || static_cast<size_t>(iw) >= g.cols.size() || !lp) return 0;
+        const Column& col = g.cols[iw];
+        const std::string text = TextOf(reinterpret_cast<const GridCellText*>(lp));
+        HDC dc = GetDC(g.hwnd);
+        HGDIOBJ old = SelectObject(dc, FontFor(g, col.fontId, col.points ? col.points : kDefaultPoints, false));
+        RECT r{0, 0, 0, 0};
+        DrawTextA(dc, text.data(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(g.hwnd, dc);
+        // The text, its padding on both sides and the grid line.
+        return r.right - r.left + 2 * kTextPad + 1;
+    }
     case GM_SET_COLUMN_FONT: return ForColumn(g, wp, [&](Column& c) { c.fontId = il; });
     case GM_SET_COLUMN_FONT_SIZE: return ForColumn(g, wp, [&](Column& c) { c.points = std::clamp(il, 0, 72); });
     case GM_SET_COLUMN_TEXT_COLOR: return ForColumn(g, wp, [&](Column& c) { c.fore = static_cast<COLORREF>(lp); });

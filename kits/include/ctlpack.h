@@ -6,10 +6,11 @@
 // WM_GETTEXT and WM_GETTEXTLENGTH sent to the pad go to the rich edit; its WM_COMMAND
 // notifications reach the pad's parent as the pad's own, its WM_NOTIFY records unchanged.
 //
-// "BrowseForFolder": a folder tree of the drives. When its selection changes, by the user or by a
-// path set with CPM_PATH, it sends its parent WM_COMMAND with its id and the notification code
-// CPN_SELCHANGE, and the control's window as lParam. Its path reads back without a trailing
-// backslash, except for a drive root ("C:\").
+// "BrowseForFolder": a folder tree of the drives, or of one root folder and the folders below it
+// (CPM_ROOT). When its selection changes, by the user or by a path set with CPM_PATH, it sends
+// its parent WM_COMMAND with its id and the notification code CPN_SELCHANGE, and the control's
+// window as lParam. Its path reads back without a trailing backslash, except for a drive root
+// ("C:\").
 #include <windows.h>
 #include <cstdint>
 
@@ -33,6 +34,12 @@ enum : UINT {
     CPM_GETLENGTH = 11030,
     // BrowseForFolder (1, 0): reads the drives and folders afresh, keeping the selected path.
     CPM_REFRESH = 11031,
+    // BrowseForFolder (length with the terminating zero, folder): the tree shows that folder
+    // under its own name, with the folders below it, and nothing above; paths outside it are
+    // not found. An empty text or a drive gives the tree of the drives again. Keeps the
+    // selected path when it lies in the new tree, without a change report. Returns 1, 0 when
+    // the folder does not exist.
+    CPM_ROOT = 11032,
     // RichPad (option flags, 0): returns the flags before. See CPO_*.
     CPM_SETOPTION = 11036,
     // RichPad (0, face name): the face of the plain text and of text typed later. Returns 1.

@@ -109,6 +109,9 @@ enum : UINT {
     GM_SET_CELL_TEXT = 1149,         // 0, GridCellText*
     GM_GET_CELL_TEXT = 1150,         // 0, GridCellText*: fills the record -> length
     GM_SET_COLUMN_WIDTH = 1230,      // column, pixels: 0 hides the column
+    GM_GET_COLUMN_WIDTH = 1231,      // column, 0 -> its width in pixels as drawn, at the grid's zoom
+    GM_MEASURE_TEXT = 1232,          // column, GridCellText*: -> the width in pixels a cell of the
+                                     // column needs for the text, in its font at the grid's zoom
     GM_REDRAW = 1244,                // 0, 0: repaints now
     GM_SET_HEADER_FONT_SIZE = 1268,  // 1 the title row or 0 the row-header column, points
     GM_GET_ROW_COUNT = 1273,         // 0, 0 -> data rows (at least 1)
@@ -129,6 +132,7 @@ enum : UINT {
     GM_DELETE_ROWS = 1460,           // n, 0: removes the last n rows; removing all leaves one
                                      // empty row -> data rows
     GM_SORT = 1496,                  // column, mode: sorts the GM_SET_SORT_ROWS rows on the column
+
     GM_USE_CURSOR = 1196,            // 21, 0: the mouse cursor given by GM_SET_CURSOR is used
     GM_SET_CURSOR = 1245,            // 21, HCURSOR
 

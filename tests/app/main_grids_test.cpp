@@ -10,6 +10,8 @@
 #include "receive/accounts_grid.h"
 #include "receive/check_commands.h"
 #include "receive/header_grids.h"
+#include "app/main_commands.h"
+#include "base/settings.h"
 #include "app/main_window.h"
 #include "support/program_folder.h"
 #include "toolkit/dialog.h"
@@ -138,4 +140,48 @@ TEST_F(MainGrids, TickingAnAccountStoresItsActiveFlagButNotForAnOldHiddenOne) {
         EXPECT_EQ(bytes[(s.row - 1) * 266 + 31], s.stored) << s.row << " " << s.state;
         EXPECT_EQ(AccountTable.Active[s.row], s.stored);
     }
+}
+
+// Fonts do not grow in step with the zoom: at every zoom the date column holds the widest date
+// text, measured here in the cells' own font (Arial at the grid's size, zoomed).
+TEST_F(MainGrids, TheDateColumnHoldsAWholeDateAtEveryZoom) {
+    Settings.Font.Zoom = 100;
+    ASSERT_EQ(BuildMainHeaderGrid(dlg, MainId::MainGrid), 0);
+    ASSERT_EQ(BuildKnownHeaderGrid(dlg, MainId::KnownGrid), 0);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    const int points = HeaderCellFontSize(MainGeometry.ScreenDpiY);
+    auto widestDate = [&](int zoom) {
+        HFONT font = CreateFontA(-MulDiv(MulDiv(points, dpi, 72), zoom, 100), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_SWISS, "Arial");
+        HGDIOBJ old = SelectObject(screen, font);
+        int widest = 0;
+        for (const char* month : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}) {
+            const std::string date = std::string("28 ") + month + " 2026 23:58:59";
+            SIZE size{};
+            GetTextExtentPoint32A(screen, date.c_str(), static_cast<int>(date.size()), &size);
+            widest = std::max(widest, static_cast<int>(size.cx));
+        }
+        SelectObject(screen, old);
+        DeleteObject(font);
+        return widest;
+    };
+    for (int zoom = 100; zoom <= 390; zoom += 10) {
+        SCOPED_TRACE(zoom);
+        if (zoom > 100) ZoomIn();
+        ASSERT_EQ(Settings.Font.Zoom, zoom);
+        const int text = widestDate(zoom);
+        for (HWND grid : {HeaderLists.MainHeaderGrid, HeaderLists.KnownHeaderGrid}) {
+            // The text, three pixels of padding on each side and the grid line.
+            EXPECT_GE(SendMessageA(grid, GM_GET_COLUMN_WIDTH, 13, 0), text + 7);
+            // The subject column gave up the room: the columns still end where they did.
+            const int extra = static_cast<int>(SendMessageA(grid, GM_GET_COLUMN_WIDTH, 13, 0)) - MulDiv(130, zoom, 100);
+            EXPECT_NEAR(SendMessageA(grid, GM_GET_COLUMN_WIDTH, 11, 0) + extra,
+                        MulDiv(HeaderColumnWidths(MainGeometry.Size.cx, MainGeometry.MenuColumnWidth, false)[11], zoom, 100),
+                        2);
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    Settings.Font.Zoom = 100;
 }

@@ -1,7 +1,9 @@
 #include "ctlpack.h"
 #include <gtest/gtest.h>
+#include <commctrl.h>
 #include <richedit.h>
 #include <string>
+#include <vector>
 #include "toolkit/ctlpack_calls.h"
 #include "support/temp_folder.h"
 
@@ -206,4 +208,65 @@ TEST_F(CtlPack, FolderTreeSelectsPathsAndReportsChanges) {
     EXPECT_EQ(1, SetFolderBrowserPath(tree, root));
     EXPECT_EQ(0, lstrcmpiA(root.c_str(), Read(tree).c_str())) << Read(tree);
     EXPECT_EQ(0, SetFolderBrowserPath(nullptr, root));
+}
+
+// A tree with a root shows that folder under its own name and the folders below it, nothing
+// above or beside it; an empty root gives the drives again and keeps the selection.
+TEST_F(CtlPack, FolderTreeWithARootShowsOnlyThatFolderAndBelowIt) {
+    TempFolder t;
+    t.Folder("Mail");
+    t.Folder("Mail\\Inbox");
+    t.Folder("Mail\\Inbox\\Old");
+    t.Folder("Mail\\Sent");
+    t.Folder("Other");
+    HWND tree = Make("BrowseForFolder", 7906);
+    ASSERT_NE(nullptr, tree);
+    HWND view = Inner(tree);
+    auto text = [&](HTREEITEM item) {
+        char buffer[MAX_PATH] = {};
+        TVITEMA tv{};
+        tv.mask = TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = buffer;
+        tv.cchTextMax = MAX_PATH;
+        TreeView_GetItem(view, &tv);
+        return std::string(buffer);
+    };
+    const std::string mail = t.Path() + "Mail";
+    EXPECT_EQ(1, SetFolderBrowserRoot(tree, mail + "\\"));
+    EXPECT_EQ(0, reports.count);
+    HTREEITEM top = TreeView_GetRoot(view);
+    ASSERT_NE(nullptr, top);
+    EXPECT_EQ("Mail", text(top));
+    EXPECT_EQ(nullptr, TreeView_GetNextSibling(view, top)) << "one top item: no drives";
+
+    struct Case {
+        std::string path;
+        LRESULT found;
+        std::string selected;
+    } cases[] = {
+        {mail + "\\Inbox\\Old", 1, mail + "\\Inbox\\Old"},
+        {mail, 1, mail},
+        {mail + "\\Sent\\", 1, mail + "\\Sent"},
+        {t.Path() + "Other", 0, mail + "\\Sent"},  // beside the root: not found, nothing changes
+        {t.Path(), 0, mail + "\\Sent"},            // above it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(c.found, SetFolderBrowserPath(tree, c.path));
+        EXPECT_EQ(0, lstrcmpiA(c.selected.c_str(), Read(tree).c_str())) << Read(tree);
+    }
+    std::vector<std::string> below;
+    for (HTREEITEM i = TreeView_GetChild(view, top); i; i = TreeView_GetNextSibling(view, i)) below.push_back(text(i));
+    EXPECT_EQ((std::vector<std::string>{"Inbox", "Sent"}), below);
+
+    EXPECT_EQ(0, SetFolderBrowserRoot(tree, t.Path() + "Nowhere"));
+    EXPECT_EQ("Mail", text(TreeView_GetRoot(view))) << "a missing folder leaves the tree as it was";
+
+    const int before = reports.count;
+    EXPECT_EQ(1, SetFolderBrowserRoot(tree, ""));
+    EXPECT_EQ(before, reports.count) << "re-rooting reports nothing";
+    EXPECT_EQ(0, lstrcmpiA((mail + "\\Sent").c_str(), Read(tree).c_str())) << Read(tree);
+    const std::string drive = text(TreeView_GetRoot(view));
+    EXPECT_TRUE(drive.size() == 2 && drive[1] == ':') << drive;
 }

@@ -402,3 +402,34 @@ TEST_F(CheckServerTest, ConnectionLostRightAfterTheLogInIsToldNotShownAsAnEmptyM
     EXPECT_EQ(" ", GridGetText(AccountsList.AccountsGrid, 2, 1)) << "no count of 0";
     EXPECT_EQ(0, ServerHeaderCount);
 }
+
+// Two accounts with the same log-in and server share one stored password; when it is wrong,
+// each account fails in turn, and each retry question names the account it is about.
+TEST_F(CheckServerTest, AWrongSharedPasswordNamesEachFailingAccountInItsQuestion) {
+    ASSERT_TRUE(DovecotPeer::Available()) << "Dovecot is missing (make test installs it)";
+    // A log-in name of this test's own: stored passwords are shared by every test of the machine.
+    const std::string user = "sharer" + std::to_string(GetCurrentProcessId());
+    DovecotPeer server(user, "secret");
+    server.AddMessage(Message("Friend <friend@known.org>", "Waiting"));
+    ASSERT_TRUE(server.Start()) << server.LogText();
+    Accounts({server.Port(), server.Port()}, user, "not the password");
+    ASSERT_TRUE(ReadAccountRecord(2));
+    EXPECT_EQ(GetAccountPassword(CurrentAccountRecord), "not the password") << "one password for both";
+
+    BoxAnswers boxes({"No", "No"});
+    CheckAllAccounts();
+
+    const std::vector<std::string> texts = boxes.Texts();
+    ASSERT_EQ(texts.size(), 2u) << server.LogText();
+    for (int account = 1; account <= 2; ++account) {
+        SCOPED_TRACE(account);
+        const std::string& text = texts[account - 1];
+        EXPECT_EQ(text.rfind("Account: Account " + std::to_string(account) + "\r\n\r\nThe mailhost reports:\r\nError: -ERR", 0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find("Authentication failed"), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.size() - 11), "\r\n\r\nRetry ?");
+    }
+    EXPECT_EQ(0, ServerHeaderCount);
+    EXPECT_EQ((std::vector<int>{1}), server.RemainingMessages());
+}

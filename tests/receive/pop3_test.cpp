@@ -133,8 +133,8 @@ TEST_F(Pop3Test, RefusedPasswordCostsThreeAttemptsEachAfterTheRetryQuestion) {
         EXPECT_EQ("", server.Mismatch());
         ASSERT_EQ(c.answers.size(), boxes.Texts().size()) << "a question before every retry, none after the last";
         for (size_t i = 0; i < boxes.Texts().size(); ++i)
-            EXPECT_EQ("The mailhost reports:\r\nError: -ERR [AUTH] wrong " + std::to_string(i + 1) +
-                          "\r\n\r\nRetry ?",
+            EXPECT_EQ("Account: Home\r\n\r\nThe mailhost reports:\r\nError: -ERR [AUTH] wrong " +
+                          std::to_string(i + 1) + "\r\n\r\nRetry ?",
                       boxes.Texts()[i]);
         EXPECT_EQ("Error: -ERR [AUTH] wrong " + std::to_string(c.connections), Pop3.StatusText);
         EXPECT_EQ(std::string(AccountFieldText(CurrentAccountRecord.Title)), "Home");
@@ -220,7 +220,7 @@ TEST_F(Pop3Test, UnreachableServerAsksWithNoReplyText) {
     EXPECT_FALSE(Pop3Login(1));
     EXPECT_EQ("No reply from Server.", Pop3.StatusText);
     ASSERT_EQ(2u, boxes.Texts().size());
-    EXPECT_EQ("The mailhost reports:\r\nNo reply from Server.\r\n\r\nRetry ?", boxes.Texts()[0]);
+    EXPECT_EQ("Account: Home\r\n\r\nThe mailhost reports:\r\nNo reply from Server.\r\n\r\nRetry ?", boxes.Texts()[0]);
 }
 
 TEST_F(Pop3Test, DuringTheWatchAFailedAttemptEndsTheLogInWithoutAQuestion) {
@@ -709,7 +709,8 @@ TEST_F(Pop3Test, SilentServerCostsOneTimeoutWhileTheWindowsAnswerAndStopEndsIt) 
         EXPECT_GT(timerTicks, static_cast<int>(c.atLeastMs / 100)) << "the window thread's messages ran meanwhile";
         ASSERT_EQ(c.questions, boxes.Texts().size());
         if (c.questions)
-            EXPECT_EQ("The mailhost reports:\r\nError: The server did not answer within 30 seconds.\r\n\r\nRetry ?",
+            EXPECT_EQ("Account: Home\r\n\r\nThe mailhost reports:\r\nError: The server did not answer within 30 "
+                      "seconds.\r\n\r\nRetry ?",
                       boxes.Texts()[0]);
         EXPECT_EQ(0u, Pop3.Socket.load());
         server.WaitDone(3000);

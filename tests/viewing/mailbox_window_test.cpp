@@ -342,3 +342,57 @@ TEST_F(MailboxWindowTest, TheBrowserViewsDownOpensTheNextRowsPreviewStraightInto
     MainWindow = nullptr;
     DestroyWindow(owner);
 }
+
+namespace {
+class MailboxWindowTooltip : public MailboxFixture {};
+}  // namespace
+
+// The longest tooltip of the window, shown as a user sees it with the pointer on Extract: its
+// bubble holds the whole text, measured in the tooltip's own font, and stays on the screen.
+TEST_F(MailboxWindowTooltip, TheExtractTipShowsItsWholeText) {
+    HWND owner = stand_in::OpenDialog("main");
+    MainWindow = owner;
+    const std::string tipText = "Extract Pictures, Music etc. from marked message(s) and store in a folder";
+    bool ran = false;
+    WindowWatch::When(Id::Done, [&](HWND w) {
+        ran = true;
+        ShowToolTips = 1;
+        RECT button;
+        GetWindowRect(GetDlgItem(w, Id::Extract), &button);
+        SetForegroundWindow(w);
+        SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        HWND tip = DialogTooltipWindow(w);
+        ASSERT_NE(tip, nullptr);
+        SendMessageA(tip, TTM_POPUP, 0, 0);
+        for (int i = 0; i < 20 && !IsWindowVisible(tip); ++i) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            Sleep(50);
+        }
+        ASSERT_TRUE(IsWindowVisible(tip));
+        char shown[128] = {};
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.hwnd = w;
+        tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(w, Id::Extract));
+        tool.lpszText = shown;
+        SendMessageA(tip, TTM_GETTEXTA, sizeof shown, reinterpret_cast<LPARAM>(&tool));
+        EXPECT_EQ(std::string(tool.lpszText ? tool.lpszText : ""), tipText);
+
+        HDC dc = GetDC(tip);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(tip, WM_GETFONT, 0, 0)));
+        SIZE text{};
+        GetTextExtentPoint32A(dc, tipText.c_str(), static_cast<int>(tipText.size()), &text);
+        SelectObject(dc, old);
+        ReleaseDC(tip, dc);
+        RECT bubble;
+        GetWindowRect(tip, &bubble);
+        EXPECT_GE(bubble.right - bubble.left, text.cx);
+        EXPECT_GE(bubble.left, 0);
+        EXPECT_LE(bubble.right, GetSystemMetrics(SM_CXSCREEN));
+        SendMessageA(tip, TTM_POP, 0, 0);
+        WindowWatch::Press(w, Id::Done);
+    });
+    OpenMailboxWindow(owner);
+    EXPECT_TRUE(ran);
+}

@@ -215,3 +215,48 @@ TEST_F(OutboxSending, NamesAndSubjectsOutsideAsciiArriveAsTyped) {
     EXPECT_EQ(GetAddresseeName(copy), e.toName);
     EXPECT_EQ(GetMessageSubject(copy), e.subject);
 }
+
+// Every text of the chooser shows whole: each control is as wide as its text measured in its
+// own font (a check box also holds its box and the gap before the text), and lies inside the
+// chooser.
+TEST_F(OutboxSending, TheChoosersTextsShowWhole) {
+    bool ran = false;
+    WindowWatch::When(IdOutboxSendAll, [&](HWND chooser) {
+        ran = true;
+        RECT client;
+        GetClientRect(chooser, &client);
+        struct Row {
+            int id;
+            const char* text;
+            int besides;  // what the control draws beside its text
+        } rows[] = {
+            {IdOutboxSendHighlighted, "Send High-lighted Message Only", 0},
+            {IdOutboxSendAll, "Send All Message", 0},
+            {IdOutboxLimitLabel, "Limit:", 0},
+            {IdOutboxSendNumber, "Send A Number Of Messages", 0},
+            {IdOutboxKeepCopy, "Store a copy of each message in the SENT box", GetSystemMetrics(SM_CXMENUCHECK) + 2},
+            {IdOutboxCancel, "Cancel", 0},
+        };
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.text);
+            HWND control = GetDlgItem(chooser, r.id);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(testing_support::TextOf(control), r.text);
+            HDC dc = GetDC(control);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
+            SIZE text{};
+            GetTextExtentPoint32A(dc, r.text, static_cast<int>(strlen(r.text)), &text);
+            SelectObject(dc, old);
+            ReleaseDC(control, dc);
+            RECT place;
+            GetWindowRect(control, &place);
+            MapWindowPoints(nullptr, chooser, reinterpret_cast<POINT*>(&place), 2);
+            EXPECT_GE(place.right - place.left, text.cx + r.besides);
+            EXPECT_GE(place.left, 0);
+            EXPECT_LE(place.right, client.right);
+        }
+        WindowWatch::Press(chooser, IdOutboxCancel);
+    });
+    EXPECT_EQ(ChooseOutboxSendMode(host), OutboxSendMode::Cancelled);
+    EXPECT_TRUE(ran);
+}
