@@ -30,15 +30,7 @@ std::string SelectedName(HWND browser) {
     for (HWND child = nullptr; !tree && (child = FindWindowExA(browser, child, nullptr, nullptr));)
         tree = FindWindowExA(child, nullptr, WC_TREEVIEWA, nullptr);
     const HTREEITEM item = tree ? TreeView_GetSelection(tree) : nullptr;
-    if (!item) return "";
-    char text[MAX_PATH] = {};
-    TVITEMA tv{};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = MAX_PATH;
-    TreeView_GetItem(tree, &tv);
-    return text;
+    return item ? TreeItemText(tree, item) : "";
 }
 
 void CALLBACK RecheckStart(HWND browser, UINT, UINT_PTR timer, DWORD) {

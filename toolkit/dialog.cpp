@@ -352,6 +352,17 @@ std::string ControlText(HWND dlg, int id) {
     return text;
 }
 
+std::string TreeItemText(HWND tree, HTREEITEM item) {
+    char text[MAX_PATH] = {};
+    TVITEMA tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = MAX_PATH;
+    TreeView_GetItem(tree, &tv);
+    return text;
+}
+
 int TextWidthInControl(HWND control, const std::string& text) {
     if (!control) return 0;
     HDC dc = GetDC(control);

@@ -60,6 +60,8 @@ HWND AddCheckBox(HWND dlg, int id, const std::string& text, int x, int y, int w,
 HWND AddGrid(HWND dlg, int id, const std::string& size, DWORD style, int x, int y, int w, int h);
 // The text of a dialog's control.
 std::string ControlText(HWND dlg, int id);
+// The text of an item of a tree view.
+std::string TreeItemText(HWND tree, HTREEITEM item);
 // The width in pixels of a text drawn in the control's font.
 int TextWidthInControl(HWND control, const std::string& text);
 // The width a check box needs to show its box and its whole text in its font.

@@ -21,6 +21,15 @@ namespace {
 
 constexpr DWORD kTimeout = 30000;
 
+// A program folder with one account and the three mailbox folders.
+void MakeMailboxFolders(TempProgramFolder& folder) {
+    ASSERT_TRUE(folder.Ready());
+    ASSERT_TRUE(WriteBytes(folder.File("om-srv50.dat"), testing_support::AccountRecordBytes({.title = "Home", .active = '1'})));
+    for (const char* sub : {"OM_Data", "OM_Data\\MAILBOX", "OM_Data\\MAILBOX\\Inbox", "OM_Data\\MAILBOX\\Sent",
+                            "OM_Data\\MAILBOX\\Outbox"})
+        CreateDirectoryA(folder.File(sub).c_str(), nullptr);
+}
+
 std::string Message(const std::string& subject) {
     return "From: Ann <ann@x.test>\r\nTo: me@here.test\r\nSubject: " + subject +
            "\r\nDate: Mon, 05 Jan 2009 14:22:00 +0000\r\n\r\nHello.\r\n";
@@ -30,11 +39,7 @@ std::string Message(const std::string& subject) {
 
 TEST(MailboxCommands, InboxOutboxAndSentOpenTheMailboxWindowOnTheirFolders) {
     TempProgramFolder folder;
-    ASSERT_TRUE(folder.Ready());
-    ASSERT_TRUE(WriteBytes(folder.File("om-srv50.dat"), testing_support::AccountRecordBytes({.title = "Home", .active = '1'})));
-    for (const char* sub : {"OM_Data", "OM_Data\\MAILBOX", "OM_Data\\MAILBOX\\Inbox", "OM_Data\\MAILBOX\\Sent",
-                            "OM_Data\\MAILBOX\\Outbox"})
-        CreateDirectoryA(folder.File(sub).c_str(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(MakeMailboxFolders(folder));
     ASSERT_TRUE(WriteBytes(folder.File("OM_Data\\MAILBOX\\Inbox\\letter.eml"), Message("Letter")));
     ASSERT_TRUE(WriteBytes(folder.File("OM_Data\\MAILBOX\\Sent\\--09-01-05 142200  Sent.eml"), Message("Sent")));
     ASSERT_TRUE(folder.Start());
@@ -83,11 +88,7 @@ void Press(HWND window, int id) {
 
 TEST(MailboxCommands, ThePreviewOfEachFolderSaysWhatItsMessageIsWhateverWasViewedBefore) {
     TempProgramFolder folder;
-    ASSERT_TRUE(folder.Ready());
-    ASSERT_TRUE(WriteBytes(folder.File("om-srv50.dat"), testing_support::AccountRecordBytes({.title = "Home", .active = '1'})));
-    for (const char* sub : {"OM_Data", "OM_Data\\MAILBOX", "OM_Data\\MAILBOX\\Inbox", "OM_Data\\MAILBOX\\Sent",
-                            "OM_Data\\MAILBOX\\Outbox"})
-        CreateDirectoryA(folder.File(sub).c_str(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(MakeMailboxFolders(folder));
     // A message the user sent to Carol in December, kept as the sender keeps it: its name holds a
     // date digit "1" where a received message's name holds the priority.
     SYSTEMTIME december{2026, 12, 4, 17, 12, 0, 5, 0};

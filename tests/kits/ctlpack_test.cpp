@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "toolkit/ctlpack_calls.h"
+#include "toolkit/dialog.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -222,16 +223,7 @@ TEST_F(CtlPack, FolderTreeWithARootShowsOnlyThatFolderAndBelowIt) {
     HWND tree = Make("BrowseForFolder", 7906);
     ASSERT_NE(nullptr, tree);
     HWND view = Inner(tree);
-    auto text = [&](HTREEITEM item) {
-        char buffer[MAX_PATH] = {};
-        TVITEMA tv{};
-        tv.mask = TVIF_TEXT;
-        tv.hItem = item;
-        tv.pszText = buffer;
-        tv.cchTextMax = MAX_PATH;
-        TreeView_GetItem(view, &tv);
-        return std::string(buffer);
-    };
+    auto text = [&](HTREEITEM item) { return TreeItemText(view, item); };
     const std::string mail = t.Path() + "Mail";
     EXPECT_EQ(1, SetFolderBrowserRoot(tree, mail + "\\"));
     EXPECT_EQ(0, reports.count);

@@ -97,8 +97,20 @@ protected:
         ASSERT_NE(pictures, nullptr);
         ViewingPictureModule = pictures;
         ASSERT_TRUE(stand_in::MakeTempFolder(folder));
-        ProgramFolder = folder;
         ProgramTitle = "Ostra Mail VOVU";
+        UseProgramFolder(folder);
+        Settings.Font.Zoom = 100;
+        Settings.Colors.MainColor = RGB(20, 30, 60);
+        Settings.Colors.MainBkgColor = RGB(255, 255, 255);
+        Settings.Colors.MainBorderColor = RGB(70, 90, 140);
+        Settings.Flags = {};
+        stand_in::SetMainMeasures(false);
+        CurrentFilePath.clear();
+    }
+    // The program folder with its mailbox folders, and the paths that lead into it.
+    void UseProgramFolder(const std::string& programFolder) {
+        folder = programFolder;
+        ProgramFolder = folder;
         for (const char* sub : {"OM_Data", "OM_Data\\MAILBOX", "OM_Data\\MAILBOX\\Inbox", "OM_Data\\MAILBOX\\Outbox",
                                 "OM_Data\\MAILBOX\\Sent", "OM_Data\\OM_System"})
             CreateDirectoryA((folder + sub).c_str(), nullptr);
@@ -110,13 +122,6 @@ protected:
         AppPaths.MostUsedFoldersPath = folder + "OM_Data\\OM_System\\om_pfolders.dat";
         AppPaths.AddressBookPath = folder + "om-abook.dat";
         AppPaths.NotesFilePath = folder + "om-notes.txt";
-        Settings.Font.Zoom = 100;
-        Settings.Colors.MainColor = RGB(20, 30, 60);
-        Settings.Colors.MainBkgColor = RGB(255, 255, 255);
-        Settings.Colors.MainBorderColor = RGB(70, 90, 140);
-        Settings.Flags = {};
-        stand_in::SetMainMeasures(false);
-        CurrentFilePath.clear();
     }
     void TearDown() override {
         if (host) DestroyWindow(host);

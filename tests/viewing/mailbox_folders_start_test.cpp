@@ -8,6 +8,7 @@
 
 #include "text/text_util.h"
 #include "toolkit/choosers.h"
+#include "toolkit/dialog.h"
 #include "mailbox/viewer_state.h"
 
 using namespace mailbox_test;
@@ -16,16 +17,7 @@ namespace Id = MailboxWindowId;
 
 namespace {
 
-std::string ItemText(HWND view, HTREEITEM item) {
-    char text[MAX_PATH] = {};
-    TVITEMA tv{};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = MAX_PATH;
-    TreeView_GetItem(view, &tv);
-    return text;
-}
+std::string ItemText(HWND view, HTREEITEM item) { return TreeItemText(view, item); }
 
 // The shell's folder browser open on this thread: a dialog with a tree and an OK button that is
 // not the mailbox window.
@@ -92,18 +84,12 @@ protected:
         if (HasFatalFailure()) return;
         if (GetFileAttributesA("Z:\\tmp") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no Z:\\tmp here";
         testing_support::DeleteTree(folder);
-        folder = "Z:\\tmp\\oml-start-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()) + "\\";
-        for (const char* sub : {"", "OM_Data", "OM_Data\\MAILBOX", "OM_Data\\MAILBOX\\Inbox", "OM_Data\\MAILBOX\\Outbox",
-                                "OM_Data\\MAILBOX\\Sent", "OM_Data\\OM_System", "om_data\\om_unpacked"})
-            ASSERT_TRUE(CreateDirectoryA((folder + sub).c_str(), nullptr)) << folder + sub;
-        ProgramFolder = folder;
-        inbox = folder + "OM_Data\\MAILBOX\\Inbox\\";
-        outbox = folder + "OM_Data\\MAILBOX\\Outbox\\";
-        sent = folder + "OM_Data\\MAILBOX\\Sent\\";
-        AppPaths.CurrentMailboxFolder = inbox;
-        AppPaths.MostUsedMailboxesPath = folder + "OM_Data\\OM_System\\om_ifolders.dat";
-        AppPaths.MostUsedFoldersPath = folder + "OM_Data\\OM_System\\om_pfolders.dat";
-        AppPaths.NotesFilePath = folder + "om-notes.txt";
+        const std::string moved =
+            "Z:\\tmp\\oml-start-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()) + "\\";
+        ASSERT_TRUE(CreateDirectoryA(moved.c_str(), nullptr)) << moved;
+        UseProgramFolder(moved);
+        ASSERT_TRUE(CreateDirectoryA((folder + "om_data\\om_unpacked").c_str(), nullptr));
+        ASSERT_EQ(GetFileAttributesA(inbox.c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY) << inbox;
         Settings.Save.LastCopyToFolder.clear();
         Settings.Name.ExtractFolder.clear();
         Settings.Save.UnpackFolder.clear();
