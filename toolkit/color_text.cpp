@@ -43,3 +43,10 @@ void HexToRgb(const std::string& text, int& red, int& green, int& blue) {
     green = static_cast<int>(LeadingHex(six.substr(2, 2)));
     blue = static_cast<int>(LeadingHex(six.substr(4, 2)));
 }
+
+std::string TidyColorCode(const std::string& typed) {
+    std::string code;
+    for (char c : typed)
+        if (c != '#') code += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return SixCharacters(code);
+}

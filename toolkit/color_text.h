@@ -12,3 +12,6 @@ std::string ColorToHex(uint32_t color);
 uint32_t HexToColor(const std::string& text);
 // The text padded or cut as HexToColor does, its three pairs read as red, green and blue.
 void HexToRgb(const std::string& text, int& red, int& green, int& blue);
+// A colour code as a user typed it, tidied: every "#" dropped, filled with "0" or cut to six
+// characters, upper case. Other characters stay as they are, for the caller to refuse.
+std::string TidyColorCode(const std::string& typed);

@@ -38,3 +38,13 @@ TEST(ColorText, HexToRgbReadsThePairs) {
         EXPECT_EQ(b, c.b) << c.text;
     }
 }
+
+TEST(ColorText, TidyColorCodeDropsHashesFillsCutsAndRaisesTheCase) {
+    const struct {
+        const char* typed;
+        const char* tidy;
+    } cases[] = {{"#ff8800", "FF8800"}, {"", "000000"}, {"12345", "123450"}, {"#", "000000"},
+                 {"1234567", "123456"}, {"a#b#c", "ABC000"}, {"12g45z", "12G45Z"}, {"#12 4", "12 400"},
+                 {"##abcdef12", "ABCDEF"}};
+    for (const auto& c : cases) EXPECT_EQ(TidyColorCode(c.typed), c.tidy) << c.typed;
+}

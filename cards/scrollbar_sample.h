@@ -1,0 +1,25 @@
+#pragma once
+// The sample picture of a scroll bar that the scroll-bar colour windows draw in the seven part
+// colours they edit.
+#include <windows.h>
+
+// The seven part colours of a scroll bar (COLORREF numbers, red in the low byte).
+struct ScrollbarPartColors {
+    COLORREF Arrow = 0;       // the arrow glyphs
+    COLORREF Light3D = 0;     // outer top and left edge of the buttons and the thumb
+    COLORREF HiLight = 0;     // inner top and left edge
+    COLORREF Face = 0;        // face of the buttons and the thumb
+    COLORREF Shadow = 0;      // inner bottom and right edge
+    COLORREF DarkShadow = 0;  // outer bottom and right edge
+    COLORREF Track = 0;       // the track between the buttons
+};
+
+// The colours Reset applies.
+constexpr ScrollbarPartColors DefaultScrollbarParts{0, 13423316, 16777215, 13423316, 8684164, 4473412, 14474972};
+
+// The sample, in pixels from the area's top left corner: the area white, a vertical scroll bar
+// from x 10 to 40 (up button y 10 to 33, thumb to 74, track to 98, down button to 123), the
+// buttons and the thumb raised by a two-pixel edge, five-row arrows centred at x 24 from y 19
+// (up) and 107 (down), and the parts' names in red at x 50 from y 16, 11 pixels apart, each
+// with a leader line to its part.
+void DrawScrollbarSample(HDC dc, const RECT& area, const ScrollbarPartColors& colors);
