@@ -1,0 +1,118 @@
+// The card file on disk: the working card om_gcard.ini in a temporary program folder and saved
+// ".omc" cards in a folder of their own, with the pictures and sounds they name.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "base/paths.h"
+#include "cards/greeting_card.h"
+#include "support/program_folder.h"
+
+using testing_support::FileOrMissing;
+using testing_support::PathExists;
+using testing_support::WriteBytes;
+
+namespace {
+
+class GreetingCardTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = testing_support::NewTempFolderPath("gcard");
+        for (const std::string& f :
+             {folder, folder + "OM_Data", folder + "OM_Data\\OM_System", folder + "cards", folder + "pics"})
+            ASSERT_TRUE(CreateDirectoryA(f.c_str(), nullptr)) << f;
+        ProgramFolder = folder;
+        AppPaths = AppPathSet{};
+        SetPathGroup1(AppPaths, folder);
+        SetPathGroup2(AppPaths, folder);
+        ASSERT_EQ(AppPaths.GreetingCardPath, folder + "OM_Data\\OM_System\\om_gcard.ini");
+        CardSettings = CardSettingsValues{};
+    }
+    void TearDown() override {
+        CardSettings = CardSettingsValues{};
+        testing_support::DeleteTree(folder);
+    }
+    std::string folder;
+};
+
+}  // namespace
+
+TEST_F(GreetingCardTest, MissingWorkingCardIsWrittenWithTheDefaultLines) {
+    ASSERT_FALSE(PathExists(AppPaths.GreetingCardPath));
+    EXPECT_TRUE(ReadCardFile());
+    EXPECT_EQ(FileOrMissing(AppPaths.GreetingCardPath), DefaultCardFileText());
+    EXPECT_EQ(CardSettings.BGFile, folder + "om_data\\om_stationery");
+    EXPECT_EQ(CardSettings.FontFace, "Arial");
+    EXPECT_EQ(CardSettings.Number, "0");
+
+    // Any file whose name ends so counts as a working card, whatever its letter case.
+    const std::string other = folder + "cards\\OM_GCARD.INI";
+    EXPECT_TRUE(ReadCardFile(other));
+    EXPECT_EQ(FileOrMissing(other), DefaultCardFileText());
+}
+
+TEST_F(GreetingCardTest, MissingSavedCardChangesNothing) {
+    CardSettings.Message = "kept";
+    CardSettings.FontSize = 30;
+    const std::string card = folder + "cards\\gone.omc";
+    EXPECT_FALSE(ReadCardFile(card));
+    EXPECT_FALSE(PathExists(card));
+    EXPECT_EQ(CardSettings.Message, "kept");
+    EXPECT_EQ(CardSettings.FontSize, 30);
+}
+
+TEST_F(GreetingCardTest, SavedCardFindsItsMovedFilesAndBecomesTheWorkingCard) {
+    // Made on another machine: every file named at a folder that is gone here, but copied beside the card.
+    const std::string cards = folder + "cards\\";
+    for (const char* name : {"cat.gif", "tune.mid", "bell.wav", "back.jpg"}) ASSERT_TRUE(WriteBytes(cards + name, "x"));
+    ASSERT_TRUE(WriteBytes(folder + "pics\\dog.gif", "x"));
+    const std::string dog = folder + "pics\\dog.gif";
+    const std::string text = "Message=Dear Ann,<br />Happy birthday!\r\n"
+                             "[BGImage]\r\nBGFile=C:\\gone\\back.jpg\r\n1stColor=255\r\n"
+                             "[Message]\r\nFontSize=20\r\n"
+                             "[Music]\r\nMidi=C:\\gone\\tune.mid\r\nWAV=C:\\gone\\bell.wav\r\n"
+                             "[Images]\r\nNumber=3\r\n"
+                             "0001_Image=C:\\gone\\cat.gif\r\n0001_Width=64\r\n"
+                             "0002_Image=" + dog + "\r\n0002_FrameWidth=2\r\n"
+                             "0003_Image=C:\\gone\\missing.gif\r\n";
+    ASSERT_TRUE(WriteBytes(cards + "birthday.omc", text));
+
+    EXPECT_TRUE(ReadCardFile(cards + "birthday.omc"));
+    EXPECT_EQ(CardSettings.Message, "Dear Ann,\r\nHappy birthday!");
+    EXPECT_EQ(CardSettings.BGFile, cards + "back.jpg");
+    EXPECT_EQ(CardSettings.Midi, cards + "tune.mid");
+    EXPECT_EQ(CardSettings.WAV, cards + "bell.wav");
+    EXPECT_EQ(CardSettings.FirstColorHex, "FF0000");
+    ASSERT_EQ(CardSettings.Images.size(), 3u);
+    EXPECT_EQ(CardSettings.Images[0].Image, cards + "cat.gif");
+    EXPECT_EQ(CardSettings.Images[0].Width, 64);
+    EXPECT_EQ(CardSettings.Images[1].Image, dog);
+    EXPECT_EQ(CardSettings.Images[2].Image, "");
+
+    // Written as the working card, it reads back the same and a second write is byte for byte equal.
+    EXPECT_TRUE(WriteCardFile());
+    const std::string written = FileOrMissing(AppPaths.GreetingCardPath);
+    EXPECT_EQ(written.substr(0, written.find("\r\n")), "Message=Dear Ann,<br />Happy birthday!");
+    EXPECT_NE(written.find("0002_FrameStyle=1\r\n"), std::string::npos);
+    CardSettings = CardSettingsValues{};
+    EXPECT_TRUE(ReadCardFile());
+    EXPECT_EQ(CardSettings.Images.at(0).Image, cards + "cat.gif");
+    EXPECT_TRUE(WriteCardFile());
+    EXPECT_EQ(FileOrMissing(AppPaths.GreetingCardPath), written);
+}
+
+TEST_F(GreetingCardTest, WriteThatCannotHappenSaysSoAndKeepsTheOldFile) {
+    EXPECT_FALSE(WriteCardFile(folder + "no such folder\\card.omc"));
+    EXPECT_FALSE(PathExists(folder + "no such folder"));
+
+    const std::string card = folder + "cards\\locked.omc";
+    ASSERT_TRUE(WriteBytes(card, "Message=old\r\n"));
+    ASSERT_TRUE(SetFileAttributesA(card.c_str(), FILE_ATTRIBUTE_READONLY));
+    CardSettings.Message = "new";
+    EXPECT_FALSE(WriteCardFile(card));
+    SetFileAttributesA(card.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(FileOrMissing(card), "Message=old\r\n");
+
+    EXPECT_TRUE(WriteCardFile(folder + "cards\\fine.omc"));
+    EXPECT_EQ(FileOrMissing(folder + "cards\\fine.omc").substr(0, 13), "Message=new\r\n");
+}
