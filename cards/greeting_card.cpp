@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/paths.h"
 #include "base/safe_write.h"
+#include "toolkit/message_box.h"
 
 CardSettingsValues CardSettings;
 
@@ -38,3 +39,15 @@ bool ReadCardFile() { return ReadCardFile(AppPaths.GreetingCardPath); }
 bool WriteCardFile(const std::string& cardPath) { return WriteFileReplacing(cardPath, WriteCardText(CardSettings)); }
 
 bool WriteCardFile() { return WriteCardFile(AppPaths.GreetingCardPath); }
+
+bool WriteCardPage(bool full) {
+    WriteCardFile();
+    CardPageRequest request;
+    request.Full = full;
+    request.FileExists = [](const std::string& path) { return FileExists(path); };
+    CardPage page = BuildCardPage(CardSettings, request);
+    for (const std::string& notice : page.Notices) ShowMessage(notice, MB_ICONINFORMATION, ProgramTitle, nullptr);
+    return WriteFileReplacing(AppPaths.CardPagePath, page.Html);
+}
+
+bool WriteCardIntroPage() { return WriteFileReplacing(AppPaths.CardPagePath, CardIntroPage()); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cards/card_file.h"
+#include "cards/card_page.h"
 
 // The card being made or shown; it starts empty.
 extern CardSettingsValues CardSettings;
@@ -18,3 +19,11 @@ bool ReadCardFile();
 // not be written (the old file is then untouched).
 bool WriteCardFile(const std::string& cardPath);
 bool WriteCardFile();
+
+// Writes the working card file first, then the
+// card's page at AppPaths.CardPagePath: the full page, or with `full` false the card maker's
+// reduced preview. Each picture or sound left out as missing is reported in a message box.
+// False when the page could not be written.
+bool WriteCardPage(bool full);
+// The card maker's introduction page at AppPaths.CardPagePath.
+bool WriteCardIntroPage();

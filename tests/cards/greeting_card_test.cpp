@@ -4,8 +4,13 @@
 
 #include <windows.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "base/paths.h"
 #include "cards/greeting_card.h"
+#include "support/box_answers.h"
+#include "support/chromium_page.h"
 #include "support/program_folder.h"
 
 using testing_support::FileOrMissing;
@@ -115,4 +120,81 @@ TEST_F(GreetingCardTest, WriteThatCannotHappenSaysSoAndKeepsTheOldFile) {
 
     EXPECT_TRUE(WriteCardFile(folder + "cards\\fine.omc"));
     EXPECT_EQ(FileOrMissing(folder + "cards\\fine.omc").substr(0, 13), "Message=new\r\n");
+}
+
+TEST_F(GreetingCardTest, ShowingASavedCardRewritesTheWorkingCardAndWritesItsPage) {
+    const std::string cards = folder + "cards\\";
+    ASSERT_TRUE(WriteBytes(cards + "cat.gif", "GIF89a"));
+    CardSettings = CardSettingsValues{};
+    CardSettings.Message = "Hello\r\nAnn";
+    CardSettings.FontFace = "Arial";
+    CardSettings.FontSize = 14;
+    CardSettings.FontBGColor = -1;
+    CardSettings.Padding = "20";
+    CardSettings.Number = "2";
+    CardSettings.Images.resize(2);
+    CardSettings.Images[0].Image = cards + "cat.gif";
+    CardSettings.Images[0].Width = 40;
+    CardSettings.Images[1].Image = cards + "gone.gif";
+    ASSERT_TRUE(WriteCardFile(cards + "hello.omc"));
+    const std::string saved = FileOrMissing(cards + "hello.omc");
+
+    ProgramTitle = "Ostra Mail";
+    CardSettings = CardSettingsValues{};
+    ASSERT_TRUE(ReadCardFile(cards + "hello.omc"));
+    CardSettingsValues shown = CardSettings;
+    {
+        BoxAnswers boxes({"OK"});
+        EXPECT_TRUE(WriteCardPage(true));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"File  not found."}) << "a picture not found reads as no path";
+    }
+    CardSettingsValues written = shown;
+    EXPECT_EQ(FileOrMissing(AppPaths.GreetingCardPath), WriteCardText(written));
+    EXPECT_NE(FileOrMissing(AppPaths.GreetingCardPath), saved) << "the picture not found is no longer named";
+    CardPageRequest request;
+    request.FileExists = [](const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; };
+    EXPECT_EQ(FileOrMissing(AppPaths.CardPagePath), BuildCardPage(shown, request).Html);
+    EXPECT_NE(FileOrMissing(AppPaths.CardPagePath).find("<!---- IMAGE: cat.gif -->"), std::string::npos);
+
+    EXPECT_TRUE(WriteCardIntroPage());
+    EXPECT_EQ(FileOrMissing(AppPaths.CardPagePath), CardIntroPage());
+}
+
+// What a card says comes back from a browser as text, markup, quotes and "&" included.
+TEST_F(GreetingCardTest, MessageWithMarkupIsTextInTheBrowser) {
+    CardSettings = CardSettingsValues{};
+    CardSettings.Message = "<b>bold?</b> & \"quoted\" <script>document.title='hacked'</script>\r\nline two";
+    CardSettings.FontFace = "Arial'><script>document.title='hacked'</script>";
+    CardSettings.FontSize = 14;
+    CardSettings.FontBGColor = 16777215;
+    CardSettings.Opacity = "100";
+    CardSettings.Padding = "20";
+    CardSettings.MessageWidth = "60";
+    CardSettings.MessageHeight = "40";
+    CardSettings.Number = "0";
+    ASSERT_TRUE(WriteCardPage(true));
+    const testing_support::ChromiumRun run = testing_support::ShowInChromium(
+        folder + "om_data\\om_system\\", "gcard.htm", "card-message", "card-page-message.png", true);
+    ASSERT_TRUE(run.finished) << run.errors;
+    EXPECT_NE(run.dom.find("&lt;b&gt;bold?&lt;/b&gt; &amp; \"quoted\" &lt;script&gt;document.title='hacked'&lt;/script&gt;<br>line two"),
+              std::string::npos)
+        << run.dom;
+    EXPECT_EQ(run.dom.find("<title>hacked</title>"), std::string::npos) << run.dom;
+    EXPECT_EQ(run.dom.find("<b>"), std::string::npos) << run.dom;
+}
+
+// Golden pages of each kind open in the browser; a screenshot of each lands in the build folder.
+TEST_F(GreetingCardTest, GoldenPagesOpenInTheBrowser) {
+    const std::string golden = "Z:" OML_SOURCE_DIR "/tests/cards/golden/";
+    for (const char* page : {"gradient_vert", "border", "pictures_full", "pictures_preview", "text_still",
+                             "text_moving_no_background", "url_mp3", "hostile"}) {
+        const std::string name = std::string(page) + ".htm";
+        std::string bytes;
+        ASSERT_TRUE(testing_support::ReadBytes(golden + name, bytes)) << name;
+        ASSERT_TRUE(WriteBytes(folder + name, bytes));
+        const testing_support::ChromiumRun run =
+            testing_support::ShowInChromium(folder, name, page, std::string("card-page-") + page + ".png", true);
+        EXPECT_TRUE(run.finished) << name << "\n" << run.errors;
+        EXPECT_NE(run.dom.find("</body>"), std::string::npos) << name << "\n" << run.errors;
+    }
 }
