@@ -326,7 +326,7 @@ void ReadCardText(std::string_view text, const CardReadPlace& place, CardSetting
     c.URLHorPerc = k.Single("Music", "URLHorPerc");
     c.URLVertPerc = k.Single("Music", "URLVertPerc");
 
-    CardScrollbarColors& s = c.Scrollbar;
+    ScrollbarPartColors& s = c.Scrollbar;
     s.Face = k.WholeOr("Scrollbar", "Face", 13423316);
     s.Track = k.WholeOr("Scrollbar", "Track", 14474972);
     s.Arrow = k.WholeOr("Scrollbar", "Arrow", 0);

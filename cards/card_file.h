@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cards/scrollbar_parts.h"
+
 // One picture of the card.
 struct CardImageRecord {
     std::string Image;  // at most 255 characters
@@ -25,9 +27,6 @@ struct CardImageRecord {
 };
 
 // The seven part colours of the text box's scroll bar ([Scrollbar]).
-struct CardScrollbarColors {
-    int Face = 0, Track = 0, Arrow = 0, Light3D = 0, HiLight = 0, Shadow = 0, DarkShadow = 0;
-};
 
 // Colours are COLORREF numbers, -1 for none. Texts "holding a number" keep what was typed.
 struct CardSettingsValues {
@@ -58,7 +57,7 @@ struct CardSettingsValues {
     int URLFromRight = 0, URLFromBottom = 0;
     float URLHorPerc = 0, URLVertPerc = 0;
 
-    CardScrollbarColors Scrollbar;
+    ScrollbarPartColors Scrollbar;
 
     // [Images]: Number says how many pictures count; Images holds them.
     std::string Number;

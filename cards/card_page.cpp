@@ -229,7 +229,7 @@ void WriteTextBox(PageLines& page, const CardSettingsValues& c, float s) {
     }
     out += "\r\n</div>\r\n<!---- END OMTEXT -->\r\n";
 
-    const CardScrollbarColors& b = c.Scrollbar;
+    const ScrollbarPartColors& b = c.Scrollbar;
     page.Empty();
     for (const std::string& line :
          {std::string("<!---- SCRIPT -->"), std::string("<script language=vbscript>"), std::string("option explicit"),

@@ -3,16 +3,7 @@
 // colours they edit.
 #include <windows.h>
 
-// The seven part colours of a scroll bar (COLORREF numbers, red in the low byte).
-struct ScrollbarPartColors {
-    COLORREF Arrow = 0;       // the arrow glyphs
-    COLORREF Light3D = 0;     // outer top and left edge of the buttons and the thumb
-    COLORREF HiLight = 0;     // inner top and left edge
-    COLORREF Face = 0;        // face of the buttons and the thumb
-    COLORREF Shadow = 0;      // inner bottom and right edge
-    COLORREF DarkShadow = 0;  // outer bottom and right edge
-    COLORREF Track = 0;       // the track between the buttons
-};
+#include "cards/scrollbar_parts.h"
 
 // The colours Reset applies.
 constexpr ScrollbarPartColors DefaultScrollbarParts{0, 13423316, 16777215, 13423316, 8684164, 4473412, 14474972};

@@ -16,7 +16,7 @@ using namespace TextboxScrollbarId;
 constexpr int TransparentRow = PartRows;
 
 // The part of each row, in the rows' order.
-constexpr COLORREF ScrollbarPartColors::* kParts[PartRows] = {
+constexpr int ScrollbarPartColors::* kParts[PartRows] = {
     &ScrollbarPartColors::Arrow,  &ScrollbarPartColors::Light3D,    &ScrollbarPartColors::HiLight,
     &ScrollbarPartColors::Face,   &ScrollbarPartColors::Shadow,     &ScrollbarPartColors::DarkShadow,
     &ScrollbarPartColors::Track,

@@ -20,7 +20,7 @@ using testing_support::TextOf;
 namespace {
 
 constexpr int TransparentRow = PartRows;
-using Part = COLORREF ScrollbarPartColors::*;
+using Part = int ScrollbarPartColors::*;
 constexpr Part kParts[PartRows] = {&ScrollbarPartColors::Arrow, &ScrollbarPartColors::Light3D,
                                    &ScrollbarPartColors::HiLight, &ScrollbarPartColors::Face,
                                    &ScrollbarPartColors::Shadow, &ScrollbarPartColors::DarkShadow,

@@ -1,0 +1,13 @@
+#pragma once
+// The seven part colours of a text box's scroll bar, as the card and wizard files keep them and
+// the scroll-bar colour window edits them (colour numbers, red in the low byte).
+
+struct ScrollbarPartColors {
+    int Arrow = 0;       // the arrow glyphs
+    int Light3D = 0;     // outer top and left edge of the buttons and the thumb
+    int HiLight = 0;     // inner top and left edge
+    int Face = 0;        // face of the buttons and the thumb
+    int Shadow = 0;      // inner bottom and right edge
+    int DarkShadow = 0;  // outer bottom and right edge
+    int Track = 0;       // the track between the buttons
+};
