@@ -183,18 +183,26 @@ TEST_F(GreetingCardTest, MessageWithMarkupIsTextInTheBrowser) {
     EXPECT_EQ(run.dom.find("<b>"), std::string::npos) << run.dom;
 }
 
-// Golden pages of each kind open in the browser; a screenshot of each lands in the build folder.
-TEST_F(GreetingCardTest, GoldenPagesOpenInTheBrowser) {
+// Every golden page opens in the browser; a screenshot of each lands in the build folder.
+class GoldenCardPage : public GreetingCardTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(GoldenCardPage, OpensInTheBrowser) {
     const std::string golden = "Z:" OML_SOURCE_DIR "/tests/cards/golden/";
-    for (const char* page : {"gradient_vert", "border", "pictures_full", "pictures_preview", "text_still",
-                             "text_moving_no_background", "url_mp3", "hostile"}) {
-        const std::string name = std::string(page) + ".htm";
-        std::string bytes;
-        ASSERT_TRUE(testing_support::ReadBytes(golden + name, bytes)) << name;
-        ASSERT_TRUE(WriteBytes(folder + name, bytes));
-        const testing_support::ChromiumRun run =
-            testing_support::ShowInChromium(folder, name, page, std::string("card-page-") + page + ".png", true);
-        EXPECT_TRUE(run.finished) << name << "\n" << run.errors;
-        EXPECT_NE(run.dom.find("</body>"), std::string::npos) << name << "\n" << run.errors;
-    }
+    const std::string page = GetParam();
+    const std::string name = page + ".htm";
+    std::string bytes;
+    ASSERT_TRUE(testing_support::ReadBytes(golden + name, bytes)) << name;
+    ASSERT_TRUE(WriteBytes(folder + name, bytes));
+    const testing_support::ChromiumRun run =
+        testing_support::ShowInChromium(folder, name, page, "card-page-" + page + ".png", true);
+    EXPECT_TRUE(run.finished) << name << "\n" << run.errors;
+    EXPECT_NE(run.dom.find("</body>"), std::string::npos) << name << "\n" << run.errors;
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, GoldenCardPage,
+                         testing::Values("border", "empty", "equal_colours", "gradient_hor", "gradient_vert",
+                                         "hostile", "intro", "missing_files", "pictures_full", "pictures_preview",
+                                         "second_colour_only", "sounds_full", "sounds_preview",
+                                         "sounds_preview_muted", "text_moving_no_background", "text_preview",
+                                         "text_still", "url_mp3", "url_ogg", "url_swf", "url_wav"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
