@@ -1,23 +1,20 @@
 #include "cards/greeting_card.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "base/files.h"
 #include "base/paths.h"
 #include "base/safe_write.h"
+#include "text/text_util.h"
 #include "toolkit/message_box.h"
 
 CardSettingsValues CardSettings;
 
 namespace {
 
-bool IsWorkingCardPath(const std::string& path) {
-    constexpr std::string_view name = "om_gcard.ini";
-    if (path.size() < name.size()) return false;
-    std::string tail = path.substr(path.size() - name.size());
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return tail == name;
+bool IsWorkingCardPath(const std::string& path) { return ansi::EndsWithNoCase(path, "om_gcard.ini"); }
+
+// The card file keeps the shared scroll-bar colours: reading sets them, writing takes them.
+void TakeSharedScrollbarColors() {
+    CardSettings.Scrollbar = TextboxScrollbarColors;
 }
 
 }  // namespace
@@ -31,17 +28,22 @@ bool ReadCardFile(const std::string& cardPath) {
     place.ProgramFolder = ProgramFolder;
     place.FileExists = [](const std::string& path) { return FileExists(path); };
     ReadCardText(text, place, CardSettings);
+    static_cast<ScrollbarPartColors&>(TextboxScrollbarColors) = CardSettings.Scrollbar;
     return true;
 }
 
 bool ReadCardFile() { return ReadCardFile(AppPaths.GreetingCardPath); }
 
-bool WriteCardFile(const std::string& cardPath) { return WriteFileReplacing(cardPath, WriteCardText(CardSettings)); }
+bool WriteCardFile(const std::string& cardPath) {
+    TakeSharedScrollbarColors();
+    return WriteFileReplacing(cardPath, WriteCardText(CardSettings));
+}
 
 bool WriteCardFile() { return WriteCardFile(AppPaths.GreetingCardPath); }
 
 bool WriteCardPage(bool full) {
     WriteCardFile();
+    TakeSharedScrollbarColors();
     CardPageRequest request;
     request.Full = full;
     request.FileExists = [](const std::string& path) { return FileExists(path); };

@@ -1,6 +1,7 @@
 #pragma once
 // The seven part colours of a text box's scroll bar, as the card and wizard files keep them and
 // the scroll-bar colour window edits them (colour numbers, red in the low byte).
+#include <string>
 
 struct ScrollbarPartColors {
     int Arrow = 0;       // the arrow glyphs
@@ -11,3 +12,13 @@ struct ScrollbarPartColors {
     int DarkShadow = 0;  // outer bottom and right edge
     int Track = 0;       // the track between the buttons
 };
+
+// The seven part colours, and the transparent colour that only the wizard page uses.
+struct TextboxScrollbarColorSet : ScrollbarPartColors {
+    int Transparent = 0;     // 1: the parts in TransColor show transparent
+    std::string TransColor;  // RRGGBB
+};
+
+// The text boxes' scroll-bar colours of the whole program: the card or wizard file read last set
+// them, the scroll-bar colour window edits them, and the pages and files written take them.
+extern TextboxScrollbarColorSet TextboxScrollbarColors;

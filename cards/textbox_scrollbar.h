@@ -5,11 +5,6 @@
 #include <string>
 #include "cards/scrollbar_sample.h"
 
-// The seven part colours, and the transparent colour that only the wizard page uses.
-struct TextboxScrollbarColorSet : ScrollbarPartColors {
-    int Transparent = 0;     // 1: the parts in TransColor show transparent
-    std::string TransColor;  // RRGGBB
-};
 
 struct TextboxScrollbarRequest {
     TextboxScrollbarColorSet Colors;

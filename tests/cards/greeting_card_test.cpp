@@ -32,9 +32,11 @@ protected:
         SetPathGroup2(AppPaths, folder);
         ASSERT_EQ(AppPaths.GreetingCardPath, folder + "OM_Data\\OM_System\\om_gcard.ini");
         CardSettings = CardSettingsValues{};
+        TextboxScrollbarColors = TextboxScrollbarColorSet{};
     }
     void TearDown() override {
         CardSettings = CardSettingsValues{};
+        TextboxScrollbarColors = TextboxScrollbarColorSet{};
         testing_support::DeleteTree(folder);
     }
     std::string folder;
@@ -54,6 +56,38 @@ TEST_F(GreetingCardTest, MissingWorkingCardIsWrittenWithTheDefaultLines) {
     const std::string other = folder + "cards\\OM_GCARD.INI";
     EXPECT_TRUE(ReadCardFile(other));
     EXPECT_EQ(FileOrMissing(other), DefaultCardFileText());
+}
+
+// The card file holds the scroll-bar colours the whole program shares: reading a card sets the
+// seven colours and leaves the wizard's transparent colour; writing the card or its page takes
+// the shared colours as they are then.
+TEST_F(GreetingCardTest, TheScrollBarColoursAreTheSharedOnes) {
+    TextboxScrollbarColors.Transparent = 1;
+    TextboxScrollbarColors.TransColor = "00FF00";
+    const std::string card = folder + "cards\\colours.omc";
+    std::string text = DefaultCardFileText();
+    const size_t face = text.find("Face=13423316");
+    ASSERT_NE(face, std::string::npos);
+    text.replace(face, 13, "Face=255");
+    ASSERT_TRUE(WriteBytes(card, text));
+    ASSERT_TRUE(ReadCardFile(card));
+    EXPECT_EQ(TextboxScrollbarColors.Face, 255);
+    EXPECT_EQ(TextboxScrollbarColors.Track, 14474972);
+    EXPECT_EQ(TextboxScrollbarColors.Transparent, 1);
+    EXPECT_EQ(TextboxScrollbarColors.TransColor, "00FF00");
+
+    TextboxScrollbarColors.Arrow = 65280;
+    ASSERT_TRUE(WriteCardFile());
+    const std::string written = FileOrMissing(AppPaths.GreetingCardPath);
+    EXPECT_NE(written.find("\r\nFace=255\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\r\nArrow=65280\r\n"), std::string::npos) << written;
+
+    TextboxScrollbarColors.Arrow = 255;
+    CardSettings.Message = "Hello";
+    ASSERT_TRUE(WriteCardPage(true));
+    EXPECT_NE(FileOrMissing(AppPaths.GreetingCardPath).find("\r\nArrow=255\r\n"), std::string::npos);
+    EXPECT_NE(FileOrMissing(AppPaths.CardPagePath).find("scrollbararrowcolor=\"FF0000\""), std::string::npos)
+        << FileOrMissing(AppPaths.CardPagePath);
 }
 
 TEST_F(GreetingCardTest, MissingSavedCardChangesNothing) {

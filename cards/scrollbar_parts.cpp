@@ -1,0 +1,3 @@
+#include "cards/scrollbar_parts.h"
+
+TextboxScrollbarColorSet TextboxScrollbarColors;
