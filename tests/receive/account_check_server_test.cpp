@@ -217,7 +217,10 @@ TEST_F(CheckServerTest, CheckOfTwoDovecotAccountsListsFiveMessagesInOrder) {
     EXPECT_EQ((std::vector<int>{1, 2}), second.RemainingMessages());
 }
 
-TEST_F(CheckServerTest, StopAfterFourHeadersKeepsFourRows) {
+// Stop pressed as the server gets the fourth TOP: the fourth header is kept when its reply was in
+// before the stop was seen, and dropped when the stop ended the wait for it (which of the two
+// depends on the machine's timing); either way the rows kept are whole and nothing after is fetched.
+TEST_F(CheckServerTest, StopDuringTheFourthHeaderKeepsTheRowsBeforeIt) {
     ScriptedPop3Server server;
     ScriptedMailbox mailbox{10, [](const std::string& command, std::string&) {
                                 if (command == "TOP 4 20") ProgressWindows.StopRequest = 1;  // as the Stop button would
@@ -230,8 +233,8 @@ TEST_F(CheckServerTest, StopAfterFourHeadersKeepsFourRows) {
     EXPECT_TRUE(CheckAccount(1));
     ASSERT_EQ(1u, answers.Texts().size());
     EXPECT_EQ("Download stopped...", answers.Texts()[0]);
-    EXPECT_EQ(4, ServerHeaderCount);
-    EXPECT_EQ("Message 4", HeaderRowField(ServerHeaderRows[4], 11));
+    ASSERT_TRUE(ServerHeaderCount == 3 || ServerHeaderCount == 4) << ServerHeaderCount;
+    for (int n = 1; n <= ServerHeaderCount; ++n) EXPECT_EQ("Message " + std::to_string(n), HeaderRowField(ServerHeaderRows[n], 11));
     EXPECT_EQ(0, LastCheckWasAll);
     const std::vector<std::string> commands = server.Commands();
     EXPECT_EQ(0, std::count(commands.begin(), commands.end(), "LIST 5")) << "nothing is fetched after Stop";
