@@ -164,11 +164,10 @@ private:
         else if (next_ < answers_.size()) answer = answers_[next_++];
         if (answer.first) RunOnMakingThread(answer.first);
         HWND button = answer.caption.empty() ? nullptr : ButtonOf(box, answer.caption);
-        // The answer and the text go together under the lock: what the test posts after seeing
-        // the text comes after the answer, and a test back from the box finds the text kept.
-        std::lock_guard<std::mutex> lock(textsMutex_);
         if (button) Press(box, button);
         else PostMessageA(box, WM_CLOSE, 0, 0);
+        // Kept once answered: what the test posts after seeing the text comes after the answer.
+        std::lock_guard<std::mutex> lock(textsMutex_);
         texts_.push_back(text);
     }
 
