@@ -429,10 +429,10 @@ void ShowNotePad(HWND owner, const NotePadRequest& request) {
     int height = (r.bottom - r.top) - GetSystemMetrics(SM_CYMENU) - 3 * frameY;
     // The frame takes the client size: less the sizing frame and the caption.
     int clientW = width - 2 * frameX, clientH = height - 2 * frameY - GetSystemMetrics(SM_CYCAPTION);
-    const WindowSpec spec{{"OM Pad", r.left, r.top, clientW > 300 ? clientW : 300, clientH > 200 ? clientH : 200,
+    const WindowShape shape{{"OM Pad", r.left, r.top, clientW > 300 ? clientW : 300, clientH > 200 ? clientH : 200,
                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_VISIBLE, 0},
                           NotePadProc, kCommands};
-    RunModalWindow(owner, spec, pad);
+    RunModalWindow(owner, shape, pad);
 }
 
 int OpenInNotePad(HWND owner, const std::string& file, const std::string& searchText, int searchUp) {

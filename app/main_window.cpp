@@ -362,12 +362,12 @@ void OpenMainWindow(HWND parent, std::function<void()> releaseStartMarker) {
     LoadAccounts();
     AlignAddressBookWithAccounts();
     PlanWindow(state);
-    const WindowSpec spec{{state.caption, state.x, state.y, state.width, state.height,
+    const WindowShape shape{{state.caption, state.x, state.y, state.width, state.height,
                            WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN |
                                WS_CLIPSIBLINGS,
                            WS_EX_APPWINDOW},
                           MainWindowProc, MainCommands()};
-    RunModalWindow(parent, spec, state);
+    RunModalWindow(parent, shape, state);
     MainWindow = nullptr;
 }
 

@@ -71,9 +71,9 @@ INT_PTR CALLBACK DoneBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void ShowDoneBox(HWND owner) {
-    const WindowSpec spec{{"", 0, 0, 80, 60, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
+    const WindowShape shape{{"", 0, 0, 80, 60, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
                           DoneBoxProc, kCommands};
     DoneBoxState state;
-    RunModalWindow(owner, spec, state);
+    RunModalWindow(owner, shape, state);
     PumpMessages(5);
 }

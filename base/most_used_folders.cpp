@@ -125,9 +125,9 @@ INT_PTR CALLBACK FoldersProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 std::string ChooseMostUsedFolder(HWND owner, MostUsedFolderRequest& request) {
     request.ChosenFolder.clear();
-    const WindowSpec spec{{"", 0, 0, 440, 310, WS_POPUP | DS_MODALFRAME | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE},
+    const WindowShape shape{{"", 0, 0, 440, 310, WS_POPUP | DS_MODALFRAME | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE},
                           FoldersProc, kCommands};
     FolderChooserState state{&request};
-    RunModalWindow(owner, spec, state);
+    RunModalWindow(owner, shape, state);
     return request.ChosenFolder;
 }

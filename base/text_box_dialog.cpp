@@ -364,9 +364,9 @@ void DrawTextBoxPreview(HDC dc, const RECT& area, const TextBoxLook& look) {
 }
 
 int ShowTextBoxProperties(HWND owner, TextBoxLook& look) {
-    const WindowSpec spec{{"TEXT BOX", 0, 0, 275, 246, WS_POPUP | DS_MODALFRAME, WS_EX_CLIENTEDGE, true}, TextBoxProc,
+    const WindowShape shape{{"TEXT BOX", 0, 0, 275, 246, WS_POPUP | DS_MODALFRAME, WS_EX_CLIENTEDGE, true}, TextBoxProc,
                           kCommands};
     TextBoxState state{&look};
-    RunModalWindow(owner, spec, state);
+    RunModalWindow(owner, shape, state);
     return look.Result;
 }

@@ -81,7 +81,7 @@ INT_PTR CALLBACK TipProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void ShowTipWindow(HWND owner, const std::string& title, const std::string& text) {
     TipState state{title, text, title == kWarningTitle && Settings.Save.NoGMailWarning == 0};
-    const WindowSpec spec{{"", 0, 0, 300, 190, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
+    const WindowShape shape{{"", 0, 0, 300, 190, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
                           TipProc, kCommands};
-    RunModalWindow(owner, spec, state);
+    RunModalWindow(owner, shape, state);
 }

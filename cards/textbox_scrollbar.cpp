@@ -237,8 +237,8 @@ TextboxScrollbarOutcome ShowTextboxScrollbarDialog(HWND owner, const TextboxScro
     state.colors = state.opened = request.Colors;
     state.transparentRow = !request.UnderCardMaker;
     state.outcome = &outcome;
-    const WindowSpec spec{{"", 0, 0, 240, 180, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW, true},
+    const WindowShape shape{{"", 0, 0, 240, 180, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW, true},
                           ScrollbarProc, kCommands};
-    RunModalWindow(owner, spec, state);
+    RunModalWindow(owner, shape, state);
     return outcome;
 }

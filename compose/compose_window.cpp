@@ -860,14 +860,14 @@ ComposeOutcome OpenComposeWindow(HWND owner, const ComposeOpening& opening) {
     state.calendar = FileExists(AppPaths.CalendarProgramPath);
     state.boxes = ComposeControlBoxes({state.width, state.height, opening.MailboxWindowOpen != 0, state.calendar});
 
-    WindowSpec spec;
-    spec.frame = {title, main.left, main.top, state.width, state.height,
+    WindowShape shape;
+    shape.frame = {title, main.left, main.top, state.width, state.height,
                   WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN |
                       WS_CLIPSIBLINGS | WS_VISIBLE,
                   WS_EX_WINDOWEDGE};
-    spec.proc = ComposeWindowProc;
-    spec.commands = kCommands;
-    RunModalWindow(owner, spec, state);
+    shape.proc = ComposeWindowProc;
+    shape.commands = kCommands;
+    RunModalWindow(owner, shape, state);
     StopClock(state);
     ComposeShown.window = nullptr;
     ComposeOutcome outcome;

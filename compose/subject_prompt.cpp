@@ -101,11 +101,11 @@ INT_PTR CALLBACK PromptProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void Run(HWND owner, Prompt prompt) {
     prompt.before = *prompt.value;
-    WindowSpec spec;
-    spec.frame = {"", 0, 0, 200, 56, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
-    spec.proc = PromptProc;
-    spec.commands = prompt.commands;
-    RunModalWindow(owner, spec, prompt);
+    WindowShape shape;
+    shape.frame = {"", 0, 0, 200, 56, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true};
+    shape.proc = PromptProc;
+    shape.commands = prompt.commands;
+    RunModalWindow(owner, shape, prompt);
 }
 
 }  // namespace

@@ -241,8 +241,8 @@ INT_PTR CALLBACK RulesWindowProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
 
 void ShowMessageRules(HWND owner, RulesWindowRequest& request) {
     const int width = WindowWidth() - 5, height = WindowHeight() - GetSystemMetrics(SM_CYCAPTION);
-    const WindowSpec spec{{"Rules", 0, 0, width, height, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, 0},
+    const WindowShape shape{{"Rules", 0, 0, width, height, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, 0},
                           RulesWindowProc, kCommands};
     RulesWindowState state{&request};
-    RunModalWindow(owner, spec, state);
+    RunModalWindow(owner, shape, state);
 }

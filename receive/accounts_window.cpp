@@ -311,10 +311,10 @@ std::string AccountsHelpText() {
 }
 
 int OpenAccountsDialog(HWND owner) {
-    const WindowSpec spec{{"Accounts", 0, 0, 350, 135, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    const WindowShape shape{{"Accounts", 0, 0, 350, 135, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                            WS_EX_CLIENTEDGE, true},
                           AccountsWindowProc, kCommands};
     AccountsWindowState state;
-    RunModalWindow(owner, spec, state);
+    RunModalWindow(owner, shape, state);
     return state.chosen;
 }

@@ -121,11 +121,11 @@ INT_PTR CALLBACK ProgressProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lPar
 HWND OpenProgressWindow(HWND parent, const ProgressKind& kind, bool stopButton) {
     const std::span<const CommandRow> commands = &kind == &kPop3 ? std::span<const CommandRow>(kPop3Commands)
                                                                  : std::span<const CommandRow>(kMessageCommands);
-    const WindowSpec spec{{"", 0, 0, 160, kind.height, WS_POPUP | WS_VISIBLE | DS_MODALFRAME,
+    const WindowShape shape{{"", 0, 0, 160, kind.height, WS_POPUP | WS_VISIBLE | DS_MODALFRAME,
                            WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
                           ProgressProc, commands};
     auto* state = new ProgressWindowState{&kind, stopButton};
-    HWND window = CreateModelessWindow(parent, spec, *state);
+    HWND window = CreateModelessWindow(parent, shape, *state);
     if (!window) delete state;
     return window;
 }

@@ -27,7 +27,7 @@ namespace {
 std::string PreparedConfig;
 TunnelKind PreparedKind = TunnelKind::Pop3;
 
-// The Part of ProgramMain and the POP3 log-in test the state at most 11 times.
+// Start-up (ProgramMain) and the POP3 log-in test the state at most 11 times.
 constexpr int kPop3MaxTests = 11;
 constexpr DWORD kPop3SettleMs = 100;
 

@@ -5,10 +5,10 @@ import os
 import tempfile
 import unittest
 
-_spec = importlib.util.spec_from_file_location(
+_source = importlib.util.spec_from_file_location(
     "layer_check", os.path.join(os.path.dirname(os.path.abspath(__file__)), "layer-check.py"))
-layer_check = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(layer_check)
+layer_check = importlib.util.module_from_spec(_source)
+_source.loader.exec_module(layer_check)
 
 
 def make_tree(files):

@@ -65,11 +65,11 @@ INT_PTR CALLBACK SendingProgressProc(HWND dlg, UINT message, WPARAM wParam, LPAR
 }  // namespace
 
 void ShowSendingProgress(HWND parent, HWND& window) {
-    const WindowSpec spec{{"", 0, 0, 160, Height, WS_POPUP | WS_VISIBLE | DS_MODALFRAME,
+    const WindowShape shape{{"", 0, 0, 160, Height, WS_POPUP | WS_VISIBLE | DS_MODALFRAME,
                            WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
                           SendingProgressProc, kCommands};
     auto* state = new SendingProgressState{&window};
-    window = CreateModelessWindow(parent, spec, *state);
+    window = CreateModelessWindow(parent, shape, *state);
     if (!window) delete state;
 }
 

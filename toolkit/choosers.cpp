@@ -142,8 +142,8 @@ INT_PTR CALLBACK FileNameProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) 
 }  // namespace
 
 int AskFileName(HWND owner, FileNameRequest& request) {
-    const WindowSpec spec{{"", 0, 0, 300, 56, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
+    const WindowShape shape{{"", 0, 0, 300, 56, WS_POPUP | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
                           FileNameProc, kCommands};
     FileNameState state{&request};
-    return RunModalWindow(owner, spec, state) == 1 ? 1 : 0;
+    return RunModalWindow(owner, shape, state) == 1 ? 1 : 0;
 }

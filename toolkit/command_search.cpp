@@ -154,9 +154,9 @@ INT_PTR CALLBACK SearchProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 int ShowCommandSearch(HWND owner, CommandSearchRequest& request) {
     request.CommandSearchChoice = 0;
-    const WindowSpec spec{{"", 0, 0, 350, 460, WS_POPUP | DS_MODALFRAME | WS_BORDER, WS_EX_CLIENTEDGE}, SearchProc, kCommands};
+    const WindowShape shape{{"", 0, 0, 350, 460, WS_POPUP | DS_MODALFRAME | WS_BORDER, WS_EX_CLIENTEDGE}, SearchProc, kCommands};
     SearchState state{&request};
-    if (RunModalWindow(owner, spec, state) == -1) MessageBoxA(owner, "Cannot create window", "", MB_OK);
+    if (RunModalWindow(owner, shape, state) == -1) MessageBoxA(owner, "Cannot create window", "", MB_OK);
     return request.CommandSearchChoice;
 }
 

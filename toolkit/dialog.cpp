@@ -217,9 +217,9 @@ DialogHost* PrepareHost(const DialogFrame& frame, DLGPROC proc) {
     return host;
 }
 
-DialogHost* PrepareTableHost(const WindowSpec& spec, void* state, const void* tag, bool modal) {
-    DialogHost* host = PrepareHost(spec.frame, spec.proc);
-    host->commands = spec.commands;
+DialogHost* PrepareTableHost(const WindowShape& shape, void* state, const void* tag, bool modal) {
+    DialogHost* host = PrepareHost(shape.frame, shape.proc);
+    host->commands = shape.commands;
     host->state = state;
     host->tag = tag;
     host->modal = modal;
@@ -283,13 +283,13 @@ HWND CreateModelessDialog(HWND owner, const DialogFrame& frame, DLGPROC proc, LP
 }
 
 namespace window_detail {
-INT_PTR RunModal(HWND owner, const WindowSpec& spec, void* state, const void* tag) {
-    return MakeDialog(owner, spec.frame, PrepareTableHost(spec, state, tag, true), true,
+INT_PTR RunModal(HWND owner, const WindowShape& shape, void* state, const void* tag) {
+    return MakeDialog(owner, shape.frame, PrepareTableHost(shape, state, tag, true), true,
                       reinterpret_cast<LPARAM>(state));
 }
 
-HWND CreateModeless(HWND owner, const WindowSpec& spec, void* state, const void* tag) {
-    return reinterpret_cast<HWND>(MakeDialog(owner, spec.frame, PrepareTableHost(spec, state, tag, false), false,
+HWND CreateModeless(HWND owner, const WindowShape& shape, void* state, const void* tag) {
+    return reinterpret_cast<HWND>(MakeDialog(owner, shape.frame, PrepareTableHost(shape, state, tag, false), false,
                                              reinterpret_cast<LPARAM>(state)));
 }
 

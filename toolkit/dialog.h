@@ -178,7 +178,7 @@ struct CommandRow {
 
 // What a window is besides its state: its frame, the procedure for the messages the tables do
 // not answer (WM_INITDIALOG builds the controls there, with lParam the state) and its commands.
-struct WindowSpec {
+struct WindowShape {
     DialogFrame frame;
     DLGPROC proc = nullptr;
     std::span<const CommandRow> commands{};
@@ -190,21 +190,21 @@ const void* TagOf() {
     static const char tag = 0;
     return &tag;
 }
-INT_PTR RunModal(HWND owner, const WindowSpec& spec, void* state, const void* tag);
-HWND CreateModeless(HWND owner, const WindowSpec& spec, void* state, const void* tag);
+INT_PTR RunModal(HWND owner, const WindowShape& shape, void* state, const void* tag);
+HWND CreateModeless(HWND owner, const WindowShape& shape, void* state, const void* tag);
 void* StateOf(HWND window, const void* tag);
 }  // namespace window_detail
 
 // Runs the window modally over owner with its state; the value given to EndDialog (0 when the
 // host closed it), -1 when it could not be made.
 template <class State>
-INT_PTR RunModalWindow(HWND owner, const WindowSpec& spec, State& state) {
-    return window_detail::RunModal(owner, spec, &state, window_detail::TagOf<State>());
+INT_PTR RunModalWindow(HWND owner, const WindowShape& shape, State& state) {
+    return window_detail::RunModal(owner, shape, &state, window_detail::TagOf<State>());
 }
 // Makes the window modeless; the state must outlive it. Null on failure.
 template <class State>
-HWND CreateModelessWindow(HWND owner, const WindowSpec& spec, State& state) {
-    return window_detail::CreateModeless(owner, spec, &state, window_detail::TagOf<State>());
+HWND CreateModelessWindow(HWND owner, const WindowShape& shape, State& state) {
+    return window_detail::CreateModeless(owner, shape, &state, window_detail::TagOf<State>());
 }
 // The state the window (or the window a control belongs to) was made with; null for another
 // window or another type of state.

@@ -45,9 +45,9 @@ INT_PTR CALLBACK MarkAllProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 int ChooseMarkAll(HWND owner, MarkAllAnswer& chosen) {
     chosen.ChoiceMade = 0;
-    const WindowSpec spec{{"", 0, 0, 100, 55, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
+    const WindowShape shape{{"", 0, 0, 100, 55, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
                           MarkAllProc, kCommands};
     MarkAllState state{&chosen};
-    RunModalWindow(owner, spec, state);
+    RunModalWindow(owner, shape, state);
     return chosen.ChoiceMade;
 }

@@ -169,12 +169,12 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam
 int RunBox(const MessageRequest& request, SendOptions* options) {
     const int savedTips = ShowToolTips;
     ShowToolTips = 0;
-    const WindowSpec spec{{"", 0, 0, 200, options ? 150 : 100,
+    const WindowShape shape{{"", 0, 0, 200, options ? 150 : 100,
                            WS_POPUP | DS_MODALFRAME | (request.owner ? 0u : static_cast<DWORD>(DS_CENTER)),
                            WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
                           MessageBoxProc, kCommands};
     BoxState state{&request, options};
-    INT_PTR ended = RunModalWindow(request.owner, spec, state);
+    INT_PTR ended = RunModalWindow(request.owner, shape, state);
     ShowToolTips = savedTips;
     // A box that could not open answers like the system's (0); one closed by other means, Cancel.
     if (ended < 0) return 0;

@@ -328,7 +328,7 @@ void OpenAttachedMessageWindow(HWND owner, const AttachedMessageRequest& request
     const int C = GetSystemMetrics(SM_CYCAPTION);
     const int width = MainWidth() - 2 * GetSystemMetrics(SM_CXFRAME);
     const int height = MainHeight() - GetSystemMetrics(SM_CYMENU) - 3 * GetSystemMetrics(SM_CYFRAME) - C;
-    const WindowSpec spec{{ProgramTitle + " - Preview Attachment", static_cast<int>(main.left),
+    const WindowShape shape{{ProgramTitle + " - Preview Attachment", static_cast<int>(main.left),
                            static_cast<int>(main.top), width, height,
                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN |
                                WS_CLIPSIBLINGS | WS_VISIBLE,
@@ -337,7 +337,7 @@ void OpenAttachedMessageWindow(HWND owner, const AttachedMessageRequest& request
                           kCommands};
     AttachedWindowState state;
     state.request = &request;
-    RunModalWindow(owner, spec, state);
+    RunModalWindow(owner, shape, state);
     Viewing.AttachedMessageWindow = nullptr;
     if (state.headerFont) DeleteObject(state.headerFont);
     if (state.textFont) DeleteObject(state.textFont);

@@ -711,11 +711,11 @@ ViewerOutcome ShowBrowserView(HWND owner, const BrowserViewRequest& request) {
     const MainPlace place = MainWindowPlace();
     const int width = place.width - 2 * GetSystemMetrics(SM_CXFRAME);
     const int height = place.height - GetSystemMetrics(SM_CYMENU) - 3 * GetSystemMetrics(SM_CYFRAME);
-    const WindowSpec spec{{ViewTitle(request), static_cast<int>(main.left), static_cast<int>(main.top), width, height,
+    const WindowShape shape{{ViewTitle(request), static_cast<int>(main.left), static_cast<int>(main.top), width, height,
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE, WS_EX_WINDOWEDGE},
                           BrowserViewProc,
                           CommandsOf(state.BrowserButtonSet)};
-    RunModalWindow(owner, spec, state);
+    RunModalWindow(owner, shape, state);
     HostedBrowserActive = 0;
     ReleaseBrowser(state);
     // Only the preview acts on a forward request.

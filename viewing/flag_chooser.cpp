@@ -125,9 +125,9 @@ INT_PTR CALLBACK FlagChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 int ChooseMessageFlag(HWND owner) {
-    const WindowSpec spec{{"", 0, 0, CompactWidth, CompactHeight, WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW},
+    const WindowShape shape{{"", 0, 0, CompactWidth, CompactHeight, WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW},
                           FlagChooserProc, kCommands};
     FlagChooser chooser;
-    RunModalWindow(owner, spec, chooser);
+    RunModalWindow(owner, shape, chooser);
     return chooser.ChosenFlag;
 }

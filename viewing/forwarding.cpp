@@ -285,11 +285,11 @@ std::string ForwardTextPage(std::string_view previewText) {
 }
 
 int ChooseForwardMode(HWND owner) {
-    const WindowSpec spec{
+    const WindowShape shape{
         {"", 0, 0, 120, 70, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
         ForwardModeProc, kForwardModeCommands};
     ForwardModeChoice choice;
-    RunModalWindow(owner, spec, choice);
+    RunModalWindow(owner, shape, choice);
     Sleep(200);
     return choice.mode;
 }

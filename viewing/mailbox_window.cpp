@@ -357,7 +357,7 @@ void OpenMailboxWindow(HWND owner) {
     const int w = WindowWidth(), h = WindowHeight();
     const int fx = GetSystemMetrics(SM_CXSIZEFRAME), fy = GetSystemMetrics(SM_CYSIZEFRAME);
     const int c = GetSystemMetrics(SM_CYCAPTION), menu = GetSystemMetrics(SM_CYMENU);
-    const WindowSpec spec{{ProgramTitle + " - MAILBOX", MainGeometry.Origin.x, MainGeometry.Origin.y, w - 4 * fx,
+    const WindowShape shape{{ProgramTitle + " - MAILBOX", MainGeometry.Origin.x, MainGeometry.Origin.y, w - 4 * fx,
                            h - menu - 5 * fy - c,
                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_VISIBLE, 0},
                           MailboxProc, kCommands};
@@ -365,6 +365,6 @@ void OpenMailboxWindow(HWND owner) {
     MailboxWindowState state;
     state.list.MailboxWindowOpen = 1;
     OpenMailbox.MailboxWindowOpen = 1;
-    RunModalWindow(owner, spec, state);
+    RunModalWindow(owner, shape, state);
     OpenMailbox = outer;
 }

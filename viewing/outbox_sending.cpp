@@ -148,11 +148,11 @@ bool ReadOutboxHeader() {
 }
 
 OutboxSendMode ChooseOutboxSendMode(HWND owner) {
-    const WindowSpec spec{
+    const WindowShape shape{
         {"", 0, 0, 180, 110, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, true},
         SendModeProc, kSendModeCommands};
     SendModeChooser chooser;
-    RunModalWindow(owner, spec, chooser);
+    RunModalWindow(owner, shape, chooser);
     return chooser.OutboxSendChoice;
 }
 

@@ -338,7 +338,7 @@ ViewerOutcome OpenPreviewWindow(HWND owner, PreviewRequest& request) {
     const Layout l = MeasureLayout();
     const int width = l.W - 2 * GetSystemMetrics(SM_CXFRAME);
     const int height = l.H - GetSystemMetrics(SM_CYMENU) - 3 * GetSystemMetrics(SM_CYFRAME) - l.C;
-    const WindowSpec spec{{ProgramTitle + " - Preview", static_cast<int>(main.left), static_cast<int>(main.top),
+    const WindowShape shape{{ProgramTitle + " - Preview", static_cast<int>(main.left), static_cast<int>(main.top),
                            width, height,
                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN |
                                WS_CLIPSIBLINGS | WS_VISIBLE,
@@ -350,7 +350,7 @@ ViewerOutcome OpenPreviewWindow(HWND owner, PreviewRequest& request) {
     // A browser view's Up or Down that ended the last viewing opens this one straight into it.
     state.outcome.BrowserUp = request.BrowserUp;
     state.outcome.BrowserDown = request.BrowserDown;
-    RunModalWindow(owner, spec, state);
+    RunModalWindow(owner, shape, state);
     Viewing.PreviewWindow = nullptr;
     if (state.headerFont) DeleteObject(state.headerFont);
     if (state.textFont) DeleteObject(state.textFont);

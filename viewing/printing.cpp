@@ -206,6 +206,6 @@ void ChoosePrinter(HWND owner, const PrinterRequest& request) {
     PrinterDialog printer{request, ListPrinterNames()};
     if (printer.names.empty())
         ShowMessage("No printers found on system!", MB_ICONEXCLAMATION, ProgramTitle, Viewing.PreviewWindow);
-    const WindowSpec spec{{"", 0, 0, 176, 56, WS_POPUP | DS_MODALFRAME, 0, true}, PrinterDialogProc, kCommands};
-    RunModalWindow(owner, spec, printer);
+    const WindowShape shape{{"", 0, 0, 176, 56, WS_POPUP | DS_MODALFRAME, 0, true}, PrinterDialogProc, kCommands};
+    RunModalWindow(owner, shape, printer);
 }

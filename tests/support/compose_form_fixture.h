@@ -19,10 +19,10 @@ public:
         static HMODULE richEdit = LoadLibraryA("riched32.dll");
         (void)richEdit;
         state_.opening = opening;
-        WindowSpec spec;
-        spec.frame = {"compose", 10, 10, 800, 600, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0};
-        spec.proc = Proc;
-        window_ = CreateModelessWindow(nullptr, spec, state_);
+        WindowShape shape;
+        shape.frame = {"compose", 10, 10, 800, 600, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0};
+        shape.proc = Proc;
+        window_ = CreateModelessWindow(nullptr, shape, state_);
         previous_ = ComposeShown.window;
         ComposeShown.window = window_;
     }

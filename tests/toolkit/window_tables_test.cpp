@@ -66,8 +66,8 @@ void CALLBACK PostPending(HWND, UINT, UINT_PTR id, DWORD) {
 class WindowTablesTest : public DialogTest {
 protected:
     HWND OpenPad(PadState& state, std::span<const CommandRow> commands = kCommands) {
-        const WindowSpec spec{{"Pad", 50, 50, 300, 200, WS_POPUP | WS_VISIBLE, 0}, PadProc, commands};
-        dlg = CreateModelessWindow(nullptr, spec, state);
+        const WindowShape shape{{"Pad", 50, 50, 300, 200, WS_POPUP | WS_VISIBLE, 0}, PadProc, commands};
+        dlg = CreateModelessWindow(nullptr, shape, state);
         Pump(dlg);
         return dlg;
     }
@@ -197,12 +197,12 @@ TEST_F(WindowTablesTest, ModalWindowEndsWithZeroOnTheCloseBoxAndWithItsOwnResult
     static const CommandRow kModal[] = {
         {.id = IdSave, .run = [](HWND w) { CloseWindowFromTable(w, 7); }},
     };
-    const WindowSpec spec{{"Modal pad", 50, 50, 300, 200, WS_POPUP | WS_VISIBLE, 0}, PadProc, kModal};
+    const WindowShape shape{{"Modal pad", 50, 50, 300, 200, WS_POPUP | WS_VISIBLE, 0}, PadProc, kModal};
     for (const auto& [command, expected] : {std::pair{UINT(WM_CLOSE), INT_PTR{0}}, std::pair{UINT(IdSave), INT_PTR{7}}}) {
         PadState state;
         g_pending = command;
         SetTimer(nullptr, 0, 50, PostPending);
-        EXPECT_EQ(expected, RunModalWindow(nullptr, spec, state)) << command;
+        EXPECT_EQ(expected, RunModalWindow(nullptr, shape, state)) << command;
         EXPECT_EQ("built", state.ran.front());
     }
 }

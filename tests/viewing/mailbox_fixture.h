@@ -136,8 +136,8 @@ protected:
     void OpenList(const std::string& listed) {
         AppPaths.CurrentMailboxFolder = listed;
         if (!host) {
-            const WindowSpec spec{{"mailbox", 0, 0, 1240, 900, WS_POPUP | WS_VISIBLE, 0}, HostProc};
-            host = CreateModelessWindow(nullptr, spec, list);
+            const WindowShape shape{{"mailbox", 0, 0, 1240, 900, WS_POPUP | WS_VISIBLE, 0}, HostProc};
+            host = CreateModelessWindow(nullptr, shape, list);
             ASSERT_NE(host, nullptr);
             for (int id : {MailboxWindowId::Extract, MailboxWindowId::Reply, MailboxWindowId::Rules,
                            MailboxWindowId::Forward, MailboxWindowId::Edit, MailboxWindowId::Send,
