@@ -55,6 +55,9 @@ public:
     // The texts of the message boxes answered or closed so far, in order, without the line breaks
     // that centre a short text in its box.
     std::vector<std::string> Texts() const {
+        // A box being answered is pressed before its text is kept: wait for the text, so that a
+        // test back from the box finds it.
+        while (answering_) Sleep(1);
         std::lock_guard<std::mutex> lock(textsMutex_);
         return texts_;
     }
@@ -164,11 +167,15 @@ private:
         else if (next_ < answers_.size()) answer = answers_[next_++];
         if (answer.first) RunOnMakingThread(answer.first);
         HWND button = answer.caption.empty() ? nullptr : ButtonOf(box, answer.caption);
+        ++answering_;
         if (button) Press(box, button);
         else PostMessageA(box, WM_CLOSE, 0, 0);
         // Kept once answered: what the test posts after seeing the text comes after the answer.
-        std::lock_guard<std::mutex> lock(textsMutex_);
-        texts_.push_back(text);
+        {
+            std::lock_guard<std::mutex> lock(textsMutex_);
+            texts_.push_back(text);
+        }
+        --answering_;
     }
 
     void RunOnMakingThread(const std::function<void()>& step) {
@@ -200,6 +207,7 @@ private:
     mutable std::mutex textsMutex_;
     std::vector<std::string> texts_;
     std::atomic<int> doneNotices_{0};
+    std::atomic<int> answering_{0};  // a box pressed whose text is not kept yet
     std::atomic<const std::function<void()>*> pendingStep_{nullptr};
     std::atomic<bool> stepDone_{false};
     DWORD stepThread_ = 0;
