@@ -32,6 +32,8 @@
 #include "toolkit/speech.h"
 #include "viewing/read_aloud.h"
 #include "viewing/preview_window.h"
+#include "viewing/browser_view.h"
+#include "mailbox/current_message.h"
 #include "receive/server_reading.h"
 #include <windows.h>
 #include <commctrl.h>
@@ -264,6 +266,12 @@ void ProgramMain() {
     // The tip window and every viewer read aloud through the one reader.
     SetReadAloudHandler(ReadMessageAloud);
     SetServerMessageViewer(OpenPreviewWindow);
+    SetPageViewer([](HWND owner, const std::string& page, PageSource source) {
+        CurrentFilePath = page;
+        BrowserViewRequest request;
+        request.outsidePage = source == PageSource::Outside;
+        ShowBrowserView(owner, request);
+    });
     // The theme editor's Cancel shows the restored theme in the open compose window.
     SetThemeRestoredFollower(RefreshComposeThemeFields);
     OpenMainWindow(nullptr, DeleteStartMarker);

@@ -8,7 +8,15 @@
 
 namespace {
 std::function<void()> ShellOpenPreparation;
+void (*PageViewer)(HWND, const std::string&, PageSource) = nullptr;
 }  // namespace
+
+void SetPageViewer(void (*viewer)(HWND, const std::string&, PageSource)) { PageViewer = viewer; }
+
+void ShowPageFile(HWND owner, const std::string& page, PageSource source) {
+    if (PageViewer) PageViewer(owner, page, source);
+    else if (!page.empty()) ShellOpen(owner, page);
+}
 
 void SetShellOpenPreparation(std::function<void()> prepare) { ShellOpenPreparation = std::move(prepare); }
 

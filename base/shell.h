@@ -21,3 +21,11 @@ int ShellOpen(HWND window, const std::string& target);
 // What must happen before the shell opens anything (the main window ends the POP3 session and
 // resets the sender photo); installed once at start-up.
 void SetShellOpenPreparation(std::function<void()> prepare);
+
+// Where a page comes from: written by the program, or a file from outside (received, downloaded
+// or picked by the user), which is shown as received mail is, with no script running.
+enum class PageSource { Program, Outside };
+// Shows an HTML file in the program's browser view over the owner, through the viewer start-up
+// installs; without one the page opens with the shell.
+void ShowPageFile(HWND owner, const std::string& page, PageSource source);
+void SetPageViewer(void (*viewer)(HWND owner, const std::string& page, PageSource source));

@@ -16,8 +16,6 @@ namespace {
 
 using namespace TextBoxId;
 
-void (*g_chartViewer)(HWND, const std::string&) = nullptr;
-
 struct TextBoxState {
     TextBoxLook* look = nullptr;
 };
@@ -214,8 +212,7 @@ void PickFontColorOf(HWND dlg) {
 }
 
 void ShowColorChart(HWND dlg) {
-    if (g_chartViewer) g_chartViewer(dlg, AppPaths.ColorChartPath);
-    else if (!AppPaths.ColorChartPath.empty()) ShellOpen(dlg, AppPaths.ColorChartPath);
+    ShowPageFile(dlg, AppPaths.ColorChartPath, PageSource::Program);
 }
 
 void PickStartColor(HWND dlg) { PickFieldColor(dlg, StartColor); }
@@ -292,7 +289,6 @@ INT_PTR CALLBACK TextBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void SetColorChartViewer(void (*viewer)(HWND, const std::string&)) { g_chartViewer = viewer; }
 
 int PickColor(HWND owner) {
     ChooseColorFrom(owner, Font().TextBoxColor);

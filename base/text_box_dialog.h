@@ -34,10 +34,6 @@ int ShowTextBoxProperties(HWND owner, TextBoxLook& look);
 // text box font and the look's alignment.
 void DrawTextBoxPreview(HDC dc, const RECT& area, const TextBoxLook& look);
 
-// The colour chart button shows ColorChartPath through this viewer. Start-up installs none yet
-// (the browser view will be the viewer); until then the page opens with the shell.
-void SetColorChartViewer(void (*viewer)(HWND owner, const std::string& page));
-
 namespace TextBoxId {
 enum : int {
     Title = 7501, FontFrame = 7502, GradientFrame = 7503, StartLabel = 7504, EndLabel = 7505,

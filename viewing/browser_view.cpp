@@ -131,7 +131,8 @@ bool CreateBrowser(HWND dlg) {
     IUnknown* control = HostedControl(pane);
     if (!control) return false;
     BrowserViewState& state = StateOf(dlg);
-    if (ShowsReceivedMail(state.owner)) SetHostedDownloadControl(pane, ReceivedMailDownloadControl);
+    if (ShowsReceivedMail(state.owner) || (state.request && state.request->outsidePage))
+        SetHostedDownloadControl(pane, ReceivedMailDownloadControl);
     VARIANT wrapped;
     VariantInit(&wrapped);
     ATLMAKEDISPATCH(control, &wrapped);

@@ -11,6 +11,7 @@
 // title's values, the buttons' kind, what Save needs; a save clears its ViewingServerMessage).
 struct BrowserViewRequest {
     PreviewRequest* viewing = nullptr;  // null for a page
+    bool outsidePage = false;           // a page from outside: shown as received mail, no script
 };
 
 // Shows the page named by CurrentFilePath in the browser view over the owner, modally, and

@@ -18,7 +18,7 @@
 #include "toolkit/grid.h"
 #include "toolkit/message_box.h"
 #include "viewing/mailbox_rows.h"
-#include "viewing/shell_files.h"
+#include "base/shell_files.h"
 
 namespace {
 

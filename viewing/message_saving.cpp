@@ -18,7 +18,7 @@
 #include "base/done_box.h"
 #include "toolkit/message_box.h"
 #include "viewing/preview_text_area.h"
-#include "viewing/shell_files.h"
+#include "base/shell_files.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The shell's file operations that the mailbox commands and the viewers use.
+// The shell's file operations: to the Recycle Bin, and copies that ask before replacing.
 #include <string>
 
 // Moves the file to the Recycle Bin without asking.

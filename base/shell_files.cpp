@@ -1,4 +1,4 @@
-#include "viewing/shell_files.h"
+#include "base/shell_files.h"
 
 #include <windows.h>
 #include <shellapi.h>
