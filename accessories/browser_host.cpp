@@ -4,6 +4,7 @@
 #include <ocidl.h>
 
 #include <initializer_list>
+#include <vector>
 
 int HostedBrowserActive = 0;
 
@@ -32,6 +33,56 @@ IUnknown* HostedControl(HWND pane) {
     IUnknown* control = nullptr;
     if (!getControl || FAILED(getControl(pane, &control))) return nullptr;
     return control;
+}
+
+HRESULT CallByName(IDispatch* object, const wchar_t* name, WORD kind, std::span<const VARIANT> arguments,
+                   VARIANT* result) {
+    if (!object || !name) return E_POINTER;
+    DISPID id = 0;
+    LPOLESTR names = const_cast<LPOLESTR>(name);
+    HRESULT hr = object->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr)) return hr;
+    // The call takes its arguments last first.
+    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
+    DISPID putId = DISPID_PROPERTYPUT;
+    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    if (kind == DISPATCH_PROPERTYPUT) {
+        params.rgdispidNamedArgs = &putId;
+        params.cNamedArgs = 1;
+    }
+    VARIANT ignored;
+    VariantInit(&ignored);
+    EXCEPINFO error{};
+    UINT argumentError = 0;
+    hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &params, result ? result : &ignored, &error,
+                        &argumentError);
+    VariantClear(&ignored);
+    if (hr == DISP_E_EXCEPTION) {
+        if (error.pfnDeferredFillIn) error.pfnDeferredFillIn(&error);
+        if (FAILED(error.scode)) hr = error.scode;
+        SysFreeString(error.bstrSource);
+        SysFreeString(error.bstrDescription);
+        SysFreeString(error.bstrHelpFile);
+    }
+    return hr;
+}
+
+VARIANT TextArgument(const std::string& text) {
+    VARIANT v;
+    VariantInit(&v);
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    v.vt = VT_BSTR;
+    v.bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(n));
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), v.bstrVal, n);
+    return v;
+}
+
+VARIANT NumberArgument(double value) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_R8;
+    v.dblVal = value;
+    return v;
 }
 
 namespace {

@@ -6,6 +6,9 @@
 #include <oaidl.h>
 #include <mshtmdid.h>
 
+#include <span>
+#include <string>
+
 // Exported by name from the program file: clears the variant, then holds the interface in it as
 // VT_DISPATCH, with a reference added unless the pointer is null.
 extern "C" void __stdcall ATLMAKEDISPATCH(IUnknown* object, VARIANT* result);
@@ -19,6 +22,18 @@ void UnregisterBrowserHostClass();
 // The control in an "AtlAxWin" pane through the system's ATL library (atl.dll, loaded when it is
 // not yet); null when the library, the pane or the control is missing. The caller releases it.
 IUnknown* HostedControl(HWND pane);
+
+// Calls a member of an automation object by its name: `kind` is DISPATCH_METHOD,
+// DISPATCH_PROPERTYPUT or DISPATCH_PROPERTYGET; `arguments` stand in the order the member takes
+// them; `result`, when given, receives what the member gives back (the caller clears it). Gives
+// S_OK or the automation error: the failing HRESULT, or the code an exception carried.
+HRESULT CallByName(IDispatch* object, const wchar_t* name, WORD kind, std::span<const VARIANT> arguments = {},
+                   VARIANT* result = nullptr);
+
+// Arguments for CallByName: text from the program's ANSI text (the caller clears it) and a number
+// as a double.
+VARIANT TextArgument(const std::string& text);
+VARIANT NumberArgument(double value);
 
 // What a page of received mail may do: pictures, and no script, applet, ActiveX control, frame,
 // behaviour or client pull.

@@ -104,23 +104,13 @@ void CallBrowser(HWND dlg, const wchar_t* method, const std::string& argument, b
     BrowserViewState* state = WindowState<BrowserViewState>(dlg);
     IDispatch* BrowserObject = state ? state->browser : nullptr;
     if (!BrowserObject) return;
-    DISPID id = 0;
-    LPOLESTR name = const_cast<LPOLESTR>(method);
-    if (FAILED(BrowserObject->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id))) return;
-    VARIANT arg;
-    VariantInit(&arg);
-    DISPPARAMS params{};
-    if (withArgument) {
-        const int n = MultiByteToWideChar(CP_ACP, 0, argument.c_str(), -1, nullptr, 0);
-        std::wstring wide(n > 0 ? n : 1, L'\0');
-        MultiByteToWideChar(CP_ACP, 0, argument.c_str(), -1, wide.data(), n);
-        arg.vt = VT_BSTR;
-        arg.bstrVal = SysAllocString(wide.c_str());
-        params.rgvarg = &arg;
-        params.cArgs = 1;
+    if (!withArgument) {
+        CallByName(BrowserObject, method, DISPATCH_METHOD);
+        return;
     }
-    BrowserObject->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
-    VariantClear(&arg);
+    VARIANT text = TextArgument(argument);
+    CallByName(BrowserObject, method, DISPATCH_METHOD, {&text, 1});
+    VariantClear(&text);
 }
 
 void Navigate(HWND dlg, const std::string& address) { CallBrowser(dlg, L"NAVIGATE", address, true); }
