@@ -68,6 +68,83 @@ TEST(MakeDispatch, TheProgramFileExportsItByItsPlainNameAlone) {
     FreeLibrary(image);
 }
 
+// The program file loaded as a library. Wine maps a program loaded this way without filling its
+// import table, so the test fills it, as the loader does for the running program, and the export
+// can then run as it does there.
+HMODULE LoadProgramWithImports() {
+    const std::string folder = OML_DIST_DIR;
+    HMODULE image = LoadLibraryA((folder + "/OML.exe").c_str());
+    if (!image) return nullptr;
+    auto* base = reinterpret_cast<BYTE*>(image);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); dir.VirtualAddress && d->Name;
+         ++d) {
+        const char* name = reinterpret_cast<const char*>(base + d->Name);
+        HMODULE library = LoadLibraryA((folder + "/" + name).c_str());
+        if (!library) library = LoadLibraryA(name);
+        if (!library) return nullptr;
+        auto* wanted = reinterpret_cast<IMAGE_THUNK_DATA*>(base + (d->OriginalFirstThunk ? d->OriginalFirstThunk
+                                                                                           : d->FirstThunk));
+        auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; wanted->u1.AddressOfData; ++wanted, ++slot) {
+            const char* proc = IMAGE_SNAP_BY_ORDINAL(wanted->u1.Ordinal)
+                                   ? MAKEINTRESOURCEA(IMAGE_ORDINAL(wanted->u1.Ordinal))
+                                   : reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + wanted->u1.AddressOfData)->Name;
+            DWORD old = 0;
+            VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE, &old);
+            slot->u1.Function = reinterpret_cast<ULONG_PTR>(GetProcAddress(library, proc));
+            VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, old, &old);
+        }
+    }
+    return image;
+}
+
+// The export called by its name in the program file behaves as the function linked here: it
+// clears what the variant held (a text, or an object that gets its reference back), then holds
+// the interface with one more reference, or null with none.
+TEST(MakeDispatch, TheProgramFilesExportClearsTheVariantAndHoldsTheInterface) {
+    using MakeDispatch = void(__stdcall*)(IUnknown*, VARIANT*);
+    HMODULE program = LoadProgramWithImports();
+    ASSERT_NE(program, nullptr);
+    auto exported = reinterpret_cast<MakeDispatch>(GetProcAddress(program, "ATLMAKEDISPATCH"));
+    ASSERT_NE(exported, nullptr);
+    // The program's own copy, not the one linked into this test.
+    EXPECT_NE(exported, &ATLMAKEDISPATCH);
+    MEMORY_BASIC_INFORMATION region{};
+    VirtualQuery(reinterpret_cast<void*>(exported), &region, sizeof region);
+    EXPECT_EQ(region.AllocationBase, static_cast<void*>(program));
+
+    for (MakeDispatch make : {exported, &ATLMAKEDISPATCH}) {
+        SCOPED_TRACE(make == exported ? "exported" : "linked");
+        for (bool nullInterface : {false, true}) {
+            for (VARTYPE held : {VT_BSTR, VT_UNKNOWN, VT_EMPTY}) {
+                SCOPED_TRACE(std::to_string(held) + (nullInterface ? " null interface" : ""));
+                Counted object, earlier;
+                VARIANT v;
+                VariantInit(&v);
+                v.vt = held;
+                if (held == VT_BSTR) v.bstrVal = SysAllocString(L"a text the call must free");
+                if (held == VT_UNKNOWN) {
+                    earlier.AddRef();
+                    v.punkVal = &earlier;
+                }
+                make(nullInterface ? nullptr : &object, &v);
+                EXPECT_EQ(earlier.refs, 1u);
+                EXPECT_EQ(v.vt, VT_DISPATCH);
+                EXPECT_EQ(static_cast<void*>(v.pdispVal), nullInterface ? nullptr : static_cast<void*>(&object));
+                EXPECT_EQ(object.refs, nullInterface ? 1u : 2u);
+                VariantClear(&v);
+                EXPECT_EQ(object.refs, 1u);
+            }
+        }
+        Counted object;
+        make(&object, nullptr);
+        EXPECT_EQ(object.refs, 1u);
+    }
+    FreeLibrary(program);
+}
+
 class BrowserPane : public ::testing::Test {
 protected:
     void SetUp() override {
