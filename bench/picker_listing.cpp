@@ -100,7 +100,7 @@ std::pair<double, double> HostListingMs(const std::string& hostFolder) {
 }
 
 void Ratio(const char* what, double ours, double peer) {
-    if (peer > 0) std::printf("  %-34s %8.1f ms | %8.1f ms | ratio %6.1f\n", what, ours, peer, ours / peer);
+    if (peer > 0) std::printf("  %-34s %9.1f ms | %9.1f ms | ratio %6.1f\n", what, ours, peer, ours / peer);
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ int main() {
     const auto [ls, find] = HostListingMs(hostFolder);
     if (ls > 0 && find > 0) {
         std::printf("the floor on the same folder (ratio: this program over the host program, below 1: faster):\n");
-        std::printf("  %-34s %11s | %11s\n", "", "this program", "host");
+        std::printf("  %-34s %12s | %12s\n", "", "this program", "host");
         Ratio("without omail.db / ls -l", measured, ls);
         Ratio("without omail.db / find -printf", measured, find);
         Ratio("with omail.db / ls -l", read, ls);
