@@ -181,7 +181,8 @@ std::vector<PickerEntry> BuildSpeedReadFile(std::string& folder, const std::stri
     if (valid) {
         // Lines only for files the database's filter did not take; a complete one stays as it is.
         if (!lines.empty()) AppendToFile(databasePath, lines);
-        if (!(attributes & FILE_ATTRIBUTE_HIDDEN)) SetFileAttributesA(databasePath.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+        if (!(attributes & FILE_ATTRIBUTE_HIDDEN))
+            SetFileAttributesA(databasePath.c_str(), (attributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_HIDDEN);
     } else if (writable && WriteFileReplacing(databasePath, lines)) {
         SetFileAttributesA(databasePath.c_str(), FILE_ATTRIBUTE_HIDDEN);
     }

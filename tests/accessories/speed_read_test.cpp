@@ -173,6 +173,23 @@ TEST(SpeedRead, AValidDatabaseIsReadAndLeftAsItIsWithoutOpeningAPicture) {
     EXPECT_EQ(Attributes(t.Path() + "om.db"), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST(SpeedRead, ADatabaseOfAnotherFilterGetsLinesForTheFilesItLacks) {
+    TempFolder t;
+    FillFolder(t);
+    // As many lines as this listing has files, each naming a file of the folder at its size, but
+    // notes.txt in place of x.jpeg: only x.jpeg is measured, and its line appended.
+    const std::string stored = Joined({"\"archive.zip\",\"\",\".1\"", "\"b.gif\",\"32 x 16\",\"1.0\"",
+                                       "\"notes.txt\",\"\",\".0\"", "\"png\",\"\",\".0\"",
+                                       "\"td.bmp\",\"8 x 20\",\".1\"", "\"wide.png\",\"420 x 100\",\".5\""});
+    WriteDatabase(t, stored);
+    std::string folder = t.Path();
+    const unsigned long opened = SpeedReadPicturesOpened();
+    EXPECT_EQ(Shown(BuildSpeedReadFile(folder, PictureFilter, "")),
+              "archive.zip||.1\nb.gif|32 x 16|1.0\npng||.0\ntd.bmp|8 x 20|.1\nWide.PNG|420 x 100|.5\nx.jpeg|210 x 50|2.1\n");
+    EXPECT_EQ(SpeedReadPicturesOpened() - opened, 1u);
+    EXPECT_EQ(FileOrMissing(t.Path() + "omail.db"), stored + "\"x.jpeg\",\"210 x 50\",\"2.1\"\r\n");
+}
+
 TEST(SpeedRead, AChangedFolderOrADamagedLineMakesTheNextListingRebuildIt) {
     const struct {
         const char* what;
