@@ -15,6 +15,10 @@
 std::vector<PickerEntry> BuildSpeedReadFile(std::string& folder, const std::string& filter,
                                             const std::string& fallbackFolder);
 
+// The pictures the listings of this process have opened to measure them (for tests and
+// benchmarks: a listing from a valid omail.db opens none).
+unsigned long SpeedReadPicturesOpened();
+
 // The size in bytes of the file at the path (the low 32 bits), 0 when there is none.
 unsigned long FileSizeOf(const std::string& path);
 

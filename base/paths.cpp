@@ -119,7 +119,7 @@ void SetPathGroup3(AppPathSet& p, const std::string& f) {
     static const char* const smileys[8] = {"cry", "kiss", "laugh", "oh", "sad", "think", "tongue", "wink"};
     p.BackgroundPicturePath = f + "om.bmp";
     p.LogoPicturePath = f + "om_data\\om_system\\omlogo.jpg";
-    p.RecordingPicturePath = f + "om_data\\om_system\\om-rec.jpg";
+    p.RecPicturePath = f + "om_data\\om_system\\om-rec.jpg";
     for (int i = 0; i < 8; ++i) p.SmileyPicturePaths[i] = f + "om_data\\om_system\\om-smiley" + smileys[i] + ".gif";
     p.TempFolder = f + "om_data\\om_system\\om_temp";
     p.PackageTempFolder = f + "om_data\\om_system\\omf_temp";

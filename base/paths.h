@@ -72,7 +72,7 @@ struct AppPathSet {
     // Pictures, temporary folders and outside programs.
     std::string BackgroundPicturePath;
     std::string LogoPicturePath;
-    std::string RecordingPicturePath;
+    std::string RecPicturePath;
     std::string SmileyPicturePaths[8];
     std::string TempFolder;
     std::string PackageTempFolder;

@@ -64,8 +64,17 @@ void GetPictureSize(std::string& path, std::string& width, std::string& height, 
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
         fileSize = static_cast<int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    MeasurePicture(path, width, height);
+}
+
+bool MeasurePicture(const std::string& path, std::string& width, std::string& height) {
+    width = height = "0";
+    const std::string type = PictureTypeOf(path);
+    if (type.empty()) return true;
     std::ifstream file(path, std::ios::binary);
-    if (file) ReadPictureSize(PictureTypeOf(path), file, width, height);
+    if (!file) return false;
+    ReadPictureSize(type, file, width, height);
+    return true;
 }
 
 void WriteLogoPicture() {

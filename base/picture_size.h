@@ -8,6 +8,9 @@
 // give them) and the file's size in bytes. A missing file is reported ("File ... not found...")
 // and the caller's path emptied; width and height are then "0" and the size 0.
 void GetPictureSize(std::string& path, std::string& width, std::string& height, int64_t& fileSize);
+// Width and height of the picture at the path as GetPictureSize gives them, without a message: a
+// name of no picture type is not opened ("0" and "0"); false when a picture cannot be opened.
+bool MeasurePicture(const std::string& path, std::string& width, std::string& height);
 
 // Writes the logo afresh over LogoPicturePath (omlogo.jpg), so the message builder always finds it.
 void WriteLogoPicture();

@@ -1,5 +1,7 @@
 #include "toolkit/most_used_list.h"
 
+#include <algorithm>
+
 namespace {
 
 // One field of a record: a quoted text up to its closing quote, or a bare text up to the comma.
@@ -49,14 +51,16 @@ std::vector<FolderUse> ParseFolderUses(const std::string& bytes) {
     return records;
 }
 
-std::string FolderUsesWithout(const std::vector<FolderUse>& records, const std::string& missingFolder) {
+std::string FolderUseLines(const std::vector<FolderUse>& records) {
     std::string bytes;
-    bool removed = false;
-    for (const FolderUse& r : records) {
-        const bool missing = !removed && r.Folder == missingFolder;
-        removed = removed || missing;
-        if (missing || r.Count == "0") continue;
-        bytes += "\"" + r.Folder + "\",\"" + r.Count + "\"\r\n";
-    }
+    for (const FolderUse& r : records)
+        if (r.Count != "0") bytes += "\"" + r.Folder + "\",\"" + r.Count + "\"\r\n";
     return bytes;
+}
+
+std::string FolderUsesWithout(const std::vector<FolderUse>& records, const std::string& missingFolder) {
+    std::vector<FolderUse> kept = records;
+    const auto missing = std::find_if(kept.begin(), kept.end(), [&](const FolderUse& r) { return r.Folder == missingFolder; });
+    if (missing != kept.end()) kept.erase(missing);
+    return FolderUseLines(kept);
 }

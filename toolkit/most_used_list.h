@@ -13,6 +13,8 @@ struct FolderUse {
 std::vector<FolderUse> ParseFolderUses(const std::string& bytes);
 // "C:" becomes "C:\"; any other text stays.
 std::string WithDriveBackslash(const std::string& folder);
+// The file's bytes for the records: each record whose count is not "0", in order, one line each.
+std::string FolderUseLines(const std::vector<FolderUse>& records);
 // The file without the missing folder: the first record of that folder (exactly) counts "0",
 // and every record counting "0" is left out; the others keep their order and form.
 std::string FolderUsesWithout(const std::vector<FolderUse>& records, const std::string& missingFolder);

@@ -107,7 +107,7 @@ TEST_F(FixedPaths, EveryPathIsTheProgramFolderPlusItsRelativePath) {
         {"CardPagePath", p.CardPagePath, "om_data\\om_system\\gcard.htm"},
         {"BackgroundPicturePath", p.BackgroundPicturePath, "om.bmp"},
         {"LogoPicturePath", p.LogoPicturePath, "om_data\\om_system\\omlogo.jpg"},
-        {"RecordingPicturePath", p.RecordingPicturePath, "om_data\\om_system\\om-rec.jpg"},
+        {"RecPicturePath", p.RecPicturePath, "om_data\\om_system\\om-rec.jpg"},
         {"SmileyPicturePaths[0]", p.SmileyPicturePaths[0], "om_data\\om_system\\om-smileycry.gif"},
         {"SmileyPicturePaths[1]", p.SmileyPicturePaths[1], "om_data\\om_system\\om-smileykiss.gif"},
         {"SmileyPicturePaths[2]", p.SmileyPicturePaths[2], "om_data\\om_system\\om-smileylaugh.gif"},
