@@ -154,6 +154,17 @@ TEST_F(GreetingCardTest, WriteThatCannotHappenSaysSoAndKeepsTheOldFile) {
 
     EXPECT_TRUE(WriteCardFile(folder + "cards\\fine.omc"));
     EXPECT_EQ(FileOrMissing(folder + "cards\\fine.omc").substr(0, 13), "Message=new\r\n");
+
+    // The page over a working card that cannot be written: the page shows the card, the caller
+    // hears of the card.
+    ASSERT_TRUE(WriteBytes(AppPaths.GreetingCardPath, "Message=old\r\n"));
+    ASSERT_TRUE(SetFileAttributesA(AppPaths.GreetingCardPath.c_str(), FILE_ATTRIBUTE_READONLY));
+    DeleteFileA(AppPaths.CardPagePath.c_str());
+    EXPECT_FALSE(WriteCardPage(true));
+    SetFileAttributesA(AppPaths.GreetingCardPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(FileOrMissing(AppPaths.GreetingCardPath), "Message=old\r\n");
+    EXPECT_NE(FileOrMissing(AppPaths.CardPagePath).find("new"), std::string::npos);
+    EXPECT_TRUE(WriteCardPage(true));
 }
 
 TEST_F(GreetingCardTest, ShowingASavedCardRewritesTheWorkingCardAndWritesItsPage) {
