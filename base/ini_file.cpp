@@ -66,6 +66,31 @@ std::string IniValue(const IniFile& ini, std::string_view section, std::string_v
     return {};
 }
 
+namespace {
+
+// Section and key folded as the profile reader compares them; a line break is in neither.
+std::string IndexKey(std::string_view section, std::string_view key) {
+    std::string folded;
+    folded.reserve(section.size() + key.size() + 1);
+    for (char c : section) folded += FoldCase(c);
+    folded += '\n';
+    for (char c : key) folded += FoldCase(c);
+    return folded;
+}
+
+}  // namespace
+
+IniIndex::IniIndex(const IniFile& ini) {
+    // The nameless leading section is left out, as IniValue never finds it; the first wins.
+    for (size_t s = 1; s < ini.size(); ++s)
+        for (const IniEntry& entry : ini[s].entries) values_.try_emplace(IndexKey(ini[s].name, entry.key), entry.value);
+}
+
+std::string IniIndex::Value(std::string_view section, std::string_view key, size_t maxLength) const {
+    const auto found = values_.find(IndexKey(section, key));
+    return found == values_.end() ? std::string() : found->second.substr(0, maxLength);
+}
+
 void AppendIniSection(std::string& out, std::string_view name) {
     out += '[';
     out += name;

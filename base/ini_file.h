@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Ini text read the way the Windows profile reader reads it, and written the way the program
@@ -30,6 +31,17 @@ IniFile ParseIniText(std::string_view text);
 // empty for a missing section or key, cut to maxLength characters.
 std::string IniValue(const IniFile& ini, std::string_view section, std::string_view key,
                      size_t maxLength = 255);
+
+// The keys of parsed ini text indexed once, for files read key by key: Value gives what IniValue
+// gives, without a search through the file for each key.
+class IniIndex {
+public:
+    explicit IniIndex(const IniFile& ini);
+    std::string Value(std::string_view section, std::string_view key, size_t maxLength = 255) const;
+
+private:
+    std::unordered_map<std::string, std::string> values_;  // folded "section\nkey": the first value
+};
 
 // Appends "[name]" or "key=value" and CR LF. A line break inside a value would start a new line
 // that the reader takes for another key or section, so CR and LF in values become blanks.

@@ -10,7 +10,7 @@ using namespace TipId;
 
 const char kWarningTitle[] = "GMAIL MESSAGES";
 
-// The tip on show: F12 reads TipText, closing the window empties it.
+// The tip on show: F12 reads TipText for as long as the window is open.
 struct TipState {
     std::string TipTitle;
     std::string TipText;
@@ -20,7 +20,9 @@ struct TipState {
 TipState& StateOf(HWND dlg) { return *WindowState<TipState>(dlg); }
 
 void ReadTip(HWND dlg) {
-    if (Speech.SpeechBusy == 0) ReadAloud(StateOf(dlg).TipText);
+    if (Speech.SpeechBusy != 0) return;
+    std::string text = StateOf(dlg).TipText;  // the reader may change what it is given
+    ReadAloud(text);
 }
 
 void Confirm(HWND dlg) {
@@ -67,9 +69,6 @@ INT_PTR CALLBACK TipProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
         Build(dlg, *reinterpret_cast<TipState*>(lParam));
         return FALSE;
-    case WM_CLOSE:
-        StateOf(dlg).TipText.clear();
-        return FALSE;  // the host then closes as Esc does
     case WM_DESTROY:
         Speech.SpeechStopRequest = 1;  // a reading still going stops after its sentence
         return FALSE;

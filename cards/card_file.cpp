@@ -53,8 +53,8 @@ float SingleOf(double v) {
 // Reads the card's keys as the profile reader gives them.
 class CardKeys {
 public:
-    explicit CardKeys(std::string_view text) : ini_(ParseIniText(text)) {}
-    std::string Text(std::string_view section, std::string_view key) const { return IniValue(ini_, section, key); }
+    explicit CardKeys(std::string_view text) : keys_(ParseIniText(text)) {}
+    std::string Text(std::string_view section, std::string_view key) const { return keys_.Value(section, key); }
     int Whole(std::string_view section, std::string_view key) const { return CardWholeNumber(Text(section, key)); }
     float Single(std::string_view section, std::string_view key) const { return SingleOf(CardNumber(Text(section, key))); }
     // Trimmed text not empty: its number; else `otherwise`.
@@ -73,7 +73,7 @@ public:
     }
 
 private:
-    IniFile ini_;
+    IniIndex keys_;  // a card of 9,999 pictures is read key by key
 };
 
 std::string HexOrEmpty(int color) { return color == -1 ? std::string() : ColorToHex(static_cast<uint32_t>(color)); }

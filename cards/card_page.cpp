@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "decode/html_sanitiser.h"
 #include "text/text_util.h"
 #include "toolkit/color_text.h"
 #include "toolkit/path_parts.h"
@@ -57,7 +58,21 @@ std::string OneOf(const std::string& text, std::initializer_list<const char*> al
     return otherwise;
 }
 
-std::string FontFaceText(const std::string& face) { return ansi::RemoveChars(face, "\"';<>\r\n"); }
+// The face inside the quoted font-family value of a style attribute. The browser reads the
+// attribute's character references before the style, so the face is read that way first; then
+// only what font names are made of stays: letters (the code page's too), digits, blanks, hyphens,
+// underscores, points and the commas of a list. No quote, backslash or semicolon is left to end
+// the value.
+std::string FontFaceText(const std::string& face) {
+    std::string out;
+    for (char c : ReadCharacterReferences(face)) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || u >= 0x80 ||
+            c == ' ' || c == '-' || c == '_' || c == '.' || c == ',')
+            out += c;
+    }
+    return ansi::Trim(out);
+}
 
 int Scaled(float s, int v) {
     double r = std::nearbyint(static_cast<double>(s) * v);

@@ -42,14 +42,14 @@ bool WriteCardFile(const std::string& cardPath) {
 bool WriteCardFile() { return WriteCardFile(AppPaths.GreetingCardPath); }
 
 bool WriteCardPage(bool full) {
-    WriteCardFile();
-    TakeSharedScrollbarColors();
+    const bool cardWritten = WriteCardFile();  // takes the shared colours for the page too
     CardPageRequest request;
     request.Full = full;
     request.FileExists = [](const std::string& path) { return FileExists(path); };
     CardPage page = BuildCardPage(CardSettings, request);
     for (const std::string& notice : page.Notices) ShowMessage(notice, MB_ICONINFORMATION, ProgramTitle, nullptr);
-    return WriteFileReplacing(AppPaths.CardPagePath, page.Html);
+    const bool pageWritten = WriteFileReplacing(AppPaths.CardPagePath, page.Html);
+    return cardWritten && pageWritten;
 }
 
 bool WriteCardIntroPage() { return WriteFileReplacing(AppPaths.CardPagePath, CardIntroPage()); }

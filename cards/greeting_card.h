@@ -20,10 +20,10 @@ bool ReadCardFile();
 bool WriteCardFile(const std::string& cardPath);
 bool WriteCardFile();
 
-// Writes the working card file first, then the
-// card's page at AppPaths.CardPagePath: the full page, or with `full` false the card maker's
-// reduced preview. Each picture or sound left out as missing is reported in a message box.
-// False when the page could not be written.
+// Writes the working card file first, then the card's page at AppPaths.CardPagePath: the full
+// page, or with `full` false the card maker's reduced preview. Each picture or sound left out as
+// missing is reported in a message box. False when the working card or the page could not be
+// written (the page is written even when the card could not be).
 bool WriteCardPage(bool full);
 // The card maker's introduction page at AppPaths.CardPagePath.
 bool WriteCardIntroPage();

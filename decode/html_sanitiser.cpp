@@ -59,9 +59,9 @@ constexpr std::string_view kAttributesMore[] = {"usemap", "valign", "value", "vl
 bool AllowedElement(std::string_view n) { return InList(n, kElements) || InList(n, kElementsMore); }
 bool AllowedAttribute(std::string_view n) { return InList(n, kAttributes) || InList(n, kAttributesMore); }
 
-// The value as the browser reads it: character references resolved (with or without ";"),
-// the named ones that can hide a scheme included; unknown names stay as written.
-std::string ReadReferences(std::string_view v) {
+}  // namespace
+
+std::string ReadCharacterReferences(std::string_view v) {
     static constexpr std::pair<std::string_view, char> kNamed[] = {
         {"amp", '&'}, {"lt", '<'},      {"gt", '>'},    {"quot", '"'},  {"apos", '\''}, {"colon", ':'},
         {"tab", '\t'}, {"newline", '\n'}, {"sol", '/'}, {"bsol", '\\'}, {"lpar", '('},  {"rpar", ')'},
@@ -114,10 +114,12 @@ std::string ReadReferences(std::string_view v) {
     return out;
 }
 
+namespace {
+
 // As a URL parser sees it: tabs and line breaks anywhere dropped, leading controls and blanks
 // trimmed, lower case.
 std::string UrlForm(std::string_view value) {
-    std::string read = ReadReferences(value);
+    std::string read = ReadCharacterReferences(value);
     std::string out;
     for (char c : read) {
         if (c == '\t' || c == '\n' || c == '\r') continue;
@@ -295,7 +297,7 @@ bool KeepAttribute(const Tag& tag, const Attribute& a) {
     if (n == "src") return tag.name == "img" && SafeUrl(a.value, UrlUse::Picture);
     if (n == "background") return SafeUrl(a.value, UrlUse::Background);
     if (n == "usemap") return UrlForm(a.value).starts_with('#');
-    if (n == "style") return IsSafeStyleText(ReadReferences(a.value));
+    if (n == "style") return IsSafeStyleText(ReadCharacterReferences(a.value));
     if (n == "content" || n == "http-equiv" || n == "charset") return tag.name == "meta";
     // Words only: a value that holds a scheme or a style has no business in the rest.
     std::string u = UrlForm(a.value);

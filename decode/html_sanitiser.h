@@ -17,6 +17,11 @@
 // UTF-7 can find markup the cleaner did not see.
 std::string SanitiseHtml(std::string_view html);
 
+// An attribute value as the browser reads it: character references resolved, with or without
+// ";" (the named ones that can hide markup or a scheme among them); a reference past one byte
+// becomes "\x01"; unknown names stay as written.
+std::string ReadCharacterReferences(std::string_view value);
+
 // True when a style text (a style attribute's value with its entities read, or the content of
 // a <style> element) is free of the constructs above.
 bool IsSafeStyleText(std::string_view css);

@@ -1,5 +1,6 @@
 #include "toolkit/choosers.h"
 
+#include "toolkit/browse_start.h"
 #include "toolkit/dialog.h"
 #include <commctrl.h>
 #include <shlobj.h>
@@ -10,18 +11,25 @@ FolderChooser InstalledChooser = nullptr;
 
 // The browser's start folder. It goes to the browser as a wide path; under Wine the browser
 // now and then selects nothing or a folder above it, at once or just after it shows, so for its
-// first second and a half the start is put back whenever another folder is selected.
+// first second and a half the start is put back whenever another folder is selected, until the
+// user does anything in the browser (see toolkit/browse_start.h).
 struct BrowseStart {
     std::wstring wide;
     std::string name;  // the start folder's own name, as the browser's tree shows it
-    int checks = 0;
+    BrowseStartKeeper keeper;
+    HWND browser = nullptr;
 };
 
 const char kBrowseStartProp[] = "OML.BrowseStart";
 constexpr UINT_PTR kBrowseStartTimer = 0x4F4D;
 
-void SelectStart(HWND browser, const BrowseStart& start) {
+// The browser open on this thread, for the input hook: one at a time, as it is modal.
+BrowseStart* g_watchedStart = nullptr;
+
+void SelectStart(HWND browser, BrowseStart& start) {
+    start.keeper.Selecting = true;
     SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(start.wide.c_str()));
+    start.keeper.Selecting = false;
 }
 
 // The name of the folder selected in the browser's tree; "" when there is none.
@@ -35,16 +43,42 @@ std::string SelectedName(HWND browser) {
 
 void CALLBACK RecheckStart(HWND browser, UINT, UINT_PTR timer, DWORD) {
     auto* start = static_cast<BrowseStart*>(GetPropA(browser, kBrowseStartProp));
-    if (!start || ++start->checks > 6) {
+    if (!start || !TakeBrowseStartCheck(start->keeper)) {
         KillTimer(browser, timer);
         return;
     }
     if (lstrcmpiA(SelectedName(browser).c_str(), start->name.c_str()) != 0) SelectStart(browser, *start);
 }
 
-int CALLBACK SelectStartFolder(HWND browser, UINT message, LPARAM, LPARAM data) {
+// A key or mouse button going to the browser, or to any of its controls, is the user's.
+LRESULT CALLBACK WatchBrowseInput(int code, WPARAM removed, LPARAM lParam) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && removed == PM_REMOVE && g_watchedStart && g_watchedStart->browser && msg->hwnd) {
+        const UINT m = msg->message;
+        const bool input = m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN ||
+                           m == WM_MBUTTONDOWN || m == WM_LBUTTONDBLCLK || m == WM_MOUSEWHEEL;
+        if (input && GetAncestor(msg->hwnd, GA_ROOT) == g_watchedStart->browser) NoteBrowseInput(g_watchedStart->keeper);
+    }
+    return CallNextHookEx(nullptr, code, removed, lParam);
+}
+
+// The path of a selection the browser reports; "" for its root or a folder without one.
+std::string SelectionPath(LPARAM itemList) {
+    const auto* item = reinterpret_cast<LPCITEMIDLIST>(itemList);
+    char path[MAX_PATH] = {};
+    if (!item || item->mkid.cb == 0 || !SHGetPathFromIDListA(item, path)) return "";
+    return path;
+}
+
+int CALLBACK SelectStartFolder(HWND browser, UINT message, LPARAM lParam, LPARAM data) {
     auto* start = reinterpret_cast<BrowseStart*>(data);
-    if (!start || message != BFFM_INITIALIZED) return 0;
+    if (!start) return 0;
+    if (message == BFFM_SELCHANGED) {
+        NoteBrowseSelection(start->keeper, SelectionPath(lParam));
+        return 0;
+    }
+    if (message != BFFM_INITIALIZED) return 0;
+    start->browser = browser;
     SetPropA(browser, kBrowseStartProp, start);
     SelectStart(browser, *start);
     // A drive shows under a name of the system's; only folders are checked.
@@ -79,10 +113,16 @@ std::string BrowseForFolder(HWND owner, const std::string& title, const std::str
         const size_t slash = folder.find_last_of('\\');
         start.name = slash == std::string::npos || folder.size() <= 3 ? folder : folder.substr(slash + 1);
         start.wide = wide;
+        start.keeper.StartFolder = startFolder;
         info.lParam = reinterpret_cast<LPARAM>(&start);
     }
     std::string chosen;
+    g_watchedStart = info.lParam ? &start : nullptr;
+    HHOOK watch = g_watchedStart ? SetWindowsHookExA(WH_GETMESSAGE, WatchBrowseInput, nullptr, GetCurrentThreadId())
+                                 : nullptr;
     LPITEMIDLIST item = SHBrowseForFolderA(&info);
+    if (watch) UnhookWindowsHookEx(watch);
+    g_watchedStart = nullptr;
     if (item) {
         char path[MAX_PATH] = {};
         if (SHGetPathFromIDListA(item, path)) chosen = path;

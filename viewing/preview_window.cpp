@@ -257,7 +257,11 @@ void OnShown(HWND dlg) {
     }
     ResolveTextEntities();
     FocusPreviewText();
-    if (request.ForwardOnOpen) ForwardFromPreview(dlg);
+    // Once: the list keeps the request for the rows an Up or Down goes on to.
+    if (request.ForwardOnOpen) {
+        request.ForwardOnOpen = 0;
+        ForwardFromPreview(dlg);
+    }
 }
 
 INT_PTR CALLBACK PreviewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {

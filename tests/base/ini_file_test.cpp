@@ -41,7 +41,9 @@ TEST(IniFile, LooksUpValuesAsTheProfileReaderDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.expected, IniValue(ParseIniText(c.text), c.section, c.key));
+        const IniFile ini = ParseIniText(c.text);
+        EXPECT_EQ(c.expected, IniValue(ini, c.section, c.key));
+        EXPECT_EQ(c.expected, IniIndex(ini).Value(c.section, c.key)) << "indexed";
     }
 }
 
@@ -49,6 +51,8 @@ TEST(IniFile, ValueLengthFollowsTheBufferSize) {
     IniFile ini = ParseIniText("[S]\r\nK=abcdef\r\n");
     EXPECT_EQ("abc", IniValue(ini, "S", "K", 3));
     EXPECT_EQ("abcdef", IniValue(ini, "S", "K", 1000));
+    EXPECT_EQ("abc", IniIndex(ini).Value("S", "K", 3));
+    EXPECT_EQ("abcdef", IniIndex(ini).Value("S", "K", 1000));
 }
 
 TEST(IniFile, WrittenLinesReadBackAndLineBreaksCannotAddKeys) {

@@ -61,6 +61,11 @@ protected:
 
 std::vector<std::string> g_read;  // texts handed to the reader
 void RecordingReader(std::string& text) { g_read.push_back(text); }
+// A reader that, as the installed one may, leaves its own form of the text behind.
+void RewritingReader(std::string& text) {
+    g_read.push_back(text);
+    text = "<spoken>";
+}
 
 }  // namespace
 
@@ -197,4 +202,36 @@ TEST_F(NoticeBoxTest, F12ReadsTheTipOnlyWhileNothingIsBeingReadAndEscStopsAReadi
     EXPECT_EQ(seen.stopAfterEsc, 1);
     EXPECT_TRUE(seen.openAfterEsc);
     EXPECT_EQ(Speech.SpeechStopRequest, 1);  // closing stops any reading
+}
+
+TEST_F(NoticeBoxTest, F12ReadsTheTipsOwnTextAfterAReadingAndAfterACloseTheReadingHeldOff) {
+    using namespace TipId;
+    const ReadAloudHandler readers[] = {RecordingReader, RewritingReader};
+    for (ReadAloudHandler reader : readers) {
+        SCOPED_TRACE(reader == RecordingReader ? "plain reader" : "rewriting reader");
+        g_read.clear();
+        Speech = {};
+        SetReadAloudHandler(reader);
+        bool openAfterClose = false;
+        ModalDriver driver(Text, [&](HWND tip) {
+            HWND ok = GetDlgItem(tip, Ok);
+            PressKey(ok, VK_F12);
+            WaitUntil([&] { return g_read.size() == 1; }, 10000);
+            // The close box while a reading goes on only stops the reading.
+            Speech.SpeechBusy = 1;
+            PostMessageA(tip, WM_CLOSE, 0, 0);
+            WaitUntil([&] { return Speech.SpeechStopRequest == 1; }, 10000);
+            SendMessageA(tip, WM_NULL, 0, 0);
+            openAfterClose = IsWindowVisible(tip) != FALSE;
+            Speech = {};
+            PressKey(ok, VK_F12);
+            WaitUntil([&] { return g_read.size() == 2; }, 10000);
+            PressKey(ok, VK_ESCAPE);
+            ModalDriver::WaitClosed(tip);
+        });
+        ShowTipWindow(MainWindow, "HELP", "Read me.");
+        ASSERT_TRUE(driver.Seen());
+        EXPECT_TRUE(openAfterClose);
+        EXPECT_EQ(g_read, (std::vector<std::string>{"Read me.", "Read me."}));
+    }
 }

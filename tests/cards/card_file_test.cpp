@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -369,4 +371,50 @@ TEST(CardFile, AtMost9999Pictures) {
     std::string text = WriteCardText(card);
     EXPECT_NE(text.find("0002_LeftRight=1\r\n0002_TopBottom=1\r\n"), std::string::npos);
     EXPECT_EQ(text.find("0003_"), std::string::npos);
+}
+
+// A card of `count` pictures, every key of each written, each picture with values of its own.
+namespace {
+
+std::string CardOfPictures(int count, std::set<std::string>& files) {
+    CardSettingsValues card = Read(DefaultCardFileText());
+    card.Number = std::to_string(count);
+    card.Images.assign(static_cast<size_t>(count), CardImageRecord{});
+    files = {card.BGFile};
+    for (int n = 1; n <= count; ++n) {
+        CardImageRecord& r = card.Images[static_cast<size_t>(n - 1)];
+        r.Image = "D:\\cards\\p" + std::to_string(n) + ".gif";
+        r.Width = n;
+        r.ZIndex = 10000 - n;
+        r.FrameWidth = n % 3;
+        files.insert(r.Image);
+    }
+    return WriteCardText(card);
+}
+
+}  // namespace
+
+// Many pictures read in one pass over the file: ten times the pictures take about ten times as
+// long (a search through the section for each key takes a hundred times as long), and each
+// picture has its own values.
+TEST(CardFile, ReadsACardOfThousandsOfPictures) {
+    std::set<std::string> files;
+    const std::string text = CardOfPictures(3000, files);
+
+    CardSettingsValues back = Read(text, PlaceWith(files));
+    ASSERT_EQ(back.Images.size(), 3000u);
+    for (int n : {1, 2, 1500, 2999, 3000}) {
+        SCOPED_TRACE(n);
+        const CardImageRecord& r = back.Images[static_cast<size_t>(n - 1)];
+        EXPECT_EQ(r.Image, "D:\\cards\\p" + std::to_string(n) + ".gif");
+        EXPECT_EQ(r.Width, n);
+        EXPECT_EQ(r.ZIndex, 10000 - n);
+        EXPECT_EQ(r.FrameWidth, n % 3);
+        EXPECT_EQ(r.FrameStyle, n % 3 == 0 ? 9 : 1);
+    }
+    // Written again, byte for byte the same (compared whole: a diff of megabytes takes long).
+    const std::string again = WriteCardText(back);
+    const auto differ = std::mismatch(again.begin(), again.end(), text.begin(), text.end());
+    EXPECT_TRUE(again == text) << "first difference at " << (differ.first - again.begin()) << ": "
+                               << again.substr(static_cast<size_t>(differ.first - again.begin()), 60);
 }

@@ -226,6 +226,14 @@ TEST(CardPage, GoldenPages) {
              c.WPerc = "80\" onload=\"x";
          },
          {}},
+        // A shared card whose face tries to leave the font-family value by references and escapes.
+        {"hostile_face.htm", true,
+         [](CardSettingsValues& c) {
+             c.FontFace = "x&#39;&#59;background:url(http://hostile.test/a.gif)&#59;x:expression(alert(1))&#59;"
+                          "x:&apos;&quot;&gt;\\27&#59;color:red&#59;y:&#x27";
+             c.Message = "Happy birthday";
+         },
+         {}},
     };
     for (const PageCase& pc : cases) {
         CardSettingsValues card = EmptyCard();
@@ -260,3 +268,40 @@ TEST(CardPage, PreviewScaleAndButtonColours) {
 }
 
 TEST(CardPage, IntroPage) { ExpectGolden("intro.htm", CardIntroPage()); }
+
+// The face goes into the page's quoted font-family values as the browser will read it; what is left
+// of a hostile one cannot end the value.
+TEST(CardPage, TheFontFaceKeepsOnlyWhatAFontNameHolds) {
+    const struct {
+        const char* face;
+        const char* written;
+    } cases[] = {
+        {"Comic Sans MS", "Comic Sans MS"},
+        {"Tahoma, Verdana, sans-serif", "Tahoma, Verdana, sans-serif"},
+        {"Franklin_Gothic Demi.2", "Franklin_Gothic Demi.2"},
+        {"Caf&#233; Sans", "Caf\xE9 Sans"},
+        {"Caf\xE9 Sans", "Caf\xE9 Sans"},
+        {"x&#39;;background:expression(alert(1));", "xbackgroundexpressionalert1"},
+        {"x&#x27;;color:red", "xcolorred"},
+        {"x&apos;;color:red", "xcolorred"},
+        {"x&#39color:red", "xcolorred"},
+        {"x&quot;&gt;&lt;b&gt;", "xb"},
+        {"x\\27;color:red", "x27colorred"},
+        {"x';color:red\"><b>", "xcolorredb"},
+        {"x&#10;y&#0;z", "xyz"},
+        {"  Arial  ", "Arial"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        CardSettingsValues card = EmptyCard();
+        card.FontFace = c.face;
+        card.Message = "Hello";
+        CardPageRequest request;
+        request.FileExists = [](const std::string&) { return false; };
+        const std::string html = BuildCardPage(card, request).Html;
+        const std::string value = std::string("font-family:'") + c.written + "'";
+        const size_t body = html.find(value);
+        ASSERT_NE(body, std::string::npos) << html;
+        EXPECT_NE(html.find(value, body + 1), std::string::npos) << "the text box's value";
+    }
+}

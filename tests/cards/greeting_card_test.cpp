@@ -154,6 +154,17 @@ TEST_F(GreetingCardTest, WriteThatCannotHappenSaysSoAndKeepsTheOldFile) {
 
     EXPECT_TRUE(WriteCardFile(folder + "cards\\fine.omc"));
     EXPECT_EQ(FileOrMissing(folder + "cards\\fine.omc").substr(0, 13), "Message=new\r\n");
+
+    // The page over a working card that cannot be written: the page shows the card, the caller
+    // hears of the card.
+    ASSERT_TRUE(WriteBytes(AppPaths.GreetingCardPath, "Message=old\r\n"));
+    ASSERT_TRUE(SetFileAttributesA(AppPaths.GreetingCardPath.c_str(), FILE_ATTRIBUTE_READONLY));
+    DeleteFileA(AppPaths.CardPagePath.c_str());
+    EXPECT_FALSE(WriteCardPage(true));
+    SetFileAttributesA(AppPaths.GreetingCardPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(FileOrMissing(AppPaths.GreetingCardPath), "Message=old\r\n");
+    EXPECT_NE(FileOrMissing(AppPaths.CardPagePath).find("new"), std::string::npos);
+    EXPECT_TRUE(WriteCardPage(true));
 }
 
 TEST_F(GreetingCardTest, ShowingASavedCardRewritesTheWorkingCardAndWritesItsPage) {
@@ -217,6 +228,27 @@ TEST_F(GreetingCardTest, MessageWithMarkupIsTextInTheBrowser) {
     EXPECT_EQ(run.dom.find("<b>"), std::string::npos) << run.dom;
 }
 
+// A shared card's face written to leave its font-family value: the page shows, no script
+// runs, and nothing the face names is fetched.
+TEST_F(GreetingCardTest, AHostileFontFaceStaysInsideItsValueInTheBrowser) {
+    CardSettings = CardSettingsValues{};
+    CardSettings.Message = "Happy birthday";
+    CardSettings.FontFace = "x&#39;&#59;background:url(http://hostile.test/face.gif)&#59;x:expression(alert(1))&#59;"
+                            "x:&apos;&gt;&lt;script&gt;document.title=&#39;hacked&#39;&lt;/script&gt;"
+                            "\\27&#59;background-image:url(http://hostile.test/escape.gif)&#59;y:&#x27";
+    CardSettings.FontSize = 14;
+    CardSettings.FontBGColor = 16777215;
+    CardSettings.Number = "0";
+    ASSERT_TRUE(WriteCardPage(true));
+    const testing_support::ChromiumRun run = testing_support::ShowInChromium(
+        folder + "om_data\\om_system\\", "gcard.htm", "card-face", "card-page-face.png", true);
+    ASSERT_TRUE(run.finished) << run.errors;
+    EXPECT_NE(run.dom.find("Happy birthday"), std::string::npos) << run.dom;
+    EXPECT_EQ(run.dom.find("<title>hacked</title>"), std::string::npos) << run.dom;
+    EXPECT_EQ(run.dom.find("<script>document"), std::string::npos) << run.dom;
+    EXPECT_EQ(run.proxyLog.find("hostile.test"), std::string::npos) << run.proxyLog;
+}
+
 // Every golden page opens in the browser; a screenshot of each lands in the build folder.
 class GoldenCardPage : public GreetingCardTest, public testing::WithParamInterface<const char*> {};
 
@@ -235,7 +267,7 @@ TEST_P(GoldenCardPage, OpensInTheBrowser) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, GoldenCardPage,
                          testing::Values("border", "empty", "equal_colours", "gradient_hor", "gradient_vert",
-                                         "hostile", "intro", "missing_files", "pictures_full", "pictures_preview",
+                                         "hostile", "hostile_face", "intro", "missing_files", "pictures_full", "pictures_preview",
                                          "second_colour_only", "sounds_full", "sounds_preview",
                                          "sounds_preview_muted", "text_moving_no_background", "text_preview",
                                          "text_still", "url_mp3", "url_ogg", "url_swf", "url_wav"),

@@ -14,6 +14,8 @@
 #include "send/send_log.h"
 #include "support/window_steps.h"
 #include "viewing/browser_view.h"
+#include "viewing/forwarding.h"
+#include "mailbox/current_message.h"
 #include "viewing/preview_state.h"
 #include "viewing/preview_text_area.h"
 
@@ -337,6 +339,84 @@ TEST_F(MailboxWindowTest, TheBrowserViewsDownOpensTheNextRowsPreviewStraightInto
     EXPECT_EQ(headers,
               (std::vector<std::string>{"From: Dora Vale.  Subject: Hello", "From: Bob Stone.  Subject: Later"}));
     EXPECT_EQ(viewsWhenShown, 2);
+    SetBrowserViewStandIn(nullptr);
+    SetMailboxViewingClock(nullptr);
+    MainWindow = nullptr;
+    DestroyWindow(owner);
+}
+
+namespace {
+std::vector<std::string> g_forwarded;  // the subject of each message forwarded
+}  // namespace
+
+TEST_F(MailboxWindowTest, ForwardForwardsTheRowItOpenedAndNotTheRowsStepsGoOnTo) {
+    ASSERT_NE(ctlpack, nullptr);
+    Write(inbox, StoredName("--", 3, 10, ' ', "Hello"),
+          MessageText("Dora Vale <dora@x.test>", "Hello", "Sat, 03 Jan 2009 10:00:00 +0000", "Hi Ann.\r\n"));
+    Write(inbox, StoredName("--", 2, 10, ' ', "Later"),
+          MessageText("Bob Stone <bob@x.test>", "Later", "Fri, 02 Jan 2009 10:00:00 +0000", "Call me.\r\n"));
+    Write(inbox, StoredName("--", 1, 10, ' ', "Lunch"),
+          MessageText("Ann Lee <ann@x.test>", "Lunch", "Thu, 01 Jan 2009 10:00:00 +0000", "At one.\r\n"));
+    HWND owner = stand_in::OpenDialog("main");
+    MainWindow = owner;
+    SetMailboxViewer(nullptr);
+    SetMailboxViewingClock([] { return 0.0; });
+    SetForwardingStandIn([](HWND) { g_forwarded.push_back(CurrentMessage.Subject); });
+    // The browser view goes Down at its first opening and back to its preview after that.
+    g_browserViews = 0;
+    SetBrowserViewStandIn(
+        [](HWND) { return ++g_browserViews == 1 ? ViewerOutcome{.BrowserDown = 1} : ViewerOutcome{}; });
+    struct Road {
+        const char* what;
+        int stepDown;  // the command that leaves row 1 for row 2
+    } roads[] = {
+        {"Down in the browser view", PreviewId::F2},
+        {"Down in the preview", PreviewId::CtrlDown},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        g_forwarded.clear();
+        g_browserViews = 0;
+        std::vector<std::string> headers;
+        std::vector<testing_support::WindowSteps::Step> steps = {
+            [](HWND w) {
+                if (w != OpenMailbox.window) return false;
+                MailboxListOf(w)->MailboxGridRow = 1;
+                WindowWatch::Press(w, Id::Forward);
+                return true;
+            },
+            [&](HWND w) {
+                if (w != Viewing.PreviewWindow || !Viewing.PreviewShown || g_forwarded.empty()) return false;
+                headers.push_back(testing_support::TextOf(GetDlgItem(w, PreviewId::Header)));
+                PostMessageA(w, WM_COMMAND, MAKEWPARAM(road.stepDown, 0), 0);
+                return true;
+            },
+            // Row 2's preview, settled: its browser view (if it opened into one) has come back.
+            [&](HWND w) {
+                if (w != Viewing.PreviewWindow || !Viewing.PreviewShown) return false;
+                const std::string header = testing_support::TextOf(GetDlgItem(w, PreviewId::Header));
+                if (header == headers[0] || (road.stepDown == PreviewId::F2 && g_browserViews < 2)) return false;
+                headers.push_back(header);
+                PostMessageA(w, WM_COMMAND, MAKEWPARAM(PreviewId::Done, 0), 0);
+                return true;
+            },
+            [](HWND w) {
+                if (w != OpenMailbox.window) return false;
+                PostMessageA(w, WM_COMMAND, CmdClose, 0);
+                return true;
+            },
+        };
+        AppPaths.CurrentMailboxFolder = inbox;
+        testing_support::WindowSteps run(
+            [] { return Viewing.PreviewWindow ? Viewing.PreviewWindow : OpenMailbox.window; }, 30000);
+        run.Run(std::move(steps), [&] { OpenMailboxWindow(owner); });
+        EXPECT_TRUE(run.AllRan());
+        EXPECT_FALSE(run.Forced());
+        EXPECT_EQ(headers,
+                  (std::vector<std::string>{"From: Dora Vale.  Subject: Hello", "From: Bob Stone.  Subject: Later"}));
+        EXPECT_EQ(g_forwarded, std::vector<std::string>{"Hello"});
+    }
+    SetForwardingStandIn(nullptr);
     SetBrowserViewStandIn(nullptr);
     SetMailboxViewingClock(nullptr);
     MainWindow = nullptr;
