@@ -440,6 +440,7 @@ void CopyOrMove(HWND dlg, bool move) {
     if (chosen.empty()) return;
     Busy busy(dlg);
     last = WithBackslash(chosen);
+    bool copyFailed = false;
     for (const std::string& name : names) {
         const std::string source = st.folder + name, destination = last + name;
         if (ansi::EqualsNoCase(source, destination)) {
@@ -457,7 +458,7 @@ void CopyOrMove(HWND dlg, bool move) {
                 FillPickerGrid(st);
                 return;
             }
-            Tell(dlg, "File copy failed...");
+            copyFailed = true;
             break;
         }
         if (move) {
@@ -466,6 +467,7 @@ void CopyOrMove(HWND dlg, bool move) {
         }
     }
     busy.Done();
+    if (copyFailed) Tell(dlg, "File copy failed...");
     FillPickerGrid(st);
     ShowDoneBox(dlg);
 }

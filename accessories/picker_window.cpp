@@ -61,12 +61,6 @@ void ShowWorkPage(FilePickerWindowState& st) {
     CallBrowser(st, L"REFRESH", "", false);
 }
 
-SIZE PaneSize(const FilePickerWindowState& st) {
-    RECT r{};
-    GetWindowRect(st.pane, &r);
-    return {r.right - r.left, r.bottom - r.top};
-}
-
 // The picture preview page for the file, written as om.htm; false when nothing was written.
 bool WritePicturePage(FilePickerWindowState& st, const std::string& picture, bool isLogo) {
     std::string path = picture;
@@ -76,7 +70,7 @@ bool WritePicturePage(FilePickerWindowState& st, const std::string& picture, boo
     std::string width, height;
     int64_t bytes = 0;
     GetPictureSize(path, width, height, bytes);
-    const SIZE pane = PaneSize(st);
+    const SIZE pane = st.paneSize;
     const PreviewFit fit = FitPicture(pane.cx, pane.cy, std::atoi(width.c_str()), std::atoi(height.c_str()));
     return WriteFileReplacing(AppPaths.WorkHtmlPath, PicturePreviewPage(path, fit, isLogo, st.outcome.Path));
 }
@@ -196,6 +190,7 @@ void FillPickerGrid(FilePickerWindowState& st) {
 // ---- The left column ----------------------------------------------------------------------------
 
 void PlaceLeftColumn(FilePickerWindowState& st, PaneLayout layout) {
+    st.paneSize = {210, layout == PaneLayout::Large ? 157 : 50};
     switch (layout) {
     case PaneLayout::Large:
         MoveWindow(st.pane, 10, 40, 210, 157, TRUE);
@@ -294,7 +289,8 @@ void RunOutsideProgram(const std::string& commandLine, int show, bool wait) {
     PROCESS_INFORMATION process{};
     std::string line = commandLine;
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return;
-    if (wait) WaitForInputIdle(process.hProcess, 10000);
+    // Until the program is up and waits for input, a few seconds at most.
+    if (wait) WaitForInputIdle(process.hProcess, 5000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 }

@@ -66,6 +66,7 @@ struct FilePickerWindowState {
     int currentRow = 0;       // the row last clicked or entered, 0 for none
     int rowCount = 0, fileCount = 0;
     bool paneHidden = false, paneSmall = false, sortByExtension = false;
+    SIZE paneSize{210, 157};  // the preview pane's size in the layout last placed
     int dragColumn = 0, dragRow = 0;
     bool gridBusy = false;        // a click, move, press, release or S is being handled
     bool rightClickBusy = false;  // a right click is being handled

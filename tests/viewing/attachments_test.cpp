@@ -11,6 +11,7 @@
 #include "decode/codecs.h"
 #include "decode/mime.h"
 #include "decode/view_page.h"
+#include "support/browser_pane.h"
 #include "support/host_commands.h"
 #include "support/modal_driver.h"
 #include "support/window_helpers.h"
@@ -693,6 +694,8 @@ TEST_F(AttachmentsTest, EscAndDoneCloseTheWindowAndLeaveThePreviewShown) {
 // The whole road of a picture attachment: the preview's list opens the picker as the manager on
 // the Attached folder, its first fill highlights the picture's row and shows it in the pane.
 TEST_F(AttachmentsTest, APictureOpensThePickerOnItsRowWithItsPreview) {
+    testing_support::InitBrowserHost();
+    BrowserProgId = "Shell.Explorer";
     AppPaths.WorkHtmlPath = ProgramFolder + "om.htm";
     AppPaths.LogoPicturePath = ProgramFolder + "om_data\\om_system\\omlogo.jpg";
     AppPaths.RecordingPicturePath = ProgramFolder + "om_data\\om_system\\om-rec.jpg";
