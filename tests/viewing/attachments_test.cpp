@@ -146,6 +146,8 @@ class AttachmentsTest : public PreviewTest {
 protected:
     void SetUp() override {
         PreviewTest::SetUp();
+        // The file picker's grid, for the attachments that open the picker.
+        ASSERT_NE(0, REGISTEREGPCLASS("EGRID32"));
         g_rec = Recorded{};
         SetProgramStartStandIn(RecordStart);
         SetBrowserViewStandIn(RecordView);
