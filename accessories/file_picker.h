@@ -1,22 +1,12 @@
 #pragma once
-// The file picker and manager: lists the files of a folder for opening or managing them.
+// The file picker and manager: the program's own file dialog, which lists a folder's files with
+// their picture sizes and sizes in KB, previews pictures and sounds, and copies, moves, deletes
+// and views files.
 #include <windows.h>
-#include <string>
 
-// What the next ShowFilePicker shows.
-struct FilePickerRequestValues {
-    std::string Path;          // the start folder, or the file to open the picker on
-    std::string Filter;        // extensions run together; ".***" for all files
-    int ManageMode = 0;        // 1: manage with a Done button
-    int ListedFileCount = -1;  // set by the picker: the files it listed
-};
-// The picker as the rest of the program sees it.
-struct FilePickerState {
-    FilePickerRequestValues FilePickerRequest;
-    // The picker while it is open, else null.
-    HWND FilePickerWindow = nullptr;
-};
-extern FilePickerState FilePicker;
+#include "accessories/picker_window.h"
 
-// Runs the picker modally over the owner for FilePicker.FilePickerRequest. Shows nothing yet.
-void ShowFilePicker(HWND owner);
+// Runs the picker modally over the owner. ".zip" files are always listed. A file is chosen with
+// Select, the S column, Enter, a right click on a package (.cab, .imi, .imn, .imw) or Explore;
+// Select counts the folder in om_pfolders.dat. FilePicker.LastChoice keeps the file chosen last.
+FilePickerOutcome ShowFilePicker(HWND owner, const FilePickerRequest& request);

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "app/log_packer.h"
 #include "accessories/browser_host.h"
+#include "accessories/picker_window.h"
 #include "contacts/default_photo.h"
 #include "app/file_types.h"
 #include "base/paths.h"
@@ -32,6 +33,7 @@
 #include "toolkit/speech.h"
 #include "viewing/read_aloud.h"
 #include "viewing/preview_window.h"
+#include "viewing/attachments.h"
 #include "viewing/browser_view.h"
 #include "mailbox/current_message.h"
 #include "receive/server_reading.h"
@@ -266,6 +268,8 @@ void ProgramMain() {
     // The tip window and every viewer read aloud through the one reader.
     SetReadAloudHandler(ReadMessageAloud);
     SetServerMessageViewer(OpenPreviewWindow);
+    // The picker shows letter packages through the message viewer's own unpacking.
+    SetLetterPackagePageMaker(UnpackLetterPackagePage);
     SetPageViewer([](HWND owner, const std::string& page, PageSource source) {
         CurrentFilePath = page;
         BrowserViewRequest request;

@@ -125,6 +125,20 @@ std::string CleanWebArchiveCopy(const std::string& file) {
     return WriteFileReplacing(copy, SanitiseMimeHtmlParts(archive)) ? copy : "";
 }
 
+}  // namespace
+
+std::string UnpackLetterPackagePage(HWND owner, const std::string& package) {
+    if (!FileExists(package)) return "";
+    WaitCursor cursor(true);
+    const LetterPackageContents contents = OpenPackage(owner, package, cursor);
+    if (!contents.ok) return "";
+    SanitisePagesIn(contents.folder);
+    const std::vector<std::string> pages = FilesEndingWith(contents.folder, ".htm");
+    return pages.empty() ? "" : contents.folder + pages.front();
+}
+
+namespace {
+
 // What differs between the preview's list and the attached-message window's.
 struct ListSide {
     bool attachedWindow;
@@ -229,13 +243,8 @@ void OpenChosenFile(const ListSide& side, const std::string& name) {
             SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_NORMAL);
             DeleteFileA(pagePath.c_str());
         }
-        FilePicker.FilePickerRequest.Path = file;
-        FilePicker.FilePickerRequest.Filter = ".***";
-        FilePicker.FilePickerRequest.ListedFileCount = -1;
         cursor.Normal();
-        FilePicker.FilePickerRequest.ManageMode = 1;
-        ShowFilePicker(side.owner);
-        FilePicker.FilePickerRequest.ManageMode = 0;
+        ShowFilePicker(side.owner, {.Path = file, .Filter = ".***", .ManageMode = 1, .HighlightName = name});
         break;
     case AttachmentRoad::Explore: {
         const std::string page = folder + "\\om.htm";

@@ -17,3 +17,9 @@ void SetAttachmentStandIn(void (*standIn)(HWND owner, const std::string& name));
 // files like any other, an attached message in it is explored, pictures go straight to the
 // picture viewer.
 void OpenAttachedPart(HWND window, const std::string& name);
+
+// A letter package (.omf, .imf) opened from elsewhere, as the lists open theirs: unpacked with the
+// system's cabinet library into a fresh folder under the Attached folder, its pages made safe;
+// the path of its first page, or "" when it has none (a damaged package is reported over the
+// owner).
+std::string UnpackLetterPackagePage(HWND owner, const std::string& package);

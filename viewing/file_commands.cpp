@@ -204,13 +204,11 @@ void MoveMarkedMessages(MailboxList& list) {
 
 void ExtractMarkedMessages(MailboxList& list) {
     if (!list.MailboxGrid) return;
-    FilePicker.FilePickerRequest.ManageMode = 1;
     const int rows = RowCount(list);
     if (FirstMarkedRow(list, Col::Extract, rows) == 0) {
         Tell(list.window, "No messages are marked for extracting files...\r\n\r\nTo mark a message for extracting Pictures, Music "
              "etcetera, first click on the EXTR column.",
              MB_ICONEXCLAMATION);
-        FilePicker.FilePickerRequest.ManageMode = 0;
         return;
     }
     const std::string fallback = ProgramFolder + "om_data\\om_unpacked";
@@ -223,10 +221,7 @@ void ExtractMarkedMessages(MailboxList& list) {
         start = fallback;
     }
     const std::string folder = ChooseFolder(list.window, "Select folder to store the unpacked files.", start);
-    if (folder.empty()) {
-        FilePicker.FilePickerRequest.ManageMode = 0;
-        return;
-    }
+    if (folder.empty()) return;
     SetExtractFolder(folder);
     const std::set<std::string> pagesBefore = HtmFilesIn(folder);
     for (int row = 1; row <= rows; ++row) {
@@ -253,10 +248,5 @@ void ExtractMarkedMessages(MailboxList& list) {
         ClearAttributes(page);
         DeleteFileA(page.c_str());
     }
-    const std::string keptPath = FilePicker.FilePickerRequest.Path;
-    FilePicker.FilePickerRequest.Path = folder;
-    FilePicker.FilePickerRequest.Filter = ".***";
-    ShowFilePicker(list.window);
-    FilePicker.FilePickerRequest.Path = keptPath;
-    FilePicker.FilePickerRequest.ManageMode = 0;
+    ShowFilePicker(list.window, {.Path = folder, .Filter = ".***", .ManageMode = 1});
 }

@@ -11,9 +11,13 @@
 #include "decode/codecs.h"
 #include "decode/mime.h"
 #include "decode/view_page.h"
+#include "support/browser_pane.h"
 #include "support/host_commands.h"
+#include "support/modal_driver.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "toolkit/dialog.h"
+#include "toolkit/grid.h"
 #include "viewing/attached_folder.h"
 #include "viewing/attached_message_window.h"
 #include "viewing/attachment_kinds.h"
@@ -121,15 +125,33 @@ std::string HandMadeCabinet(const std::vector<Attachment>& members) {
     return cab + data;
 }
 
+// What the picker showed when an attachment opened it: the file its first fill highlighted, its
+// filter and whether it is the manager (Done, no Select).
+struct PickerSeen {
+    std::string highlighted, filter, done;
+    bool select = true;
+};
+PickerSeen ReadPicker(HWND w) {
+    PickerSeen seen;
+    const FilePickerWindowState* st = WindowState<FilePickerWindowState>(w);
+    seen.highlighted = st->outcome.Path;
+    seen.filter = st->outcome.Filter;
+    seen.done = testing_support::TextOf(GetDlgItem(w, FilePickerId::Cancel));
+    seen.select = GetDlgItem(w, FilePickerId::Select) != nullptr;
+    ModalDriver::Click(w, FilePickerId::Cancel);
+    return seen;
+}
+
 class AttachmentsTest : public PreviewTest {
 protected:
     void SetUp() override {
         PreviewTest::SetUp();
+        // The file picker's grid, for the attachments that open the picker.
+        ASSERT_NE(0, REGISTEREGPCLASS("EGRID32"));
         g_rec = Recorded{};
         SetProgramStartStandIn(RecordStart);
         SetBrowserViewStandIn(RecordView);
         SetFolderChooser(AnswerChooser);
-        FilePicker.FilePickerRequest = FilePickerRequestValues{};
         AttachmentListing = AttachmentListState{};
         Settings.Save.UnpackFolder = userUnpack;
         Settings.Graphics.ImageViewerPath = program.Write("viewer.exe", "MZ");
@@ -192,7 +214,9 @@ TEST_F(AttachmentsTest, EachNameOpensByItsKindAndTheValuesComeBack) {
         if (!c.viewer) Settings.Graphics.ImageViewerPath.clear();
         else Settings.Graphics.ImageViewerPath = program.Path() + "viewer.exe";
         g_rec = Recorded{};
-        FilePicker.FilePickerRequest = FilePickerRequestValues{};
+        // The picker, when it opens, is read and left with Done.
+        PickerSeen seen;
+        ModalDriver picker(FilePickerId::Grid, [&](HWND w) { seen = ReadPicker(w); }, c.expect == Case::Picker ? 20000 : 1);
         if (c.attachedWindow) {
             // The attached message is the working copy; its parts are unpacked since none is there.
             CurrentMessage.RawText = "From: x\r\nSubject: carrier\r\n\r\nno parts\r\n";
@@ -206,10 +230,11 @@ TEST_F(AttachmentsTest, EachNameOpensByItsKindAndTheValuesComeBack) {
             c.target = viewer + " " + Quoted(ShortPathName(A + c.name));
         switch (c.expect) {
         case Case::Picker:
-            EXPECT_EQ(FilePicker.FilePickerRequest.Path, c.target) << what;
-            EXPECT_EQ(FilePicker.FilePickerRequest.Filter, ".***") << what;
-            EXPECT_EQ(FilePicker.FilePickerRequest.ListedFileCount, -1) << what;
-            EXPECT_EQ(FilePicker.FilePickerRequest.ManageMode, 0) << what;
+            EXPECT_TRUE(picker.Seen()) << what;
+            EXPECT_EQ(seen.highlighted, c.target) << what;
+            EXPECT_EQ(seen.filter, ".***.zip") << what;
+            EXPECT_EQ(seen.done, "Done") << what;
+            EXPECT_FALSE(seen.select) << what;
             EXPECT_TRUE(g_rec.starts.empty()) << what;
             // Only the page the unpacking wrote is gone, not every page of the folder.
             EXPECT_EQ(FilesEndingWith(A, ".htm").size(), c.name == std::string("notes.htm") ? 3u : 2u) << what;
@@ -667,3 +692,63 @@ TEST_F(AttachmentsTest, EscAndDoneCloseTheWindowAndLeaveThePreviewShown) {
 }
 
 }  // namespace
+
+// The whole road of a picture attachment: the preview's list opens the picker as the manager on
+// the Attached folder, its first fill highlights the picture's row and shows it in the pane.
+TEST_F(AttachmentsTest, APictureOpensThePickerOnItsRowWithItsPreview) {
+    testing_support::InitBrowserHost();
+    BrowserProgId = "Shell.Explorer";
+    AppPaths.WorkHtmlPath = ProgramFolder + "om.htm";
+    AppPaths.LogoPicturePath = ProgramFolder + "om_data\\om_system\\omlogo.jpg";
+    AppPaths.RecordingPicturePath = ProgramFolder + "om_data\\om_system\\om-rec.jpg";
+    static std::vector<std::string> calls;
+    calls.clear();
+    SetPickerBrowserRecorder([](const std::string& method, const std::string& argument) {
+        calls.push_back(method + " " + argument);
+    });
+    // A GIF of 420 x 100: the pane of 210 x 157 shows it halved, 53 pixels from the top.
+    std::string gif = "GIF89a";
+    gif += std::string("\xA4\x01\x64\x00", 4) + std::string(7, '\0');
+    Load(MessageWith("", "Body.", {{"other.txt", "text"}, {"wide.gif", gif}}));
+    int row = 0;
+    std::string name, pixels, page;
+    ModalDriver picker(FilePickerId::Grid, [&](HWND w) {
+        const FilePickerWindowState* st = WindowState<FilePickerWindowState>(w);
+        for (int r = 1; r <= st->rowCount; ++r)
+            if (GridGetText(st->grid, PickerCol::Name, r) == "wide.gif") row = r;
+        name = GridGetText(st->grid, PickerCol::Name, row);
+        pixels = GridGetText(st->grid, PickerCol::Pixels, row);
+        page = Bytes(AppPaths.WorkHtmlPath);
+        testing_support::SaveWindowPicture(w, testing_support::TestProgramFolder() + "picker-attachment.bmp");
+        ModalDriver::Click(w, FilePickerId::Cancel);
+    });
+    OpenAttachment(nullptr, "wide.gif");
+    SetPickerBrowserRecorder(nullptr);
+    ASSERT_TRUE(picker.Seen());
+    EXPECT_GT(row, 0);
+    EXPECT_EQ(pixels, "420 x 100");
+    const std::string shown = Attached() + "wide.gif";
+    EXPECT_NE(page.find("<img src=\"" + shown + "\" width=210 height=50 border=0 style=\"margin-left:0px; margin-top:53px\">"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("> 50%</span>"), std::string::npos) << page;
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], "NAVIGATE " + AppPaths.WorkHtmlPath);
+    EXPECT_EQ(calls.back(), "REFRESH ");
+    ExpectValuesBack("picker");
+}
+
+// The picker's letter packages go through the lists' own unpacking: a fresh folder under the
+// Attached folder, nothing else of that folder touched, the first page made safe.
+TEST_F(AttachmentsTest, ALetterPackageFromElsewhereGivesItsSafePage) {
+    const std::string saved = program.Write("om_data\\Attached\\saved.jpg", "the user's picture");
+    const std::string package =
+        program.Write("elsewhere.omf", HandMadeCabinet({{"..\\page.htm", "<p onclick=\"x()\">hi</p><script>x</script>"}}));
+    const std::string page = UnpackLetterPackagePage(nullptr, package);
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.rfind(Attached(), 0), 0u) << page;
+    EXPECT_EQ(page.substr(page.size() - 9), "\\page.htm");
+    EXPECT_EQ(Bytes(saved), "the user's picture");
+    EXPECT_EQ(Bytes(page).find("<script"), std::string::npos) << Bytes(page);
+    EXPECT_EQ(UnpackLetterPackagePage(nullptr, program.Path() + "missing.omf"), "");
+}

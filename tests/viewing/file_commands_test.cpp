@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "accessories/file_picker.h"
+#include "support/shell_box_answers.h"
 #include "toolkit/choosers.h"
 #include "viewing/file_commands.h"
 
@@ -22,59 +23,6 @@ std::string TestChooser(HWND, const std::string& title, const std::string& start
     g_chooserCalls.push_back(title + "|" + start);
     return g_chosenFolder;
 }
-
-// Answers the shell's own question boxes (a standard dialog with plain buttons) from a thread:
-// presses the button whose text, without "&", is `caption`, for each box that comes up.
-class ShellBoxAnswers {
-public:
-    explicit ShellBoxAnswers(std::string caption) : caption_(std::move(caption)) {
-        worker_ = std::thread([this] {
-            while (!stop_) {
-                Search search{caption_};
-                EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
-                if (search.button) {
-                    ++answered_;
-                    PostMessageA(search.box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(search.button), BN_CLICKED),
-                                 reinterpret_cast<LPARAM>(search.button));
-                    const DWORD start = GetTickCount();
-                    while (IsWindow(search.box) && GetTickCount() - start < 10000) Sleep(10);
-                }
-                Sleep(20);
-            }
-        });
-    }
-    ~ShellBoxAnswers() {
-        stop_ = true;
-        testing_support::JoinAnsweringSent(worker_);
-    }
-    int Answered() const { return answered_; }
-
-private:
-    struct Search {
-        std::string caption;
-        HWND box = nullptr, button = nullptr;
-    };
-    static BOOL CALLBACK Visit(HWND w, LPARAM param) {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid != GetCurrentProcessId() || !IsWindowVisible(w) || testing_support::ClassOf(w) != "#32770") return TRUE;
-        for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-            std::string text = testing_support::TextOf(c);
-            text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
-            if (testing_support::ClassOf(c) == "Button" && text == s->caption) {
-                s->box = w;
-                s->button = c;
-                return FALSE;
-            }
-        }
-        return TRUE;
-    }
-    std::string caption_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> answered_{0};
-    std::thread worker_;
-};
 
 // The desktop trash of the user's home folder (Wine names the home folder in WINEHOMEDIR as
 // "\??\Z:\home\user"), with its trailing "\"; "" when it is not known.
@@ -276,7 +224,6 @@ TEST_F(FileCommands, ExtractSavesThePartsAndKeepsTheUsersPages) {
                                        "No messages are marked for extracting files...\r\n\r\nTo mark a message for "
                                        "extracting Pictures, Music etcetera, first click on the EXTR column."});
         EXPECT_TRUE(g_chooserCalls.empty());
-        EXPECT_EQ(FilePicker.FilePickerRequest.ManageMode, 0);
     }
     const std::string message =
         "From: a@x.test\r\nSubject: Holiday\r\nDate: Sat, 10 Jan 2009 10:00:00 +0000\r\nMIME-Version: 1.0\r\n"
@@ -286,10 +233,25 @@ TEST_F(FileCommands, ExtractSavesThePartsAndKeepsTheUsersPages) {
         "Content-Disposition: attachment; filename=\"list.pdf\"\r\n\r\nJVBERi0=\r\n--b1--\r\n";
     Write(inbox, StoredName("--", 10, 10, '3', "Holiday"), message);
     testing_support::WriteBytes(target + "mine.htm", "<html>the user's page</html>");
-    FilePicker.FilePickerRequest.Path = "before";
     OpenList(inbox);
     Mark(Col::Extract, {1});
+    // The picker opens on the folder as the manager and shows what was saved there.
+    std::string doneCaption, folderLine;
+    std::vector<std::string> listed;
+    bool selectShown = true;
+    WindowWatch::When(FilePickerId::Grid, [&](HWND picker) {
+        doneCaption = testing_support::TextOf(GetDlgItem(picker, FilePickerId::Cancel));
+        selectShown = GetDlgItem(picker, FilePickerId::Select) != nullptr;
+        folderLine = testing_support::TextOf(GetDlgItem(picker, FilePickerId::FolderLine));
+        HWND grid = GetDlgItem(picker, FilePickerId::Grid);
+        for (int row = 1; row <= GridRowCount(grid); ++row) listed.push_back(GridGetText(grid, PickerCol::Name, row));
+        WindowWatch::Press(picker, FilePickerId::Cancel);
+    });
     ExtractMarkedMessages(list);
+    EXPECT_EQ(doneCaption, "Done");
+    EXPECT_FALSE(selectShown);
+    EXPECT_EQ(folderLine, "\\target");
+    EXPECT_EQ(listed, (std::vector<std::string>{"list.pdf", "mine.htm"}));
     EXPECT_EQ(g_chooserCalls.back(), "Select folder to store the unpacked files.|" + folder + "om_data\\om_unpacked");
     EXPECT_EQ(Cell(Col::Extract, 1), "OK");
     EXPECT_EQ(testing_support::FileOrMissing(target + "list.pdf"), "%PDF-");
@@ -303,6 +265,4 @@ TEST_F(FileCommands, ExtractSavesThePartsAndKeepsTheUsersPages) {
     EXPECT_EQ(Settings.Name.ExtractFolder, folder + "Target");
     EXPECT_EQ(Settings.Save.UnpackFolder, folder + "Target");
     EXPECT_EQ(Settings.Save.ExploreFolder, folder + "Target");
-    EXPECT_EQ(FilePicker.FilePickerRequest.Path, "before");
-    EXPECT_EQ(FilePicker.FilePickerRequest.ManageMode, 0);
 }

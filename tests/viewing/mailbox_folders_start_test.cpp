@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include "accessories/file_picker.h"
 #include "text/text_util.h"
 #include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
@@ -150,6 +151,8 @@ TEST_F(MailboxFoldersStart, TheTreeShowsTheMailboxFolderAndTheChoosersStartAtThe
         ASSERT_EQ(Rows(), 1);
         GridSetText(shown->MailboxGrid, Col::Extract, 1, "Extr");
         BrowserAnswer::Arm(w, "om_unpacked");
+        // Extract then shows the folder in the file picker, which is left at once.
+        WindowWatch::When(FilePickerId::Explore, [](HWND picker) { WindowWatch::Press(picker, FilePickerId::Cancel); });
         Press(w, Id::Extract);
         EXPECT_EQ(BrowserAnswer::Now().shown, (std::vector<std::string>{"MAILBOX", "om_unpacked"}));
         EXPECT_TRUE(ansi::EqualsNoCase(Settings.Name.ExtractFolder, folder + "om_data\\om_unpacked"))
