@@ -371,7 +371,8 @@ void RunCaptureDialog(HWND target) {
     const WindowShape shape{{"", 0, 0, 420, 360, WS_POPUP | WS_BORDER | DS_MODALFRAME, WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE},
                             CaptureProc, kCommands};
     CaptureState state{target};
-    RunModalWindow(target, shape, state);
+    // Closing the dialog activates the target, whose own focus memory may name another control.
+    if (RunModalWindow(target, shape, state) == 1) FocusComposeEditor(target);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/program_folder.h"
 #include "support/window_picture.h"
 #include "toolkit/grid.h"
+#include "toolkit/palette.h"
 
 using namespace SelectProgramId;
 using testing_support::FileOrMissing;
@@ -66,6 +67,9 @@ protected:
         }
         AppPaths.CaptureProgramsPath = folder + "om_capt.dat";
         keptViewer = Settings.Graphics.ImageViewerPath;
+        keptBackground = Settings.Colors.MainBkgColor;
+        Settings.Colors.MainBkgColor = RGB(255, 255, 236);
+        UpdateStripeColor(Settings.Colors.MainBkgColor);
         Settings.Graphics.ImageViewerPath = programs[0];
         Picked.clear();
         PickerCalls = 0;
@@ -79,12 +83,14 @@ protected:
         DestroyWindow(settings);
         SetFilePicker(nullptr);
         Settings.Graphics.ImageViewerPath = keptViewer;
+        Settings.Colors.MainBkgColor = keptBackground;
         testing_support::DeleteTree(folder);
     }
     std::string ViewerBoxText() { return ControlText(settings, ViewerBox); }
     std::string List() { return FileOrMissing(AppPaths.CaptureProgramsPath); }
 
     std::string folder, keptViewer;
+    COLORREF keptBackground = 0;
     std::vector<std::string> programs;
     HWND settings = nullptr;
 };
@@ -110,7 +116,8 @@ TEST_F(SelectProgramTest, TheListKeepsExistingProgramsAndStartsFromTheViewer) {
         std::vector<std::string> rows;
         ModalDriver driver(Grid, [&](HWND dlg) {
             rows = Rows(dlg);
-            testing_support::SaveWindowPicture(dlg, testing_support::TestProgramFolder() + "select_program.bmp");
+            if (c.rows.size() > 1)
+                testing_support::SaveWindowPicture(dlg, testing_support::TestProgramFolder() + "select_program.bmp");
             testing_support::PressKey(GetDlgItem(dlg, Ok), VK_RETURN);
         });
         EXPECT_EQ(0, ShowSelectProgram(settings).SelectProgramChanged);

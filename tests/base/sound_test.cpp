@@ -149,17 +149,32 @@ TEST_F(SoundTest, EventSoundsPlayTheirFilesAndAnswerWhetherTheyStarted) {
     EXPECT_TRUE(Sent.empty());
 }
 
-// The machine has no sound device: the real device does not open, so nothing plays, nothing is
-// shown and nothing stays open.
+// The real device strings on a machine without a sound device (this one): a device that opens
+// is played, the play fails at once without holding the call, and it is closed again; a device
+// that does not open (MP3 here, whose player needs more than the machine has) answers 0 and
+// leaves nothing open. WAV and MIDI open here; the length of the 0.1 s WAV reads "0:00".
 TEST_F(SoundTest, RealDevicesWithoutASoundCardPlayNothing) {
     SetSoundCommandSender(nullptr);
-    for (const char* file : {"mail.wav", "TUNE.MID", "song.Mp3"}) {
-        SCOPED_TRACE(file);
-        Settings.Watch.Sound = folder + file;
-        EXPECT_EQ(0, PlayEventSound("WatchSound"));
+    const struct {
+        const char* file;
+        int started;
+    } cases[] = {{"mail.wav", 1}, {"TUNE.MID", 1}, {"song.Mp3", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Settings.Watch.Sound = folder + c.file;
+        const DWORD start = GetTickCount();
+        const int started = PlayEventSound("WatchSound");
+        EXPECT_LT(GetTickCount() - start, 15000u);  // the waiting play does not hang without a device
+        EXPECT_EQ(c.started, started);
+        EXPECT_EQ(started == 1, !SoundAlias.empty());
+        if (started && std::string(c.file) == "mail.wav") EXPECT_EQ("0:00", SoundLengthText());
+        StopSound();
+        CloseSound();
         EXPECT_EQ("", SoundAlias);
+        EXPECT_EQ("", SoundLengthText());
     }
-    EXPECT_EQ(0, PlayEventSound("AlarmSound"));
+    EXPECT_EQ(1, PlayEventSound("AlarmSound"));
     StopSound();
     CloseSound();
+    EXPECT_EQ("", SoundAlias);
 }
