@@ -17,12 +17,14 @@
 #include "receive/sender_photo.h"
 #include "receive/ssl_tunnel.h"
 #include "base/shell.h"
+#include "base/screen_capture.h"
 #include "send/mail_date.h"
 #include "themes/theme_state.h"
 #include "themes/working_theme.h"
 #include "compose/compose_window.h"
 #include "base/files.h"
 #include "toolkit/choosers.h"
+#include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
 #include "toolkit/process.h"
@@ -265,6 +267,7 @@ void ProgramMain() {
     });
     SetHeaderFlagChooser(ChooseMessageFlag);
     SetFolderChooser(BrowseForFolder);
+    SetScreenCaptureHandler(ShowScreenCapture);
     // The tip window and every viewer read aloud through the one reader.
     SetReadAloudHandler(ReadMessageAloud);
     SetServerMessageViewer(OpenPreviewWindow);

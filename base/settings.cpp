@@ -591,6 +591,19 @@ void SetMainWindowPlace(const std::string& top, const std::string& left) {
     Settings.Save.MainLeft = left;
 }
 
+void SetImageViewerPath(const std::string& path) { Settings.Graphics.ImageViewerPath = path; }
+
+void SetScreenCaptureValues(const ScreenCaptureValues& v) {
+    SaveKeys& save = Settings.Save;
+    save.LastScreenCapFolder = v.folder;
+    save.LastScreenCapFile = v.file;
+    save.ScreenCapNumberCheck = v.numberCheck;
+    save.ScreenCapCustPercent = v.percent;
+    save.ScreenCapCustWidth = v.width;
+    save.ScreenCapCustHeight = v.height;
+    save.ScreenCapOption = v.option;
+}
+
 void SetZoom(int percent) { Settings.Font.Zoom = percent; }
 
 void SetSaveToSentFolder(int on) { Settings.Font.SaveToSentFolder = on; }

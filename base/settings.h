@@ -207,6 +207,15 @@ void FillFolderDefaults(const std::string& programFolder);
 // The main window's size letter (OMSIZE) and its place (MainTop, MainLeft).
 void SetMainWindowSize(const std::string& letter);
 void SetMainWindowPlace(const std::string& top, const std::string& left);
+// The graphics viewer the screen capture and the settings window use ([Graphics] Program).
+void SetImageViewerPath(const std::string& path);
+// The capture dialog's values ([Save] LastScreenCapFolder to ScreenCapOption).
+struct ScreenCaptureValues {
+    std::string folder, file;
+    int numberCheck = 0;
+    std::string percent, width, height, option;
+};
+void SetScreenCaptureValues(const ScreenCaptureValues& values);
 // The zoom of the main window's lists, in percent.
 void SetZoom(int percent);
 // The send-options box's "Store a copy in the SENT folder".

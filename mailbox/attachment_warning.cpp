@@ -1,5 +1,6 @@
 #include "mailbox/attachment_warning.h"
 #include "base/paths.h"
+#include "base/sound.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
 
@@ -9,7 +10,12 @@ RiskWarningUi WindowRiskWarningUi(HWND owner) {
         ShowMessage({.text = text, .flags = MB_ICONEXCLAMATION, .caption = ProgramTitle, .owner = owner,
                      .CenterNextMessage = centred ? 1 : 0});
     };
+    ui.startAlarm = [] { PlayEventSound("AlarmSound"); };
+    ui.stopAlarm = [] {
+        StopSound();
+        CloseSound();
+    };
     ui.pumpMessages = [] { PumpMessages(10); };
-    // The alarm sound and the viewers' step requests join in with sound playback and the viewers.
+    // The viewers' step requests are filled in by the viewers.
     return ui;
 }

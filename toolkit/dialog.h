@@ -119,8 +119,8 @@ void SetDialogKeys(HWND dlg, std::initializer_list<DialogKey> keys);
 // For message loops of their own: true when the message was a key of its dialog and was sent.
 bool TranslateDialogKeys(MSG* msg);
 
-// F10: the screen capture of a dialog, through the handler app's start-up installs (the capture
-// window's, once there is one; until then F10 captures nothing). Tests install their own.
+// F10: the screen capture of a dialog, through the handler app's start-up installs
+// (ShowScreenCapture); without one F10 captures nothing. Tests install their own.
 void SetScreenCaptureHandler(void (*handler)(HWND window));
 void CaptureDialog(HWND window);
 
