@@ -99,11 +99,11 @@ std::vector<std::string> MarkedNames(const FilePickerWindowState& st, int column
 void OpenInViewer(HWND dlg, const std::string& arguments, int show) {
     const std::string viewer = PictureViewerOrTell(dlg);
     if (viewer.empty()) return;
-    RunOutsideProgram(QuotedArgument(viewer) + " " + arguments, show, false);
+    RunOutsideProgram(viewer, arguments, show, false);
 }
 
 void ExploreFolderOf(const std::string& path) {
-    RunOutsideProgram("EXPLORER " + QuotedArgument(WithoutBackslash(FolderOfPath(path))), SW_SHOWMAXIMIZED, true);
+    RunOutsideProgram("EXPLORER", QuotedArgument(WithoutBackslash(FolderOfPath(path))), SW_SHOWMAXIMIZED, true);
 }
 
 bool IsMarkColumn(int column) { return column >= PickerCol::Del && column <= PickerCol::Move; }
@@ -504,6 +504,5 @@ void ShowThumbnails(HWND dlg) {
     if (viewer.empty()) return;
     const std::string folder = QuotedArgument(WithoutBackslash(st.folder));
     const bool irfan = ansi::Lower(viewer).find("view32.exe") != std::string::npos;
-    RunOutsideProgram(QuotedArgument(viewer) + " " + folder + (irfan ? " /thumbs /pos=(0,0)" : ""), SW_SHOWMAXIMIZED,
-                      false);
+    RunOutsideProgram(viewer, folder + (irfan ? " /thumbs /pos=(0,0)" : ""), SW_SHOWMAXIMIZED, false);
 }

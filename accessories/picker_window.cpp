@@ -1,4 +1,5 @@
 #include "accessories/picker_window.h"
+#include "base/program_start.h"
 
 #include <algorithm>
 
@@ -22,7 +23,6 @@ FilePickerState FilePicker;
 namespace {
 
 void (*g_browserRecorder)(const std::string&, const std::string&) = nullptr;
-void (*g_launcher)(const std::string&, int, bool) = nullptr;
 LetterPackagePageMaker g_packagePages = nullptr;
 
 LRESULT Send(const FilePickerWindowState& st, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -162,7 +162,7 @@ void FillPickerGrid(FilePickerWindowState& st) {
     }
     GridStripeRows(st.grid, PickerCol::KB, Settings.Colors.MainBkgColor, StripeColorFor(Settings.Colors.MainBkgColor));
     if (!FileExists(AppPaths.LogoPicturePath)) WriteLogoPicture();
-    if (!FileExists(AppPaths.RecordingPicturePath)) WriteRecPicture();
+    if (!FileExists(AppPaths.RecPicturePath)) WriteRecPicture();
     st.currentRow = 0;
     MakeCellCurrent(st, 0, 0);
     const std::string& wanted = st.request.HighlightName;
@@ -246,7 +246,7 @@ void PreviewSound(FilePickerWindowState& st, const std::string& sound) {
     std::replace(path.begin(), path.end(), '\0', ' ');
     path = ansi::Trim(path);
     if (path.empty() || !FileExists(path)) return;
-    if (WriteFileReplacing(AppPaths.WorkHtmlPath, SoundPreviewPage(path, AppPaths.RecordingPicturePath))) ShowWorkPage(st);
+    if (WriteFileReplacing(AppPaths.WorkHtmlPath, SoundPreviewPage(path, AppPaths.RecPicturePath))) ShowWorkPage(st);
 }
 
 void BindPickerBrowser(FilePickerWindowState& st) {
@@ -277,25 +277,14 @@ std::string QuotedArgument(const std::string& text) {
     return "\"" + text + (!text.empty() && text.back() == '\\' ? "\\" : "") + "\"";
 }
 
-void RunOutsideProgram(const std::string& commandLine, int show, bool wait) {
-    if (g_launcher) {
-        g_launcher(commandLine, show, wait);
-        return;
-    }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = static_cast<WORD>(show);
-    PROCESS_INFORMATION process{};
-    std::string line = commandLine;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return;
-    // Until the program is up and waits for input, a few seconds at most.
-    if (wait) WaitForInputIdle(process.hProcess, 5000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+void RunOutsideProgram(const std::string& program, const std::string& parameters, int show, bool wait) {
+    ProgramStart start;
+    start.program = program;
+    start.parameters = parameters;
+    start.show = show;
+    start.waitUntilReady = wait;
+    StartProgram(start);
 }
-
-void SetOutsideProgramLauncher(void (*launcher)(const std::string&, int, bool)) { g_launcher = launcher; }
 
 std::string PictureViewerOrTell(HWND owner) {
     const std::string viewer = ansi::Trim(Settings.Graphics.ImageViewerPath);

@@ -107,11 +107,10 @@ void ReleasePickerBrowser(FilePickerWindowState& st);
 // Tests only: records each call on the pane's browser (method, argument); null stops it.
 void SetPickerBrowserRecorder(void (*recorder)(const std::string& method, const std::string& argument));
 
-// Outside programs (the picture viewer, the folder window, Thumbs) start here, never through a
-// shell that would read their arguments again.
-void RunOutsideProgram(const std::string& commandLine, int show, bool wait);
-// Tests only: receives the command lines instead of starting them; null starts them again.
-void SetOutsideProgramLauncher(void (*launcher)(const std::string& commandLine, int show, bool wait));
+// Outside programs (the picture viewer, the folder window, Thumbs) start here, through the
+// program's one starter (base/program_start.h), never through a shell that would read their
+// arguments again; wait: until the program takes input.
+void RunOutsideProgram(const std::string& program, const std::string& parameters, int show, bool wait);
 // The picture viewer's path when it exists; else "" after telling the user which path is missing.
 std::string PictureViewerOrTell(HWND owner);
 std::string QuotedArgument(const std::string& text);

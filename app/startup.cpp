@@ -2,6 +2,8 @@
 #include "app/log_packer.h"
 #include "accessories/browser_host.h"
 #include "accessories/picker_window.h"
+#include "accessories/file_picker.h"
+#include "base/file_pick.h"
 #include "contacts/default_photo.h"
 #include "app/file_types.h"
 #include "base/paths.h"
@@ -273,6 +275,15 @@ void ProgramMain() {
     SetServerMessageViewer(OpenPreviewWindow);
     // The picker shows letter packages through the message viewer's own unpacking.
     SetLetterPackagePageMaker(UnpackLetterPackagePage);
+    // The capture dialog's View and Select Program's Add choose through the file picker.
+    SetFilePicker([](HWND owner, const FilePick& pick) {
+        FilePickerRequest request;
+        request.Path = pick.path;
+        request.Filter = pick.filter;
+        request.ManageMode = pick.manageMode;
+        const FilePickerOutcome outcome = ShowFilePicker(owner, request);
+        return FilePicked{outcome.Selected, outcome.Path};
+    });
     SetPageViewer([](HWND owner, const std::string& page, PageSource source) {
         CurrentFilePath = page;
         BrowserViewRequest request;

@@ -1,9 +1,9 @@
 #include "base/file_pick.h"
 
 namespace {
-FilePicker Picker = nullptr;
+FilePickCall Picker = nullptr;
 }
 
-void SetFilePicker(FilePicker picker) { Picker = picker; }
+void SetFilePicker(FilePickCall picker) { Picker = picker; }
 
 FilePicked PickFile(HWND owner, const FilePick& pick) { return Picker ? Picker(owner, pick) : FilePicked{}; }

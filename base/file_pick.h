@@ -15,5 +15,5 @@ struct FilePicked {
 };
 // Runs the installed picker over the owner; nothing chosen when none is installed.
 FilePicked PickFile(HWND owner, const FilePick& pick);
-using FilePicker = FilePicked (*)(HWND owner, const FilePick& pick);
-void SetFilePicker(FilePicker picker);
+using FilePickCall = FilePicked (*)(HWND owner, const FilePick& pick);
+void SetFilePicker(FilePickCall picker);

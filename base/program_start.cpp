@@ -26,9 +26,11 @@ bool StartProgramNow(const ProgramStart& start) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(start.show);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(start.program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+    // The program is the first, quoted, item of the line, so a bare name is searched for as the
+    // system does.
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
+    if (start.waitUntilReady) WaitForInputIdle(process.hProcess, 5000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return true;

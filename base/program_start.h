@@ -10,6 +10,7 @@ struct ProgramStart {
     std::string program;
     std::string parameters;
     int show = SW_SHOWNORMAL;
+    bool waitUntilReady = false;  // a direct start waits (5 s at most) until the program takes input
 };
 // The command line a direct start runs: the program (quoted when it holds a blank), a blank and
 // the parameters; the program alone without parameters.

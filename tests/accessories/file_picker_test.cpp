@@ -3,6 +3,7 @@
 // guards, and the file commands on real files with Wine's shell. Outside programs, pages and the
 // pane's browser are recorded through their seams.
 #include "accessories/file_picker.h"
+#include "base/program_start.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,10 @@ struct Seen {
 } g;
 
 void RecordBrowser(const std::string& method, const std::string& argument) { g.browser.push_back(method + " " + argument); }
-void RecordLaunch(const std::string& line, int, bool wait) { g.launches.push_back(line + (wait ? " [wait]" : "")); }
+bool RecordLaunch(const ProgramStart& start) {
+    g.launches.push_back(StartCommandLine(start) + (start.waitUntilReady ? " [wait]" : ""));
+    return true;
+}
 void RecordPage(HWND, const std::string& page, PageSource source) {
     g.pages.push_back(page + (source == PageSource::Outside ? " outside" : " program"));
     if (auto during = std::exchange(g.duringPage, nullptr)) during();
@@ -153,7 +157,7 @@ protected:
         g_chooserCalls.clear();
         g_chosenFolder = program + "Target";
         SetPickerBrowserRecorder(RecordBrowser);
-        SetOutsideProgramLauncher(RecordLaunch);
+        SetProgramStarter(RecordLaunch);
         SetPageViewer(RecordPage);
         SetFolderChooser(Chooser);
         SetLetterPackagePageMaker(nullptr);
@@ -177,7 +181,7 @@ protected:
     }
     void TearDown() override {
         SetPickerBrowserRecorder(nullptr);
-        SetOutsideProgramLauncher(nullptr);
+        SetProgramStarter(nullptr);
         SetPageViewer(nullptr);
         SetFolderChooser(nullptr);
         SetAutoCursorEnabled(true);
@@ -586,15 +590,15 @@ TEST_F(FilePickerTest, ViewRightClickAndThumbsByEnding) {
         bool rightClick;
         std::vector<std::string> launches, pages;
     };
-    const std::string quotedViewer = "\"" + viewer + "\"";
+    const std::string viewerLine = StartCommandLine({.program = viewer});
     const std::vector<Case> cases = {
         {"setup.exe", false, {}, {}},
         {"go.bat", false, {}, {}},
         {"run.com", false, {}, {}},
         {"Page.htm", false, {}, {pics + "page.htm outside"}},
         {"archive.zip", false, {"EXPLORER \"" + pics0 + "\" [wait]"}, {}},
-        {"b.gif", false, {quotedViewer + " \"" + pics + "b.gif\" /pos=(0,0)"}, {}},
-        {"Alpha.PNG", true, {quotedViewer + " \"" + ShortPathName(pics + "Alpha.PNG") + "\""}, {}},
+        {"b.gif", false, {viewerLine + " \"" + pics + "b.gif\" /pos=(0,0)"}, {}},
+        {"Alpha.PNG", true, {viewerLine + " \"" + ShortPathName(pics + "Alpha.PNG") + "\""}, {}},
         {"Page.htm", true, {}, {pics + "Page.htm outside"}},
         {"Card.omc", true, {}, {AppPaths.CardPagePath + " program"}},
         {"setup.exe", true, {"EXPLORER \"" + pics0 + "\" [wait]"}, {}},
@@ -638,7 +642,7 @@ TEST_F(FilePickerTest, ViewRightClickAndThumbsByEnding) {
     Run(All(), {[&](HWND w) { Command(w, Id::Thumbs); }});
     Settings.Graphics.ImageViewerPath = irfan;
     Run(All(), {[&](HWND w) { Command(w, Id::Thumbs); }});
-    EXPECT_EQ(g.launches, (std::vector<std::string>{quotedViewer + " \"" + pics0 + "\"",
+    EXPECT_EQ(g.launches, (std::vector<std::string>{viewerLine + " \"" + pics0 + "\"",
                                                     "\"" + irfan + "\" \"" + pics0 + "\" /thumbs /pos=(0,0)"}));
 
     // A viewer that is not there is named, and nothing starts.

@@ -700,7 +700,7 @@ TEST_F(AttachmentsTest, APictureOpensThePickerOnItsRowWithItsPreview) {
     BrowserProgId = "Shell.Explorer";
     AppPaths.WorkHtmlPath = ProgramFolder + "om.htm";
     AppPaths.LogoPicturePath = ProgramFolder + "om_data\\om_system\\omlogo.jpg";
-    AppPaths.RecordingPicturePath = ProgramFolder + "om_data\\om_system\\om-rec.jpg";
+    AppPaths.RecPicturePath = ProgramFolder + "om_data\\om_system\\om-rec.jpg";
     static std::vector<std::string> calls;
     calls.clear();
     SetPickerBrowserRecorder([](const std::string& method, const std::string& argument) {
