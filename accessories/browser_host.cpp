@@ -197,3 +197,17 @@ bool SetHostedDownloadControl(HWND pane, long flags) {
     control->Release();
     return done;
 }
+
+IDispatch* BindHostedBrowser(HWND pane, bool noScript) {
+    IUnknown* control = HostedControl(pane);
+    if (!control) return nullptr;
+    if (noScript) SetHostedDownloadControl(pane, ReceivedMailDownloadControl);
+    VARIANT wrapped;
+    VariantInit(&wrapped);
+    ATLMAKEDISPATCH(control, &wrapped);
+    control->Release();
+    IDispatch* browser = nullptr;
+    if (wrapped.pdispVal) wrapped.pdispVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&browser));
+    VariantClear(&wrapped);
+    return browser;
+}

@@ -35,6 +35,11 @@ HRESULT CallByName(IDispatch* object, const wchar_t* name, WORD kind, std::span<
 VARIANT TextArgument(const std::string& text);
 VARIANT NumberArgument(double value);
 
+// The browser control of an "AtlAxWin" pane as a dispatch object to call by name, through
+// ATLMAKEDISPATCH; with `noScript` it first gets the limits of received mail. Null when the pane
+// holds no control. The caller releases it.
+IDispatch* BindHostedBrowser(HWND pane, bool noScript);
+
 // What a page of received mail may do: pictures, and no script, applet, ActiveX control, frame,
 // behaviour or client pull.
 constexpr long ReceivedMailDownloadControl = DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA | DLCTL_NO_RUNACTIVEXCTLS |

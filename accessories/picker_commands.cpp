@@ -275,8 +275,8 @@ void RightClick(HWND dlg, FilePickerWindowState& st, int row) {
     const std::string path = st.outcome.Path = RowPath(st, row, false);
     switch (RightClickActionFor(RowName(st, row))) {
     case RightClickAction::Viewer: {
-        const bool irfan = ansi::Lower(Settings.Graphics.ImageViewerPath).find("i_view32.exe") != std::string::npos;
-        OpenInViewer(dlg, irfan ? QuotedArgument(path) + " /pos=(0,0)" : QuotedArgument(ShortPathName(path)),
+        const bool thumbViewer = ansi::Lower(Settings.Graphics.ImageViewerPath).find("i_view32.exe") != std::string::npos;
+        OpenInViewer(dlg, thumbViewer ? QuotedArgument(path) + " /pos=(0,0)" : QuotedArgument(ShortPathName(path)),
                      SW_SHOWMAXIMIZED);
         break;
     }
@@ -503,6 +503,6 @@ void ShowThumbnails(HWND dlg) {
     const std::string viewer = PictureViewerOrTell(dlg);
     if (viewer.empty()) return;
     const std::string folder = QuotedArgument(WithoutBackslash(st.folder));
-    const bool irfan = ansi::Lower(viewer).find("view32.exe") != std::string::npos;
-    RunOutsideProgram(viewer, folder + (irfan ? " /thumbs /pos=(0,0)" : ""), SW_SHOWMAXIMIZED, false);
+    const bool thumbViewer = ansi::Lower(viewer).find("view32.exe") != std::string::npos;
+    RunOutsideProgram(viewer, folder + (thumbViewer ? " /thumbs /pos=(0,0)" : ""), SW_SHOWMAXIMIZED, false);
 }

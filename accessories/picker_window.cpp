@@ -250,17 +250,8 @@ void PreviewSound(FilePickerWindowState& st, const std::string& sound) {
 }
 
 void BindPickerBrowser(FilePickerWindowState& st) {
-    IUnknown* control = HostedControl(st.pane);
-    if (!control) return;
     // The pane shows the user's own files: no script runs there.
-    SetHostedDownloadControl(st.pane, ReceivedMailDownloadControl);
-    VARIANT wrapped;
-    VariantInit(&wrapped);
-    ATLMAKEDISPATCH(control, &wrapped);
-    control->Release();
-    if (wrapped.pdispVal)
-        wrapped.pdispVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&st.browser));
-    VariantClear(&wrapped);
+    st.browser = BindHostedBrowser(st.pane, true);
 }
 
 void ReleasePickerBrowser(FilePickerWindowState& st) {

@@ -117,19 +117,9 @@ void Navigate(HWND dlg, const std::string& address) { CallBrowser(dlg, L"NAVIGAT
 
 // The pane's control as a dispatch object; false when there is none.
 bool CreateBrowser(HWND dlg) {
-    HWND pane = GetDlgItem(dlg, Pane);
-    IUnknown* control = HostedControl(pane);
-    if (!control) return false;
     BrowserViewState& state = StateOf(dlg);
-    if (ShowsReceivedMail(state.owner) || (state.request && state.request->outsidePage))
-        SetHostedDownloadControl(pane, ReceivedMailDownloadControl);
-    VARIANT wrapped;
-    VariantInit(&wrapped);
-    ATLMAKEDISPATCH(control, &wrapped);
-    control->Release();
-    if (wrapped.pdispVal)
-        wrapped.pdispVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&state.browser));
-    VariantClear(&wrapped);
+    const bool noScript = ShowsReceivedMail(state.owner) || (state.request && state.request->outsidePage);
+    state.browser = BindHostedBrowser(GetDlgItem(dlg, Pane), noScript);
     if (!state.browser) return false;
     Navigate(dlg, CurrentFilePath);
     if (!OwnedByCompose(state.owner) && !OwnedByPageWindow(state.owner)) Navigate(dlg, CurrentFilePath);

@@ -635,15 +635,15 @@ TEST_F(FilePickerTest, ViewRightClickAndThumbsByEnding) {
     EXPECT_NE(page.find("<bgsound src=\"" + pics + "tune.wav\""), std::string::npos) << page;
     EXPECT_EQ(notePads, 1);
 
-    // Thumbs: the folder in quotes; the IrfanView options outside them.
-    const std::string irfan = program + "i_view32.exe";
-    WriteBytes(irfan, "MZ");
+    // Thumbs: the folder in quotes; the thumbnail viewer's options outside them.
+    const std::string thumbViewer = program + "i_view32.exe";
+    WriteBytes(thumbViewer, "MZ");
     g.launches.clear();
     Run(All(), {[&](HWND w) { Command(w, Id::Thumbs); }});
-    Settings.Graphics.ImageViewerPath = irfan;
+    Settings.Graphics.ImageViewerPath = thumbViewer;
     Run(All(), {[&](HWND w) { Command(w, Id::Thumbs); }});
     EXPECT_EQ(g.launches, (std::vector<std::string>{viewerLine + " \"" + pics0 + "\"",
-                                                    "\"" + irfan + "\" \"" + pics0 + "\" /thumbs /pos=(0,0)"}));
+                                                    StartCommandLine({.program = thumbViewer}) + " \"" + pics0 + "\" /thumbs /pos=(0,0)"}));
 
     // A viewer that is not there is named, and nothing starts.
     Settings.Graphics.ImageViewerPath = program + "gone.exe";
