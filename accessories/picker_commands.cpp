@@ -90,10 +90,14 @@ private:
 
 std::vector<std::string> MarkedNames(const FilePickerWindowState& st, int column, const char* mark) {
     std::vector<std::string> names;
-    for (int row = 1; row <= st.rowCount; ++row)
-        if (GridGetText(st.grid, column, row) == mark) names.push_back(RowName(st, row));
+    for (int row = 1; row <= st.fileCount; ++row)
+        if (GridGetText(st.grid, column, row) == mark && !RowName(st, row).empty()) names.push_back(RowName(st, row));
     return names;
 }
+
+// The blank row of a folder without files names no file: nothing is marked, chosen or previewed
+// there (a path of only the folder would delete or choose the folder itself).
+bool IsFileRow(const FilePickerWindowState& st, int row) { return row >= 1 && row <= st.fileCount; }
 
 // The viewer, started on one file.
 void OpenInViewer(HWND dlg, const std::string& arguments, int show) {
@@ -103,7 +107,7 @@ void OpenInViewer(HWND dlg, const std::string& arguments, int show) {
 }
 
 void ExploreFolderOf(const std::string& path) {
-    RunOutsideProgram("EXPLORER", QuotedArgument(WithoutBackslash(FolderOfPath(path))), SW_SHOWMAXIMIZED, true);
+    RunOutsideProgram(FolderWindowProgram(), QuotedArgument(WithoutBackslash(FolderOfPath(path))), SW_SHOWMAXIMIZED, true);
 }
 
 bool IsMarkColumn(int column) { return column >= PickerCol::Del && column <= PickerCol::Move; }
@@ -169,7 +173,7 @@ void ChooseWithEnter(HWND dlg) {
 
 void ToggleDelMark(HWND dlg) {
     FilePickerWindowState& st = PickerOf(dlg);
-    if (st.currentRow < 1 || st.currentRow > st.rowCount) return;
+    if (!IsFileRow(st, st.currentRow)) return;
     std::vector<MarkCells> marks = ReadMarks(st);
     DeleteKeyMark(marks, st.currentRow);
     WriteMarks(st, marks);
@@ -316,8 +320,9 @@ LRESULT PickerGridNotify(HWND dlg, const GridNotifyRecord& record) {
         Guard guard(st.gridBusy);
         MakeCellCurrent(st, column, row);
         RedrawGrid(st);
+        if (!IsFileRow(st, row)) return 0;
         st.currentRow = row;
-        if (IsFileColumn(column) && row >= 1) PreviewRow(st, row, false);
+        if (IsFileColumn(column)) PreviewRow(st, row, false);
         return 0;
     }
     case GN_BUTTON_DOWN: {
@@ -347,7 +352,7 @@ LRESULT PickerGridNotify(HWND dlg, const GridNotifyRecord& record) {
         return 0;
     }
     case GN_CLICK: {
-        if (st.gridBusy || row < 1) return 0;
+        if (st.gridBusy || !IsFileRow(st, row)) return 0;
         Guard guard(st.gridBusy);
         st.currentRow = row;
         SendMessageA(st.grid, GM_CELL_STYLE_1398, IsMarkColumn(column) ? 1 : 0, 0);
@@ -363,7 +368,7 @@ LRESULT PickerGridNotify(HWND dlg, const GridNotifyRecord& record) {
         return 0;
     }
     case GN_NOTIFY_1563: {
-        if (st.gridBusy || column != PickerCol::S || row < 1) return 0;
+        if (st.gridBusy || column != PickerCol::S || !IsFileRow(st, row)) return 0;
         {
             Guard guard(st.gridBusy);
             st.currentRow = row;

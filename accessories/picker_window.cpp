@@ -277,6 +277,14 @@ void RunOutsideProgram(const std::string& program, const std::string& parameters
     StartProgram(start);
 }
 
+std::string FolderWindowProgram() {
+    char windows[MAX_PATH] = {};
+    const UINT n = GetWindowsDirectoryA(windows, MAX_PATH);
+    std::string folder(windows, n > 0 && n < MAX_PATH ? n : 0);
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder + "explorer.exe";
+}
+
 std::string PictureViewerOrTell(HWND owner) {
     const std::string viewer = ansi::Trim(Settings.Graphics.ImageViewerPath);
     if (FileExists(viewer)) return viewer;

@@ -111,6 +111,9 @@ void SetPickerBrowserRecorder(void (*recorder)(const std::string& method, const 
 // program's one starter (base/program_start.h), never through a shell that would read their
 // arguments again; wait: until the program takes input.
 void RunOutsideProgram(const std::string& program, const std::string& parameters, int show, bool wait);
+// The system's folder window, by its full path (a bare name would be searched for in the
+// current folder first).
+std::string FolderWindowProgram();
 // The picture viewer's path when it exists; else "" after telling the user which path is missing.
 std::string PictureViewerOrTell(HWND owner);
 std::string QuotedArgument(const std::string& text);

@@ -210,7 +210,13 @@ void Capture(HWND dlg) {
     }
     DeleteFileA(jpeg.c_str());
     PlayEventSound("Click");
-    SaveWindowBitmap(target, bitmap);
+    // A bitmap that could not be written (the user was told) is not converted: the viewer would
+    // take the last capture's om.bmp for this one.
+    if (!SaveWindowBitmap(target, bitmap)) {
+        SetTopmost(target, false);
+        CloseWindowFromTable(dlg, 1);
+        return;
+    }
     Wait(1000);
     Start(false, viewer, ConversionParameters(bitmap, choice, jpeg), SW_HIDE);
     Wait(2000);

@@ -523,6 +523,27 @@ TEST_F(FilePickerTest, DelAsksForTheMarkedFilesAndRecyclesExactlyThose) {
     EXPECT_NE(FileOrMissing(pics + "omail.db"), "stale") << "the database went and the refill made its own";
 }
 
+// A folder without a matching file shows one blank row: it marks nothing, chooses nothing, and
+// Del never reaches the folder itself.
+TEST_F(FilePickerTest, TheBlankRowOfAnEmptyListNamesNoFile) {
+    const std::string empty = program + "Empty";
+    CreateDirectoryA(empty.c_str(), nullptr);
+    WriteBytes(empty + "\\notes.txt", "not listed");
+    BoxAnswers answers({"OK", "OK"});
+    const FilePickerOutcome outcome = Run({.Path = empty, .Filter = ".xyz"}, {[&](HWND w) {
+        Notify(w, GN_CLICK, 1, 1);
+        RunCommand(w, FilePickerId::DeleteKey);
+        Command(w, Id::Del);
+        Notify(w, GN_CLICK, PickerCol::Name, 1);
+        Notify(w, GN_NOTIFY_1563, PickerCol::S, 1);
+        RunCommand(w, Id::Select);
+    }});
+    EXPECT_EQ(answers.Texts(), (std::vector<std::string>{"To remove files, please select one or more files.",
+                                                         "Select a file, please."}));
+    EXPECT_EQ(outcome.Selected, 0);
+    EXPECT_TRUE(PathExists(empty + "\\notes.txt"));
+}
+
 TEST_F(FilePickerTest, CopyAndMoveTakeTheMarkedFilesAndKeepWhatTheShellDidNotCopy) {
     const std::string target = program + "Target\\";
     Settings.Save.LastCopyToFolder = "";
@@ -596,12 +617,12 @@ TEST_F(FilePickerTest, ViewRightClickAndThumbsByEnding) {
         {"go.bat", false, {}, {}},
         {"run.com", false, {}, {}},
         {"Page.htm", false, {}, {pics + "page.htm outside"}},
-        {"archive.zip", false, {"EXPLORER \"" + pics0 + "\" [wait]"}, {}},
+        {"archive.zip", false, {FolderWindowProgram() + " \"" + pics0 + "\" [wait]"}, {}},
         {"b.gif", false, {viewerLine + " \"" + pics + "b.gif\" /pos=(0,0)"}, {}},
         {"Alpha.PNG", true, {viewerLine + " \"" + ShortPathName(pics + "Alpha.PNG") + "\""}, {}},
         {"Page.htm", true, {}, {pics + "Page.htm outside"}},
         {"Card.omc", true, {}, {AppPaths.CardPagePath + " program"}},
-        {"setup.exe", true, {"EXPLORER \"" + pics0 + "\" [wait]"}, {}},
+        {"setup.exe", true, {FolderWindowProgram() + " \"" + pics0 + "\" [wait]"}, {}},
     };
     BoxAnswers answers;
     for (const Case& c : cases) {
