@@ -152,7 +152,7 @@ TEST_F(MailboxFoldersStart, TheTreeShowsTheMailboxFolderAndTheChoosersStartAtThe
         GridSetText(shown->MailboxGrid, Col::Extract, 1, "Extr");
         BrowserAnswer::Arm(w, "om_unpacked");
         // Extract then shows the folder in the file picker, which is left at once.
-        WindowWatch::When(FilePickerId::Explore, [](HWND picker) { WindowWatch::Press(picker, FilePickerId::Cancel); });
+        WindowWatch::When(FilePickerId::Grid, [](HWND picker) { WindowWatch::Press(picker, FilePickerId::Cancel); });
         Press(w, Id::Extract);
         EXPECT_EQ(BrowserAnswer::Now().shown, (std::vector<std::string>{"MAILBOX", "om_unpacked"}));
         EXPECT_TRUE(ansi::EqualsNoCase(Settings.Name.ExtractFolder, folder + "om_data\\om_unpacked"))
