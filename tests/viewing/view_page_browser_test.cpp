@@ -119,15 +119,16 @@ std::vector<MhtPart> PartsByPython(const TempFolder& folder, const std::string& 
     return parts;
 }
 
-TEST(ViewPageInBrowser, EveryHtmlPartOfTheMimePageRunsNoScriptAndFetchesNothing) {
+struct MimeCase {
+    const char* name;
+    std::string message;
+    std::vector<std::string> encodings;  // of the HTML parts, in order
+};
+
+std::vector<MimeCase> MimeCases() {
     const std::string page = std::string("<html>") + HostileBody + "</html>\r\n";
     const std::string head = "From: a@b.org\r\nSubject: hostile\r\nMIME-Version: 1.0\r\n";
-    struct Case {
-        const char* name;
-        std::string message;
-        std::vector<std::string> encodings;  // of the HTML parts, in order
-    };
-    const Case cases[] = {
+    return {
         // Quoted-printable only: the whole-document road, links made in the encoded text.
         {"qp", head + "Content-Type: multipart/alternative; boundary=\"alt\"\r\n\r\n--alt\r\n"
                       "Content-Type: text/plain\r\n\r\nHello\r\n--alt\r\nContent-Type: text/html; charset=iso-8859-1\r\n"
@@ -142,7 +143,14 @@ TEST(ViewPageInBrowser, EveryHtmlPartOfTheMimePageRunsNoScriptAndFetchesNothing)
                          "Content-Transfer-Encoding: base64\r\nContent-ID: <x.gif>\r\n\r\nR0lGODlhAQABAAAAACw=\r\n--rel--\r\n",
          {"quoted-printable", "base64"}},
     };
-    for (const Case& c : cases) {
+}
+
+// Each case its own test: a page takes several browser runs.
+class ViewPageMimeInBrowser : public testing::TestWithParam<size_t> {};
+
+TEST_P(ViewPageMimeInBrowser, EveryHtmlPartRunsNoScriptAndFetchesNothing) {
+    const MimeCase c = MimeCases()[GetParam()];
+    {
         TempFolder folder;
         ViewPageInput in;
         in.message = c.message;
@@ -175,16 +183,20 @@ TEST(ViewPageInBrowser, EveryHtmlPartOfTheMimePageRunsNoScriptAndFetchesNothing)
     }
 }
 
-TEST(ViewPageInBrowser, PagesOfUnicodeAndUndeclaredPartsRunNoScriptReadEitherWay) {
+INSTANTIATE_TEST_SUITE_P(Cases, ViewPageMimeInBrowser, testing::Range<size_t>(0, 2),
+                         [](const testing::TestParamInfo<size_t>& info) { return std::string(MimeCases()[info.param].name); });
+
+struct UnicodeCase {
+    const char* name;
+    std::string message;
+};
+
+std::vector<UnicodeCase> UnicodeCases() {
     using testing_support::Base64Lines;
     using testing_support::Utf7Markup;
     const std::string head = "From: a@b.org\r\nSubject: hostile\r\nMIME-Version: 1.0\r\n";
     const std::string document = std::string("<html>") + HostileBody + "</html>\r\n";
-    struct Case {
-        const char* name;
-        std::string message;
-    };
-    const Case cases[] = {
+    return {
         {"utf7-part", head + "Content-Type: text/html; charset=utf-7\r\n\r\n" + Utf7Markup(HostileBody)},
         {"utf7-base64", head + "Content-Type: multipart/alternative; boundary=b\r\n\r\n--b\r\n"
                                "Content-Type: text/html; charset=utf-7\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
@@ -197,18 +209,25 @@ TEST(ViewPageInBrowser, PagesOfUnicodeAndUndeclaredPartsRunNoScriptReadEitherWay
                                          "<img src=\"x.gif\" onerror=\"document.title='hacked'\">") +
                               "</body></html>\r\n"},
     };
+}
 
-    // Read as UTF-7, the hostile part itself runs its script and asks the network: the reading
-    // is a real one.
+// Read as UTF-7, the hostile part itself runs its script and asks the network: the reading
+// is a real one.
+TEST(ViewPageInBrowser, AHostilePartReadAsUtf7RunsItsScriptWithoutTheCleanUp) {
     TempFolder control;
-    WriteBytes(control.Path() + "raw.htm", Utf7Markup(HostileBody));
+    WriteBytes(control.Path() + "raw.htm", testing_support::Utf7Markup(HostileBody));
     const testing_support::ChromiumRun raw =
         testing_support::ShowAsUtf7InChromium(control.Path(), "raw.htm", "raw-utf7", "view-page-raw-utf7.png", true);
     EXPECT_NE(raw.dom.find("<title>hacked</title>"), std::string::npos) << raw.dom << raw.errors;
     EXPECT_NE(raw.proxyLog.find("127.0.0.1:8099"), std::string::npos) << raw.proxyLog;
+}
 
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+// Pages of UTF-7, UTF-16 and undeclared parts run no script, read either way; a case a test.
+class ViewPageUnicodeInBrowser : public testing::TestWithParam<size_t> {};
+
+TEST_P(ViewPageUnicodeInBrowser, RunsNoScriptReadEitherWay) {
+    const UnicodeCase c = UnicodeCases()[GetParam()];
+    {
         TempFolder folder;
         ViewPageInput in;
         in.message = c.message;
@@ -231,5 +250,12 @@ TEST(ViewPageInBrowser, PagesOfUnicodeAndUndeclaredPartsRunNoScriptReadEitherWay
         ExpectInertAsUtf7(folder, pages[0], shot + "-utf7");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViewPageUnicodeInBrowser, testing::Range<size_t>(0, 4), [](const testing::TestParamInfo<size_t>& info) {
+    std::string name = UnicodeCases()[info.param].name;
+    for (char& ch : name)
+        if (ch == '-') ch = '_';
+    return name;
+});
 
 }  // namespace
