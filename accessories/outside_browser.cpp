@@ -57,6 +57,8 @@ int CreateBrowserWindow(IDispatch*& browser, int toolbar, int menuBar, int addre
         hr = CoCreateInstance(id, nullptr, CLSCTX_SERVER, IID_IDispatch, reinterpret_cast<void**>(&created));
     if (FAILED(hr) || !created) return Ended(FAILED(hr) ? hr : E_NOINTERFACE);
     if (!SetBrowserBars(created, toolbar, menuBar, addressBar, resizable, statusBar)) {
+        // The hidden window it made would outlive the call; its error stays the bars' one.
+        CallByName(created, L"QUIT", DISPATCH_METHOD, {});
         created->Release();
         return 0;
     }

@@ -23,8 +23,12 @@ ChromiumRun ShowInChromium(const std::string& folder, const std::string& page, c
         ".log' 120 &\n"
         "proxy=$!\n"
         "i=0; while [ ! -s " + name + ".port ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n";
+    // At most three browsers at once on the machine: many more starting together, beside the
+    // tests' own programs, each take long enough to run past a test's time.
+    script += "exec 9>/tmp/oml-chromium-$(( $$ % 3 )).lock\nflock 9\n";
     if (dumpDom) script += chromium + " --dump-dom " + url + " >" + name + ".dom 2>" + name + ".err\n";
     script += chromium + " --screenshot='" + h + name + ".png' " + url + " >>" + name + ".err 2>&1\n"
+              "flock -u 9\n"
               "cp " + name + ".png '" OML_DIST_DIR "/../" + buildCopy + "' 2>>" + name + ".err\n"
               "convert " + name + ".png BMP3:" + name + ".bmp 2>>" + name + ".err\n"
               "kill $proxy\n"
