@@ -1,0 +1,17 @@
+#pragma once
+// Contact photos: the three photo boxes (the main window's, the compose window's and the address
+// book's) show a contact's photo from the photo folder, or the default photo.
+#include <windows.h>
+#include <string>
+
+// What the last lookup found, for the compose window.
+struct ContactPhotoState {
+    int SenderHasPhoto = 0;       // 1 when the contact has a photo of its own
+    std::string SenderPhotoPath;  // its full path ("" when none)
+};
+extern ContactPhotoState ContactPhoto;
+
+// Shows a record's photo field ("No Photo", "om-no_photo.jpg", a file name of the photo folder;
+// blank: nothing changes) in the address book window's photo box (control 3123); a picture
+// larger than 90 x 90 is shown cut after the size warning over that window.
+void ShowAddressBookPhoto(HWND addressBookWindow, const std::string& photoFile);
