@@ -1,0 +1,3 @@
+#include "contacts/change_address.h"
+
+int ChangeOwnAddressEverywhere(HWND) { return 0; }
