@@ -15,7 +15,8 @@ std::string StartCommandLine(const ProgramStart& start) {
 
 bool StartProgramNow(const ProgramStart& start) {
     if (start.throughShell) {
-        const HINSTANCE result = ShellExecuteA(nullptr, "open", start.program.c_str(),
+        const HINSTANCE result = ShellExecuteA(start.owner, start.verb.empty() ? nullptr : start.verb.c_str(),
+                                               start.program.c_str(),
                                                start.parameters.empty() ? nullptr : start.parameters.c_str(), nullptr,
                                                start.show);
         return reinterpret_cast<INT_PTR>(result) > 32;

@@ -11,6 +11,8 @@ struct ProgramStart {
     std::string parameters;
     int show = SW_SHOWNORMAL;
     bool waitUntilReady = false;  // a direct start waits (5 s at most) until the program takes input
+    std::string verb = "open";    // the shell's verb; empty for the file's default verb
+    HWND owner = nullptr;         // the window the shell's own messages are shown over
 };
 // The command line a direct start runs: the program (quoted when it holds a blank), a blank and
 // the parameters; the program alone without parameters.

@@ -1,7 +1,7 @@
 #include "base/shell.h"
-#include <shellapi.h>
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/program_start.h"
 #include "text/text_util.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
@@ -49,8 +49,7 @@ int ShellOpen(HWND window, const std::string& target) {
         ShowWindow(MainWindow, SW_HIDE);
         ShowWindow(MainWindow, SW_MINIMIZE);
     }
-    ShellExecuteA(window, "open", t.file.c_str(), t.parameters.empty() ? nullptr : t.parameters.c_str(), nullptr,
-                  SW_SHOWNORMAL);
+    StartProgram({.throughShell = true, .program = t.file, .parameters = t.parameters, .owner = window});
     Sleep(1000);
     return 1;
 }

@@ -12,7 +12,8 @@ struct ShellTarget {
     bool local = false;
 };
 ShellTarget SplitShellTarget(const std::string& target);
-// Opens a program, file or web address with the shell verb "open" and waits a second. Runs the
+// Opens a program, file or web address with the shell verb "open" through the program's one
+// starter (StartProgram, base/program_start.h) and waits a second. Runs the
 // preparation the program installed first (it closes an open POP3 session); a missing local file
 // is reported and not opened. Opening from the main window hides and minimises it first.
 // Always returns 1.
