@@ -28,6 +28,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/message_box.h"
+#include "toolkit/screen_color.h"
 #include "toolkit/process.h"
 #include "toolkit/rich_edit.h"
 #include "toolkit/speech.h"
@@ -355,15 +356,7 @@ void SaveViewedMessage(HWND dlg) {
     if (state.outcome.SaveFolderChosen && fromServer) MarkSavedServerRow(account, number);
 }
 
-void ShowColorUnderCursor(HWND dlg) {
-    const POINT at = CursorNow();
-    HDC screen = GetDC(nullptr);
-    const COLORREF color = GetPixel(screen, at.x, at.y);
-    ReleaseDC(nullptr, screen);
-    const std::string code = ColorCode(color);
-    if (ShowMessage("Color: " + code + "\r\n\r\nCopy to Clipboard?", 36, ProgramTitle, dlg) == IDYES)
-        SetClipboardText(code);
-}
+void ShowColorUnderCursor(HWND dlg) { OfferColorUnderCursor(dlg, ProgramTitle); }
 
 void ReadViewAloud() {
     if (Speech.SpeechBusy) return;
