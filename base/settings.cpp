@@ -614,6 +614,10 @@ void SetFlagDescriptions(const FlagsKeys& flags) { Settings.Flags = flags; }
 
 void SetLastCopyFolder(const std::string& folder) { Settings.Save.LastCopyToFolder = folder; }
 
+void SetLastRun(const std::string& path) { Settings.Save.LastRun = path; }
+
+void SetHelpValues(const HelpKeys& help) { Settings.Help = help; }
+
 void SetExtractFolder(const std::string& folder) {
     Settings.Name.ExtractFolder = Settings.Save.UnpackFolder = Settings.Save.ExploreFolder = folder;
 }

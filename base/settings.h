@@ -226,6 +226,10 @@ void SetLastSaveFolder(const std::string& folder);
 void SetFlagDescriptions(const FlagsKeys& flags);
 // The last destination of the mailbox list's Copy and Move.
 void SetLastCopyFolder(const std::string& folder);
+// The file the RUN list's browse button chose last.
+void SetLastRun(const std::string& path);
+// The help pages' colours and font size, as the help colours window leaves them.
+void SetHelpValues(const HelpKeys& help);
 // The folder Extract stored parts in: the next Extract, unpacking and the explorer start there.
 void SetExtractFolder(const std::string& folder);
 
