@@ -1,6 +1,10 @@
 #include "app/main_commands.h"
 #include "base/main_window_state.h"
+#include "accessories/credits_window.h"
 #include "accessories/notepad.h"
+#include "accessories/run_dialog.h"
+#include "base/shell.h"
+#include "text/text_util.h"
 #include <winsock2.h>
 #include <shellapi.h>
 #include "base/paths.h"
@@ -168,6 +172,21 @@ void ShowHelp() {
     Sleep(100);
 }
 
+void ShowRunList() {
+    Pop3Quit();
+    const RunDialogOutcome outcome = ShowRunDialog(MainWindow);
+    if (ansi::Trim(outcome.RunCommand).empty()) return;
+    if (MainWindow) SetWindowPos(MainWindow, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ShellOpen(MainWindow, outcome.RunCommand);
+}
+
+void ShowCredits() {
+    ResetSenderPhoto();
+    Pop3Quit();
+    ShowCreditsWindow(MainWindow);
+    BringMainWindowForward(50);
+}
+
 void ShowLog() { OpenInNotePad(MainWindow, AppPaths.LogFilePath, "", 1); }
 void ShowNotes() { OpenInNotePad(MainWindow, AppPaths.NotesFilePath, "", 0); }
 
@@ -296,7 +315,7 @@ constexpr CommandRow kCommands[] = {
     {MainId::Preferences, "18 - Preferences"},
     {MainId::View, "19 - Read message", 0, 0, "F2", nullptr, RunClick<ViewButtonClick>},
     {MainId::Reply, "20 - Reply", 0, 0, "F3", nullptr, RunClick<ReplyButtonClick>},
-    {MainId::Run, "21 - RUN"},
+    {MainId::Run, "21 - RUN", 0, 0, nullptr, nullptr, Run<ShowRunList>},
     {MainId::Sent, "22 - Sent", 0, 0, nullptr, nullptr, ShowSentMailbox},
     {CmdScreenCapture, "23 - Screen shot", VK_F10, 0, "F10", nullptr, Capture},
     {MainId::AllView, "24 - Show All", 0, 0, nullptr, "All in one list", Run<ShowAllMessagesView>},
@@ -315,6 +334,8 @@ constexpr CommandRow kCommands[] = {
     {MainId::Accounts, nullptr, 0, 0, nullptr, nullptr, RunThenFocusList<ShowAccountsCommand>},
     {MainId::Notes, nullptr, 0, 0, nullptr, nullptr, RunThenFocusList<ShowNotes>},
     {MainId::Connected, nullptr, 0, 0, nullptr, "Click here to Log-Off from Server", Run<LogOffServer>},
+    {MainId::StarLeft, nullptr, 0, 0, nullptr, nullptr, Run<ShowCredits>},
+    {MainId::StarRight, nullptr, 0, 0, nullptr, nullptr, Run<ShowCredits>},
     // Keys of their own.
     {CmdKeyView, nullptr, VK_F2, 0, nullptr, nullptr, Run<ViewServerMessage>},
     {CmdKeyEnter, nullptr, VK_RETURN, 0, nullptr, nullptr, Run<ViewServerMessage>},

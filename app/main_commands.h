@@ -41,6 +41,11 @@ void NewMessage();
 void NewStationery();
 void ShowHelp();
 void ShowLog();
+// Run: the RUN list over the main window; its command is run with the shell, the main window
+// first leaving the topmost band.
+void ShowRunList();
+// Either star: the credits window; the main window comes to the front afterwards.
+void ShowCredits();
 void ShowNotes();
 // Starts the calendar program from its own folder, not waited for.
 void ShowCalendar();
