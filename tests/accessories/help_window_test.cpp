@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,27 @@ using testing_support::WaitUntil;
 struct Call {
     std::string method, argument;
 };
+// Written on the window's thread, read by the steps on theirs.
+std::mutex g_recorded;
 std::vector<Call> g_calls;
 std::vector<ProgramStart> g_launches;
 
-void RecordCall(const std::string& method, const std::string& argument) { g_calls.push_back({method, argument}); }
+void RecordCall(const std::string& method, const std::string& argument) {
+    std::lock_guard<std::mutex> lock(g_recorded);
+    g_calls.push_back({method, argument});
+}
 bool RecordLaunch(const ProgramStart& start) {
+    std::lock_guard<std::mutex> lock(g_recorded);
     g_launches.push_back(start);
     return true;
+}
+size_t CallCount() {
+    std::lock_guard<std::mutex> lock(g_recorded);
+    return g_calls.size();
+}
+bool Launched() {
+    std::lock_guard<std::mutex> lock(g_recorded);
+    return !g_launches.empty();
 }
 
 // A help page that reads back what the style sheet made of its body and its link.
@@ -107,6 +122,7 @@ protected:
     }
     // The calls the page reload makes, from `from` on.
     static bool ReloadedSince(size_t from) {
+        std::lock_guard<std::mutex> lock(g_recorded);
         std::vector<std::string> methods;
         for (size_t i = from; i < g_calls.size(); ++i) methods.push_back(g_calls[i].method);
         return methods == std::vector<std::string>{"NAVIGATE", "REFRESH"};
@@ -142,7 +158,7 @@ TEST_F(HelpWindowTest, TheSheetIsSmallWhileOpenAndLargeAfterEveryRoadOut) {
             if (std::string(c.name) == "Done") testing_support::SaveWindowPicture(w, testing_support::TestProgramFolder() + "help-colors.bmp");
             c.act(w);
             if (c.launches) {
-                EXPECT_TRUE(WaitUntil([] { return !g_launches.empty(); }, 10000));
+                EXPECT_TRUE(WaitUntil(Launched, 10000));
                 afterAct = Sheet();
             }
         });
@@ -189,12 +205,12 @@ TEST_F(HelpWindowTest, ColourFieldsAreTidiedOrRefusedWhenLeft) {
             ClickInto(field);
             ASSERT_TRUE(WaitUntil([&] { return FocusOf(w) == field; }, 5000));
             SetWindowTextA(field, c.typed);
-            const size_t before = g_calls.size();
+            const size_t before = CallCount();
             ClickInto(GetDlgItem(w, BGColor));
             if (c.refused) {
                 ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts().empty(); }, 10000));
                 focusKept = WaitUntil([&] { return FocusOf(w) == field; }, 5000);
-                reloaded = g_calls.size() > before;
+                reloaded = CallCount() > before;
                 SetWindowTextA(field, "004482");  // so that leaving the window passes
             } else {
                 reloaded = WaitUntil([&] { return ReloadedSince(before); }, 10000);
@@ -233,7 +249,7 @@ TEST_F(HelpWindowTest, TheFontSizeIsKeptWithinItsLimitsAndTheSmallSheetFollowsIt
             ClickInto(field);
             ASSERT_TRUE(WaitUntil([&] { return FocusOf(w) == field; }, 5000));
             SetWindowTextA(field, c.typed);
-            const size_t before = g_calls.size();
+            const size_t before = CallCount();
             ClickInto(GetDlgItem(w, TextColor));
             ASSERT_TRUE(WaitUntil([&] { return ReloadedSince(before); }, 10000));
             char text[32] = {};
@@ -255,7 +271,7 @@ TEST_F(HelpWindowTest, DefaultSetsTheFiveColoursAndKeepsTheFontSize) {
     std::vector<std::string> fields;
     bool reloaded = false;
     Run([&](HWND w) {
-        const size_t before = g_calls.size();
+        const size_t before = CallCount();
         PostMessageA(w, WM_COMMAND, MAKEWPARAM(Default, BN_CLICKED), 0);
         reloaded = WaitUntil([&] { return ReloadedSince(before); }, 10000);
         for (int id : {TextColor, BGColor, LinkColor, SCRBARColor, TOPBARColor, FontSize}) {
@@ -295,7 +311,7 @@ TEST_F(HelpWindowTest, ColorDialogClearsNoToolTipsWhileOpen) {
     int tooltipsWhileOpen = -1;
     size_t callsAfter = 0, callsBefore = 0;
     Run([&](HWND w) {
-        callsBefore = g_calls.size();
+        callsBefore = CallCount();
         PostMessageA(w, WM_COMMAND, MAKEWPARAM(LinkColorPick, BN_CLICKED), 0);
         HWND chooser = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
@@ -309,7 +325,7 @@ TEST_F(HelpWindowTest, ColorDialogClearsNoToolTipsWhileOpen) {
         PostMessageA(chooser, WM_COMMAND, IDCANCEL, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(chooser) || !IsWindowVisible(chooser); }, 10000));
         Sleep(200);
-        callsAfter = g_calls.size();
+        callsAfter = CallCount();
     });
     EXPECT_EQ(tooltipsWhileOpen, 1);
     EXPECT_EQ(ShowToolTips, 0);
