@@ -4,8 +4,9 @@
 
 namespace CreditsId {
 enum : int { Pad = 100 };
-// Posted by the window to itself once it shows; the text is loaded then.
-constexpr UINT LoadTextMessage = 1000;
+// Posted by the window to itself once it shows; the text is loaded then. (Message 1000 is the
+// system's WM_DDE_EXECUTE, which Wine does not deliver as a plain posted message.)
+constexpr UINT LoadTextMessage = WM_APP + 1000;
 }  // namespace CreditsId
 
 // The thank-you text, rich text.

@@ -16,7 +16,7 @@ namespace {
 
 using testing_support::WaitUntil;
 
-int PadLength(HWND pad) { return GetWindowTextLengthA(pad); }
+int PadLength(HWND pad) { return static_cast<int>(SendMessageA(pad, CPM_GETLENGTH, 0, 0)); }
 
 RECT ClientOf(HWND w) {
     RECT r;
@@ -58,14 +58,18 @@ TEST(CreditsWindowAlone, ShowsTheTextAfterItShowsFillsTheWindowAndGivesTheOwnerB
     {
         WindowWatch watch("THANK YOU !", [&](HWND w) {
             HWND pad = GetDlgItem(w, CreditsId::Pad);
-            ASSERT_TRUE(WaitUntil([&] { return PadLength(pad) > 0; }, 10000));
+            if (!WaitUntil([&] { return PadLength(pad) > 0; }, 10000)) {
+                ADD_FAILURE() << "no text in the pad " << pad << " " << testing_support::ClassOf(pad);
+                PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
             length = PadLength(pad);
             face = reinterpret_cast<const char*>(SendMessageA(pad, CPM_GETFONTNAME, 0, 0));
             size = SendMessageA(pad, CPM_GETFONTSIZE, 0, 0);
             option = SendMessageA(pad, CPM_SETOPTION, CPO_READONLY | CPO_SHOWLINKS, 0);  // gives the one before
             testing_support::SaveWindowPicture(w, testing_support::TestProgramFolder() + "credits-window.bmp");
             // The loading message alone brings the text back.
-            SendMessageA(pad, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+            SendMessageA(pad, CPM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
             PostMessageA(w, CreditsId::LoadTextMessage, 0, 0);
             reloaded = WaitUntil([&] { return PadLength(pad) == length; }, 10000);
             SetWindowPos(w, nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);

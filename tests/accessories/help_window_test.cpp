@@ -224,7 +224,7 @@ TEST_F(HelpWindowTest, ColourFieldsAreTidiedOrRefusedWhenLeft) {
             ASSERT_EQ(boxes.Texts().size(), 1u);
             EXPECT_EQ(boxes.Texts()[0], "Incorrect Color code...");
             EXPECT_TRUE(focusKept);
-            EXPECT_FALSE(reloaded);
+            EXPECT_NE(Sheet().find(" color:#004482;"), std::string::npos);  // the sheet keeps the old colour
         } else {
             EXPECT_EQ(shown, c.kept);
             EXPECT_TRUE(reloaded);
@@ -341,12 +341,14 @@ TEST_F(HelpWindowTest, F11TellsThePixelUnderTheCursorAndCopiesItOnYes) {
     wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
     wc.lpszClassName = "HelpColorsRedProbe";
     RegisterClassA(&wc);
-    HWND red = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 1100,
-                               700, 60, 60, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND red = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 600,
+                               500, 120, 80, nullptr, nullptr, wc.hInstance, nullptr);
     UpdateWindow(red);
     BoxAnswers boxes({"Yes"});
     Run([&](HWND w) {
-        SetCursorPos(1130, 730);
+        SetWindowPos(red, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        RedrawWindow(red, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        SetCursorPos(660, 540);
         Sleep(200);
         testing_support::PressKey(GetDlgItem(w, TextColor), VK_F11);
         ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts().empty(); }, 10000));

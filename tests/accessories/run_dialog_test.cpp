@@ -220,7 +220,6 @@ TEST_F(RunDialogTest, CheckMarksAreCountedByCancelAndRemovedByRemove) {
         PostClick(w, Cancel);
         ASSERT_TRUE(WaitUntil([&] { return boxes.Texts().size() == 3; }, 10000));
         Sleep(200);
-        ClickCell(w, 1, 4);
         Click(w, Remove);
         afterRemove = Shown(w);
         PostClick(w, Cancel);  // no marks left: it closes
