@@ -89,7 +89,9 @@ protected:
             c.okShown = Visible(dlg, Ok);
             c.cancelShown = Visible(dlg, Cancel);
             c.startShown = Visible(dlg, Start);
-            if (picture) EXPECT_TRUE(testing_support::SaveWindowPicture(dlg, Picture(picture)));
+            if (picture) {
+                EXPECT_TRUE(testing_support::SaveWindowPicture(dlg, Picture(picture)));
+            }
             ModalDriver::Click(dlg, c.okShown ? Ok : Cancel);
         });
         c.outcome = CheckBlackListAgainstAddressBook(nullptr);
@@ -128,7 +130,9 @@ TEST_F(BlackListTools, OptionsWindowIsAsHighAsTheReportNeedsAndShowsOnlyItsLines
             MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&done), 2);
             for (int i = 0; i < 4; ++i)
                 shown.push_back(Visible(dlg, ReportLine + i) ? TextOf(GetDlgItem(dlg, ReportLine + i)) : "<hidden>");
-            if (c.picture) EXPECT_TRUE(testing_support::SaveWindowPicture(dlg, Picture(c.picture)));
+            if (c.picture) {
+                EXPECT_TRUE(testing_support::SaveWindowPicture(dlg, Picture(c.picture)));
+            }
             PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
         });
         ShowBlackListOptions(nullptr, {c.report});
