@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 #include "contacts/list_lines.h"
@@ -48,7 +49,11 @@ std::vector<std::string> ListTextLines(std::string_view text) {
 }
 
 int FirstBlackListedEntry(const std::vector<CheckedBookEntry>& book, const std::vector<std::string>& blackKeys) {
-    const std::unordered_set<std::string> keys(blackKeys.begin(), blackKeys.end());
+    // The set's nodes come from a few large blocks: one allocation each is slow on a big list.
+    std::pmr::monotonic_buffer_resource nodes(blackKeys.size() * 48 + 1024);
+    std::pmr::unordered_set<std::string_view> keys(&nodes);
+    keys.reserve(blackKeys.size());
+    for (const std::string& key : blackKeys) keys.insert(key);
     for (size_t i = 0; i < book.size(); ++i) {
         const std::string key = AddressKey(book[i].ToAddress);
         if (HasAt(key) && keys.count(key)) return static_cast<int>(i);
@@ -69,29 +74,31 @@ int FirstBlockedEntry(const std::vector<CheckedBookEntry>& book, const std::vect
 
 std::vector<std::string> SpammerTally(const std::vector<std::string>& blackKeys,
                                       const std::vector<CheckedBookEntry>& book) {
+    // Keys are lower-cased and hold no blanks, so the text after "@" is the domain as it is
+    // kept; the counts stay in first-seen order until the sort.
     struct Count {
-        std::string domain;
+        std::string_view domain;
         int count = 0;
     };
     std::vector<Count> tally;
-    std::unordered_map<std::string, size_t> where;
+    std::unordered_map<std::string_view, size_t> where;
     for (const std::string& key : blackKeys) {
-        if (!HasAt(key)) continue;
-        std::string domain = ansi::Trim(ansi::Lower(AfterAt(key)));
+        const std::string_view domain = AfterAt(key);
         if (domain.empty()) continue;
         auto [it, added] = where.try_emplace(domain, tally.size());
-        if (added) tally.push_back({std::move(domain), 0});
+        if (added) tally.push_back({domain, 0});
         ++tally[it->second].count;
     }
     std::unordered_set<std::string> used;
     for (const CheckedBookEntry& entry : book) {
         const std::string key = AddressKey(entry.ToAddress);
-        if (HasAt(key)) used.insert(ansi::Trim(AfterAt(key)));
+        if (HasAt(key)) used.insert(std::string(AfterAt(key)));
     }
     std::vector<std::string> entries;
     entries.reserve(tally.size());
     for (const Count& c : tally)
-        entries.push_back(CountText(c.count) + " " + c.domain + (used.count(c.domain) ? " ~~~!~~~" : ""));
+        entries.push_back(CountText(c.count) + " " + std::string(c.domain) +
+                          (used.count(std::string(c.domain)) ? " ~~~!~~~" : ""));
     // Domains are lower-cased already, so the text order is the order with letter case ignored.
     std::sort(entries.begin(), entries.end(), std::greater<>());
     return entries;

@@ -41,7 +41,7 @@ int FirstBlackListedEntry(const std::vector<CheckedBookEntry>& book, const std::
 // The first record whose address's domain equals a blocked-domain line, letter case ignored, or -1.
 int FirstBlockedEntry(const std::vector<CheckedBookEntry>& book, const std::vector<std::string>& domainLines);
 
-// The black-listed addresses counted by domain, each entry "count right-aligned in six, a blank,
+// The black-listed addresses (keys as BlackListKeys gives them) counted by domain, each entry "count right-aligned in six, a blank,
 // the domain" with " ~~~!~~~" after a domain the address book uses, sorted in descending order,
 // letter case ignored. A key without a domain after its "@" is not counted.
 std::vector<std::string> SpammerTally(const std::vector<std::string>& blackKeys,

@@ -12,7 +12,8 @@ std::string Padded(std::string text, size_t width, size_t minimumGap) {
 }  // namespace
 
 std::string ListLineKey(std::string_view line) {
-    return ansi::Trim(ansi::Lower(line.substr(0, line.find(' '))));
+    // The text before the first blank holds no blank, so it is trimmed already.
+    return ansi::Lower(line.substr(0, line.find(' ')));
 }
 
 std::string AddressKey(std::string_view address) {
