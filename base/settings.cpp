@@ -608,6 +608,11 @@ void SetZoom(int percent) { Settings.Font.Zoom = percent; }
 
 void SetSaveToSentFolder(int on) { Settings.Font.SaveToSentFolder = on; }
 
+void SetBlackListChoices(int askBeforeBlacklisting, int blackListDisabled) {
+    Settings.Save.AskBlackList = askBeforeBlacklisting ? 1 : 0;
+    Settings.Save.DisableBlackList = blackListDisabled ? 1 : 0;
+}
+
 void SetLastSaveFolder(const std::string& folder) { Settings.Save.LastSaveDir = Settings.Save.ExploreFolder = folder; }
 
 void SetFlagDescriptions(const FlagsKeys& flags) { Settings.Flags = flags; }

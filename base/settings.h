@@ -220,6 +220,9 @@ void SetScreenCaptureValues(const ScreenCaptureValues& values);
 void SetZoom(int percent);
 // The send-options box's "Store a copy in the SENT folder".
 void SetSaveToSentFolder(int on);
+// The black-list options: ask before black-listing ([Save] AskBlackList) and the black list
+// switched off ([Save] DisableBlackList); non-zero is on.
+void SetBlackListChoices(int askBeforeBlacklisting, int blackListDisabled);
 // The folder a message was last stored in: the next save and the explorer start there.
 void SetLastSaveFolder(const std::string& folder);
 // The six flag descriptions the flag chooser keeps.

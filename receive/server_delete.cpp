@@ -5,6 +5,7 @@
 #include "base/settings.h"
 #include "text/text_util.h"
 #include "contacts/address_book.h"
+#include "contacts/black_list_tools.h"
 #include "contacts/sender_lists.h"
 #include "receive/account_check.h"
 #include "receive/accounts_grid.h"
@@ -325,13 +326,12 @@ int DeleteCommand() {
 
 namespace {
 
-// The black list options dialog and its follow-ups show a report; until they are in the
-// program, the report is shown in a plain box.
+// After black-listing: the options with the report, then the address book check when the user
+// asked for it, then the move of spamming domains when the check offers some.
 void ShowBlackListDialogs(const std::array<std::string, 4>& report) {
-    std::string text;
-    for (const std::string& line : report)
-        if (!line.empty()) text += (text.empty() ? "" : kCrLf) + line;
-    if (!text.empty()) ShowMessage(text, MB_ICONINFORMATION, ProgramTitle, MainWindow);
+    if (!ShowBlackListOptions(MainWindow, {report}).BlackListCheckRequest) return;
+    const BlackListCheckOutcome check = CheckBlackListAgainstAddressBook(MainWindow);
+    if (check.DomainMoveOffer) ShowBlockedDomainMove(MainWindow, check.SpammerDomainList);
 }
 
 void MarkBlackListed(int row) {

@@ -98,6 +98,9 @@ TEST(Blacklisting, QuestionAndNoticeTexts) {
 #include "support/pop3_peers.h"
 #include "support/server_marks_fixture.h"
 #include "support/program_folder.h"
+#include "support/modal_driver.h"
+#include "contacts/black_list_tools.h"
+#include "egrid32pro.h"
 
 namespace {
 
@@ -166,7 +169,15 @@ TEST_F(ServerMarks, BlacklistAddsEachSenderOnceAndMarksItsRows) {
     SetRows(HeaderLists.MainHeaderGrid, {row(1, "bob@new.test", "BL", " "), row(2, "BOB@new.test", "BL", " "),
                              row(3, "eve@spam.test", "BL", " "), row(4, "carl@z.test", "", " "),
                              row(5, "list@l.test", "BL", "!")});
+    // The options window follows with the report; Done closes it.
+    std::vector<std::string> shown;
+    ModalDriver options(BlackListToolsId::Done, [&](HWND dlg) {
+        for (int i = 0; i < 4; ++i) shown.push_back(testing_support::TextOf(GetDlgItem(dlg, BlackListToolsId::ReportLine + i)));
+        ModalDriver::Click(dlg, BlackListToolsId::Done);
+    });
     BlacklistCommand();
+    ASSERT_TRUE(options.Seen());
+    EXPECT_EQ(shown, std::vector<std::string>(BlacklistReport.begin(), BlacklistReport.end()));
 
     std::string black;
     ASSERT_TRUE(testing_support::ReadBytes(AppPaths.BlackListPath, black));
@@ -186,6 +197,53 @@ TEST_F(ServerMarks, BlacklistAddsEachSenderOnceAndMarksItsRows) {
     EXPECT_EQ(BlacklistReport[1], "1 address was already in the SPAMMING DOMAINS file.");
     EXPECT_EQ(BlacklistReport[2], "1 address was already in the Black List file.");
     EXPECT_EQ(BlacklistReport[3], "");
+}
+
+TEST_F(ServerMarks, BlacklistGoesOnThroughTheOptionsTheCheckAndTheMoveToTheFiles) {
+    const std::string before = "old@spam.test      listed before\r\nno address on this line\r\nkeep@else.test\r\n";
+    ASSERT_TRUE(testing_support::WriteBytes(AppPaths.BlackListPath, before));
+    ASSERT_TRUE(testing_support::WriteBytes(AppPaths.BlockedDomainsPath, "blocked.test\r\n"));
+    auto row = [](int number, const std::string& address) {
+        HeaderRow r;
+        r.number = number;
+        r.address = address;
+        r.listMark = "BL";
+        r.sender = "Sender " + std::to_string(number);
+        return r;
+    };
+    SetRows(HeaderLists.MainHeaderGrid, {row(1, "bob@spam.test"), row(2, "eve@Spam.test")});
+    std::string reportLine, checkStatus, moveDomain;
+    ModalDriver options(BlackListToolsId::Done, [&](HWND dlg) {
+        reportLine = testing_support::TextOf(GetDlgItem(dlg, BlackListToolsId::ReportLine));
+        ModalDriver::Click(dlg, BlackListToolsId::Report);
+    });
+    ModalDriver check(BlackListToolsId::Start, [&](HWND dlg) {
+        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(BlackListToolsId::Start, BN_CLICKED), 0);
+        checkStatus = testing_support::TextOf(GetDlgItem(dlg, BlackListToolsId::Status));
+        ModalDriver::Click(dlg, BlackListToolsId::Ok);
+    });
+    ModalDriver move(BlackListToolsId::Move, [&](HWND dlg) {
+        GridNotifyRecord click{};
+        click.grid = GetDlgItem(dlg, BlackListToolsId::Grid);
+        click.controlId = BlackListToolsId::Grid;
+        click.code = GN_CLICK;
+        click.column = 1;
+        click.row = 1;
+        SendMessageA(dlg, WM_NOTIFY, BlackListToolsId::Grid, reinterpret_cast<LPARAM>(&click));
+        moveDomain = GridGetText(click.grid, 3, 1);
+        ModalDriver::Click(dlg, BlackListToolsId::Move);
+    });
+    BlacklistCommand();
+    EXPECT_TRUE(options.Seen() && check.Seen() && move.Seen());
+    EXPECT_EQ(reportLine, "2 addresses are added to the Black List file.");
+    EXPECT_EQ(checkStatus, "Done!");
+    EXPECT_EQ(moveDomain, "spam.test");
+    const std::string listed = before + "bob@spam.test" + std::string(37, ' ') + "05 Mar 2007 09:14:37 Sender 1\r\n" +
+                               "eve@Spam.test" + std::string(37, ' ') + "05 Mar 2007 09:14:37 Sender 2\r\n";
+    EXPECT_EQ(testing_support::FileOrMissing(folder + "om-black.bak"), listed);
+    EXPECT_EQ(testing_support::FileOrMissing(AppPaths.BlackListPath), "no address on this line\r\nkeep@else.test\r\n");
+    EXPECT_EQ(testing_support::FileOrMissing(AppPaths.BlockedDomainsPath), "blocked.test\r\nspam.test\r\n");
+    EXPECT_EQ(answerer.DoneNotices(), 1);
 }
 
 TEST_F(ServerMarks, DeleteRemovesExactlyTheMarkedMessagesHighestFirst) {
