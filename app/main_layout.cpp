@@ -1,6 +1,7 @@
 #include "app/main_layout.h"
 #include <commctrl.h>
 #include "base/main_window_state.h"
+#include "toolkit/picture_box.h"
 #include <algorithm>
 #include <cstdio>
 
@@ -104,8 +105,9 @@ std::vector<ControlRow> MainControlRows(const MainMeasures& m, const MainControl
     const int pictureHeight = third - gridHeight - 10;
     if (pictureHeight > 0)
         picture(Background, BackgroundPictureName(facts.accountCount), SS_SUNKEN, 10, gridHeight + 18, mcw, pictureHeight);
-    rows.push_back({PhotoBox, ControlKind::Other, "", mcw / 2 - 45, third + 20, 90, 90, LVS_ICON | LVS_NOCOLUMNHEADER, 0,
-                    facts.noPhoto, WC_LISTVIEWA, WS_EX_STATICEDGE});
+    // No edge: the whole 90 x 90 is the picture's.
+    rows.push_back({PhotoBox, ControlKind::Other, "", mcw / 2 - 45, third + 20, 90, 90, 0, 0, facts.noPhoto,
+                    PictureBoxClass()});
     picture(DogPicture, "DOG-ICO_BMP", 0, mcw / 2 - 45, third + 20, 90, 90);
     rows.back().hidden = !facts.noPhoto;
 

@@ -24,6 +24,7 @@
 #include "base/files.h"
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
+#include "toolkit/picture_box.h"
 #include "toolkit/process.h"
 #include "toolkit/xpbutton.h"
 
@@ -36,16 +37,6 @@ int TodaysDay() {
 }
 
 bool CalendarPresent() { return FileExists(AppPaths.CalendarProgramPath); }
-
-// The list view that shows a sender's photo as its background picture.
-void ShowPhotoFile(HWND photoBox, const std::string& path) {
-    LVBKIMAGEA image{};
-    image.ulFlags = LVBKIF_SOURCE_URL;
-    std::string url = path.substr(0, 260);
-    image.pszImage = url.data();
-    image.cchImageMax = static_cast<UINT>(url.size());
-    SendMessageA(photoBox, LVM_SETBKIMAGEA, 0, reinterpret_cast<LPARAM>(&image));
-}
 
 // The controls from the table, then what the table does not say: the icons' places and the
 // captions' alignment, the clock's font and the pictures of the user's own.
@@ -73,7 +64,7 @@ void CreateControls(HWND dlg, MainWindowState& state, const MainMeasures& m) {
             if (old && old != picture) DeleteObject(old);
         }
     }
-    ShowPhotoFile(GetDlgItem(dlg, MainId::PhotoBox), AppPaths.NoPhotoPicturePath);
+    SetPictureBoxFile(GetDlgItem(dlg, MainId::PhotoBox), AppPaths.NoPhotoPicturePath);
 }
 
 // At start: a reminder of unsent mail, or, with an empty outbox, away with the blind-copy lists

@@ -43,6 +43,7 @@
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
 #include "toolkit/path_parts.h"
+#include "toolkit/picture_box.h"
 #include "toolkit/process.h"
 #include "toolkit/rich_edit.h"
 #include "toolkit/speech.h"
@@ -133,7 +134,7 @@ ControlRow Button(int id, const char* caption, int icon = 0, bool hidden = false
 // In creation (and tab) order, row by row; the places come from the layout.
 const ControlRow kControls[] = {
     {DefaultPhoto, ControlKind::Other, "", 0, 0, 0, 0, SS_BITMAP | SS_CENTERIMAGE, 0, false, "Static"},
-    {Photo, ControlKind::Other, "", 0, 0, 0, 0, 0, 0, true, "SysListView32", WS_EX_STATICEDGE},
+    {Photo, ControlKind::Other, "", 0, 0, 0, 0, 0, 0, true, PictureBoxClass()},  // no edge: 90 x 90 of picture
     Label(FromLabel, " From:  "), Field(FromName), Label(SigLabel, " Sig.:  "), Field(Signature),
     Label(FromAddressLabel, " E-mail:  "), ListField(FromAddress, CBS_SORT), Button(Done, "Done"),
     Label(ToLabel, " To:  "), Field(ToName), Label(NickLabel, " Nick:  "), Field(ToNick),

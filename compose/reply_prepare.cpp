@@ -15,6 +15,8 @@
 #include "compose/subject_prompt.h"
 #include "contacts/address_book.h"
 #include "contacts/compose_contacts.h"
+#include "contacts/contact_photos.h"
+#include "contacts/photo_choice.h"
 #include "decode/codecs.h"
 #include "decode/header_fields.h"
 #include "mailbox/current_message.h"
@@ -121,29 +123,24 @@ void CaretToThirdLine(HWND dlg) {
     SendMessageA(editor, EM_SETSEL, static_cast<WPARAM>(at), at);
 }
 
-// The photo box shows the photo (the default one for an empty path) unless photos are off.
+// The photo box shows the contact's own photo (the default one for an empty path) unless photos
+// are off.
 void ShowPhoto(HWND dlg, const std::string& path) {
-    if (ShowComposePhoto(GetDlgItem(dlg, ComposeId::DefaultPhoto), path)) ComposeOf(dlg).ComposePhotoShown = path;
+    ContactPhoto.SenderHasPhoto = path.empty() ? 0 : 1;
+    if (!path.empty()) ContactPhoto.SenderPhotoPath = path;
+    if (ShowComposePhoto(dlg, path)) ComposeOf(dlg).ComposePhotoShown = path;
 }
 
 }  // namespace
 
+static_assert(ComposeId::Photo == ComposePhotoBoxId && ComposeId::DefaultPhoto == ComposePictureBoxId);
+
 // The photo shown for a contact found in the address book: its file in the photo folder, else
 // the default photo.
 void ShowContactPhoto(HWND dlg, std::string photoName) {
-    for (char& c : photoName)
-        if (c == '\0') c = ' ';
-    photoName = ansi::Trim(photoName);
-    const bool own = !photoName.empty() && !ansi::EqualsNoCase(photoName, "No Photo") &&
-                     photoName.find_first_of("\\/:") == std::string::npos &&
-                     FileExists(AppPaths.PhotoFolder + photoName);
-    if (!own) {
-        ShowPhoto(dlg, "");
-        return;
-    }
-    SenderHasPhoto = 1;
-    ShowPhoto(dlg, AppPaths.PhotoFolder + photoName);
-    SenderHasPhoto = 0;
+    photoName = CleanPhotoText(photoName);
+    const bool own = IsOwnPhotoName(photoName) && FileExists(AppPaths.PhotoFolder + photoName);
+    ShowPhoto(dlg, own ? AppPaths.PhotoFolder + photoName : "");
 }
 
 std::string ResolveSignatureText(const std::string& name) {

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's photo box (MainId::PhotoBox, a list view showing a picture as its background):
-// the photo of the known sender chosen in the header grids, or the default photo.
+// The main window's photo box (MainId::PhotoBox, a picture box): the photo of the known sender
+// chosen in the header grids, or the default photo.
 #include <string>
 
 // What the box keeps between calls.
@@ -18,8 +18,9 @@ extern SenderPhotoState SenderPhoto;
 // box and clears the request; otherwise nothing (with photos off the request stays pending).
 void ResetSenderPhoto();
 // The photo of a sender of the address book file AppPaths.AddressBookPath names; the default photo
-// when the record has none or its file has gone. An empty address resets the box. Nothing with
-// DoNotShowPhoto on.
+// when the record has none or its file has gone. A picture larger than 90 x 90 is shown cut after
+// the size warning over the main window. Sets ContactPhoto for the compose window. An empty
+// address resets the box. Nothing (not even a file read) with DoNotShowPhoto on.
 void ShowSenderPhoto(const std::string& address);
 // The picture that ShowSenderPhoto shows for the address ("" for none, i.e. nothing changes).
 std::string SenderPhotoFile(const std::string& address);

@@ -15,7 +15,12 @@ struct PictureBoxData {
     SIZE pixels{0, 0};
 };
 
-PictureBoxData* DataOf(HWND box) { return reinterpret_cast<PictureBoxData*>(GetWindowLongPtrA(box, 0)); }
+// Null for a window of another class, whose extra bytes are not ours to read.
+PictureBoxData* DataOf(HWND box) {
+    char name[sizeof kClass + 1] = "";
+    if (!GetClassNameA(box, name, sizeof name) || lstrcmpA(name, kClass) != 0) return nullptr;
+    return reinterpret_cast<PictureBoxData*>(GetWindowLongPtrA(box, 0));
+}
 
 void Release(PictureBoxData& d) {
     if (d.picture) d.picture->Release();

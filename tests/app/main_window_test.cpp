@@ -13,6 +13,8 @@
 #include "support/window_picture.h"
 #include "support/window_helpers.h"
 #include "support/account_bytes.h"
+#include "support/picture_files.h"
+#include "toolkit/picture_box.h"
 
 using testing_support::ClassOf;
 using testing_support::PathExists;
@@ -142,6 +144,34 @@ TEST_F(MainWindowTest, ShowsEveryControlInItsPlaceWithEmptyHeaderLists) {
     std::string accounts;
     ASSERT_TRUE(ReadBytes(folder.File("om-srv50.dat"), accounts));
     EXPECT_EQ(accounts.substr(266, 30), "Work" + std::string(26, ' '));
+}
+
+// The photo box is the toolkit's picture box: the default photo drawn from its corner at its own
+// size, cut at 90 x 90. A default photo of 100 x 80 shows where the box cuts it.
+TEST_F(MainWindowTest, ThePhotoBoxDrawsThePhotoFromItsCornerCutAtNinety) {
+    ASSERT_TRUE(folder.Ready());
+    const COLORREF fill = RGB(0, 160, 0), edge = RGB(255, 0, 0);
+    CreateDirectoryA(folder.File("OM_Data").c_str(), nullptr);
+    CreateDirectoryA(folder.File("OM_Data\\OM_Photos").c_str(), nullptr);
+    // A bitmap under the photo's name: the picture loader goes by the content.
+    ASSERT_TRUE(WriteBytes(folder.File("OM_Data\\OM_Photos\\om-no_photo.jpg"),
+                           testing_support::BitmapFileBytes(100, 80, fill, edge)));
+    StartWithAccounts(Record("Home", '1'));
+    HWND main = WaitForMain();
+    ASSERT_NE(main, nullptr);
+    HWND box = GetDlgItem(main, MainId::PhotoBox);
+    EXPECT_EQ(ClassOf(box), PictureBoxClass());
+    testing_support::ClientPixels shown;
+    EXPECT_TRUE(WaitUntil([&] {
+        shown = testing_support::ReadClientPixels(box);
+        return shown.At(0, 0) == fill;
+    }, kTimeout));
+    EXPECT_EQ(shown.width, 90);
+    EXPECT_EQ(shown.height, 90);
+    EXPECT_EQ(shown.At(89, 5), fill) << "the picture's last column lies past the box";
+    EXPECT_EQ(shown.At(5, 79), edge) << "drawn at its own height";
+    EXPECT_NE(shown.At(5, 85), fill);
+    ExitAndWait();
 }
 
 // Every account has its row in view under the list's title, with room to spare for no scroll

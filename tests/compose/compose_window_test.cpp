@@ -30,6 +30,7 @@
 #include "toolkit/grid.h"
 #include "send/outgoing_message.h"
 #include "support/account_bytes.h"
+#include "support/picture_files.h"
 #include "support/window_steps.h"
 #include "support/dialog_fixture.h"
 #include "support/box_answers.h"
@@ -43,6 +44,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
+#include "toolkit/picture_box.h"
 #include "toolkit/speech.h"
 #include "toolkit/xpbutton.h"
 #include "egrid32pro.h"
@@ -547,6 +549,55 @@ TEST_F(ComposeWindowTest, NoOutboxOrInboxWhileTheMailboxWindowIsOpen) {
         EXPECT_NE(GetDlgItem(d, ComposeId::Outbox), nullptr);
         EXPECT_NE(GetDlgItem(d, ComposeId::Inbox), nullptr);
     });
+}
+
+// ---- the photo box ----
+
+// A reply to a contact with a photo: the photo box takes the picture box's place and shows the
+// photo from its corner, cut at 90 x 90, without a size warning; with photos off the picture box
+// stays.
+TEST_F(ComposeWindowTest, TheContactsPhotoTakesThePictureBoxsPlaceUnlessPhotosAreOff) {
+    const COLORREF fill = RGB(0, 160, 0), edge = RGB(255, 0, 0);
+    AppPaths.PhotoFolder = program.Folder("OM_Photos") + "\\";
+    program.Write("OM_Photos\\wide.bmp", testing_support::BitmapFileBytes(100, 80, fill, edge));
+    AddressRecord ann = NewAddressRecord();
+    SetAddressField(ann.ToAddress, "ann@example.com");
+    SetAddressField(ann.ToName, "Ann");
+    SetAddressField(ann.PhotoFile, "wide.bmp");
+    program.Write("om-abook.dat", ::AddressRecordBytes(ann));
+    opening.ComposeIsNewMessage = 0;
+
+    const struct {
+        int photosOff;
+        bool photoBox, pictureBox;
+        std::string file;
+    } cases[] = {
+        {0, true, false, AppPaths.PhotoFolder + "wide.bmp"},
+        {1, false, true, ""},
+    };
+    for (const auto& c : cases) {
+        Settings.Options.DoNotShowPhoto = c.photosOff;
+        BoxAnswers boxes;
+        bool photoBox = false, pictureBox = false;
+        std::string file;
+        testing_support::ClientPixels shown;
+        Look([&](HWND d) {
+            HWND photo = GetDlgItem(d, ComposeId::Photo);
+            photoBox = IsWindowVisible(photo) != 0;
+            pictureBox = IsWindowVisible(GetDlgItem(d, ComposeId::DefaultPhoto)) != 0;
+            file = PictureBoxFile(photo);
+            if (photoBox) shown = testing_support::ReadClientPixels(photo);
+        });
+        EXPECT_EQ(photoBox, c.photoBox) << c.photosOff;
+        EXPECT_EQ(pictureBox, c.pictureBox) << c.photosOff;
+        EXPECT_EQ(file, c.file) << c.photosOff;
+        EXPECT_TRUE(boxes.Texts().empty()) << "no size warning here";
+        if (!c.photoBox) continue;
+        EXPECT_EQ(shown.width, 90);
+        EXPECT_EQ(shown.At(0, 0), fill);
+        EXPECT_EQ(shown.At(89, 5), fill) << "the picture's last column lies past the box";
+        EXPECT_EQ(shown.At(5, 79), edge);
+    }
 }
 
 // ---- lists, tag line, theme fields ----

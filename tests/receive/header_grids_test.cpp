@@ -23,6 +23,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
+#include "toolkit/picture_box.h"
 #include "toolkit/xpbutton.h"
 #include "support/stand_in_main_window.h"
 #include "support/window_helpers.h"
@@ -201,7 +202,7 @@ protected:
         ASSERT_NE(dlg, nullptr);
         MainWindow = dlg;
         stand_in::AddHeaderGrids(dlg, 400, 454, 500);
-        AddControl(dlg, WC_LISTVIEWA, "", 0, 78, 354, 90, 90, MainId::PhotoBox);
+        AddPictureBox(dlg, MainId::PhotoBox, 78, 354, 90, 90);
         stand_in::BuildHeaderGrids(dlg);
         rowHeight = HeaderRowHeight(MainGeometry.ButtonAreaHeight, ScreenMetrics.ScreenWidth);
     }

@@ -47,6 +47,41 @@ bool SaveWindowPicture(HWND window, const std::string& path) {
     return WriteBytes(path, file + pixels);
 }
 
+COLORREF ClientPixels::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return CLR_INVALID;
+    return pixels[static_cast<size_t>(y) * width + x];
+}
+
+ClientPixels ReadClientPixels(HWND window) {
+    ClientPixels out;
+    RECT r;
+    if (!IsWindow(window) || !GetClientRect(window, &r) || r.right <= 0 || r.bottom <= 0) return out;
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    HWND top = GetAncestor(window, GA_ROOT);
+    SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A window of this thread is painted here and now; another thread's paints in its own time.
+    const UINT now = GetWindowThreadProcessId(top, nullptr) == GetCurrentThreadId() ? RDW_UPDATENOW : 0;
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | now);
+    std::string rows = ScreenPixels(r), previous;
+    for (int look = 0; look < 20 && rows != previous; ++look) {
+        Sleep(100);
+        if (now) RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        previous.swap(rows);
+        rows = ScreenPixels(r);
+    }
+    SetWindowPos(top, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    out.width = r.right - r.left;
+    out.height = r.bottom - r.top;
+    const size_t rowBytes = (static_cast<size_t>(out.width) * 3 + 3) & ~size_t{3};
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(rows.data()) + (out.height - 1 - y) * rowBytes + x * 3;
+            out.pixels[static_cast<size_t>(y) * out.width + x] = RGB(p[2], p[1], p[0]);
+        }
+    return out;
+}
+
 std::string TestProgramFolder() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);

@@ -3,12 +3,22 @@
 // running test program (the build's test folder) to put such pictures in.
 #include <windows.h>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
 // Other tests share the display: the window is put on top of them, and copied once two looks in
 // a row agree (it has repainted). False when the window is gone or the file cannot be written.
 bool SaveWindowPicture(HWND window, const std::string& path);
+// A window's client area as it is on the screen: its top-level window is put on top of the other
+// tests' windows and the area read once two looks in a row agree. Empty when the window is gone.
+struct ClientPixels {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;  // row by row from the top
+    // The colour at a client point; CLR_INVALID outside the area.
+    COLORREF At(int x, int y) const;
+};
+ClientPixels ReadClientPixels(HWND window);
 // The folder of the running program, with a trailing backslash.
 std::string TestProgramFolder();
 
