@@ -226,6 +226,12 @@ void SetLastSaveFolder(const std::string& folder);
 void SetFlagDescriptions(const FlagsKeys& flags);
 // The last destination of the mailbox list's Copy and Move.
 void SetLastCopyFolder(const std::string& folder);
+// A new address book record's greetings and own fields ([Abook] Hello to SMTPServer; Authorize
+// is kept), the server last chosen for a sender added from a header ([Name] LastSMTPServer) and
+// the group file last chosen ([Save] LastGroupFile).
+void SetAddressBookDefaults(const AbookKeys& defaults);
+void SetLastSMTPServer(const std::string& server);
+void SetLastGroupFile(const std::string& path);
 // The folder Extract stored parts in: the next Extract, unpacking and the explorer start there.
 void SetExtractFolder(const std::string& folder);
 

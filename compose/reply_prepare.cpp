@@ -280,19 +280,29 @@ void FillComposeFromAddressRecord(HWND dlg, const std::string& photoPath) {
     }
 }
 
+AddressBookOutcome ChooseAddresseeInAddressBook(HWND dlg) {
+    const AddressBookOutcome chosen = ShowAddressBook(
+        dlg, {.Mode = AddressBookMode::Select, .SearchText = OutgoingMessage.ToName, .ComposeOwner = true});
+    if (chosen.AddressSelected) {
+        SenderHasPhoto = chosen.SenderHasPhoto;
+        FillComposeFromAddressRecord(dlg, chosen.SenderHasPhoto ? chosen.SenderPhotoPath : "");
+        SenderHasPhoto = 0;
+    }
+    return chosen;
+}
+
 int PickAddresseeFromAddressBook(HWND dlg) {
     ComposeState& state = ComposeOf(dlg);
     const std::string oldAddress = ansi::Trim(Field(dlg, ComposeId::ToAddress));
     std::string text = EditorText(dlg);
 
-    const AddressBookChoice choice = ShowAddressBook(dlg);
-    const std::string chosen = ContactField(CurrentAddressRecord.ToAddress);
-    if (!choice.AddressBookContactChosen || ansi::EqualsNoCase(chosen, oldAddress)) {
+    const AddressBookOutcome choice = ChooseAddresseeInAddressBook(dlg);
+    const std::string chosen = ContactField(choice.Record.ToAddress);
+    if (!choice.AddressSelected || ansi::EqualsNoCase(chosen, oldAddress)) {
         FocusEditor(dlg);
         return 1;
     }
     OutgoingMessage.ToAddress = chosen;
-    FillComposeFromAddressRecord(dlg, choice.AddressBookChosenPhotoPath);
 
     if (state.opening.ComposeBlankForm) {
         state.ComposeGreeting.clear();

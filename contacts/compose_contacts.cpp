@@ -5,16 +5,6 @@
 
 int SenderHasPhoto = 0;
 
-namespace {
-AddressBookChoice (*g_choiceStandIn)(HWND owner) = nullptr;
-}
-
-void SetAddressBookChoiceStandIn(AddressBookChoice (*standIn)(HWND owner)) { g_choiceStandIn = standIn; }
-
-AddressBookChoice ShowAddressBook(HWND owner) {
-    return g_choiceStandIn ? g_choiceStandIn(owner) : AddressBookChoice{};
-}
-
 bool ShowComposePhoto(HWND box, const std::string& photoPath) {
     if (Settings.Options.DoNotShowPhoto) return false;
     // Only the default picture is drawn for now; a contact's photo is drawn by the photo box
