@@ -75,11 +75,11 @@ void FileError(HWND w, DWORD error) {
     ShowMessage(SystemErrorText(error) + "\r\n" + AppPaths.AddressBookPath, MB_ICONINFORMATION, "ERROR", w);
 }
 
-// The address book file's bytes; a missing file is made empty first, as its first opening does.
+// The address book file's bytes; a missing file lists no records (Save makes it).
 bool ReadBook(std::string& bytes) {
     if (ReadWholeFile(AppPaths.AddressBookPath, bytes)) return true;
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-    return WriteFileReplacing(AppPaths.AddressBookPath, "");
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 std::string_view RecordAt(const std::string& bytes, int number) {
@@ -224,7 +224,7 @@ int RowOfRecord(const AddressBookState& s, int number) {
     return 0;
 }
 
-// The names and record numbers of the rows as they stand on screen.
+// The names and record numbers of the rows as they stand on screen after a sort.
 void NoteRows(AddressBookState& s) {
     s.names.clear();
     s.numbers.clear();
@@ -304,7 +304,12 @@ void FillGrid(AddressBookState& s, std::string& bytes) {
         }
     }
     if (count > 0) GridStripeRows(s.grid, GridColumns, Settings.Colors.MainBkgColor, StripeColor);
-    NoteRows(s);
+    s.names.clear();
+    s.numbers.clear();
+    for (int n = 1; n <= count; ++n) {
+        s.names.push_back(RecordFieldText(RecordAt(bytes, n), AddressFieldAt::ToName));
+        s.numbers.push_back(n);
+    }
     SendMessageA(s.grid, GM_SHOW_FOCUS, 0, 0);
     SendMessageA(s.grid, GM_SET_FOCUS_CELL, 0, 0);
     SendMessageA(s.grid, GM_REDRAW, 0, 0);

@@ -20,6 +20,7 @@
 #include "support/window_picture.h"
 #include "toolkit/command_search.h"
 #include "toolkit/grid.h"
+#include "toolkit/palette.h"
 
 using testing_support::AddressBookAnswers;
 using testing_support::CompleteContact;
@@ -87,6 +88,10 @@ protected:
         Settings.Abook = {.Hello = "Hi", .Re = "You wrote", .Bye = "Bye", .Address = "me@home.example",
                           .Name = "Me Myself", .Nick = "Me", .SMTPServer = "Home"};
         Settings.Name.LastSMTPServer = "Work";
+        Settings.Colors.MainColor = RGB(0, 0, 96);
+        Settings.Colors.MainBkgColor = RGB(255, 255, 240);
+        Settings.Colors.MainBorderColor = RGB(128, 128, 160);
+        UpdateStripeColor(Settings.Colors.MainBkgColor);
         SetStoreBlackListCheck([](const std::string& a) { return a == "spam@bad.example" ? 0 : 1; });
         SetFilePicker(PickForTest);
         SetSendAccountTitles([] { return std::vector<std::string>{"Home", "Work"}; });
@@ -287,7 +292,7 @@ TEST_F(AddressBookWindow, BlindCopyCollectsTheCheckedAddresses) {
     EXPECT_EQ(tickedFlag, "1");
     EXPECT_EQ(chosen.BccListText, "x@t.example; y@t.example;ann@x.example;eve@club.example;fay@club.example;dan@x.example;");
 
-    for (int close : {Done, static_cast<int>(CmdClose)}) {
+    for (int close : {static_cast<int>(Done), static_cast<int>(CmdClose)}) {
         const AddressBookOutcome kept = Open({.Mode = AddressBookMode::BlindCopy, .BccListText = "x@t.example"},
                                              [&](HWND w) {
             AddressBookAnswers::ClickCell(w, 1, 1);
