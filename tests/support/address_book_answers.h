@@ -15,6 +15,7 @@
 #include "contacts/address_book.h"
 #include "support/window_helpers.h"
 #include "toolkit/grid.h"
+#include "toolkit/xpbutton.h"
 
 namespace testing_support {
 
@@ -36,10 +37,13 @@ inline AddressRecord CompleteContact(const std::string& address, const std::stri
 
 class AddressBookAnswers {
 public:
-    static constexpr int Grid = 3148, Select = 3140, Cancel = 3142;
+    static constexpr int Grid = 3148, Select = 3140, Cancel = 3142, SearchBox = 3117, NewButton = 3137;
 
     // address "": every opening is cancelled.
     explicit AddressBookAnswers(std::string address = "") : address_(std::move(address)) {
+        // The window's grid and buttons, whose classes the program registers at start-up.
+        REGISTEREGPCLASS("EGRID32");
+        RegisterXPButtonClass();
         worker_ = std::thread([this] { Work(); });
     }
     ~AddressBookAnswers() {
@@ -87,7 +91,7 @@ private:
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);
             if (pid != GetCurrentProcessId() || !IsWindowVisible(w) || s->taken->count(w)) return TRUE;
-            if (!GetDlgItem(w, Grid) || !GetDlgItem(w, Cancel)) return TRUE;
+            if (!GetDlgItem(w, SearchBox) || !GetDlgItem(w, Cancel) || !GetDlgItem(w, NewButton)) return TRUE;
             s->found = w;
             return FALSE;
         }, reinterpret_cast<LPARAM>(&search));
