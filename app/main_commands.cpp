@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "compose/compose_window.h"
+#include "contacts/address_book_window.h"
 #include "send/outgoing_message.h"
 #include "egrid32pro.h"
 #include "receive/account_check.h"
@@ -151,6 +152,30 @@ void NewMessage() {
     SelectedServerMessage.Subject.clear();
     OpenComposeWindow(MainWindow, {.ComposeIsNewMessage = 1, .MailboxWindowOpen = OpenMailbox.MailboxWindowOpen});
     ForceDefaultPhoto();
+}
+
+// The address book over the main window; Add offers the sender of the header row chosen in the
+// main header grid, else in the known-senders grid.
+void ShowAddressBookCommand() {
+    ResetSenderPhoto();
+    AddressBookRequest request;
+    const struct {
+        HWND grid;
+        int row;
+    } chosen[] = {{HeaderLists.MainHeaderGrid, HeaderLists.MainGridCurrentRow},
+                  {HeaderLists.KnownHeaderGrid, HeaderLists.KnownGridCurrentRow}};
+    for (const auto& c : chosen) {
+        if (!c.grid || c.row < 1) continue;
+        request.HasHeaderSender = true;
+        request.Sender = {GridGetText(c.grid, 9, c.row), GridGetText(c.grid, 15, c.row)};
+        break;
+    }
+    ShowAddressBook(MainWindow, request);
+    ForceDefaultPhoto();
+    if (MainWindow) {
+        InvalidateRect(MainWindow, nullptr, TRUE);
+        UpdateWindow(MainWindow);
+    }
 }
 
 void NewStationery() {
@@ -297,7 +322,7 @@ void TrayExit(HWND dlg) {
 constexpr CommandRow kCommands[] = {
     // The Ctrl+L entries in their order.
     {CmdKeyAccounts, "01 - Accounts", VK_F8, 0, nullptr, nullptr, Run<ShowAccountsCommand>},
-    {MainId::AddressBook, "02 - Address book"},
+    {MainId::AddressBook, "02 - Address book", 0, 0, nullptr, nullptr, Run<ShowAddressBookCommand>},
     {MainId::Calendar, "03 - Agenda / Calendar", 0, 0, nullptr, "Calendar/Agenda", Run<ShowCalendar>},
     {MainId::BlackList, "04 - BL - Blacklist", 0, 0, nullptr, "Add marked messages to Black List", RunClick<BlacklistButtonClick>},
     {MainId::Check, "05 - Check", 0, 0, nullptr, "Check Active Server(s)", Run<RunCheckCommand>},
@@ -341,7 +366,7 @@ constexpr CommandRow kCommands[] = {
     {CmdKeyEnter, nullptr, VK_RETURN, 0, nullptr, nullptr, Run<ViewServerMessage>},
     {CmdKeyReply, nullptr, VK_F3, 0, nullptr, nullptr, Run<ReplyToServerMessage>},
     {CmdKeyForward, nullptr, VK_F4, 0, nullptr, nullptr, Run<ForwardServerMessage>},
-    {CmdKeyAddressBook, nullptr, VK_F7},
+    {CmdKeyAddressBook, nullptr, VK_F7, 0, nullptr, nullptr, Run<ShowAddressBookCommand>},
     {CmdKeyPreferences, nullptr, VK_F9},
     {CmdKeyDelete, nullptr, VK_DELETE, 0, nullptr, nullptr, Run<ToggleDeleteMarks>},
     {CmdKeySearch, nullptr, 'L', FCONTROL, nullptr, nullptr, SearchMainCommands},

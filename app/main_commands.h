@@ -36,6 +36,8 @@ bool RunMainCommand(HWND mainWindow, WORD id, WORD code);
 
 // The workers, for the table and other callers.
 void ShowAccountsCommand();
+// F7: the address book (the photo box shows the default photo afterwards).
+void ShowAddressBookCommand();
 void NewMessage();
 // F6: a new message opened as stationery; the main window comes to the front afterwards.
 void NewStationery();

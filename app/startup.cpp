@@ -10,6 +10,7 @@
 #include "base/settings.h"
 #include "app/upgrade.h"
 #include "contacts/address_book.h"
+#include "contacts/address_book_window.h"
 #include "decode/header_fields.h"
 #include "egrid32pro.h"
 #include "pwrspell.h"
@@ -268,6 +269,8 @@ void ProgramMain() {
         Pop3Quit();
     });
     SetHeaderFlagChooser(ChooseMessageFlag);
+    // The address book's "Use Server" list offers the accounts of the account file.
+    SetSendAccountTitles(SenderAccountTitles);
     SetFolderChooser(BrowseForFolder);
     SetScreenCaptureHandler(ShowScreenCapture);
     // The tip window and every viewer read aloud through the one reader.

@@ -626,3 +626,13 @@ void SetHelpValues(const HelpKeys& help) { Settings.Help = help; }
 void SetExtractFolder(const std::string& folder) {
     Settings.Name.ExtractFolder = Settings.Save.UnpackFolder = Settings.Save.ExploreFolder = folder;
 }
+
+void SetAddressBookDefaults(const AbookKeys& defaults) {
+    const std::string authorize = Settings.Abook.Authorize;
+    Settings.Abook = defaults;
+    Settings.Abook.Authorize = authorize;
+}
+
+void SetLastSMTPServer(const std::string& server) { Settings.Name.LastSMTPServer = server; }
+
+void SetLastGroupFile(const std::string& path) { Settings.Save.LastGroupFile = path; }

@@ -233,6 +233,12 @@ void SetLastCopyFolder(const std::string& folder);
 void SetLastRun(const std::string& path);
 // The help pages' colours and font size, as the help colours window leaves them.
 void SetHelpValues(const HelpKeys& help);
+// A new address book record's greetings and own fields ([Abook] Hello to SMTPServer; Authorize
+// is kept), the server last chosen for a sender added from a header ([Name] LastSMTPServer) and
+// the group file last chosen ([Save] LastGroupFile).
+void SetAddressBookDefaults(const AbookKeys& defaults);
+void SetLastSMTPServer(const std::string& server);
+void SetLastGroupFile(const std::string& path);
 // The folder Extract stored parts in: the next Extract, unpacking and the explorer start there.
 void SetExtractFolder(const std::string& folder);
 

@@ -24,7 +24,8 @@
 #include "compose/send_commands.h"
 #include "compose/subject_prompt.h"
 #include "contacts/address_book.h"
-#include "contacts/compose_contacts.h"
+#include "contacts/address_book_window.h"
+#include "contacts/contact_photos.h"
 #include "decode/header_fields.h"
 #include "mailbox/current_message.h"
 #include "receive/accounts.h"
@@ -578,13 +579,11 @@ void CaretToLine(HWND editor, int line) {
 
 void FillNewMessage(HWND dlg) {
     ComposeState& s = ComposeOf(dlg);
-    const AddressBookChoice choice = ShowAddressBook(dlg);
-    if (choice.AddressBookContactChosen) {
-        const AddressRecord& c = CurrentAddressRecord;
+    const AddressBookOutcome choice = ChooseAddresseeInAddressBook(dlg);
+    if (choice.AddressSelected) {
+        const AddressRecord& c = choice.Record;
         const std::string address = AddressFieldText(c.ToAddress);
-        SetDlgItemTextA(dlg, ToAddress, address.c_str());
         OutgoingMessage.ToAddress = address;
-        FillComposeFromAddressRecord(dlg, choice.AddressBookChosenPhotoPath);
         s.ComposeGreeting = PickRandomAlternative(AddressFieldText(c.HelloLine)) + " " +
                           PickRandomAlternative(AddressFieldText(c.ToNickName));
         const std::string signature = ResolveSignatureText(PickRandomAlternative(AddressFieldText(c.SenderSignature)));

@@ -14,7 +14,8 @@
 #include "compose/reply_text.h"
 #include "compose/subject_prompt.h"
 #include "contacts/address_book.h"
-#include "contacts/compose_contacts.h"
+#include "contacts/address_book_window.h"
+#include "contacts/contact_photos.h"
 #include "contacts/contact_photos.h"
 #include "contacts/photo_choice.h"
 #include "decode/codecs.h"
@@ -277,19 +278,29 @@ void FillComposeFromAddressRecord(HWND dlg, const std::string& photoPath) {
     }
 }
 
+AddressBookOutcome ChooseAddresseeInAddressBook(HWND dlg) {
+    const AddressBookOutcome chosen = ShowAddressBook(
+        dlg, {.Mode = AddressBookMode::Select, .SearchText = OutgoingMessage.ToName, .ComposeOwner = true});
+    if (chosen.AddressSelected) {
+        ContactPhoto.SenderHasPhoto = chosen.SenderHasPhoto;
+        ContactPhoto.SenderPhotoPath = chosen.SenderPhotoPath;
+        FillComposeFromAddressRecord(dlg, chosen.SenderHasPhoto ? chosen.SenderPhotoPath : "");
+    }
+    return chosen;
+}
+
 int PickAddresseeFromAddressBook(HWND dlg) {
     ComposeState& state = ComposeOf(dlg);
     const std::string oldAddress = ansi::Trim(Field(dlg, ComposeId::ToAddress));
     std::string text = EditorText(dlg);
 
-    const AddressBookChoice choice = ShowAddressBook(dlg);
-    const std::string chosen = ContactField(CurrentAddressRecord.ToAddress);
-    if (!choice.AddressBookContactChosen || ansi::EqualsNoCase(chosen, oldAddress)) {
+    const AddressBookOutcome choice = ChooseAddresseeInAddressBook(dlg);
+    const std::string chosen = ContactField(choice.Record.ToAddress);
+    if (!choice.AddressSelected || ansi::EqualsNoCase(chosen, oldAddress)) {
         FocusEditor(dlg);
         return 1;
     }
     OutgoingMessage.ToAddress = chosen;
-    FillComposeFromAddressRecord(dlg, choice.AddressBookChosenPhotoPath);
 
     if (state.opening.ComposeBlankForm) {
         state.ComposeGreeting.clear();

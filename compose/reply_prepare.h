@@ -3,11 +3,16 @@
 #include <windows.h>
 #include <string>
 
+#include "contacts/address_book_window.h"
+
 // Fills the compose fields and the editor from CurrentMessage for a reply.
 void PrepareReply(HWND dlg);
 // Copies CurrentAddressRecord into the compose fields; the photo box shows `photoPath` (the
 // default photo for an empty one).
 void FillComposeFromAddressRecord(HWND dlg, const std::string& photoPath);
+// The address book in select mode over the compose window, its search box starting with the
+// addressee's name; when a contact was chosen, the compose fields are filled from its record.
+AddressBookOutcome ChooseAddresseeInAddressBook(HWND dlg);
 // Lets the user pick the addressee in the address book and refills the fields and, for an
 // unchanged plain text, its greeting and closing; 1 when nothing changed, else 0.
 int PickAddresseeFromAddressBook(HWND dlg);

@@ -133,24 +133,6 @@ std::string AddressRecordBytes(const AddressRecord& record) {
     return std::string(reinterpret_cast<const char*>(&record), sizeof record);
 }
 
-bool IsGroupFilePath(const std::string& to) {
-    std::string trimmed = ansi::Trim(to);
-    return trimmed.size() >= 2 && trimmed[1] == ':';
-}
-
-std::vector<std::string> GroupFileAddresses(const std::string& text) {
-    std::vector<std::string> addresses;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = ansi::Trim(ansi::RemoveChars(std::string_view(text).substr(start, end - start), "\r"));
-        if (!line.empty() && line[0] != ';') addresses.push_back(line.substr(0, line.find(' ')));
-        start = end + 1;
-    }
-    return addresses;
-}
-
 size_t AddressRecordCount(size_t fileSize) { return fileSize / AddressRecordSize; }
 
 bool ReadAddressRecord(const std::string& path, size_t number, AddressRecord& record) {
@@ -292,6 +274,10 @@ AddressRecord ComposeAddressRecord(const ComposeAddressFields& fields) {
     SetAddressField(record.SubjectTag, BracketSubjectTag(fields.SubjectTag));
     SetAddressField(record.SendServer, fields.SendServer);
     return record;
+}
+
+bool AddressBlackListed(const std::string& address) {
+    return StoreBlackListCheck && StoreBlackListCheck(address) == 0;
 }
 
 BlackListCheck SetStoreBlackListCheck(BlackListCheck check) {

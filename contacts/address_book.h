@@ -1,4 +1,5 @@
 #pragma once
+#include "contacts/address_book_form.h"  // IsGroupFilePath, GroupFileAddresses
 #include "contacts/sender_lists.h"  // AddressKey
 #include <windows.h>
 #include <string>
@@ -50,11 +51,6 @@ AddressRecord NewAddressRecord();
 AddressRecord AddressRecordFromBytes(const char* bytes);
 std::string AddressRecordBytes(const AddressRecord& record);
 
-// A "To" text whose second character (after the leading blanks) is ":" names a group file.
-bool IsGroupFilePath(const std::string& to);
-// The addresses of a group file's text: each line that, trimmed, is not empty and does not
-// start with ";" gives its text up to the first blank.
-std::vector<std::string> GroupFileAddresses(const std::string& text);
 
 // Whole records only: a partial record at the end of a file is never counted or read.
 size_t AddressRecordCount(size_t fileSize);
@@ -105,6 +101,8 @@ ComposeAddressFields ReadComposeAddressFields(HWND compose);
 // every address through. Returns the check it replaces.
 using BlackListCheck = int (*)(const std::string& address);
 BlackListCheck SetStoreBlackListCheck(BlackListCheck check);
+// True when that check refuses the address (it has shown its warning then).
+bool AddressBlackListed(const std::string& address);
 // A "[", "]"-enclosed subject tag: brackets added where missing, trimmed; blank stays blank.
 std::string BracketSubjectTag(const std::string& tag);
 // The record StoreComposeAddress writes for the fields (lower-case address, bracketed tag,

@@ -2,7 +2,9 @@
 
 #include "base/paths.h"
 #include "base/settings.h"
+#include "contacts/address_book_window.h"
 #include "contacts/rules.h"
+#include "text/text_util.h"
 #include "base/main_window_state.h"
 #include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
@@ -125,13 +127,16 @@ void DeleteRule(HWND w) {
     FillRulesGrid(rw);
 }
 
-// No address book window to pick from yet: New starts an empty rule.
+// New: the rule's address is picked in the address book.
 void NewRule(HWND w) {
     RulesWindowState& rw = StateOf(w);
     rw.ruleEditMode = 0;
+    const AddressBookOutcome picked = ShowAddressBook(rw.window, {.Mode = AddressBookMode::Select});
     ClearFields(rw);
+    if (picked.AddressSelected)
+        SetDlgItemTextA(rw.window, IdFrom, ansi::Lower(AddressFieldText(picked.Record.ToAddress)).c_str());
     Show(rw, IdSave, false);
-    Show(rw, IdDelete, false);
+    if (picked.AddressSelected) Show(rw, IdDelete, false);
     Show(rw, IdAdd, true);
     SetFocus(GetDlgItem(rw.window, IdFrom));
 }

@@ -204,6 +204,18 @@ int AccountRecordCount(long long fileSize) {
     return fileSize > 0 ? static_cast<int>(fileSize / static_cast<long long>(sizeof(AccountRecord))) : 0;
 }
 
+std::vector<std::string> SenderAccountTitles() {
+    std::vector<std::string> titles;
+    std::string bytes;
+    if (!ReadWholeFile(AccountFilePath, bytes)) return titles;
+    for (size_t at = 0; at + sizeof(AccountRecord) <= bytes.size(); at += sizeof(AccountRecord)) {
+        AccountRecord record;
+        std::memcpy(&record, bytes.data() + at, sizeof record);
+        if (record.Hidden[0] != '1') titles.push_back(AccountFieldText(record.Title));
+    }
+    return titles;
+}
+
 void LoadAccounts() {
     MoveScrambledPasswords();
     HANDLE file = CreateFileA(AccountFilePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -39,6 +39,10 @@ int AccountRecordCount(long long fileSize);
 // any, rebuilds AccountTable from them and notes SSL accounts.
 void LoadAccounts();
 
+// The titles of the accounts not hidden from sender lists (Hidden is not "1"), in file order,
+// read from the account file in one go; none when it cannot be read.
+std::vector<std::string> SenderAccountTitles();
+
 // A record's text field with blanks removed at both ends.
 std::string AccountFieldText(const char* field, size_t width);
 template <size_t N>

@@ -53,9 +53,7 @@ IStream* FileStream(const std::string& path) {
     return stream;
 }
 
-void Paint(HWND box) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(box, &ps);
+void Paint(HWND box, HDC dc) {
     RECT client;
     GetClientRect(box, &client);
     HBRUSH back = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(box), WM_CTLCOLORSTATIC,
@@ -67,11 +65,12 @@ void Paint(HWND box) {
         OLE_YSIZE_HIMETRIC hy = 0;
         d->picture->get_Width(&hx);
         d->picture->get_Height(&hy);
-        IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
         // At its own size from the top-left corner; the box cuts the rest.
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
         d->picture->Render(dc, 0, 0, d->pixels.cx, d->pixels.cy, 0, hy, hx, -hy, nullptr);
+        RestoreDC(dc, saved);
     }
-    EndPaint(box, &ps);
 }
 
 LRESULT CALLBACK BoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -88,8 +87,15 @@ LRESULT CALLBACK BoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT:
-        Paint(box);
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(box, &ps);
+        Paint(box, dc);
+        EndPaint(box, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        Paint(box, reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_NCHITTEST:
         return HTTRANSPARENT;

@@ -959,6 +959,7 @@ LRESULT GridMessage(Grid* gp, UINT msg, WPARAM wp, LPARAM lp) {
         else return 0;
         Invalidate(g);
         return 1;
+    case GM_GET_FOCUS_CELL: return MAKELONG(g.focusColumn, g.focusRow);
     case GM_SHOW_FOCUS:
         g.showFocus = wp != 0;
         Invalidate(g);

@@ -102,6 +102,7 @@ enum : UINT {
     GM_FOCUS_UP = 1136,              // 0, 0: the highlight one row up, into view -> new row
     GM_FOCUS_DOWN = 1137,            // 0, 0: the highlight one row down, into view -> new row
     GM_SET_FOCUS_CELL = 1138,        // column, row: the highlighted cell; (0, 0) none
+    GM_GET_FOCUS_CELL = 1139,        // 0, 0 -> MAKELONG(column, row) of the highlighted cell
     GM_SCROLL_TO_ROW = 1143,         // 1, row: that row to the top; 4, row: that row becomes
                                      // the highlighted row and is brought into view
     GM_SET_ROW_TEXT = 1147,          // row, GridCellText*: the row's cells from a row text

@@ -18,11 +18,13 @@
 #include "text/text_util.h"
 #include "compose/compose_window.h"
 #include "mailbox/current_message.h"
-#include "contacts/compose_contacts.h"
+#include "contacts/address_book_window.h"
+#include "contacts/contact_photos.h"
 #include "receive/accounts.h"
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
+#include "support/address_book_answers.h"
 #include "support/dialog_fixture.h"
 #include "support/window_steps.h"
 #include "support/sending_account.h"
@@ -85,7 +87,6 @@ protected:
         Settings.Name.YourTagOption = "3";
         Settings.Font.SendDontAsk = 1;
         Settings.Font.SaveToSentFolder = 0;
-        SetAddressBookChoiceStandIn(nullptr);
         CommandLine.clear();
         OutgoingMessage.Subject.clear();
         MainWindow = CreateWindowExA(0, "Static", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 740, nullptr, nullptr,
@@ -106,6 +107,8 @@ protected:
     }
     std::string folder;
     ComposeOutcome outcome;
+    // The address book a new message opens: cancelled unless a test chooses a contact.
+    testing_support::AddressBookAnswers addressBook;
 };
 
 TEST_F(ComposeSendTest, ANewMessageInAShippedThemeReachesTheServerWholeAndShowsInABrowser) {
@@ -211,6 +214,61 @@ TEST_F(ComposeSendTest, ANewMessageInAShippedThemeReachesTheServerWholeAndShowsI
             crest += RGB(p[2], p[1], p[0]) == RGB(120, 180, 225);
         }
     EXPECT_GT(crest, 800);
+}
+
+// The whole road of a contact: the address button opens the real address book, the contact is
+// chosen there with SELECT, and the message reaches the server addressed to it, greeting it.
+TEST_F(ComposeSendTest, AContactChosenInTheAddressBookGetsTheMessageAndItsGreeting) {
+    AiosmtpdServer::Options options;
+    options.fourDigitPort = true;
+    AiosmtpdServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    AddAccount("Test Account", server.Port());
+    AddressRecord bob = testing_support::CompleteContact("bob@example.org", "Bob Brown", "Bobby");
+    SetAddressField(bob.HelloLine, "Howdy");
+    SetAddressField(bob.SendServer, "Test Account");
+    SetAddressField(bob.SenderName, "Ann Sender");
+    SetAddressField(bob.SenderAddress, "ann@example.org");
+    ASSERT_TRUE(WriteBytes(AppPaths.AddressBookPath,
+                           AddressRecordBytes(testing_support::CompleteContact("al@example.org", "Al", "Al")) +
+                               AddressRecordBytes(bob)));
+
+    std::string toAddress, toName;
+    BoxAnswers boxes({"OK", "OK", "OK"});
+    Compose({[&](HWND d) {
+                 if (addressBook.Openings() < 1) return false;  // the new message's, cancelled
+                 addressBook.Choose("bob@example.org");
+                 Click(d, ComposeId::AddressBook);
+                 return true;
+             },
+             [&](HWND d) {
+                 if (addressBook.Openings() < 2 || ControlText(d, ComposeId::ToAddress).empty()) return false;
+                 toAddress = ControlText(d, ComposeId::ToAddress);
+                 toName = ControlText(d, ComposeId::ToName);
+                 SetDlgItemTextA(d, ComposeId::Subject, "Plans");
+                 Click(d, ComposeId::SendNow);
+                 return true;
+             },
+             [&](HWND d) {
+                 if (server.MessageCount() < 1 || ComposeOf(d).SendNowBusy) return false;
+                 Click(d, ComposeId::Done);
+                 return true;
+             }});
+
+    EXPECT_EQ(addressBook.Openings(), 2) << "the new message's and the button's";
+    EXPECT_EQ(toAddress, "bob@example.org");
+    EXPECT_EQ(toName, "Bob Brown");
+    ASSERT_TRUE(server.WaitForMessage(1));
+    const std::string raw = server.Message(1);
+    const size_t to = raw.find("\r\nTo: ");
+    ASSERT_NE(to, std::string::npos) << raw.substr(0, 2000);
+    const std::string toLine = raw.substr(to + 2, raw.find("\r\n", to + 2) - to - 2);
+    EXPECT_TRUE(Contains(toLine, "Bob Brown")) << toLine;
+    EXPECT_TRUE(Contains(toLine, "<bob@example.org>")) << toLine;
+    std::string plain;
+    for (const AiosmtpdServer::Part& p : server.Parts(1))
+        if (p.contentType == "text/plain") plain = p.bytes;
+    EXPECT_TRUE(Contains(plain, "Howdy Bobby")) << plain;
 }
 
 // A reply to a correspondent whose name and subject are not ASCII, as the user has it: the

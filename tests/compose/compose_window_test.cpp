@@ -21,7 +21,8 @@
 #include "compose/compose_texts.h"
 #include "compose/forward_text.h"
 #include "contacts/address_book.h"
-#include "contacts/compose_contacts.h"
+#include "contacts/address_book_window.h"
+#include "contacts/contact_photos.h"
 #include "decode/header_fields.h"
 #include "mailbox/current_message.h"
 #include "receive/accounts.h"
@@ -31,6 +32,8 @@
 #include "send/outgoing_message.h"
 #include "support/account_bytes.h"
 #include "support/picture_files.h"
+#include "support/address_book_answers.h"
+#include "support/program_folder.h"
 #include "support/window_steps.h"
 #include "support/dialog_fixture.h"
 #include "support/box_answers.h"
@@ -118,6 +121,13 @@ HWND g_captured = nullptr;
 
 class ComposeWindowTest : public ::testing::Test {
 protected:
+    // The address book the new messages open: cancelled unless a test chooses a contact.
+    testing_support::AddressBookAnswers addressBook;
+    void WriteAddressBook(const std::vector<AddressRecord>& records) {
+        std::string bytes;
+        for (const AddressRecord& r : records) bytes += AddressRecordBytes(r);
+        ASSERT_TRUE(testing_support::WriteBytes(AppPaths.AddressBookPath, bytes));
+    }
     void SetUp() override {
         testdlg::InitToolkit();
         REGISTEREGPCLASS("EGRID32");
@@ -138,7 +148,6 @@ protected:
         CommandLine.clear();
         CurrentThemeName = "Default";
         SetComposeWindowStandIn(nullptr);
-        SetAddressBookChoiceStandIn(nullptr);
         ShowToolTips = 1;
         Speech = SpeechFlags{};
         g_hour = 21, g_minute = 7, g_day = 15;
@@ -149,7 +158,6 @@ protected:
     void TearDown() override {
         SetLocalClock(nullptr);
         SetScreenCaptureHandler(nullptr);
-        SetAddressBookChoiceStandIn(nullptr);
         if (MainWindow) DestroyWindow(MainWindow);
         MainWindow = nullptr;
         testdlg::Pump(nullptr);
@@ -291,15 +299,12 @@ TEST_F(ComposeWindowTest, ASecondOpeningSaysTheUserIsBusyAndOpensNothing) {
 
 TEST_F(ComposeWindowTest, ANewMessageForAChosenContactStartsWithItsGreetingAndClosing) {
     opening.ComposeIsNewMessage = 1;
-    SetAddressBookChoiceStandIn([](HWND) {
-        CurrentAddressRecord = NewAddressRecord();
-        SetAddressField(CurrentAddressRecord.ToAddress, "bob@example.com");
-        SetAddressField(CurrentAddressRecord.HelloLine, "Hi");
-        SetAddressField(CurrentAddressRecord.ToNickName, "Bobby");
-        SetAddressField(CurrentAddressRecord.ByeLine, "Cheers");
-        SetAddressField(CurrentAddressRecord.SenderSignature, "Me");
-        return AddressBookChoice{1, ""};
-    });
+    AddressRecord bob = testing_support::CompleteContact("bob@example.com", "Bob", "Bobby");
+    SetAddressField(bob.HelloLine, "Hi");
+    SetAddressField(bob.ByeLine, "Cheers");
+    SetAddressField(bob.SenderSignature, "Me");
+    WriteAddressBook({testing_support::CompleteContact("ann@example.com", "Ann", "Annie"), bob});
+    addressBook.Choose("bob@example.com");
     std::string to, body, title, greeting;
     Compose({[&](HWND d) {
                  greeting = ComposeOf(d).ComposeGreeting;
@@ -586,7 +591,7 @@ TEST_F(ComposeWindowTest, TheContactsPhotoTakesThePictureBoxsPlaceUnlessPhotosAr
             photoBox = IsWindowVisible(photo) != 0;
             pictureBox = IsWindowVisible(GetDlgItem(d, ComposeId::DefaultPhoto)) != 0;
             file = PictureBoxFile(photo);
-            if (photoBox) shown = testing_support::ReadClientPixels(photo);
+            if (photoBox) shown = testing_support::PrintedClientPixels(photo);
         });
         EXPECT_EQ(photoBox, c.photoBox) << c.photosOff;
         EXPECT_EQ(pictureBox, c.pictureBox) << c.photosOff;
@@ -673,12 +678,10 @@ TEST_F(ComposeWindowTest, TheServerFieldNamesAnAccountThatCanSendForANewMessageA
     LoadedServerMessage.Account = 0;
 
     // A contact's own server stays as the contact brought it.
-    SetAddressBookChoiceStandIn([](HWND) {
-        CurrentAddressRecord = NewAddressRecord();
-        SetAddressField(CurrentAddressRecord.ToAddress, "bob@example.com");
-        SetAddressField(CurrentAddressRecord.SendServer, "Club server");
-        return AddressBookChoice{.AddressBookContactChosen = 1};
-    });
+    AddressRecord bob = testing_support::CompleteContact("bob@example.com", "Bob", "Bobby");
+    SetAddressField(bob.SendServer, "Club server");
+    WriteAddressBook({bob});
+    addressBook.Choose("bob@example.com");
     opening.ComposeIsNewMessage = 1;
     std::string shown;
     Look([&](HWND d) { shown = ControlText(d, ComposeId::Server); });
@@ -1132,14 +1135,9 @@ TEST_F(ComposeWindowTest, NumberedViewStaysOffForABlankTextAndCtrlNSwitchesItBac
 
 TEST_F(ComposeWindowTest, ANoReplyAddresseeIsWarnedAboutBeforeTyping) {
     for (const char* address : {"Do-Not-Reply@Shop.example", "friend-reply@example.com"}) {
-        static std::string chosen;
-        chosen = address;
         opening.ComposeIsNewMessage = 1;
-        SetAddressBookChoiceStandIn([](HWND) {
-            CurrentAddressRecord = NewAddressRecord();
-            SetAddressField(CurrentAddressRecord.ToAddress, chosen);
-            return AddressBookChoice{1, ""};
-        });
+        WriteAddressBook({testing_support::CompleteContact(address, "Shop", "Shop")});
+        addressBook.Choose(address);
         BoxAnswers boxes;
         Compose({[](HWND d) {
                      NoteComposeTextSent(d);

@@ -9,10 +9,13 @@
 #include "compose/reply_prepare.h"
 #include "compose/subject_prompt.h"
 #include "contacts/address_book.h"
-#include "contacts/compose_contacts.h"
+#include "contacts/address_book_window.h"
+#include "contacts/contact_photos.h"
 #include "mailbox/current_message.h"
 #include "mailbox/viewer_state.h"
 #include "send/outgoing_message.h"
+#include "text/text_util.h"
+#include "support/address_book_answers.h"
 #include "support/compose_form_fixture.h"
 #include "support/modal_driver.h"
 #include "support/program_folder.h"
@@ -66,13 +69,8 @@ std::string Message(const std::string& from, const std::string& subject, const s
     return m + extra + "Date: Mon, 5 Mar 2007 09:14:37 +0100\r\n\r\nBody\r\n";
 }
 
-// The chosen contact for the address book's stand-in.
+// The contact the tests choose in the address book.
 Contact ChosenContact;
-std::string ChosenPhoto;
-AddressBookChoice ChooseContact(HWND) {
-    CurrentAddressRecord = RecordOf(ChosenContact);
-    return {1, ChosenPhoto};
-}
 
 class ReplyPrepare : public testing::Test {
 protected:
@@ -98,13 +96,22 @@ protected:
         OutgoingMessage.YourNick = "Me";
         OutgoingMessage.YourHello = OutgoingMessage.YourRe = OutgoingMessage.YourBye = "";
         OutgoingMessage.ReplyTo.clear();
-        SetAddressBookChoiceStandIn(nullptr);
         CurrentThemeName = "Default";
         form_.state().ComposePhotoShown = "<none>";
     }
     void TearDown() override {
-        SetAddressBookChoiceStandIn(nullptr);
         testing_support::DeleteTree(folder_);
+    }
+    // ChosenContact goes into the address book (its blank own fields filled, as the window's
+    // SELECT requires them) and is the one chosen there from now on.
+    void ChooseContact() {
+        Contact c = ChosenContact;
+        for (std::string* field : {&c.senderAddress, &c.re, &c.server})
+            if (ansi::Trim(*field).empty()) *field = "filled@home.example";
+        std::string book;
+        testing_support::ReadBytes(AppPaths.AddressBookPath, book);
+        ASSERT_TRUE(WriteAddressRecord(AppPaths.AddressBookPath, AddressRecordCount(book.size()) + 1, RecordOf(c)));
+        addressBook_.Choose(ansi::Trim(c.address));
     }
     void AddContacts(std::initializer_list<Contact> contacts) {
         size_t n = 0;
@@ -120,6 +127,8 @@ protected:
     }
     std::string folder_;
     ComposeFormStandIn form_;
+    // Cancelled unless a test chooses a contact.
+    testing_support::AddressBookAnswers addressBook_;
 };
 
 }  // namespace
@@ -355,17 +364,17 @@ TEST_F(ReplyPrepare, AnotherContactReplacesGreetingAndClosingOfAnUnchangedText) 
     // The same contact again changes nothing.
     ChosenContact = Ann();
     ChosenContact.address = "ANN@example.com ";
-    SetAddressBookChoiceStandIn(ChooseContact);
+    ChooseContact();
     EXPECT_EQ(PickAddresseeFromAddressBook(form_.window()), 1);
     EXPECT_EQ(form_.Text(ComposeId::Editor), first);
 
     // No contact chosen changes nothing either.
-    SetAddressBookChoiceStandIn(nullptr);
+    addressBook_.Choose("");
     EXPECT_EQ(PickAddresseeFromAddressBook(form_.window()), 1);
 
     ChosenContact = Contact{"carl@example.net", "Carl Berg", "Carlo", "Robert", "Rob", "rob@example.net", "Dear",
                             "You said", "Yours"};
-    SetAddressBookChoiceStandIn(ChooseContact);
+    ChooseContact();
     EXPECT_EQ(PickAddresseeFromAddressBook(form_.window()), 0);
     EXPECT_EQ(OutgoingMessage.ToAddress, "carl@example.net");
     EXPECT_EQ(form_.Text(ComposeId::ToAddress), "carl@example.net");
@@ -388,7 +397,7 @@ TEST_F(ReplyPrepare, AnotherContactReplacesGreetingAndClosingOfAnUnchangedText) 
 
 TEST_F(ReplyPrepare, AChangedOrHtmlTextKeepsItsWordsForAnotherContact) {
     ChosenContact = Contact{"carl@example.net", "Carl Berg", "Carlo", "Robert", "Rob", "", "Dear", "", "Yours"};
-    SetAddressBookChoiceStandIn(ChooseContact);
+    ChooseContact();
     for (const std::string& text : {std::string("Hi Bob,\r\n\r\nmy words\r\n\r\nBye,\r\nMe and a PS"),
                                    std::string("Hi Bob,\r\n<HTML><body>x</body></html>\r\nBye,\r\nMe")}) {
         form_.state().ComposeGreeting = "Hi Bob,";
@@ -417,7 +426,7 @@ TEST_F(ReplyPrepare, ForwardAsAttachmentNamesTheForwardedMessage) {
     form_.state().ComposeSignatureBlock = "Bye\r\nMe";
     form_.Set(ComposeId::Editor, "Hi Bob\r\n\r\nAttached is a message from x. Subject: y\r\n\r\nBye\r\nMe");
     ChosenContact = Contact{"carl@example.net", "Carl Berg", "Carlo", "Robert", "Rob", "", "Dear", "", "Yours"};
-    SetAddressBookChoiceStandIn(ChooseContact);
+    ChooseContact();
     EXPECT_EQ(PickAddresseeFromAddressBook(form_.window()), 0);
     EXPECT_EQ(form_.Text(ComposeId::Editor),
               "Dear Carlo\r\n\r\nAttached is a message from Ann &lt;b&gt;Smith&lt;/b&gt;. Subject: Holiday pictures\r\n"
@@ -435,7 +444,7 @@ TEST_F(ReplyPrepare, AForwardedPageKeepsItsTextWhenAnAddresseeIsChosen) {
     const std::string text = "<!-- OM TEXT START -->\r\n\r\n<!-- OM TEXT END -->\r\n<p>Original</p>";
     form_.Set(ComposeId::Editor, text);
     ChosenContact = Contact{"carl@example.net", "Carl Berg", "Carlo", "Robert", "Rob", "", "Dear", "", "Yours"};
-    SetAddressBookChoiceStandIn(ChooseContact);
+    ChooseContact();
     EXPECT_EQ(PickAddresseeFromAddressBook(form_.window()), 0);
     EXPECT_EQ(form_.Text(ComposeId::ToAddress), "carl@example.net");
     EXPECT_EQ(form_.Text(ComposeId::Editor), text);
@@ -463,7 +472,7 @@ TEST_F(ReplyPrepare, AddressBookCommandSelectsTheLastPlaceForYourText) {
 TEST_F(ReplyPrepare, AddressBookCommandAsksForTheNameWhenTheContactSaysSo) {
     ChosenContact = Ann();
     ChosenContact.senderName = "!";
-    SetAddressBookChoiceStandIn(ChooseContact);
+    ChooseContact();
     // The name prompt: its entry field and OK button.
     ModalDriver prompt(6804, [](HWND dlg) {
         SetDlgItemTextA(dlg, 6804, "dave o'brien");

@@ -85,7 +85,7 @@ TEST_F(AddressBookPhotoBox, ThePhotoFieldPicksThePictureAndALargeOneIsShownAfter
 TEST_F(AddressBookPhotoBox, APictureIsDrawnFromTheCornerAtItsOwnSizeAndCutAtNinety) {
     BoxAnswers boxes;
     ShowAddressBookPhoto(dlg, "square.bmp");
-    testing_support::ClientPixels square = testing_support::ReadClientPixels(box_);
+    testing_support::ClientPixels square = testing_support::PrintedClientPixels(box_);
     ASSERT_EQ(square.width, 90);
     EXPECT_EQ(square.At(0, 0), kSquare);
     EXPECT_EQ(square.At(88, 5), kSquare);
@@ -93,14 +93,14 @@ TEST_F(AddressBookPhotoBox, APictureIsDrawnFromTheCornerAtItsOwnSizeAndCutAtNine
     EXPECT_EQ(square.At(5, 89), kEdge);
 
     ShowAddressBookPhoto(dlg, "wide.bmp");
-    testing_support::ClientPixels wide = testing_support::ReadClientPixels(box_);
+    testing_support::ClientPixels wide = testing_support::PrintedClientPixels(box_);
     EXPECT_EQ(wide.At(0, 0), kWide);
     EXPECT_EQ(wide.At(89, 5), kWide) << "the picture's last column lies past the box";
     EXPECT_EQ(wide.At(5, 79), kEdge) << "drawn at its own height, not stretched";
     EXPECT_NE(wide.At(5, 85), kWide);
 
     ShowAddressBookPhoto(dlg, "tall.bmp");
-    testing_support::ClientPixels tall = testing_support::ReadClientPixels(box_);
+    testing_support::ClientPixels tall = testing_support::PrintedClientPixels(box_);
     EXPECT_EQ(tall.At(89, 5), kEdge);
     EXPECT_EQ(tall.At(5, 89), kTall) << "the picture's last row lies past the box";
     EXPECT_EQ(boxes.Texts().size(), 2u);

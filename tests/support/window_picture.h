@@ -19,6 +19,9 @@ struct ClientPixels {
     COLORREF At(int x, int y) const;
 };
 ClientPixels ReadClientPixels(HWND window);
+// A window of this process drawn into memory by its own painting (WM_PRINTCLIENT), so that other
+// tests' windows on the shared display cannot cover it. For controls that answer WM_PRINTCLIENT.
+ClientPixels PrintedClientPixels(HWND window);
 // The folder of the running program, with a trailing backslash.
 std::string TestProgramFolder();
 

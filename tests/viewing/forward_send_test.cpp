@@ -11,7 +11,8 @@
 #include "accessories/browser_host.h"
 #include "base/paths.h"
 #include "compose/compose_window.h"
-#include "contacts/compose_contacts.h"
+#include "contacts/address_book_window.h"
+#include "contacts/contact_photos.h"
 #include "decode/codecs.h"
 #include "preview_fixture.h"
 #include "send_road.h"
@@ -19,6 +20,7 @@
 #include "send/outgoing_message.h"
 #include "receive/header_marks.h"
 #include "receive/server_reading.h"
+#include "support/address_book_answers.h"
 #include "support/browser_pane.h"
 #include "support/pop3_peers.h"
 #include "support/server_marks_fixture.h"
@@ -312,7 +314,7 @@ protected:
         Settings.Name.YourTagOption = "3";
         Settings.Font.SaveToSentFolder = 0;
         Settings.Font.YourVCard = 0;
-        SetAddressBookChoiceStandIn(nullptr);
+        testing_support::CancelAddressBookOpenings();
         SetComposeWindowStandIn(nullptr);
         SetForwardingStandIn(nullptr);
         SetServerMessageViewer(OpenPreviewWindow);

@@ -12,10 +12,12 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "compose/compose_window.h"
-#include "contacts/compose_contacts.h"
+#include "contacts/address_book_window.h"
+#include "contacts/contact_photos.h"
 #include "preview_fixture.h"
 #include "receive/accounts.h"
 #include "send/outgoing_message.h"
+#include "support/address_book_answers.h"
 #include "support/browser_pane.h"
 #include "support/program_folder.h"
 #include "support/sending_account.h"
@@ -62,7 +64,7 @@ inline void PrepareSendingProgram(const std::string& folder, int smtpPort) {
     Settings.Font.SendDontAsk = 1;
     Settings.Font.SaveToSentFolder = 0;
     Settings.Font.YourVCard = 0;
-    SetAddressBookChoiceStandIn(nullptr);
+    testing_support::CancelAddressBookOpenings();
     SetComposeWindowStandIn(nullptr);
     CommandLine.clear();
     OutgoingMessage.Subject.clear();
