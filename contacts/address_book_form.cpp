@@ -121,6 +121,9 @@ std::optional<FormCheckFailure> CheckAddressForm(AddressForm& form,
     using F = FormCheckFailure;
     if (Blank(form.ToName)) return F{FormField::ToName, "Complete Name of addressee, please."};
     if (Blank(form.ToAddress)) return F{FormField::ToAddress, "Complete the E-mail address, please."};
+    // A longer address or group file path would be cut in the record and no longer find itself.
+    if (ansi::Trim(form.ToAddress).size() > 64)
+        return F{FormField::ToAddress, "The address or file name is too long (max 64 characters)"};
     if (blackListed && blackListed(ansi::Lower(ansi::Trim(form.ToAddress)))) return F{FormField::ToAddress, ""};
     if (Blank(form.ToNickName)) return F{FormField::ToNickName, "Complete Nick Name of addressee, please."};
     const struct {

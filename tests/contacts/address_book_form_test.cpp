@@ -119,7 +119,7 @@ TEST(AddressBookSenderList, DistinctOwnAddressesSortedWithoutRegardToCase) {
               DistinctSenderAddresses(bytes + "half a record"));
 }
 
-TEST(AddressFormChecks, ElevenChecksInOrderEachNamingItsField) {
+TEST(AddressFormChecks, TheChecksInOrderEachNamingItsField) {
     using F = AddressForm;
     const struct {
         void (*change)(F&);
@@ -128,6 +128,8 @@ TEST(AddressFormChecks, ElevenChecksInOrderEachNamingItsField) {
     } cases[] = {
         {[](F& f) { f.ToName = "  "; f.ToAddress = ""; }, FormField::ToName, "Complete Name of addressee, please."},
         {[](F& f) { f.ToAddress = " "; f.ToNickName = ""; }, FormField::ToAddress, "Complete the E-mail address, please."},
+        {[](F& f) { f.ToAddress = std::string(58, 'a') + "@x.test"; f.ToNickName = ""; }, FormField::ToAddress,
+         "The address or file name is too long (max 64 characters)"},
         {[](F& f) { f.ToAddress = " Black@List.test"; f.ToNickName = ""; }, FormField::ToAddress, ""},
         {[](F& f) { f.ToNickName = ""; f.HelloLine = std::string(65, 'h'); }, FormField::ToNickName,
          "Complete Nick Name of addressee, please."},
@@ -169,6 +171,7 @@ TEST(AddressFormChecks, BlankGreetingsTakeTheirDefaultsAndSixtyFourCharactersPas
 
     form.HelloLine = " " + std::string(64, 'h') + " ";
     form.ByeLine = std::string(64, 'b');
+    form.ToAddress = " " + std::string(57, 'a') + "@x.test ";
     EXPECT_FALSE(CheckAddressForm(form, nullptr).has_value()) << "the length counts after trimming";
 }
 
