@@ -653,12 +653,7 @@ constexpr CommandRow kCommands[] = {
 };
 
 // The Ctrl+L entries of each mode, in their order.
-struct SearchEntry {
-    int id;
-    const char* caption;
-    const char* keyName = nullptr;
-};
-constexpr SearchEntry kMaintainEntries[] = {
+constexpr CommandEntry kMaintainEntries[] = {
     {IdAdd, "01 - Add"},
     {IdGrid + FocusEntry, "02 - Address List"},
     {IdChange, "03 - Change"},
@@ -683,7 +678,7 @@ constexpr SearchEntry kMaintainEntries[] = {
     {FormField::SenderName + FocusEntry, "22 - Your Name"},
     {FormField::SenderSignature + FocusEntry, "23 - Your Signature"},
 };
-constexpr SearchEntry kSelectEntries[] = {
+constexpr CommandEntry kSelectEntries[] = {
     {IdGrid + FocusEntry, "01 - Address List"},
     {IdDone, "02 - Cancel"},
     {CmdGroupFileEntry, "03 - Group File"},
@@ -707,7 +702,7 @@ constexpr SearchEntry kSelectEntries[] = {
     {FormField::SenderName + FocusEntry, "21 - Your Name"},
     {FormField::SenderSignature + FocusEntry, "22 - Your Signature"},
 };
-constexpr SearchEntry kBlindCopyEntries[] = {
+constexpr CommandEntry kBlindCopyEntries[] = {
     {IdGrid + FocusEntry, "01 - Address List"},
     {IdDone, "02 - Cancel"},
     {CmdGroupFileEntry, "03 - Group File"},
@@ -730,28 +725,11 @@ constexpr SearchEntry kBlindCopyEntries[] = {
     {FormField::SenderSignature + FocusEntry, "20 - Your Signature"},
 };
 
-// A mode's table: the rows of its Ctrl+L entries first, in their order and with their captions,
-// then the other rows.
-std::vector<CommandRow> TableOf(std::span<const SearchEntry> entries) {
-    std::vector<CommandRow> rows;
-    for (const SearchEntry& e : entries)
-        for (const CommandRow& row : kCommands)
-            if (row.id == e.id) {
-                rows.push_back(row);
-                rows.back().caption = e.caption;
-                rows.back().keyName = e.keyName;
-            }
-    for (const CommandRow& row : kCommands) {
-        bool listed = false;
-        for (const SearchEntry& e : entries) listed |= e.id == row.id;
-        if (!listed) rows.push_back(row);
-    }
-    return rows;
-}
 
 std::span<const CommandRow> CommandsOf(AddressBookMode mode) {
-    static const std::vector<CommandRow> maintain = TableOf(kMaintainEntries), select = TableOf(kSelectEntries),
-                                         blindCopy = TableOf(kBlindCopyEntries);
+    static const std::vector<CommandRow> maintain = CommandTableFor(kCommands, kMaintainEntries),
+                                         select = CommandTableFor(kCommands, kSelectEntries),
+                                         blindCopy = CommandTableFor(kCommands, kBlindCopyEntries);
     switch (mode) {
     case AddressBookMode::Maintain: return maintain;
     case AddressBookMode::Select: return select;

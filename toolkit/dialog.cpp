@@ -586,3 +586,20 @@ void AddControls(HWND dlg, std::span<const ControlRow> rows, UINT iconPlacement)
         if (control && r.hidden) ShowWindow(control, SW_HIDE);
     }
 }
+
+std::vector<CommandRow> CommandTableFor(std::span<const CommandRow> commands, std::span<const CommandEntry> entries) {
+    std::vector<CommandRow> rows;
+    for (const CommandEntry& e : entries)
+        for (const CommandRow& row : commands)
+            if (row.id == e.id) {
+                rows.push_back(row);
+                rows.back().caption = e.caption;
+                rows.back().keyName = e.keyName;
+            }
+    for (const CommandRow& row : commands) {
+        bool listed = false;
+        for (const CommandEntry& e : entries) listed |= e.id == row.id;
+        if (!listed) rows.push_back(row);
+    }
+    return rows;
+}

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <vector>
 
 // The main window, owner of most dialogs and the centre every dialog is placed on; the main
 // window sets it when it opens.
@@ -212,6 +213,17 @@ template <class State>
 State* WindowState(HWND window) {
     return static_cast<State*>(window_detail::StateOf(window, window_detail::TagOf<State>()));
 }
+
+// A Ctrl+L entry of one variant of a window (a mode, a button set): the row of this id listed
+// under this caption and key name.
+struct CommandEntry {
+    int id;
+    const char* caption;
+    const char* keyName = nullptr;
+};
+// The window's table for a variant: the rows of its entries first, in their order and with their
+// captions, then the other rows unlisted as they are.
+std::vector<CommandRow> CommandTableFor(std::span<const CommandRow> commands, std::span<const CommandEntry> entries);
 
 // Ends the window as the host would: EndDialog(window, result) when modal, DestroyWindow when
 // modeless.

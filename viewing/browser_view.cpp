@@ -446,13 +446,8 @@ constexpr CommandRow kCommands[] = {
     {KeyAltUp, nullptr, VK_UP, FALT, nullptr, nullptr, [](HWND d) { CloseWithRow(d, 1, 1, 0); }, RowKeysAct},
 };
 
-// A Ctrl+L entry: the row it runs, its caption and the key shown beside it.
-struct SearchEntry {
-    int id;
-    const char* caption;
-    const char* keyName;
-};
-constexpr SearchEntry kMessageEntries[] = {
+// The Ctrl+L entries of each button set, in their order.
+constexpr CommandEntry kMessageEntries[] = {
     {Delete, "01 - Delete", ""},
     {DeleteDown, "02 - Delete / Down 1 row", "Alt + Down"},
     {DeleteUp, "03 - Delete / Up 1 row", "Alt + Up"},
@@ -470,7 +465,7 @@ constexpr SearchEntry kMessageEntries[] = {
     {Source, "16 - Source", ""},
     {UrlBox, "17 - URL text box", ""},
 };
-constexpr SearchEntry kComposeEntries[] = {
+constexpr CommandEntry kComposeEntries[] = {
     {Done, "01 - Done", ""},
     {Go, "02 - Go!", ""},
     {Forward, "03 - Next WEB Page", ""},
@@ -481,7 +476,7 @@ constexpr SearchEntry kComposeEntries[] = {
     {Source, "08 - Source", ""},
     {UrlBox, "09 - URL text box", ""},
 };
-constexpr SearchEntry kMessageNoSaveEntries[] = {
+constexpr CommandEntry kMessageNoSaveEntries[] = {
     {Delete, "01 - Delete", ""},
     {DeleteDown, "02 - Delete / Down 1 row", "Alt + Down"},
     {DeleteUp, "03 - Delete / Up 1 row", "Alt + Up"},
@@ -497,7 +492,7 @@ constexpr SearchEntry kMessageNoSaveEntries[] = {
     {Source, "14 - Source", ""},
     {UrlBox, "15 - URL text box", ""},
 };
-constexpr SearchEntry kPageEntries[] = {
+constexpr CommandEntry kPageEntries[] = {
     {Done, "01 - Done", ""},
     {Go, "02 - Go!", ""},
     {Forward, "03 - Next WEB Page", ""},
@@ -508,28 +503,12 @@ constexpr SearchEntry kPageEntries[] = {
     {UrlBox, "08 - URL text box", ""},
 };
 
-// The view's table for a button set: the rows of its Ctrl+L entries first, in their order and
-// with their captions, then the other rows.
-std::vector<CommandRow> TableOf(std::span<const SearchEntry> entries) {
-    std::vector<CommandRow> rows;
-    for (const SearchEntry& e : entries)
-        for (const CommandRow& row : kCommands)
-            if (row.id == e.id) {
-                rows.push_back(row);
-                rows.back().caption = e.caption;
-                rows.back().keyName = e.keyName;
-            }
-    for (const CommandRow& row : kCommands) {
-        bool listed = false;
-        for (const SearchEntry& e : entries) listed |= e.id == row.id;
-        if (!listed) rows.push_back(row);
-    }
-    return rows;
-}
 
 std::span<const CommandRow> CommandsOf(int buttonSet) {
-    static const std::vector<CommandRow> message = TableOf(kMessageEntries), compose = TableOf(kComposeEntries),
-                                         noSave = TableOf(kMessageNoSaveEntries), page = TableOf(kPageEntries);
+    static const std::vector<CommandRow> message = CommandTableFor(kCommands, kMessageEntries),
+                                         compose = CommandTableFor(kCommands, kComposeEntries),
+                                         noSave = CommandTableFor(kCommands, kMessageNoSaveEntries),
+                                         page = CommandTableFor(kCommands, kPageEntries);
     switch (buttonSet) {
     case MessageButtons: return message;
     case ComposeButtons: return compose;
