@@ -15,6 +15,7 @@
 #include "contacts/address_book.h"
 #include "contacts/address_book_window.h"
 #include "egrid32pro.h"
+#include "host_peer.h"
 #include "support/dialog_fixture.h"
 #include "support/host_commands.h"
 #include "support/modal_driver.h"
@@ -32,38 +33,10 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 // The host's sort and grep over the three files, best of three each: their milliseconds, or
 // negative figures when they could not run.
 std::pair<double, double> HostPeerMs(const std::string& hostFolder, const std::string& letters) {
-    const char* shell = "Z:\\bin\\sh";
-    if (GetFileAttributesA(shell) == INVALID_FILE_ATTRIBUTES) {
-        std::printf("peers: no host shell, no comparison\n");
-        return {-1, -1};
-    }
-    const std::string base = "/tmp/oml_bench_abook_peer_" + std::to_string(GetCurrentProcessId());
-    const std::string scriptPath = base + ".sh", resultPath = base + "_result.txt";
     std::string files;
     for (const char* f : Files) files += " '" + hostFolder + "/" + f + "'";
-    const std::string script =
-        "best() { b=; for i in 1 2 3; do s=$(date +%s%N); \"$@\" > /dev/null; e=$(date +%s%N);\n"
-        "  t=$(( (e - s) / 1000 )); if [ -z \"$b\" ] || [ $t -lt $b ]; then b=$t; fi; done; echo $b; }\n"
-        "s=$(best env LC_ALL=C sort -f -k1.65,1.128" + files + ")\n"
-        "g=$(best env LC_ALL=C grep -ci '^.\\{64\\}" + letters + "'" + files + ")\n"
-        "printf '%d %d\\n' $s $g > '" + resultPath + ".part'\n"
-        "mv '" + resultPath + ".part' '" + resultPath + "'\n";
-    std::pair<double, double> ms{-1, -1};
-    std::string text;
-    if (!testing_support::WriteBytes("Z:" + scriptPath, script)) {
-        std::printf("peers: cannot write the script\n");
-    } else if (!testing_support::StartHostCommand(std::string(shell) + " " + scriptPath)) {
-        std::printf("peers: could not be started (error %lu)\n", GetLastError());
-    } else if (!testing_support::WaitForFile("Z:" + resultPath, 120000) ||
-               !testing_support::ReadBytes("Z:" + resultPath, text)) {
-        std::printf("peers: no result within two minutes\n");
-    } else {
-        long long sortUs = 0, grepUs = 0;
-        if (std::sscanf(text.c_str(), "%lld %lld", &sortUs, &grepUs) == 2) ms = {sortUs / 1000.0, grepUs / 1000.0};
-    }
-    DeleteFileA(("Z:" + scriptPath).c_str());
-    DeleteFileA(("Z:" + resultPath).c_str());
-    return ms;
+    return BestHostMs("abook", "env LC_ALL=C sort -f -k1.65,1.128" + files,
+                      "env LC_ALL=C grep -ci '^.\\{64\\}" + letters + "'" + files);
 }
 
 void Ratio(const char* what, double ours, double peer) {

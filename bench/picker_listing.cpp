@@ -15,6 +15,7 @@
 #include "accessories/picker_files.h"
 #include "accessories/rec_picture.h"
 #include "accessories/speed_read.h"
+#include "host_peer.h"
 #include "support/host_commands.h"
 #include "support/program_folder.h"
 
@@ -67,36 +68,8 @@ double Millis(F f) {
 // `ls -l` and `find -printf` over the folder (a host path), best of three each, timed by the host
 // shell: their milliseconds, or negative figures when they could not run.
 std::pair<double, double> HostListingMs(const std::string& hostFolder) {
-    const char* shell = "Z:\\bin\\sh";
-    if (GetFileAttributesA(shell) == INVALID_FILE_ATTRIBUTES) {
-        std::printf("peers: no host shell, no comparison\n");
-        return {-1, -1};
-    }
-    const std::string base = "/tmp/oml_bench_picker_peer_" + std::to_string(GetCurrentProcessId());
-    const std::string scriptPath = base + ".sh", resultPath = base + "_result.txt";
-    const std::string script =
-        "best() { b=; for i in 1 2 3; do s=$(date +%s%N); \"$@\" > /dev/null; e=$(date +%s%N);\n"
-        "  t=$(( (e - s) / 1000 )); if [ -z \"$b\" ] || [ $t -lt $b ]; then b=$t; fi; done; echo $b; }\n"
-        "l=$(best ls -l '" + hostFolder + "')\n"
-        "f=$(best find '" + hostFolder + "' -maxdepth 1 -type f -printf '%f %s\\n')\n"
-        "printf '%d %d\\n' $l $f > '" + resultPath + ".part'\n"
-        "mv '" + resultPath + ".part' '" + resultPath + "'\n";
-    std::pair<double, double> ms{-1, -1};
-    std::string text;
-    if (!testing_support::WriteBytes("Z:" + scriptPath, script)) {
-        std::printf("peers: cannot write the script\n");
-    } else if (!testing_support::StartHostCommand(std::string(shell) + " " + scriptPath)) {
-        std::printf("peers: could not be started (error %lu)\n", GetLastError());
-    } else if (!testing_support::WaitForFile("Z:" + resultPath, 120000) ||
-               !testing_support::ReadBytes("Z:" + resultPath, text)) {
-        std::printf("peers: no result within two minutes\n");
-    } else {
-        long long ls = 0, find = 0;
-        if (std::sscanf(text.c_str(), "%lld %lld", &ls, &find) == 2) ms = {ls / 1000.0, find / 1000.0};
-    }
-    DeleteFileA(("Z:" + scriptPath).c_str());
-    DeleteFileA(("Z:" + resultPath).c_str());
-    return ms;
+    return BestHostMs("picker", "ls -l '" + hostFolder + "'",
+                      "find '" + hostFolder + "' -maxdepth 1 -type f -printf '%f %s\\n'");
 }
 
 void Ratio(const char* what, double ours, double peer) {
