@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include "support/program_folder.h"
 #include "base/paths.h"
+#include "base/safe_write.h"
 #include "contacts/rules_window.h"
 #include "egrid32pro.h"
 #include "toolkit/choosers.h"
 #include "toolkit/grid.h"
 #include "toolkit/xpbutton.h"
+#include "support/address_book_answers.h"
 #include "support/temp_folder.h"
 #include "support/window_watch.h"
 
@@ -136,7 +138,7 @@ TEST(RulesFile, BackupCopiesOncePerRun) {
 
 namespace {
 
-constexpr int IdFrom = 7711, IdWords = 7712, IdFolder = 7713, IdGrid = 7714, IdClear = 7722, IdFolderButton = 7723,
+constexpr int IdFrom = 7711, IdWords = 7712, IdFolder = 7713, IdGrid = 7714, IdNew = 7721, IdClear = 7722, IdFolderButton = 7723,
               IdDone = 7724, IdDelete = 7725, IdAdd = 7726, IdSave = 7727;
 
 void Click(HWND w, int id) { SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
@@ -260,4 +262,35 @@ TEST(RulesWindow, AddsEditsDeletesAndKeepsTheFileInTheShownOrder) {
     EXPECT_EQ("\"bob@x.org\",\"\",\"c:\\b\"\r\n\"zed@x.org\",\"\",\"c:\\zz\"\r\n", testing_support::FileOrMissing(AppPaths.RulesPath));
     EXPECT_EQ("\"zed@x.org\",\"\",\"c:\\z\"\r\n\"bob@x.org\",\"\",\"c:\\b\"\r\n",
               testing_support::FileOrMissing(folder.Path() + "om_rules.BAK"));
+}
+
+// New goes through the real address book: the contact chosen there becomes the rule's address,
+// lower-cased.
+TEST(RulesWindow, NewTakesTheAddressChosenInTheAddressBookLowerCased) {
+    TempFolder folder;
+    const std::string oldBook = AppPaths.AddressBookPath;
+    AppPaths.RulesPath = folder.Path() + "om_rules.txt";
+    AppPaths.AddressBookPath = folder.Path() + "om-abook.dat";
+    ASSERT_TRUE(WriteFileReplacing(AppPaths.AddressBookPath,
+                                   AddressRecordBytes(testing_support::CompleteContact("Carol.Case@Example.ORG",
+                                                                                       "Carol Case", "Carol"))));
+    ResetRulesBackupFlag();
+    ASSERT_NE(0, REGISTEREGPCLASS("EGRID32"));
+    RegisterXPButtonClass();
+    testing_support::AddressBookAnswers book("carol.case@example.org");
+    std::string from;
+    {
+        WindowWatch watch("Rules", [&](HWND w) {
+            PostMessageA(w, WM_COMMAND, MAKEWPARAM(IdNew, BN_CLICKED), 0);
+            testing_support::WaitUntil([&] { return !WindowWatch::TextOf(GetDlgItem(w, IdFrom)).empty(); }, 20000);
+            from = WindowWatch::TextOf(GetDlgItem(w, IdFrom));
+            PostMessageA(w, WM_COMMAND, MAKEWPARAM(IdDone, BN_CLICKED), 0);
+        });
+        RulesWindowRequest request;
+        ShowMessageRules(nullptr, request);
+        EXPECT_TRUE(watch.Seen());
+    }
+    AppPaths.AddressBookPath = oldBook;
+    EXPECT_EQ(1, book.Openings());
+    EXPECT_EQ("carol.case@example.org", from);
 }
