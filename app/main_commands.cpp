@@ -11,6 +11,10 @@
 #include "base/settings.h"
 #include "compose/compose_window.h"
 #include "contacts/address_book_window.h"
+#include "contacts/rules_window.h"
+#include "app/colors_window.h"
+#include "app/settings_window.h"
+#include "receive/mail_watch.h"
 #include "send/outgoing_message.h"
 #include "egrid32pro.h"
 #include "receive/account_check.h"
@@ -212,6 +216,19 @@ void ShowCredits() {
     BringMainWindowForward(50);
 }
 
+void ShowPreferences() {
+    const SettingsWindowOutcome outcome = ShowSettingsWindow(MainWindow);
+    if (outcome.OpenRulesAfterSettings != 1) return;
+    RulesWindowRequest rules{.OpenRulesAfterSettings = 1};
+    ShowMessageRules(MainWindow, rules);
+}
+
+void ShowColors() {
+    ResetSenderPhoto();
+    Pop3Quit();
+    ShowColorSettings(MainWindow);
+}
+
 void ShowLog() { OpenInNotePad(MainWindow, AppPaths.LogFilePath, "", 1); }
 void ShowNotes() { OpenInNotePad(MainWindow, AppPaths.NotesFilePath, "", 0); }
 
@@ -238,6 +255,7 @@ void ExitProgram(HWND mainWindow) {
     if (MainWindowState* state = WindowState<MainWindowState>(mainWindow)) state->exitConfirmed = 1;
     // Leaving: the connection is dropped without a word to the server.
     if (const UINT_PTR socket = Pop3.Socket.exchange(0)) closesocket(static_cast<SOCKET>(socket));
+    CloseWatchStatusWindow();
     SendMessageA(mainWindow, WM_CLOSE, 0, 0);
 }
 
@@ -314,6 +332,7 @@ void TrayShow(HWND dlg) {
 // The tray menu's Exit does not ask about the pending marks.
 void TrayExit(HWND dlg) {
     RemoveTrayIcon(dlg);
+    CloseWatchStatusWindow();
     SendMessageA(dlg, WM_CLOSE, 0, 0);
 }
 
@@ -326,7 +345,7 @@ constexpr CommandRow kCommands[] = {
     {MainId::Calendar, "03 - Agenda / Calendar", 0, 0, nullptr, "Calendar/Agenda", Run<ShowCalendar>},
     {MainId::BlackList, "04 - BL - Blacklist", 0, 0, nullptr, "Add marked messages to Black List", RunClick<BlacklistButtonClick>},
     {MainId::Check, "05 - Check", 0, 0, nullptr, "Check Active Server(s)", Run<RunCheckCommand>},
-    {MainId::Colors, "06 - Colors"},
+    {MainId::Colors, "06 - Colors", 0, 0, nullptr, nullptr, RunThenFocusList<ShowColors>},
     {MainId::Delete, "07 - Delete", 0, 0, nullptr, "Delete Marked message(s) from server", RunClick<DeleteButtonClick>},
     {MainId::Download, "08 - DL - Download", 0, 0, nullptr, "DOWNLOAD marked message(s) and store in INBOX", RunClick<DownloadButtonClick>},
     {MainId::Exit, "09 - Exit", VK_ESCAPE, 0, "Esc", "End program", ExitProgram},
@@ -337,7 +356,7 @@ constexpr CommandRow kCommands[] = {
     {CmdKeyNewMessage, "15 - New message", VK_F5, 0, "F5", nullptr, Run<NewMessage>},
     {CmdSearchNotes, "16 - Notes", 0, 0, nullptr, nullptr, Run<ShowNotes>},
     {MainId::Outbox, "17 - Outbox", 0, 0, nullptr, nullptr, ShowOutbox},
-    {MainId::Preferences, "18 - Preferences"},
+    {MainId::Preferences, "18 - Preferences", 0, 0, nullptr, nullptr, RunThenFocusList<ShowPreferences>},
     {MainId::View, "19 - Read message", 0, 0, "F2", nullptr, RunClick<ViewButtonClick>},
     {MainId::Reply, "20 - Reply", 0, 0, "F3", nullptr, RunClick<ReplyButtonClick>},
     {MainId::Run, "21 - RUN", 0, 0, nullptr, nullptr, Run<ShowRunList>},
@@ -348,7 +367,7 @@ constexpr CommandRow kCommands[] = {
     {MainId::UnknownView, "26 - Show Unknown", 0, 0, nullptr, "Unknown only", Run<ShowUnknownOnlyView>},
     {MainId::SplitView, "27 - Show Unknown / Known", 0, 0, nullptr, "Unknown/Known split", Run<ShowSplitView>},
     {CmdKeyStationery, "28 - Stationery", VK_F6, 0, nullptr, nullptr, Run<NewStationery>},
-    {MainId::Watch, "29 - Watch"},
+    {MainId::Watch, "29 - Watch", 0, 0, nullptr, nullptr, Run<WatchButtonClick>},
     {MainId::WhiteList, "30 - WL - White List", 0, 0, nullptr,
      "Sender is O.K. - Add to White List - Do NOT add to Address Book", RunClick<WhitelistButtonClick>},
     {MainId::ZoomIn, "31 - Zoom In", 0, 0, nullptr, "Zoom IN", Run<ZoomIn>},
@@ -367,7 +386,7 @@ constexpr CommandRow kCommands[] = {
     {CmdKeyReply, nullptr, VK_F3, 0, nullptr, nullptr, Run<ReplyToServerMessage>},
     {CmdKeyForward, nullptr, VK_F4, 0, nullptr, nullptr, Run<ForwardServerMessage>},
     {CmdKeyAddressBook, nullptr, VK_F7, 0, nullptr, nullptr, Run<ShowAddressBookCommand>},
-    {CmdKeyPreferences, nullptr, VK_F9},
+    {CmdKeyPreferences, nullptr, VK_F9, 0, nullptr, nullptr, Run<ShowPreferences>},
     {CmdKeyDelete, nullptr, VK_DELETE, 0, nullptr, nullptr, Run<ToggleDeleteMarks>},
     {CmdKeySearch, nullptr, 'L', FCONTROL, nullptr, nullptr, SearchMainCommands},
     {CmdKeyClick, nullptr, VK_SPACE, FCONTROL, nullptr, nullptr, Run<ClickAtCursor>},

@@ -42,6 +42,10 @@ void NewMessage();
 // F6: a new message opened as stationery; the main window comes to the front afterwards.
 void NewStationery();
 void ShowHelp();
+// F9: the settings window; its Message Rules button opens the rules next.
+void ShowPreferences();
+// Colors: the colours and fonts window over the main window.
+void ShowColors();
 void ShowLog();
 // Run: the RUN list over the main window; its command is run with the shell, the main window
 // first leaving the topmost band.

@@ -20,6 +20,7 @@
 #include "app/main_layout.h"
 #include "app/main_state.h"
 #include "app/main_tray.h"
+#include "receive/mail_watch.h"
 #include "toolkit/dialog.h"
 #include "base/files.h"
 #include "toolkit/message_box.h"
@@ -209,6 +210,7 @@ void StartWindow(HWND dlg, MainWindowState& state) {
 
 // Every ending passes here: the clock stops and the window's place is kept for the next run.
 void CloseMainWindow(HWND dlg, MainWindowState& state) {
+    CloseWatchStatusWindow();
     if (state.clock) state.clock->stop = 1;
     RECT r;
     if (GetWindowRect(dlg, &r)) {

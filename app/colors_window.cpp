@@ -1,0 +1,4 @@
+#include "app/colors_window.h"
+
+void ShowColorSettings(HWND, const ColorSettingsRequest&) {}
+void ApplyColorScheme() {}

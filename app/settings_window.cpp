@@ -1,0 +1,3 @@
+#include "app/settings_window.h"
+
+SettingsWindowOutcome ShowSettingsWindow(HWND, const SettingsWindowRequest&) { return {}; }
