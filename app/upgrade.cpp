@@ -35,16 +35,12 @@ std::string ZerosToBlanks(std::string text) {
     return text;
 }
 
-// The records of an older file: the size divided by the record length, rounded to the nearest
-// whole number; a short last record is padded with blanks.
-std::vector<std::string> OldRecords(const std::string& bytes, size_t length) {
-    size_t count = (bytes.size() + length / 2) / length;
+// The whole records of an older file. A partial last record is not turned into a padded half
+// record: its length is handed back so that it can be reported.
+std::vector<std::string> OldRecords(const std::string& bytes, size_t length, size_t& partial) {
     std::vector<std::string> records;
-    for (size_t n = 0; n < count; ++n) {
-        std::string record = n * length < bytes.size() ? bytes.substr(n * length, length) : std::string();
-        record.resize(length, ' ');
-        records.push_back(std::move(record));
-    }
+    for (size_t at = 0; at + length <= bytes.size(); at += length) records.push_back(bytes.substr(at, length));
+    partial = bytes.size() % length;
     return records;
 }
 
@@ -58,27 +54,46 @@ bool MoveFromWindowsFolder(const std::string& name) {
     return CopyFileA(from.c_str(), to.c_str(), TRUE) && DeleteFileA(from.c_str());
 }
 
-// Converts every record of an older file into a new file, then deletes the old one.
+// Converts every whole record of an older file into a new file, then deletes the old one. An old
+// file ending in a partial record is kept, so that nothing of it is lost, and the user is told.
 bool ConvertFile(const std::string& from, size_t oldLength, std::string (*convert)(const std::string&),
                  const std::string& to) {
     std::string bytes, converted;
     if (!ReadWholeFile(from, bytes)) return false;
-    for (const std::string& record : OldRecords(bytes, oldLength)) converted += convert(record);
-    return WriteFileReplacing(to, converted) && DeleteFileA(from.c_str());
+    size_t partial = 0;
+    for (const std::string& record : OldRecords(bytes, oldLength, partial)) converted += convert(record);
+    if (!WriteFileReplacing(to, converted)) return false;
+    if (partial == 0) return DeleteFileA(from.c_str()) != 0;
+    ShowMessage("The last record of " + from + " is incomplete (" + std::to_string(partial) + " of " +
+                    std::to_string(oldLength) + " bytes) and was not converted." + "\r\n\r\n" +
+                    "The whole records were converted; the old file is kept.",
+                MB_OK | MB_ICONINFORMATION, ProgramTitle, nullptr);
+    return true;
 }
 
-// Whether the photo field of the address book's records must be filled from the contacts' names:
-// the first record whose photo is "No Photo" says no, the first whose photo is empty or missing
-// from the photo folder says yes.
+std::string TrimmedPhoto(const std::string& book, size_t record) {
+    return ansi::Trim(ZerosToBlanks(Field(book, record * AddressRecordSize + kPhotoOffset, kFieldWidth)));
+}
+
+// A photo field that the contact's name may fill: empty, or naming a file the photo folder lacks.
+bool PhotoMissing(const std::string& photo) {
+    return photo.empty() || (photo != "No Photo" && !FileExists(AppPaths.PhotoFolder + photo));
+}
+
+// Whether the address book's photo fields are to be filled from the contacts' names: the first
+// record whose photo is "No Photo" says no, the first whose photo is empty or missing from the
+// photo folder says yes.
 bool PhotoNamesNeedRewrite(const std::string& book, size_t count) {
     for (size_t n = 0; n < count; ++n) {
-        std::string photo = ansi::Trim(ZerosToBlanks(Field(book, n * AddressRecordSize + kPhotoOffset, kFieldWidth)));
+        const std::string photo = TrimmedPhoto(book, n);
         if (photo == "No Photo") return false;
-        if (photo.empty() || !FileExists(AppPaths.PhotoFolder + photo)) return true;
+        if (PhotoMissing(photo)) return true;
     }
     return false;
 }
 
+// Fills the photo fields that are empty or name a missing file from the contacts' names; a photo
+// that is there, and "No Photo", stay as the user chose them.
 bool UpgradePhotoNames() {
     std::string book;
     if (!FileExists(AppPaths.AddressBookPath)) return true;
@@ -89,6 +104,7 @@ bool UpgradePhotoNames() {
         size_t at = n * AddressRecordSize;
         std::string nameField = ZerosToBlanks(Field(book, at + kNameOffset, kFieldWidth));
         book.replace(at + kNameOffset, kFieldWidth, nameField);
+        if (!PhotoMissing(TrimmedPhoto(book, n))) continue;
         std::string name = ansi::Trim(nameField), photo = "No Photo";
         if (!name.empty()) {
             for (const char* extension : {".jpg", ".gif", ".bmp"}) {

@@ -4,6 +4,7 @@
 #include "app/upgrade.h"
 #include "contacts/address_book.h"
 #include "receive/accounts.h"
+#include "support/box_answers.h"
 #include "support/program_folder.h"
 
 using testing_support::PathExists;
@@ -179,6 +180,70 @@ TEST_F(UpgradeTest, AnAddressBookThatAlreadyHasPhotoNamesIsLeftAlone) {
     ASSERT_TRUE(WriteBytes(AppPaths.AddressBookPath, book));
     UpgradeDataFiles();
     EXPECT_EQ(Read(AppPaths.AddressBookPath), book);
+}
+
+// Once the first deciding record asks for it, only the photo fields that are empty or name a
+// missing file are filled; a photo that is there and "No Photo" stay, in whatever order they come.
+TEST_F(UpgradeTest, OnlyEmptyOrMissingPhotoFieldsAreFilledFromTheContactNames) {
+    std::string photos = program + "OM_Data\\OM_Photos\\";
+    for (const char* file : {"Ann.jpg", "portrait.jpg", "Cy.bmp"}) ASSERT_TRUE(WriteBytes(photos + file, "x"));
+    struct Row {
+        const char* name;
+        const char* photo;
+        const char* after;
+    };
+    const std::vector<std::vector<Row>> books = {
+        {{"Ann", "", "ann.jpg"}, {"Bea", "portrait.jpg", "portrait.jpg"}, {"Cy", "No Photo", "No Photo"}},
+        {{"Bea", "portrait.jpg", "portrait.jpg"}, {"Cy", "gone.jpg", "cy.bmp"}, {"Ann", "No Photo", "No Photo"},
+         {"Dan", "", "No Photo"}},
+        {{"Cy", "gone.gif", "cy.bmp"}, {"Ann", "portrait.jpg", "portrait.jpg"}, {"Eve", "  ", "No Photo"}},
+    };
+    for (size_t b = 0; b < books.size(); ++b) {
+        std::string book;
+        for (const Row& row : books[b]) book += BookRecord(std::string(row.name) + "@test", row.name, row.photo);
+        ASSERT_TRUE(WriteBytes(AppPaths.AddressBookPath, book));
+        UpgradeDataFiles();
+        const std::string after = Read(AppPaths.AddressBookPath);
+        ASSERT_EQ(after.size(), book.size()) << b;
+        for (size_t n = 0; n < books[b].size(); ++n)
+            EXPECT_EQ(after.substr(n * AddressRecordSize + 576, 64), Padded(books[b][n].after, 64)) << b << " " << n;
+        // A second start finds nothing more to do.
+        UpgradeDataFiles();
+        EXPECT_EQ(Read(AppPaths.AddressBookPath), after) << b;
+    }
+}
+
+// An old file whose last record is cut short: the whole records are converted, the partial one is
+// reported, and the old file stays so that nothing of it is lost.
+TEST_F(UpgradeTest, APartialLastRecordIsReportedAndTheOldFileKept) {
+    std::string account(260, ' ');
+    account.replace(0, 30, Padded("Home", 30));
+    std::string person(640, ' ');
+    person.replace(0, 64, Padded("amy@test", 64));
+    person.replace(637, 3, "|\r\n");
+    struct Case {
+        std::string oldFile, newFile, whole;
+        size_t oldLength, newLength;
+    };
+    const Case cases[] = {
+        {windows + "\\om-srv40.dat", program + "om-srv50.dat", account, 260, sizeof(AccountRecord)},
+        {program + "om-book.dat", program + "om-abook.dat", person, 640, AddressRecordSize},
+    };
+    for (const Case& c : cases) {
+        // More than half a record: rounding the count would have padded it into a third record.
+        const std::string bytes = c.whole + c.whole + c.whole.substr(0, c.oldLength * 3 / 4);
+        ASSERT_TRUE(WriteBytes(c.oldFile, bytes));
+        BoxAnswers boxes{"OK"};
+        UpgradeDataFiles();
+        EXPECT_EQ(Read(c.newFile).size(), 2 * c.newLength) << c.oldFile;
+        EXPECT_EQ(Read(c.oldFile), bytes);
+        ASSERT_EQ(boxes.Texts().size(), 1u) << c.oldFile;
+        EXPECT_NE(boxes.Texts()[0].find("The last record of " + c.oldFile + " is incomplete (" +
+                                        std::to_string(c.oldLength * 3 / 4) + " of " + std::to_string(c.oldLength) +
+                                        " bytes)"),
+                  std::string::npos)
+            << boxes.Texts()[0];
+    }
 }
 
 TEST_F(UpgradeTest, ThemeHistoryFilesOfEarlierVersionsAreDeleted) {
