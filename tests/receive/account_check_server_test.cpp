@@ -242,15 +242,18 @@ TEST_F(CheckServerTest, StopDuringTheFourthHeaderKeepsTheRowsBeforeIt) {
 
 namespace {
 
-// Presses the POP3 window's Stop from a thread timer at a set time; the timer is served only
-// while the check lets window messages through.
+// Presses the POP3 window's Stop from a thread timer once the server has sent that much of a
+// trickling reply; the timer is served only while the check lets window messages through.
 struct StopAt {
-    DWORD at = 0, pressed = 0;
+    const ScriptedPop3Server* server = nullptr;
+    long long bytes = 0, pressedAt = -1;
     static inline StopAt* current = nullptr;
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         HWND window = ProgressWindows.Pop3ProgressWindow;
-        if (!current || current->pressed || !window || GetTickCount() < current->at) return;
-        current->pressed = GetTickCount();
+        if (!current || current->pressedAt >= 0 || !window) return;
+        const long long sent = current->server->SplitBytesSent();
+        if (sent < current->bytes) return;
+        current->pressedAt = sent;
         SendMessageA(window, WM_COMMAND, MAKEWPARAM(3807, BN_CLICKED), 0);
     }
 };
@@ -271,17 +274,19 @@ TEST_F(CheckServerTest, StopWhileAHeaderTricklesInEndsTheCheckAsAStop) {
     Accounts({server.Port()}, "user", "pw");
     BoxAnswers answers({"OK"});
     StopAt stop;
-    stop.at = GetTickCount() + 1700;  // after the second's pause that follows the count, in the header
+    stop.server = &server;
+    stop.bytes = 640;  // ten pieces into the header
     StopAt::current = &stop;
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, &StopAt::Tick);
     EXPECT_TRUE(CheckAccount(1));
-    const DWORD ended = GetTickCount();
+    const long long sentWhenTheCheckEnded = server.SplitBytesSent();
     KillTimer(nullptr, timer);
     StopAt::current = nullptr;
-    ASSERT_NE(0u, stop.pressed);
-    // Room for a loaded machine: windows that did not answer would see the Stop only at the end.
-    EXPECT_LE(stop.pressed - stop.at, 500u) << "the windows did not answer while the header came";
-    EXPECT_LE(ended - stop.pressed, 1500u);
+    // However slowly the machine runs: windows that did not answer would see the Stop only once
+    // the whole header was in, and a check that went on after it would wait for the rest.
+    ASSERT_GE(stop.pressedAt, 0) << "the windows did not answer while the header came";
+    EXPECT_LT(stop.pressedAt, static_cast<long long>(head.size()) / 2);
+    EXPECT_LT(sentWhenTheCheckEnded, static_cast<long long>(head.size()) - 64);
     ASSERT_EQ(1u, answers.Texts().size());
     EXPECT_EQ("Download stopped...", answers.Texts()[0]);
     EXPECT_EQ(0, ServerHeaderCount);

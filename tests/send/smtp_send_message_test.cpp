@@ -202,9 +202,11 @@ TEST(SmtpSendMessage, FailuresEndInTheOneSmtpErrorBox) {
 
 namespace {
 
-// The times of a thread timer's ticks: they come only when the send lets window messages through.
-std::vector<DWORD> TickTimes;
-void CALLBACK RecordTick(HWND, UINT, UINT_PTR, DWORD) { TickTimes.push_back(GetTickCount()); }
+// Where the server's script stood at each tick of a thread timer: ticks come only when the send
+// lets window messages through.
+std::vector<int> TickSteps;
+const testing_support::ScriptedSmtpServer* TickServer = nullptr;
+void CALLBACK RecordTick(HWND, UINT, UINT_PTR, DWORD) { TickSteps.push_back(TickServer->StepsPlayed()); }
 
 }  // namespace
 
@@ -223,25 +225,18 @@ TEST(SmtpSendMessage, WindowsAnswerWhileTheServerTricklesItsReply) {
     FillMessage("", "");
     OutgoingMessage.Body = "<p>short</p>";
     BoxAnswers boxes;
-    TickTimes.clear();
+    TickSteps.clear();
+    TickServer = &server;
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, RecordTick);
-    const DWORD start = GetTickCount();
     EXPECT_EQ(SmtpSendMessage(4, "", nullptr, kNoClosingBox), 0);
     KillTimer(nullptr, timer);
     EXPECT_TRUE(server.Wait(5000));
-    // While the greeting came (from 150 ms to 850 ms), the ticks kept coming.
-    DWORD last = start + 150, longest = 0;
-    int ticks = 0;
-    for (DWORD t : TickTimes) {
-        if (t < start + 150 || t > start + 850) continue;
-        longest = std::max(longest, t - last);
-        last = t;
-        ++ticks;
-    }
-    longest = std::max(longest, start + 850 - last);
-    // Bounds with room for a loaded machine: without the hook no tick comes for the 700 ms.
-    EXPECT_GE(ticks, 2);
-    EXPECT_LE(longest, 400u);
+    // The ticks came at many places of the greeting while it trickled in, however slowly the
+    // machine ran: without letting messages through, none comes before the server hangs up.
+    std::set<int> placesInTheGreeting;
+    for (int step : TickSteps)
+        if (step > 2 && step < static_cast<int>(steps.size()) - 2) placesInTheGreeting.insert(step);
+    EXPECT_GE(placesInTheGreeting.size(), 10u);
     EXPECT_FALSE(boxes.Texts().empty());
 }
 

@@ -379,6 +379,7 @@ void ScriptedPop3Server::Serve(SOCKET client, size_t& next) {
             for (size_t cut : step.cuts) {
                 if (cut <= from || cut >= step.text.size()) continue;
                 if (!SendAll(client, step.text.substr(from, cut - from))) return;
+                splitBytesSent_ += static_cast<long long>(cut - from);
                 from = cut;
                 Sleep(step.ms);
             }

@@ -89,6 +89,9 @@ public:
     ScriptedPop3Server& Send(const std::string& bytes);  // one segment
     // The bytes in segments cut at the given offsets, with gapMs between the segments.
     ScriptedPop3Server& SendSplit(const std::string& bytes, const std::vector<size_t>& cuts, int gapMs = 50);
+    // The bytes of SendSplit steps sent so far, but for each step's last piece: how far a trickle
+    // has come, for a test's other thread.
+    long long SplitBytesSent() const { return splitBytesSent_; }
     // Reads one command line; it must begin with `prefix` (a mismatch is noted and the
     // connection dropped).
     ScriptedPop3Server& Expect(const std::string& prefix);
@@ -178,6 +181,7 @@ private:
     std::vector<std::string> uids_;
     int nextUid_ = 1;
     std::atomic<int> pipelined_{0};
+    std::atomic<long long> splitBytesSent_{0};
 };
 
 // A maildrop server that listens from the start.

@@ -300,6 +300,7 @@ void ScriptedSmtpServer::Run() {
             break;
         }
         if (stop) break;
+        ++stepsPlayed_;
     }
     closeClient();
     SetEvent(done_);

@@ -3,6 +3,7 @@
 // CRAM-MD5 for one test user) and a scripted one (a thread in the test process that plays
 // expected commands and canned replies, and can drop the line or stay silent).
 #include <windows.h>
+#include <atomic>
 #include <string>
 #include <map>
 #include <thread>
@@ -100,6 +101,8 @@ public:
     // The first Expect that did not match ("" when all did), and the number of connections.
     std::string Mismatch() const;
     int Connections() const;
+    // The number of steps played so far: where the script stands, for a test's other thread.
+    int StepsPlayed() const { return stepsPlayed_; }
 
 private:
     void Run();
@@ -114,6 +117,7 @@ private:
     std::vector<std::string> received_;
     std::string mismatch_;
     int connections_ = 0;
+    std::atomic<int> stepsPlayed_{0};
     std::string buffer_;
 };
 
