@@ -5,22 +5,24 @@
 #include <vector>
 #include "base/settings_choices.h"
 
-TEST(SettingsChoices, QuestionsBreakTheirLinesWithCrLf) {
-    EXPECT_STREQ(SettingsQuestion(1),
-                 "Do you want to see Tool Tips? Tool Tips are the text balloons that you see when you move the mouse "
-                 "cursor over a button.");
-    EXPECT_STREQ(SettingsQuestion(3),
-                 "You can have the Menu's at the left or at the right side of your screen. Click to switch.");
-    EXPECT_STREQ(SettingsQuestion(8),
-                 "While extracting messages, move duplicate files\r\nfirst to the Recycle Bin, without asking for "
-                 "permission.");
-    EXPECT_STREQ(SettingsQuestion(9),
-                 "Make default size smaller than monitor size. (click for multiple options)\r\nYou need to restart the "
-                 "Ostra Mail program...");
-    EXPECT_STREQ(SettingsQuestion(10),
-                 "Do you want the Subject Line reminder at the start or at the end\r\nwhen you are writing a New "
-                 "Message?");
-    EXPECT_STREQ(SettingsQuestion(12), "Do you want the QUOTE at the end of the message in a reply?");
+TEST(SettingsChoices, TheTwelveQuestionsBreakTheirLinesWithCrLf) {
+    const char* const questions[] = {
+        "Do you want to see Tool Tips? Tool Tips are the text balloons that you see when you move the mouse cursor "
+        "over a button.",
+        "Do you want to see the most recent messages at the top of the lists?",
+        "You can have the Menu's at the left or at the right side of your screen. Click to switch.",
+        "Should Ostra Mail check your ACTIVE account(s) at Start Up?",
+        "Automatically position the mouse cursor at default choice?",
+        "Do you want the clock in 24H or AM/PM format?",
+        "ZIP the Log file automatically if the file size is larger than... (click for multiple options)",
+        "While extracting messages, move duplicate files\r\nfirst to the Recycle Bin, without asking for permission.",
+        "Make default size smaller than monitor size. (click for multiple options)\r\nYou need to restart the Ostra "
+        "Mail program...",
+        "Do you want the Subject Line reminder at the start or at the end\r\nwhen you are writing a New Message?",
+        "Do you want to see the Sender's photo in the Main Window?",
+        "Do you want the QUOTE at the end of the message in a reply?",
+    };
+    for (int row = 1; row <= SettingsRowCount; ++row) EXPECT_STREQ(SettingsQuestion(row), questions[row - 1]) << row;
     EXPECT_STREQ(SettingsQuestion(0), "");
     EXPECT_STREQ(SettingsQuestion(13), "");
 }
