@@ -1,6 +1,9 @@
 #include "app/main_layout.h"
 #include <commctrl.h>
+#include "base/files.h"
 #include "base/main_window_state.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "toolkit/picture_box.h"
 #include <algorithm>
 #include <cstdio>
@@ -226,4 +229,36 @@ std::string ClockText(int hour, int minute, bool time24) {
     const int shown = hour % 12 == 0 ? 12 : hour % 12;
     std::snprintf(text, sizeof text, "%d:%02d %s", shown, minute, hour < 12 ? "AM" : "PM");
     return text;
+}
+
+void LayoutMainWindow(int redraw) {
+    HWND dlg = MainWindow;
+    if (!dlg) return;
+    // Every control of the table (without accounts the background picture is one of them) where
+    // it stands now.
+    std::vector<ControlRow> places;
+    for (const ControlRow& row : MainControlRows(ComputeMainMeasures(MainGeometry.Size.cx, MainGeometry.Size.cy, GetSystemMetrics(SM_CYCAPTION)), {})) {
+        HWND control = GetDlgItem(dlg, row.id);
+        if (!control) continue;
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+        places.push_back({row.id, row.kind, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+    const bool listAtLeft = Settings.Options.ListAtLeft != 0;
+    SwapMainColumns(places, listAtLeft);
+    for (const ControlRow& p : places) MoveWindow(GetDlgItem(dlg, p.id), p.x, p.y, p.w, p.h, FALSE);
+    if (redraw) {
+        RedrawWindow(dlg, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+        return;
+    }
+    if (!listAtLeft) return;
+    for (const ControlRow& p : places) {
+        if (p.id == MainId::Connected || p.id == MainId::PhotoBox || p.id == MainId::DogPicture) continue;
+        if (p.id == MainId::Calendar && !FileExists(AppPaths.CalendarProgramPath)) continue;
+        ShowWindow(GetDlgItem(dlg, p.id), SW_SHOW);
+    }
+    const bool noPhoto = Settings.Options.DoNotShowPhoto != 0;
+    ShowWindow(GetDlgItem(dlg, MainId::PhotoBox), noPhoto ? SW_HIDE : SW_SHOW);
+    ShowWindow(GetDlgItem(dlg, MainId::DogPicture), noPhoto ? SW_SHOW : SW_HIDE);
 }

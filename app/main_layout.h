@@ -1,6 +1,7 @@
 #pragma once
 // The main window's measures and the places of its controls, worked out from the screen, the
-// settings and the number of accounts alone, so that they can be checked without a window.
+// settings and the number of accounts alone, so that they can be checked without a window; and
+// the one step that applies them to the window, the swap of its columns.
 #include <string>
 #include <vector>
 #include "toolkit/dialog.h"
@@ -82,3 +83,8 @@ std::string MainWindowCaption(const std::string& programTitle);
 std::string OutboxReminderText(int unsentMessages);
 // The clock: "9:07 PM", or with time24 "21:07" ("0:00" at midnight, no leading zero).
 std::string ClockText(int hour, int minute, bool time24);
+
+// Moves the main window's menu column and header lists to the sides that ListAtLeft asks for.
+// Call it only when the side has to change: each call swaps. With redraw 0 the controls are shown
+// afterwards, otherwise the window is repainted.
+void LayoutMainWindow(int redraw);

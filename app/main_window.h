@@ -14,7 +14,5 @@
 // returns when it is gone, or at once when the user entered no account. Calls
 // releaseStartMarker just before the loop (or when it gives up).
 void OpenMainWindow(HWND parent, std::function<void()> releaseStartMarker);
-// Moves the menu column and the header lists to the sides that ListAtLeft asks for. Call it only
-// when the side has to change: each call swaps. With redraw 0 the controls are shown afterwards,
-// otherwise the window is repainted.
-void LayoutMainWindow(int redraw);
+// LayoutMainWindow, which puts its columns on the sides ListAtLeft asks for, is in
+// app/main_layout.h.

@@ -591,6 +591,47 @@ void SetMainWindowPlace(const std::string& top, const std::string& left) {
     Settings.Save.MainLeft = left;
 }
 
+SettingsChoices CurrentSettingsChoices() {
+    const OptionsKeys& o = Settings.Options;
+    SettingsChoices c;
+    c.ShowToolTips = ShowToolTips;
+    c.ReverseSort = o.ReverseSort;
+    c.ListAtLeft = o.ListAtLeft;
+    c.RunAtStartUp = o.RunAtStartUp;
+    c.NoAutoCursor = o.NoAutoCursor;
+    c.TIME24 = o.TIME24;
+    c.ZIPLOG = o.ZIPLOG;
+    c.MoveDuplicatesToBin = o.MoveDuplicatesToBin;
+    c.OMSIZE = o.OMSIZE;
+    c.SubjectPrompt = Settings.Save.SubjectPrompt;
+    c.DoNotShowPhoto = o.DoNotShowPhoto;
+    c.QuoteAtEnd = Settings.Name.QuoteAtEnd;
+    return c;
+}
+
+void SetSettingsChoices(const SettingsChoices& c) {
+    OptionsKeys& o = Settings.Options;
+    ShowToolTips = c.ShowToolTips;
+    o.ReverseSort = c.ReverseSort;
+    o.ListAtLeft = c.ListAtLeft;
+    o.RunAtStartUp = c.RunAtStartUp;
+    o.NoAutoCursor = c.NoAutoCursor;
+    o.TIME24 = c.TIME24;
+    o.ZIPLOG = c.ZIPLOG;
+    o.MoveDuplicatesToBin = c.MoveDuplicatesToBin;
+    o.OMSIZE = c.OMSIZE;
+    Settings.Save.SubjectPrompt = c.SubjectPrompt;
+    o.DoNotShowPhoto = c.DoNotShowPhoto;
+    Settings.Name.QuoteAtEnd = c.QuoteAtEnd;
+    SetAutoCursorEnabled(o.NoAutoCursor != 1);
+}
+
+void SetCustomWindowSize(int width, int height) {
+    Settings.Options.OMSIZEWIDTH = width;
+    Settings.Options.OMSIZEHEIGHT = height;
+    Settings.Options.OMSIZE = "Z";
+}
+
 void SetImageViewerPath(const std::string& path) { Settings.Graphics.ImageViewerPath = path; }
 
 void SetScreenCaptureValues(const ScreenCaptureValues& v) {

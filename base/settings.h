@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/settings_choices.h"
+
 // om-data.ini: 252 values in 18 sections, read once at start-up with a default for every key and
 // written back whole at exit and from the settings window. Each section is one member of
 // `Settings`, each key one field named by the key, so a key that stands in several sections is
@@ -207,6 +209,12 @@ void FillFolderDefaults(const std::string& programFolder);
 // The main window's size letter (OMSIZE) and its place (MainTop, MainLeft).
 void SetMainWindowSize(const std::string& letter);
 void SetMainWindowPlace(const std::string& top, const std::string& left);
+// The settings window's twelve options as Settings (and the tooltips' and the auto cursor's
+// switches of toolkit/dialog.h) hold them; setting them switches tooltips and the cursor at once.
+SettingsChoices CurrentSettingsChoices();
+void SetSettingsChoices(const SettingsChoices& choices);
+// The Custom Window Size dialog's size for the next start: OMSIZE becomes "Z".
+void SetCustomWindowSize(int width, int height);
 // The graphics viewer the screen capture and the settings window use ([Graphics] Program).
 void SetImageViewerPath(const std::string& path);
 // The capture dialog's values ([Save] LastScreenCapFolder to ScreenCapOption).

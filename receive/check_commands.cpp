@@ -86,7 +86,7 @@ int AccountsGridClick(GridNotifyRecord* record) {
         if (record->column == 2 && !Pop3WaitInProgress()) CountAllAccounts();
         return 0;
     case GN_PAINT_DONE:
-        FillAroundCells(record, Settings.Colors.MainBkgColor);
+        GridFillAroundCells(record, Settings.Colors.MainBkgColor);
         return 0;
     }
     return 0;

@@ -365,7 +365,7 @@ int HeaderGridNotify(HeaderGridSide side, GridNotifyRecord* record) {
     if (!record || !side.grid) return 0;
     switch (record->code) {
     case GN_PAINT_DONE:
-        FillAroundCells(record, Settings.Colors.MainBkgColor);
+        GridFillAroundCells(record, Settings.Colors.MainBkgColor);
         return 0;
     case GN_HEADER_CLICK:
         SortOnTitle(side, record->column);

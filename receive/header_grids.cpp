@@ -161,19 +161,6 @@ int BuildKnownHeaderGrid(HWND dialog, int controlId) {
     return 0;
 }
 
-void FillAroundCells(const GridNotifyRecord* record, COLORREF color) {
-    HDC dc = reinterpret_cast<HDC>(record->value);
-    if (!dc || !record->clientRect) return;
-    const RECT& client = *record->clientRect;
-    HBRUSH brush = CreateSolidBrush(color);
-    RECT below{0, record->paintedBottom + 1, client.right, client.bottom};
-    RECT right{record->paintedRight + 1, 0, client.right, record->paintedBottom + 1};
-    FillRect(dc, &below, brush);
-    FillRect(dc, &right, brush);
-    DeleteObject(brush);
-}
-
-
 std::string HeaderPictureName(const std::string& code) {
     static const std::map<std::string, std::string> kPictures = {
         {"1", "PRI-HI1_BMP"},   {"2", "PRI-HI2_BMP"},     {"4", "PRI-LO4_BMP"},    {"5", "PRI-LO5_BMP"},

@@ -87,10 +87,6 @@ int BuildKnownHeaderGrid(HWND dialog, int controlId);
 int MainHeaderGridClick(GridNotifyRecord* record);
 int KnownHeaderGridClick(GridNotifyRecord* record);
 
-// GN_PAINT_DONE of the main window's grids: the areas right of and below the cells get the
-// colour.
-void FillAroundCells(const GridNotifyRecord* record, COLORREF color);
-
 // Shows ServerHeaderTable in the grids for the current view mode: unknown and black-listed senders
 // in the main grid, known senders ("®", "!") in the known grid, all in the main grid in mode 3.
 // Blanks the list mark (field 3) of the shown rows in the table itself, except for black-listed

@@ -110,19 +110,6 @@ constexpr CommandRow kCommands[] = {
     {.id = CmdClose, .run = Cancelled},
 };
 
-// The area of the grid window below and beside its cells takes the background colour.
-void FillAroundCells(const GridNotifyRecord* record) {
-    HDC dc = reinterpret_cast<HDC>(record->value);
-    if (!dc || !record->clientRect) return;
-    const RECT& client = *record->clientRect;
-    HBRUSH brush = CreateSolidBrush(MainBkgColor());
-    RECT below{0, record->paintedBottom + 1, client.right, client.bottom};
-    RECT right{record->paintedRight + 1, 0, client.right, record->paintedBottom + 1};
-    FillRect(dc, &below, brush);
-    FillRect(dc, &right, brush);
-    DeleteObject(brush);
-}
-
 INT_PTR CALLBACK SearchProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (IsControlColorMessage(msg))
         return AnswerControlColor(msg, wParam, lParam,
@@ -135,7 +122,7 @@ INT_PTR CALLBACK SearchProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         const auto* record = reinterpret_cast<const GridNotifyRecord*>(lParam);
         if (static_cast<int>(wParam) != Grid || !record) return FALSE;
         if (record->code == GN_ROW_CHANGE || record->code == GN_CLICK) StateOf(dlg).currentRow = record->row;
-        if (record->code == GN_PAINT_DONE) FillAroundCells(record);
+        if (record->code == GN_PAINT_DONE) GridFillAroundCells(record, MainBkgColor());
         return FALSE;
     }
     case WM_COMMAND:

@@ -74,6 +74,18 @@ void GridStripeRows(HWND grid, int lastColumn, COLORREF background, COLORREF str
     }
 }
 
+void GridFillAroundCells(const GridNotifyRecord* record, COLORREF color) {
+    HDC dc = reinterpret_cast<HDC>(record->value);
+    if (!dc || !record->clientRect) return;
+    const RECT& client = *record->clientRect;
+    HBRUSH brush = CreateSolidBrush(color);
+    RECT below{0, record->paintedBottom + 1, client.right, client.bottom};
+    RECT right{record->paintedRight + 1, 0, client.right, record->paintedBottom + 1};
+    FillRect(dc, &below, brush);
+    FillRect(dc, &right, brush);
+    DeleteObject(brush);
+}
+
 void GridSetColumns(HWND grid, const std::vector<GridColumn>& columns) {
     for (size_t i = 0; i < columns.size(); ++i) {
         const int column = static_cast<int>(i);

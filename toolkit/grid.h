@@ -28,6 +28,10 @@ void GridResetRows(HWND grid, int rows);
 // Every row's cells 1..lastColumn get the background colour, the even rows the stripe colour.
 void GridStripeRows(HWND grid, int lastColumn, COLORREF background, COLORREF stripe);
 
+// In a grid's paint notification (GN_PAINT_DONE): the part of the grid window below and beside
+// its cells is filled with the colour.
+void GridFillAroundCells(const GridNotifyRecord* record, COLORREF color);
+
 // A column as a window sets it up: its width in pixels (0 hides it) and its title, written into
 // row 0 when not empty.
 struct GridColumn {

@@ -656,7 +656,17 @@ void DrawCell(Grid& g, HDC dc, int column, int row, const RECT& rc) {
     inner.left += kTextPad;
     inner.right -= kTextPad;
     if (inner.right <= inner.left) return;
-    DrawTextA(dc, text->data(), static_cast<int>(text->size()), &inner, AlignFlags(align, valign));
+    UINT flags = AlignFlags(align, valign);
+    if (text->find('\n') != std::string::npos) {
+        // A text of several lines: its lines one under the other, the block placed as one line is.
+        flags &= ~(DT_SINGLELINE | DT_VCENTER | DT_BOTTOM | DT_END_ELLIPSIS);
+        flags |= DT_WORDBREAK;
+        RECT block = inner;
+        const int height = DrawTextA(dc, text->data(), static_cast<int>(text->size()), &block, flags | DT_CALCRECT);
+        const int room = static_cast<int>(inner.bottom - inner.top) - height;
+        if (room > 0) inner.top += valign == 0 ? 0 : valign == 2 ? room : room / 2;
+    }
+    DrawTextA(dc, text->data(), static_cast<int>(text->size()), &inner, flags);
 }
 
 // Draws the visible cells into a back buffer; the parent may draw on it between GN_PAINT_BEGIN

@@ -506,6 +506,36 @@ TEST_F(GridTest, StripeColourPaintsEvenRowsWithoutTheirOwn) {
     EXPECT_EQ(RGB(234, 234, 239), PixelAt(x, kRowHeight * 4 + 5));
 }
 
+// A cell whose text holds a line break shows its lines one under the other, centred as a whole;
+// a text of one line stays on the row's middle.
+TEST_F(GridTest, LineBreaksInACellShowItsLinesOneUnderTheOther) {
+    Fill({"", ""});
+    Send(GM_SET_ROW_HEIGHT, 48);
+    Send(GM_SET_BACK_COLOR, RGB(255, 255, 255));
+    Send(GM_SELECT_CELL, 1, 1);
+    Send(GM_SET_CELL_TEXT_COLOR, RGB(0, 0, 0));
+    Send(GM_SELECT_CELL, 1, 2);
+    Send(GM_SET_CELL_TEXT_COLOR, RGB(0, 0, 0));
+    Set(1, 1, "HH\r\nHH");
+    Set(1, 2, "HH");
+    Send(GM_REDRAW);
+    // Dark pixels in the upper and the lower third of each cell.
+    auto inked = [&](int row, int fromThird) {
+        const int top = 48 * row, left = kHeaderWidth + 2;
+        HDC dc = GetDC(grid);
+        bool dark = false;
+        for (int y = top + fromThird * 16; y < top + fromThird * 16 + 16 && !dark; ++y)
+            for (int x = left; x < left + kColumnWidth - 4 && !dark; ++x) dark = GetRValue(GetPixel(dc, x, y)) < 128;
+        ReleaseDC(grid, dc);
+        return dark;
+    };
+    EXPECT_TRUE(inked(1, 0));
+    EXPECT_TRUE(inked(1, 2));
+    EXPECT_FALSE(inked(2, 0));
+    EXPECT_FALSE(inked(2, 2));
+    EXPECT_TRUE(inked(2, 1));
+}
+
 TEST_F(GridTest, ScrollingZoomAndHiddenColumnsMoveTheCellsUnderTheMouse) {
     Send(GM_ADD_ROWS, 99);
     EXPECT_EQ(1, Send(GM_SCROLL_TO_ROW, 1, 50));
