@@ -585,6 +585,7 @@ TEST_F(SettingsWindowTest, DefaultPhotoTakesAPictureOfNinetyByNinetyAtOnceAndDef
     // Default: exactly the built-in picture, shown at once, and the dialog closes.
     EXPECT_TRUE(closedByDefault);
     EXPECT_EQ(steps[4].photoAfter, kBuiltIn) << steps[4].photoAfter.size() << " bytes";
+    EXPECT_EQ(steps[4].photoAfter.size(), 2432u);
     EXPECT_FALSE(similar(steps[4].middle, grayPixel));
     // The picker opened on the photo folder for pictures of ".jpg".
     ASSERT_FALSE(g_picks.empty());
