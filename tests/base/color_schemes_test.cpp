@@ -34,7 +34,9 @@ TEST(ColorSchemes, ColourCodesAreTidiedOrRefused) {
     for (const auto& c : cases) {
         const std::optional<std::string> code = CheckedColorCode(c.typed, kHexColorChars);
         ASSERT_EQ(code.has_value(), c.code != nullptr) << c.typed;
-        if (code) EXPECT_EQ(*code, c.code) << c.typed;
+        if (code) {
+            EXPECT_EQ(*code, c.code) << c.typed;
+        }
     }
 }
 
@@ -70,6 +72,8 @@ TEST(ColorSchemes, OnlyNineNumbersMakeAStoredScheme) {
     for (const auto& c : cases) {
         const std::optional<ColorScheme> read = ReadStoredScheme(c.text);
         ASSERT_EQ(read.has_value(), c.scheme) << c.text;
-        if (read) EXPECT_EQ(*read, counted) << c.text;
+        if (read) {
+            EXPECT_EQ(*read, counted) << c.text;
+        }
     }
 }
