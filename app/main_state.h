@@ -26,7 +26,8 @@ struct MainWindowState {
 
     int exitConfirmed = 0;  // an exit command has passed the pending-marks question
     bool trayIconShown = false;
-    HBRUSH background = nullptr;
+    HBRUSH background = nullptr;  // of backgroundColor, MainBorderColor when last painted
+    COLORREF backgroundColor = 0;
     HFONT clockFont = nullptr;
     std::shared_ptr<MainClock> clock;
 };

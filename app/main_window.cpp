@@ -157,7 +157,8 @@ void StartClock(HWND dlg, MainWindowState& state) {
 
 void BuildWindow(HWND dlg, MainWindowState& state) {
     MainWindow = dlg;
-    state.background = CreateSolidBrush(Settings.Colors.MainBorderColor);
+    state.backgroundColor = Settings.Colors.MainBorderColor;
+    state.background = CreateSolidBrush(state.backgroundColor);
     state.clockFont = CreateFontA(16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                   CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
     SetWindowTextA(dlg, state.caption.c_str());
@@ -262,6 +263,12 @@ INT_PTR CALLBACK MainWindowProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
         OnTrayMessage(dlg, lParam);
         return TRUE;
     case WM_CTLCOLORDLG:
+        // A new colour scheme brings a new border colour: the brush follows it.
+        if (state->backgroundColor != Settings.Colors.MainBorderColor) {
+            if (state->background) DeleteObject(state->background);
+            state->backgroundColor = Settings.Colors.MainBorderColor;
+            state->background = CreateSolidBrush(state->backgroundColor);
+        }
         return reinterpret_cast<INT_PTR>(state->background);
     case WM_DESTROY:
         RemoveTrayIcon(dlg);

@@ -1,4 +1,6 @@
 #include "base/text_box_dialog.h"
+#include "base/font_choice.h"
+#include "base/font_text.h"
 #include "base/paths.h"
 #include "base/settings.h"
 #include "base/shell.h"
@@ -24,18 +26,10 @@ TextBoxLook& LookOf(HWND dlg) { return *WindowState<TextBoxState>(dlg)->look; }
 
 FontKeys& Font() { return Settings.Font; }
 
-int FontHeight(int points) {
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    return height;
-}
+int FontHeight(int points) { return FontHeightForPoints(points, ScreenPixelsPerInch()); }
 
-std::string FontDescription() {
-    std::string text = Font().TextBoxFace + ", " + (Font().TextBoxSize >= 0 ? " " : "") +
-                       std::to_string(Font().TextBoxSize) + "pt " + (Font().TextBoxBold ? "Bold " : "Normal ");
-    if (Font().TextBoxItalic) text += "Italic ";
-    return text;
+std::string TextBoxFontDescription() {
+    return FontDescription(Font().TextBoxFace, Font().TextBoxSize, Font().TextBoxBold, Font().TextBoxItalic);
 }
 
 void FillDefaults(TextBoxLook& look) {
@@ -132,7 +126,7 @@ void Build(HWND dlg, TextBoxLook& look) {
     // An icon button shows a letter where its picture cannot be loaded.
     const auto iconCaption = [](int icon, const char* letter) { return SmallIcon(icon) ? "" : letter; };
     const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-    const std::string font = FontDescription(), fontColor = ColorToHex(Font().TextBoxColor),
+    const std::string font = TextBoxFontDescription(), fontColor = ColorToHex(Font().TextBoxColor),
                       start = ColorToHex(Font().TextBoxStartColor), end = ColorToHex(Font().TextBoxEndColor),
                       border = ColorToHex(look.BorderColor);
     const ControlRow controls[] = {
@@ -201,7 +195,7 @@ void PickFieldColor(HWND dlg, int field) {
 
 void PickFontOf(HWND dlg) {
     if (PickTextBoxFont(dlg) <= 0) return;
-    SetDlgItemTextA(dlg, FontText, FontDescription().c_str());
+    SetDlgItemTextA(dlg, FontText, TextBoxFontDescription().c_str());
     RenewPreview(dlg);
 }
 
@@ -296,24 +290,13 @@ int PickColor(HWND owner) {
 }
 
 int PickTextBoxFont(HWND owner) {
-    LOGFONTA font{};
-    font.lfHeight = FontHeight(Font().TextBoxSize);
-    font.lfWeight = Font().TextBoxBold ? 800 : FW_NORMAL;
-    font.lfItalic = Font().TextBoxItalic ? TRUE : FALSE;
-    font.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynA(font.lfFaceName, Font().TextBoxFace.c_str(), LF_FACESIZE);
-    CHOOSEFONTA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpLogFont = &font;
-    dialog.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
-    dialog.rgbColors = Font().TextBoxColor;
-    const int result = ChooseFontA(&dialog);
+    FontChoice font{Font().TextBoxFace, Font().TextBoxSize, Font().TextBoxBold, Font().TextBoxItalic};
+    const int result = ChooseSharedFont(owner, font, Font().TextBoxColor);
     if (result <= 0) return result;
-    Font().TextBoxFace = font.lfFaceName;
-    Font().TextBoxSize = dialog.iPointSize / 10;
-    Font().TextBoxBold = font.lfWeight >= FW_BOLD ? 1 : 0;
-    Font().TextBoxItalic = font.lfItalic ? 1 : 0;
+    Font().TextBoxFace = font.face;
+    Font().TextBoxSize = font.points;
+    Font().TextBoxBold = font.bold;
+    Font().TextBoxItalic = font.italic;
     return result;
 }
 

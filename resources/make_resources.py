@@ -359,6 +359,22 @@ def draw_colors(c):
         c.disc(x, y, 3, colour)
 
 
+def draw_font(c):
+    """A large letter on a page: choose a font."""
+    page(c, 4, 2, 27, 29)
+    c.text(16 - Canvas.text_width("A", 3) // 2, 7, "A", NAVY, 3)
+
+
+def draw_color_chart(c):
+    """Nine colour samples in a frame: the colour chart."""
+    c.rect(2, 2, 29, 29, WHITE)
+    c.frame(2, 2, 29, 29, DARK)
+    colours = (RED, ORANGE, YELLOW, GREEN, SKY, BLUE, NAVY, PINK, BROWN)
+    for i, colour in enumerate(colours):
+        x, y = 4 + (i % 3) * 8, 4 + (i // 3) * 8
+        c.rect(x, y, x + 6, y + 6, colour)
+
+
 def draw_notes(c):
     c.rect(5, 4, 26, 29, YELLOW)
     c.rect(5, 2, 26, 5, ORANGE)
@@ -451,6 +467,8 @@ def draw_extract(c):
 ICONS = {
     1024: draw_program,
     103: draw_colors,
+    104: draw_font,
+    123: draw_color_chart,
     105: draw_view_split,
     106: draw_view_unknown,
     107: draw_view_known,

@@ -154,19 +154,6 @@ void ApplyPreviewFonts() {
     state->textFont = text;
 }
 
-int FontHeightForPoints(int points, int pixelsPerInch) { return -(pixelsPerInch * points / 72); }
-
-int PointsForFontHeight(int height, int pixelsPerInch) {
-    return static_cast<int>(-height * 72.0 / pixelsPerInch + 0.5);
-}
-
-int ScreenPixelsPerInch() {
-    HDC screen = GetDC(nullptr);
-    const int l = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return l > 0 ? l : 96;
-}
-
 namespace {
 HFONT CreateFontOfPoints(int points) {
     LOGFONTA lf{};

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <string>
 
+#include "base/font_choice.h"  // ScreenPixelsPerInch
+#include "base/font_text.h"    // the font sizes of the view fonts
 #include "mailbox/viewer_state.h"
 
 // The most characters a viewer's text area holds.
@@ -35,9 +37,6 @@ void TakeBrowserViewOutcome(HWND window, const ViewerOutcome& view);
 // The view fonts: `points` at the screen's vertical resolution, face, bold and italic of [View].
 HFONT CreateViewFont();
 HFONT CreateHeaderFont();
-int FontHeightForPoints(int points, int pixelsPerInch);
-int PointsForFontHeight(int height, int pixelsPerInch);
-int ScreenPixelsPerInch();
 
 // A compose window opened from the viewer closed; answered: a message went or was stored, which
 // the viewer's outcome passes on to its opener.
