@@ -9,7 +9,7 @@
 // the digits up to the first other character; 0 when there are none.
 long long WatchNumberValue(const std::string& text);
 
-// Every blank-separated piece of the three words, upper-cased, in field order; none when
+// Every blank-separated word of the three fields, upper-cased, in field order; none when
 // anyText is 1 (every change alerts then).
 std::vector<std::string> WatchWordList(const std::array<std::string, 3>& words, int anyText);
 
