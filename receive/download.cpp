@@ -584,6 +584,9 @@ int DownloadMarkedMessages() {
 }
 
 INT_PTR DownloadButtonClick(WPARAM wParam) {
-    if (HIWORD(wParam) == 0 && !Pop3WaitInProgress()) DownloadMarkedMessages();
+    if (HIWORD(wParam) == 0 && !Pop3WaitInProgress()) {
+        DownloadMarkedMessages();
+        ShowPhotoBox();
+    }
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "receive/progress_windows.h"
 #include "receive/server_headers.h"
 #include "receive/ssl_tunnel.h"
+#include "toolkit/clock_text.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
 #include "toolkit/process.h"
@@ -417,6 +418,6 @@ int WatchPauseTimerAt(int start, int minutes, int now) {
 
 int WatchPauseTimer(int start, int minutes) {
     SYSTEMTIME time;
-    GetLocalTime(&time);
+    ReadLocalClock(time);
     return WatchPauseTimerAt(start, minutes, time.wHour * 3600 + time.wMinute * 60 + time.wSecond);
 }

@@ -86,6 +86,7 @@ void ShowConnected();
 void ShowNotConnected();
 void LogOffServer();
 DWORD WINAPI KeepAliveThread(void*);
+// The mail watch's pause on the local clock (ReadLocalClock, toolkit/clock_text.h).
 int WatchPauseTimer(int start, int minutes);
 // The same with the clock given: now is the whole seconds since local midnight.
 int WatchPauseTimerAt(int start, int minutes, int now);

@@ -69,3 +69,9 @@ void ShowSenderPhoto(const std::string& address) {
     WarnAboutPhotoSize(MainWindow, choice.Picture);
     SetPhotoBoxPicture(choice.Picture);
 }
+
+void ShowPhotoBox() {
+    if (!MainWindow) return;
+    const int id = Settings.Options.DoNotShowPhoto ? MainId::DogPicture : MainId::PhotoBox;
+    ShowWindow(GetDlgItem(MainWindow, id), SW_SHOW);
+}

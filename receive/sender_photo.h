@@ -24,3 +24,6 @@ void ResetSenderPhoto();
 void ShowSenderPhoto(const std::string& address);
 // The picture that ShowSenderPhoto shows for the address ("" for none, i.e. nothing changes).
 std::string SenderPhotoFile(const std::string& address);
+// Shows the photo box again, or the main window's picture box instead when photos are off
+// (DoNotShowPhoto): the end of a download and of a deletion on the server.
+void ShowPhotoBox();

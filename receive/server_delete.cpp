@@ -442,7 +442,10 @@ void WhiteListSelectedSender() {
 }
 
 INT_PTR DeleteButtonClick(WPARAM wParam) {
-    if (HIWORD(wParam) == 0 && !Pop3WaitInProgress()) DeleteCommand();
+    if (HIWORD(wParam) == 0 && !Pop3WaitInProgress()) {
+        DeleteCommand();
+        ShowPhotoBox();
+    }
     return 1;
 }
 

@@ -121,6 +121,18 @@ int DovecotPeer::AddMessage(const std::string& bytes) {
     return number;
 }
 
+bool DovecotPeer::RemoveMessage(int number) {
+    bool removed = false;
+    for (const char* sub : {"Maildir\\new\\", "Maildir\\cur\\"}) {
+        WIN32_FIND_DATAA fd;
+        HANDLE h = FindFirstFileA((folder_ + sub + MessageName(number) + "*").c_str(), &fd);
+        if (h == INVALID_HANDLE_VALUE) continue;
+        removed = DeleteFileA((folder_ + sub + fd.cFileName).c_str()) != FALSE || removed;
+        FindClose(h);
+    }
+    return removed;
+}
+
 // Runs a shell script of the scratch folder on the host and waits for the file it writes last.
 bool DovecotPeer::RunScript(const std::string& name, const std::string& doneFile, DWORD timeoutMs) {
     DeleteFileA((folder_ + doneFile).c_str());

@@ -37,6 +37,9 @@ public:
     // its next log-in). Returns the message's number in adding order, from 1. Use CR LF line ends
     // so that the sizes POP3 reports equal the byte counts.
     int AddMessage(const std::string& bytes);
+    // Takes a message (by its adding number) out of the Maildir, as another mail program would;
+    // a running server misses it from its next log-in on. False when it was not there.
+    bool RemoveMessage(int number);
     // Starts the server and waits until it answers on Port() (bounded). False on failure; then
     // LogText() tells why.
     bool Start(DWORD timeoutMs = 20000);
