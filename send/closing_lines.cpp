@@ -1,0 +1,3 @@
+#include "send/closing_lines.h"
+
+std::string ClosingLines() { return ""; }

@@ -1,0 +1,3 @@
+#include "send/smileys.h"
+
+void ApplySmileys(std::string&) {}
