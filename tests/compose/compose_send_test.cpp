@@ -18,6 +18,7 @@
 #include "text/text_util.h"
 #include "compose/compose_window.h"
 #include "mailbox/current_message.h"
+#include "mailbox/viewer_state.h"
 #include "contacts/address_book_window.h"
 #include "contacts/contact_photos.h"
 #include "receive/accounts.h"
@@ -333,6 +334,8 @@ TEST_F(ComposeSendTest, AReplyArrivesWithItsQuotationInItsBox) {
         "From: Bob Brown <bob@example.org>\r\nTo: ann@example.org\r\nSubject: Plans\r\n"
         "Message-ID: <m2@example.org>\r\n\r\n"
         "Shall we meet on Friday?\r\n\r\nThe station at ten.\r\n  Platform 2\r\n");
+    // The text the message viewer hands to the reply.
+    Viewing.ReplyQuoteText = "Shall we meet on Friday?\r\n\r\nThe station at ten.\r\n  Platform 2\r\n";
     BoxAnswers boxes({"OK", "OK", "OK"});
     Compose({[&](HWND d) {
                  SetDlgItemTextA(d, ComposeId::FromName, "Ann Sender");
