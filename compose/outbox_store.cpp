@@ -8,6 +8,7 @@
 #include "base/paths.h"
 #include "text/text_util.h"
 #include "compose/send_checks.h"
+#include "compose/compose_texts.h"
 #include "compose/compose_form.h"
 #include "send/outgoing_message.h"
 #include "send/themed_html.h"
@@ -54,8 +55,10 @@ bool StoreInOutbox(HWND dlg) {
     m.Body = ansi::ReplaceAll(m.Body, "[[fullname]]", ansi::EscapeHtml(m.ToName));
     m.Body = ansi::ReplaceAll(m.Body, "[[nickname]]", ansi::EscapeHtml(m.ToNick));
     int mode = BuildOutboxFile;
+    ComposeState& state = ComposeOf(dlg);
+    state.MessageTagLine = WrapTagLine(ComposeFieldText(dlg, ComposeId::TagLine));
     SaveComposeWorkingTheme(dlg);
-    const ComposeState& state = ComposeOf(dlg);
-    return BuildThemedHtml(mode, path, ComposePageText(state, m.Body), dlg, state.opening.ForwardAsPage) != 0 &&
+    return BuildThemedHtml(mode, path, ComposePageText(state, m.Body), dlg, state.opening.ForwardAsPage,
+                           &state.MessageTagLine) != 0 &&
            FileExists(path);
 }

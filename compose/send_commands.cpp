@@ -13,6 +13,7 @@
 #include "base/settings.h"
 #include "text/text_util.h"
 #include "compose/outbox_store.h"
+#include "compose/compose_texts.h"
 #include "compose/send_checks.h"
 #include "contacts/address_book.h"
 #include "compose/compose_form.h"
@@ -97,9 +98,11 @@ std::string BlindCopyListPath(HWND dlg) {
 
 // Builds `mode` into the work file and reads it back into Body; false when the builder failed.
 bool BuildIntoBody(HWND dlg, int mode) {
+    ComposeState& state = ComposeOf(dlg);
+    state.MessageTagLine = WrapTagLine(ComposeFieldText(dlg, ComposeId::TagLine));
     SaveComposeWorkingTheme(dlg);
-    const ComposeState& state = ComposeOf(dlg);
-    if (!BuildThemedHtml(mode, WorkHtml(), ComposePageText(state, M.Body), dlg, state.opening.ForwardAsPage))
+    if (!BuildThemedHtml(mode, WorkHtml(), ComposePageText(state, M.Body), dlg, state.opening.ForwardAsPage,
+                         &state.MessageTagLine))
         return false;
     std::string page;
     if (!ReadWholeFile(WorkHtml(), page)) return false;

@@ -918,6 +918,219 @@ ICONS.update({
 })
 
 
+# ---------------------------------------------------------------- smileys (animated GIF89a)
+
+def lzw_bytes(indices, min_code_size):
+    """GIF's variable-length LZW of a list of colour indices, as the data sub-blocks."""
+    clear, end = 1 << min_code_size, (1 << min_code_size) + 1
+    table = {(i,): i for i in range(clear)}
+    next_code, width = end + 1, min_code_size + 1
+    bits, nbits, out = 0, 0, bytearray()
+
+    def put(code):
+        nonlocal bits, nbits
+        bits |= code << nbits
+        nbits += width
+        while nbits >= 8:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            nbits -= 8
+
+    put(clear)
+    run = ()
+    for index in indices:
+        longer = run + (index,)
+        if longer in table:
+            run = longer
+            continue
+        put(table[run])
+        if next_code < 4096:
+            table[longer] = next_code
+            next_code += 1
+            if next_code > (1 << width) and width < 12:
+                width += 1
+        else:
+            put(clear)
+            table = {(i,): i for i in range(clear)}
+            next_code, width = end + 1, min_code_size + 1
+        run = (index,)
+    if run:
+        put(table[run])
+    put(end)
+    if nbits:
+        out.append(bits & 0xFF)
+    blocks = bytearray()
+    for i in range(0, len(out), 255):
+        chunk = out[i:i + 255]
+        blocks += bytes([len(chunk)]) + chunk
+    return bytes(blocks) + b"\x00"
+
+
+def gif_bytes(frames, delay):
+    """An animated GIF89a that loops forever: every frame whole, transparent where the canvas is."""
+    width, height = frames[0].width, frames[0].height
+    colours = sorted({p[:3] for f in frames for row in f.pixels for p in row if p[3] >= 128})
+    size_bits = max(1, (len(colours)).bit_length())
+    assert len(colours) < 256
+    palette = [(0, 0, 0)] + colours + [(0, 0, 0)] * ((1 << size_bits) - 1 - len(colours))
+    index = {c: i + 1 for i, c in enumerate(colours)}
+    out = bytearray(b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80 | (size_bits - 1), 0, 0))
+    for c in palette:
+        out += bytes(c)
+    out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"  # loop count 0: endless
+    for f in frames:
+        out += b"\x21\xF9\x04" + struct.pack("<BHB", 0x09, delay, 0) + b"\x00"  # restore to background, index 0 clear
+        out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0)
+        pixels = [index[p[:3]] if p[3] >= 128 else 0 for row in f.pixels for p in row]
+        min_code = max(2, size_bits)
+        out += bytes([min_code]) + lzw_bytes(pixels, min_code)
+    return bytes(out + b"\x3B")
+
+
+FACE = (250, 205, 40)
+FACE_EDGE = (190, 120, 20)
+FEATURE = (70, 40, 20)
+TEAR = (90, 160, 240)
+LIPS = (215, 50, 60)
+
+
+def face(c, cx=16, cy=16, r=14.5):
+    c.disc(cx, cy, r, FACE_EDGE)
+    c.disc(cx, cy, r - 1.2, FACE)
+
+
+def eyes(c, cx=16, cy=16, left_open=True, right_open=True):
+    for x, opened in ((cx - 5, left_open), (cx + 5, right_open)):
+        if opened:
+            c.rect(int(x) - 1, cy - 7, int(x), cy - 3, FEATURE)
+        else:
+            c.rect(int(x) - 2, cy - 4, int(x) + 1, cy - 4, FEATURE)
+
+
+def smile(c, cx, cy, depth, colour=FEATURE):
+    for x in range(-7, 8):
+        y = depth * (1 - (x / 7.5) ** 2)
+        c.rect(cx + x, int(round(cy + y)), cx + x, int(round(cy + y)) + 1, colour)
+
+
+def smiley_laugh(i):
+    c = Canvas(32, 32)
+    face(c)
+    eyes(c)
+    opening = [2, 3, 4, 5, 5, 4, 3, 2][i]
+    c.polygon([(9, 19), (23, 19), (20, 19 + opening + 2), (12, 19 + opening + 2)], FEATURE)
+    c.rect(12, 19, 20, 20, (255, 255, 255))
+    return c
+
+
+def smiley_sad(i):
+    c = Canvas(32, 32)
+    face(c, cy=16 + [0, 1, 1, 1, 0][i])
+    eyes(c, cy=16 + [0, 1, 1, 1, 0][i])
+    smile(c, 16, 25 + [0, 1, 1, 1, 0][i], -3)
+    return c
+
+
+def smiley_cry(i):
+    c = Canvas(32, 32)
+    face(c)
+    eyes(c)
+    smile(c, 16, 26, -3)
+    for x, start in ((11, 0), (21, 11)):
+        y = 13 + (i + start) % 22 * 17 // 22
+        c.disc(x, y, 1.6, TEAR)
+    return c
+
+
+def smiley_kiss(i):
+    c = Canvas(40, 40)
+    face(c, 18, 20, 16.5)
+    eyes(c, 18, 20)
+    c.disc(18, 29, 2.6, LIPS)
+    c.disc(18, 29, 1.0, FEATURE)
+    heart = 2 + i // 2
+    hx, hy = 28 + i // 2, 22 - i * 2
+    c.disc(hx - heart / 2, hy, heart / 2 + 0.5, LIPS)
+    c.disc(hx + heart / 2, hy, heart / 2 + 0.5, LIPS)
+    c.polygon([(hx - heart - 0.5, hy + 0.5), (hx + heart + 0.5, hy + 0.5), (hx, hy + heart + 2)], LIPS)
+    return c
+
+
+def smiley_oh(i):
+    c = Canvas(32, 32)
+    face(c)
+    eyes(c)
+    r = 1.5 + 3 * (1 - abs(i - 7) / 7)
+    c.disc(16, 23, r + 1, FEATURE)
+    c.disc(16, 23, max(r - 0.5, 0.5), (120, 30, 30))
+    return c
+
+
+def smiley_think(i):
+    c = Canvas(37, 32)
+    face(c, 15, 17, 13.5)
+    eyes(c, 15, 17)
+    c.rect(9, 25, 20, 26, FEATURE)
+    for k, (x, y, r) in enumerate(((28, 11, 1.2), (31, 7, 1.8), (34, 3, 2.4))):
+        if i > k * 2:
+            c.disc(x, y, r, (255, 255, 255))
+            c.ring(x, y, r + 0.7, 0.7, FEATURE)
+    return c
+
+
+def smiley_tongue(i):
+    c = Canvas(32, 32)
+    face(c)
+    eyes(c)
+    c.rect(9, 21, 23, 22, FEATURE)
+    length = [0, 1, 2, 3, 4, 5, 6, 6, 6, 6, 6, 6, 5, 4, 3, 2, 1, 0, 0][i]
+    if length:
+        c.rect(13, 22, 19, 22 + length, LIPS)
+        c.disc(16, 22 + length, 3, LIPS)
+    return c
+
+
+def smiley_wink(i):
+    c = Canvas(32, 32)
+    face(c)
+    eyes(c, right_open=(i == 0))
+    smile(c, 16, 20, 4)
+    return c
+
+
+# name: drawing, frames, tenths of a second... in hundredths per frame
+SMILEYS = {
+    "cry": (smiley_cry, 22, 8),
+    "kiss": (smiley_kiss, 9, 15),
+    "laugh": (smiley_laugh, 8, 10),
+    "oh": (smiley_oh, 15, 8),
+    "sad": (smiley_sad, 5, 30),
+    "think": (smiley_think, 8, 30),
+    "tongue": (smiley_tongue, 19, 8),
+    "wink": (smiley_wink, 2, 80),
+}
+
+
+def smiley_gif(name):
+    draw, count, delay = SMILEYS[name]
+    return gif_bytes([draw(i) for i in range(count)], delay)
+
+
+def smiley_source(pictures):
+    """The C++ source that holds the pictures' bytes (send/smiley_pictures.h declares them)."""
+    lines = ["// Drawn by resources/make_resources.py at build time; do not edit.",
+             '#include "send/smiley_pictures.h"', "", "namespace {"]
+    for name, data in pictures:
+        lines.append("const unsigned char k%s[%d] = {" % (name.capitalize(), len(data)))
+        for i in range(0, len(data), 20):
+            lines.append("    " + ",".join(str(b) for b in data[i:i + 20]) + ",")
+        lines.append("};")
+    lines += ["}  // namespace", "", "const BuiltInPicture BuiltInSmileyPictures[SmileyPictureCount] = {"]
+    lines += ["    {k%s, sizeof k%s}," % (name.capitalize(), name.capitalize()) for name, _ in pictures]
+    lines += ["};", ""]
+    return "\n".join(lines).encode("ascii")
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--themes":
         write_themes(sys.argv[2])
@@ -939,6 +1152,10 @@ def main():
         write("icon%d.ico" % (300 + day), ico_bytes([calendar_page(16, day), calendar_page(32, day)]))
     for name, make in BITMAPS.items():
         write(name, bmp_bytes(make()))
+    pictures = [(name, smiley_gif(name)) for name in SMILEYS]
+    for name, data in pictures:
+        write("om-smiley%s.gif" % name, data)
+    write("smiley_pictures_data.cpp", smiley_source(pictures))
 
 
 if __name__ == '__main__':

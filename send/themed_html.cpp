@@ -5,6 +5,7 @@
 
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/picture_size.h"
 #include "base/record_line.h"
 #include "base/safe_write.h"
 #include "text/text_util.h"
@@ -16,6 +17,7 @@
 #include "send/full_screen.h"
 #include "send/page_movement.h"
 #include "send/quote_boxes.h"
+#include "send/smiley_pictures.h"
 #include "send/smileys.h"
 #include "send/editor_markup.h"
 #include "send/outbox_envelope.h"
@@ -23,6 +25,7 @@
 #include "send/page_style.h"
 #include "themes/theme_file.h"
 #include "themes/theme_state.h"
+#include "toolkit/color_text.h"
 #include "toolkit/message_box.h"
 
 
@@ -78,6 +81,40 @@ std::vector<std::string> BackgroundSounds() {
     return lines;
 }
 
+QuoteBoxStyle QuotedStyle() {
+    const CurrentThemeFields& t = CurrentTheme;
+    QuoteBoxStyle s;
+    s.face = t.QuotedFace;
+    s.size = t.QuotedSize;
+    s.color = ColorToHex(t.QuotedColor);
+    s.backGroundColor = ColorToHex(t.QuotedBackGroundColor);
+    s.bold = t.QuotedBold != 0;
+    s.italic = t.QuotedItalic != 0;
+    s.border = static_cast<int>(RecordNumber(t.QuotedBorder));
+    s.picture = NamesFile(t.QuotedStationery) && FileExists(t.QuotedStationery);
+    return s;
+}
+
+// The closing lines; the logo is written afresh whenever the advertisement line is made.
+std::string MessageClosingLines(bool simpleBoxes, std::string* tagLine) {
+    const CurrentThemeFields& t = CurrentTheme;
+    ClosingLinesInput in;
+    in.mailToPicture = t.MailToPicture;
+    in.mailToPosition = t.MailToPosition;
+    in.yourAddress = OutgoingMessage.YourAddress;
+    in.homePage = t.YourHomePage;
+    in.simpleQuoteBoxes = simpleBoxes;
+    in.noAdLine = t.NoAdLine != 0;
+    in.pushAdDown = t.PushAdDown == 1;
+    in.color = ColorToHex(t.Color);
+    in.themeName = CurrentThemeName;
+    in.logoPath = AppPaths.LogoPicturePath;
+    in.programTitle = ProgramTitle;
+    if (!in.noAdLine) WriteLogoPicture();
+    std::string none;
+    return ClosingLines(in, tagLine ? *tagLine : none);
+}
+
 std::vector<std::string> EnvelopeLines() {
     const OutgoingMessageRecord& m = OutgoingMessage;
     return OutboxEnvelopeLines({m.ReplyTo, m.ToName, m.ToNick, m.ToAddress, m.YourName, m.InReplyTo, m.YourAddress,
@@ -98,18 +135,23 @@ void AppendLines(std::string& page, const std::string& text, bool links) {
 
 }  // namespace
 
-int BuildThemedHtml(int& mode, const std::string& outputPath, const std::string& text, HWND owner, bool asPage) {
+int BuildThemedHtml(int& mode, const std::string& outputPath, const std::string& text, HWND owner, bool asPage,
+                    std::string* tagLine) {
     std::string work = NormalizeBreakTags(text);
     const DocumentKind kind = DocumentKindOf(work, asPage);
     CurrentThemeFields& t = CurrentTheme;
 
-    bool fullScreen = false, richQuoteButton = false;
+    bool fullScreen = false, richQuoteButton = false, simpleBoxes = false;
     std::string fullScreenBlock;
     std::vector<std::string> tablePictures;
     if (kind.bodyPair) {
         work = ReworkTextRegion(work);
     } else {
-        if (ansi::Upper(CurrentThemeName) != "PLAIN TEXT") RunOutsideCodeBlock(work, ApplySmileys);
+        if (ansi::Upper(CurrentThemeName) != "PLAIN TEXT")
+            RunOutsideCodeBlock(work, [](std::string& t) {
+                WriteMissingSmileyImages();
+                ApplySmileys(t, AppPaths.SmileyPicturePaths);
+            });
         ProtectQuoteTags(work);
         work = JoinQuoteLineBreak(work);
         std::vector<std::string> scriptMessages;
@@ -118,9 +160,8 @@ int BuildThemedHtml(int& mode, const std::string& outputPath, const std::string&
                                     : std::nullopt;
         });
         for (const std::string& message : scriptMessages) ShowMessage(message, 64, ProgramTitle, owner);
-        bool simpleBoxes = false;
         if (include != IncludeResult::LeftAsText && ansi::Lower(work).find("<script") != std::string::npos)
-            simpleBoxes = MakeSimpleQuoteBoxes(work);
+            simpleBoxes = MakeSimpleQuoteBoxes(work, QuotedStyle());
         work = SpaceSentences(work);
         if (!simpleBoxes) fullScreen = TakeFullScreenBlock(work, fullScreenBlock);
         if (auto missing = MissingThemeFile({{t.YourStationery, "Stationery File does not exist..."},
@@ -152,9 +193,9 @@ int BuildThemedHtml(int& mode, const std::string& outputPath, const std::string&
         for (const std::string& line : BackgroundSounds()) page += line + "\r\n";
         if (fullScreen) page += FullScreenOpening();
         work = EscapeBlocksForEditing(work);
-        richQuoteButton = MakeRichQuoteBox(work);
+        richQuoteButton = MakeRichQuoteBox(work, QuotedStyle(), !fullScreen);
         if (work.size() < 2 || work.compare(work.size() - 2, 2, "\r\n") != 0) work += "\r\n";
-        work += ClosingLines();
+        work += MessageClosingLines(simpleBoxes, tagLine);
         work += HiddenTablePictures(tablePictures);
         if (fullScreen) work += FullScreenClosing(fullScreenBlock);
     } else {

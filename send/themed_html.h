@@ -15,8 +15,9 @@ enum HtmlBuildModeValue {
 
 // Builds the page of `text` in CurrentTheme and writes it to `outputPath`, replacing the file
 // only when the page is whole; `asPage` (a forward editing the received message's own page)
-// makes the text count as a complete page. 1 when written; 0 when a file the theme names is missing (told
+// makes the text count as a complete page; `tagLine` (the message's tag line, may be null) is
+// left as the page shows it. 1 when written; 0 when a file the theme names is missing (told
 // in a box owned by `owner`, nothing written) or the file cannot be written. The compose window
 // saves its working theme before it builds.
 int BuildThemedHtml(int& mode, const std::string& outputPath, const std::string& text, HWND owner,
-                    bool asPage = false);
+                    bool asPage = false, std::string* tagLine = nullptr);

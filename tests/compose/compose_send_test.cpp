@@ -18,6 +18,7 @@
 #include "text/text_util.h"
 #include "compose/compose_window.h"
 #include "mailbox/current_message.h"
+#include "mailbox/viewer_state.h"
 #include "contacts/address_book_window.h"
 #include "contacts/contact_photos.h"
 #include "receive/accounts.h"
@@ -78,6 +79,7 @@ protected:
         ProgramTitle = "Ostra Mail VOVU";
         AppPaths = AppPathSet{};
         SetPathGroup1(AppPaths, folder);
+        SetPathGroup3(AppPaths, folder);
         AppPaths.LogFilePath = folder + "om-log.txt";
         AppPaths.AddressBookPath = folder + "om-abook.dat";
         AccountFilePath = folder + "om-srv50.dat";
@@ -318,6 +320,56 @@ TEST_F(ComposeSendTest, AReplyOutsideAsciiGoesThroughTheChosenAccountWithItsName
     const std::string header = raw.substr(0, raw.find("\r\n\r\n"));
     EXPECT_TRUE(std::all_of(header.begin(), header.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         << header;
+}
+
+// A reply as the user sends it: the received text arrives quoted in its box, its lines and
+// paragraphs kept, and no quotation marker is left in either part.
+TEST_F(ComposeSendTest, AReplyArrivesWithItsQuotationInItsBox) {
+    AiosmtpdServer::Options options;
+    options.fourDigitPort = true;
+    AiosmtpdServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    AddAccount("Test Account", server.Port());
+    SetCurrentMessageText(
+        "From: Bob Brown <bob@example.org>\r\nTo: ann@example.org\r\nSubject: Plans\r\n"
+        "Message-ID: <m2@example.org>\r\n\r\n"
+        "Shall we meet on Friday?\r\n\r\nThe station at ten.\r\n  Platform 2\r\n");
+    // The text the message viewer hands to the reply.
+    Viewing.ReplyQuoteText = "Shall we meet on Friday?\r\n\r\nThe station at ten.\r\n  Platform 2\r\n";
+    BoxAnswers boxes({"OK", "OK", "OK"});
+    Compose({[&](HWND d) {
+                 SetDlgItemTextA(d, ComposeId::FromName, "Ann Sender");
+                 SetDlgItemTextA(d, ComposeId::FromAddress, "ann@example.org");
+                 Click(d, ComposeId::SendNow);
+                 return true;
+             },
+             [&](HWND d) {
+                 if (server.MessageCount() < 1 || ComposeOf(d).SendNowBusy) return false;
+                 Click(d, ComposeId::Done);
+                 return true;
+             }},
+            {.ComposeIsNewMessage = 0});
+    ASSERT_TRUE(server.WaitForMessage(1));
+
+    std::string html, plain;
+    for (const AiosmtpdServer::Part& p : server.Parts(1)) {
+        if (p.contentType == "text/html") html = p.bytes;
+        if (p.contentType == "text/plain") plain = p.bytes;
+    }
+    const size_t start = html.find("<!-- *** START Ostra Mail QUOTE *** -->"),
+                 end = html.find("<!-- *** END Ostra Mail QUOTE *** -->");
+    ASSERT_NE(start, std::string::npos) << html;
+    ASSERT_NE(end, std::string::npos) << html;
+    const std::string box = html.substr(start, end - start);
+    EXPECT_TRUE(Contains(box, "<table id=FIT_QUOTES_NN1")) << box;
+    EXPECT_TRUE(Contains(box, "Shall we meet on Friday?<br />\r\n<br />\r\nThe station at ten.<br />\r\n"
+                              "&nbsp;&nbsp;Platform 2")) << box;
+    EXPECT_TRUE(Contains(html, "sub ShowFIQuote1()")) << html;
+    for (const std::string& part : {html, plain})
+        for (const char* marker : {"[QUOTE]", "[UNQUOTE]", "[quote]", "[unquote]"})
+            EXPECT_FALSE(Contains(part, marker)) << marker << "\n" << part;
+    EXPECT_TRUE(Contains(plain, "Shall we meet on Friday?\r\n\r\nThe station at ten.")) << plain;
+    EXPECT_FALSE(Contains(plain, "Switch1")) << plain;
 }
 
 }  // namespace

@@ -12,10 +12,13 @@
 #include "mailbox/current_message.h"
 #include "receive/accounts.h"
 #include "send/mime_message.h"
+#include "send/smiley_pictures.h"
+#include "base/picture_size.h"
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
 #include "support/box_answers.h"
+#include "text/text_util.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
 #include "themes/theme_file.h"
@@ -38,21 +41,36 @@ protected:
         ProgramFolder = folder;
         AppPaths = AppPathSet{};
         SetPathGroup1(AppPaths, folder);
+        SetPathGroup3(AppPaths, folder);
         CurrentThemeName = "Default";
         PutThemeRecord(DefaultThemeRecord(folder));
         ThemeScrollbarColors = ScrollbarColorSet{};
         RunSkipFlags = {};
         asPage = false;
+        tagLine.clear();
+        ProgramTitle = "Ostra Mail VOVU";
+        OutgoingMessage.YourAddress = "ann@example.org";
         CurrentFilePath.clear();
         out = folder + "om.htm";
     }
     void TearDown() override { testing_support::DeleteTree(folder); }
 
     std::string Build(int mode, const std::string& text) {
-        EXPECT_EQ(BuildThemedHtml(mode, out, text, nullptr, asPage), 1) << text;
+        EXPECT_EQ(BuildThemedHtml(mode, out, text, nullptr, asPage, &tagLine), 1) << text;
         return FileOrMissing(out);
     }
-    std::string folder, out;
+    // The closing lines of the Default theme without a tag line: the line break and the
+    // program's line with its logo.
+    std::string Closing() const {
+        return "<br />\r\n<div align=\"center\"><img src=\"" + folder +
+               "om_data\\om_system\\omlogo.jpg\" border=\"0\" alt=\"\" align=\"middle\"> <font size=\"1\">Ostra Mail VOVU"
+               "</font></div>\r\n";
+    }
+    std::string Smiley(const char* name) const {
+        return "<img src=\"" + folder + "om_data\\om_system\\om-smiley" + name +
+               ".gif\" border=\"0\" alt=\"\" align=\"top\">";
+    }
+    std::string folder, out, tagLine;
     bool asPage = false;
 };
 
@@ -96,7 +114,8 @@ TEST_F(ThemedHtmlTest, ComposedTextBecomesAWholePageInTheTheme) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunSkipFlags = {};
-        EXPECT_EQ(Build(BuildSendNow, c.text), std::string(DefaultHead) + DefaultBody + c.middle + "</body>\r\n</html>\r\n");
+        EXPECT_EQ(Build(BuildSendNow, c.text),
+                  std::string(DefaultHead) + DefaultBody + c.middle + Closing() + "</body>\r\n</html>\r\n");
     }
 }
 
@@ -111,7 +130,7 @@ TEST_F(ThemedHtmlTest, PagesOfTheirOwnKeepWhatTheyHave) {
     // An html pair without a body pair: our head and body tag, all translations, no closing tags.
     EXPECT_EQ(Build(BuildSendNow, "<html>a.  b</html>"),
               std::string("<head>\r\n") + std::string(DefaultHead).substr(std::strlen("<html>\r\n<head>\r\n")) +
-                  DefaultBody + "<html>a.&nbsp; b</html>\r\n");
+                  DefaultBody + "<html>a.&nbsp; b</html>\r\n" + Closing());
     // A forward of a received page counts as a complete page whatever it holds.
     asPage = true;
     EXPECT_EQ(Build(BuildSendNow, "plain www.example.org"), "plain www.example.org\r\n");
@@ -203,8 +222,143 @@ TEST_F(ThemedHtmlTest, AnOutboxFileCarriesItsEnvelopeFirst) {
               "<! TO-NAME: Bob >\r\n<! TO-ADDRESS: bob\xA7" "example.org >\r\n<! FROM-NAME: Ann >\r\n"
               "<! IN-REPLY-TO: >\r\n<! FROM-ADDRESS: ann\xA7" "example.org >\r\n<! SUBJECT: For Bob >\r\n"
               "<! SMTP: Home >\r\n<! ATTACHED:  >\r\n" +
-                  std::string(DefaultHead) + DefaultBody + "x\r\n</body>\r\n</html>\r\n");
+                  std::string(DefaultHead) + DefaultBody + "x\r\n" + Closing() + "</body>\r\n</html>\r\n");
     EXPECT_EQ(OutgoingMessage.Subject, "For [[FULLNAME]]");
+}
+
+// The page's middle: from after the body tag up to "</html>".
+std::string Middle(const std::string& page) {
+    const size_t body = page.find(DefaultBody);
+    if (body == std::string::npos) return "<no body tag>\n" + page;
+    const size_t from = body + std::strlen(DefaultBody), to = page.rfind("</html>");
+    return page.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+const char* const ReplyText = "Hi Bob\r\n[QUOTE]\r\nfirst line\r\nsecond line\r\n[UNQUOTE]\r\nBye :-)\r\n"
+                              "[QUOTE]later[UNQUOTE]";
+
+TEST_F(ThemedHtmlTest, AReplyGetsItsRichQuotationBoxAndTheToggleScript) {
+    const std::string page = Build(BuildSendNow, ReplyText);
+    EXPECT_EQ(Middle(page),
+              "Hi Bob<br />\r\n"
+              "<!-- *** START Ostra Mail QUOTE *** -->\r\n"
+              "<table id=FIT_QUOTES_NN1 width=\"80%\" border=2 cellspacing=\"0\" cellpadding=\"20\" align=\"center\""
+              " valign=\"middle\" bgcolor=#F7F7F7>\r\n"
+              "<tr>\r\n"
+              "<td>\r\n"
+              "<button id=\"FIQuoteButton1\" style=\" border-right: #003F7D 3px outset; border-top: #003F7D 3px outset;"
+              " z-index: 100 background: #F7F7F7; left: 0px; border-left: #003F7D 3px outset; cursor: hand;"
+              " color: #003F7D; border-bottom: #003F7D 3px outset; font-family: Wingdings; position: relative;"
+              " top: 0px\" onclick=ShowFIQuote1()>&#0218</button>\r\n"
+              "<div id=FIQuote1 style=\"font-family:Arial; font-size:11pt; font-weight:normal; font-style:italic;"
+              " width:100%; height:110px; overflow-y:scroll; padding:10px; color:#003F7D\">\r\n"
+              "first line<br />\r\n"
+              "second line<br /></div></td></tr></table>\r\n"
+              "<!-- *** END Ostra Mail QUOTE *** -->\r\n"
+              "<br />\r\n"
+              "Bye " + Smiley("laugh") + "<br />[QUOTE]later[UNQUOTE]\r\n" + Closing() +
+                  "<script type=\"text/vbscript\">\r\n<!--\r\nDIM Switch1\r\nSwitch1=0\r\nsub ShowFIQuote1()\r\n"
+                  "On Error Resume Next\r\ndocument.body.style.visibility=\"hidden\"\r\nif Switch1 = 0 then\r\n"
+                  "  FIQuotebutton1.innerhtml = \"&#217\"\r\n  FIQuote1.style.height=\"auto\"\r\n  Switch1 = 1\r\n"
+                  "else\r\n  FIQuotebutton1.innerhtml = \"&#218\"\r\n  FIQuote1.style.height=\"110px\"\r\n"
+                  "  FIQuote1.style.overflow=\"auto\"\r\n  Switch1 = 0\r\nend if\r\n"
+                  "document.body.style.visibility=\"visible\"\r\nend sub\r\n-->\r\n</script>\r\n</body>\r\n");
+    // The plain-text part the sender makes of it holds the quotation and none of the script.
+    const std::string plain = PlainTextOfBody(page);
+    const size_t first = plain.find("first line"), second = plain.find("second line");
+    ASSERT_NE(first, std::string::npos) << plain;
+    ASSERT_NE(second, std::string::npos) << plain;
+    EXPECT_EQ(ansi::Strip(plain.substr(first + 10, second - first - 10), " \r\n"), "") << plain;
+    for (const char* gone : {"Switch1", "ShowFIQuote", "vbscript", "[QUOTE]", "Mail me"})
+        EXPECT_EQ(plain.find(gone), std::string::npos) << gone << "\n" << plain;
+}
+
+TEST_F(ThemedHtmlTest, AReplyWithAScriptGetsSimpleBoxesForEveryQuotation) {
+    CurrentTheme.YourHomePage = "<a href=\xFFhttp://example.org/\xFF>home</a><script>h()</script>";
+    const std::string box =
+        "<br /><div align=\"center\"><div STYLE=\"overflow-y:scroll; padding:10px; font-family:'Arial'; font-size:11pt;"
+        " font-weight:normal; font-style:normal; color:#003F7D; background-color:#F7F7F7; height:150px; width:80%;"
+        " padding:20px; position:relative\"align=left>";
+    // The home page's script is left out beside the text's own.
+    EXPECT_EQ(Middle(Build(BuildSendNow, std::string("<script>go()</script>\r\n") + ReplyText)),
+              "<script>go()</script><br />\r\n"
+              "Hi Bob<br />\r\n" +
+                  box + "first line<br />\r\nsecond line<br />\r\n</div></div><br />\r\n"
+                  "Bye " + Smiley("laugh") + "<br />" + box + "later</div></div>\r\n" + Closing() + "</body>\r\n");
+}
+
+TEST_F(ThemedHtmlTest, TheQuotedPictureTakesThePlaceOfTheBoxColour) {
+    const std::string picture = folder + "OM_Data\\om_Stationery\\quoted.gif";
+    WriteBytes(picture, "GIF89a");
+    CurrentTheme.QuotedStationery = picture;
+    const std::string page = Build(BuildSendNow, ReplyText);
+    EXPECT_NE(page.find("valign=\"middle\">\r\n<tr>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("bgcolor=#F7F7F7"), std::string::npos) << page;
+}
+
+TEST_F(ThemedHtmlTest, SmileysInAndOutOfCodeBlocks) {
+    EXPECT_EQ(Middle(Build(BuildSendNow, ":) hi ;-)\r\n[code]\r\n:-( as typed\r\n[/code]\r\nbye :(")), 
+              Smiley("laugh") + " hi " + Smiley("wink") +
+                  "<br /><div><textarea rows=1 cols=14>\r\n:-( as typed\r\n</textarea></div><br />\r\n"
+                  "bye " + Smiley("sad") + "\r\n" + Closing() + "</body>\r\n");
+    // Two code blocks: no smiley anywhere.
+    EXPECT_EQ(Build(BuildSendNow, ":-) [code]a[/code] [code]b[/code]").find("om-smiley"), std::string::npos);
+    // The plain theme neither shows smileys nor has their pictures written.
+    for (int i = 0; i < SmileyPictureCount; ++i) DeleteFileA(AppPaths.SmileyPicturePaths[i].c_str());
+    CurrentThemeName = "Plain Text";
+    PutThemeRecord(PlainTextThemeRecord(folder));
+    tagLine = "+++ hello +++";
+    const std::string plain = Build(BuildSendNow, "hi :-) ;-)");
+    EXPECT_NE(plain.find("hi :-) ;-)\r\n" + Closing() + "</body>"), std::string::npos) << plain;
+    EXPECT_EQ(tagLine, "");
+    for (int i = 0; i < SmileyPictureCount; ++i) EXPECT_FALSE(PathExists(AppPaths.SmileyPicturePaths[i])) << i;
+}
+
+TEST_F(ThemedHtmlTest, MissingPicturesAreWrittenAgainAndTheLogoAfresh) {
+    Build(BuildSendNow, "no smiley here");
+    for (int i = 0; i < SmileyPictureCount; ++i) {
+        const BuiltInPicture& p = BuiltInSmileyPictures[i];
+        EXPECT_EQ(FileOrMissing(AppPaths.SmileyPicturePaths[i]),
+                  std::string(reinterpret_cast<const char*>(p.bytes), p.size)) << i;
+    }
+    // A deleted picture comes back; one that is there is left as it is.
+    const std::string wink = AppPaths.SmileyPicturePaths[SmileyWink], sad = AppPaths.SmileyPicturePaths[SmileySad];
+    ASSERT_TRUE(DeleteFileA(wink.c_str()));
+    WriteBytes(sad, "mine");
+    WriteBytes(AppPaths.LogoPicturePath, "old logo");
+    Build(BuildPreview, "x ;-)");
+    EXPECT_EQ(FileOrMissing(wink).size(), BuiltInSmileyPictures[SmileyWink].size);
+    EXPECT_EQ(FileOrMissing(sad), "mine");
+    EXPECT_EQ(FileOrMissing(AppPaths.LogoPicturePath), std::string(reinterpret_cast<const char*>(LogoPicture), LogoPictureSize));
+    // Without the advertisement line the logo is not written.
+    CurrentTheme.NoAdLine = 1;
+    WriteBytes(AppPaths.LogoPicturePath, "old logo");
+    const std::string page = Build(BuildPreview, "x");
+    EXPECT_EQ(FileOrMissing(AppPaths.LogoPicturePath), "old logo");
+    EXPECT_EQ(page.find("omlogo"), std::string::npos);
+}
+
+TEST_F(ThemedHtmlTest, ClosingLinesEndTheText) {
+    const std::string mailMe = folder + "OM_Data\\om_MailMe\\write.gif";
+    WriteBytes(mailMe, "GIF89a");
+    CurrentTheme.MailToPicture = mailMe;
+    CurrentTheme.MailToPosition = "R";
+    CurrentTheme.YourHomePage = "Visit <a href=\xFFhttp://example.org/\xFF>me</a>";
+    CurrentTheme.PushAdDown = 1;
+    OutgoingMessage.YourAddress = "ann<b>@example.org";
+    tagLine = "+++ Be <b>kind</b> +++";
+    EXPECT_EQ(Middle(Build(BuildSendNow, "Text")), 
+              "Text\r\n"
+              "<div align=right><a href=\"mailto:ann&lt;b&gt;@example.org\"><img alt=\"Mail me...\" src=\"" + mailMe +
+                  "\" border=\"0\"></a></div>\r\n"
+                  "<div><font size=\"1\">Visit <a href=\"http://example.org/\">me</a></font></div>\r\n"
+                  "<div id=PushAdDown style=\"height:10000px\"> </div><br /><font face=\"MS Sans Serif\" size=\"1\""
+                  " color=#003F7D>\r\n"
+                  "<marquee style=\" top:0px; left:0px; position:relative; z-index:+1\" scrollamount=2 scrolldelay=50"
+                  " direction=left behavior=scroll width=22% >\r\n"
+                  "+++ Be {b}kind{/b} +++</marquee></font><br />\r\n" +
+                  Closing().substr(8) + "</body>\r\n");
+    EXPECT_EQ(tagLine, "+++ Be {b}kind{/b} +++");
 }
 
 std::string Bytes(size_t n, unsigned seed) {
@@ -268,19 +422,22 @@ TEST_F(ThemedHtmlTest, APageBuiltToSendNowGoesOutWithEveryFileWhole) {
 
     ASSERT_TRUE(server.WaitForMessage(1));
     const std::vector<testing_support::AiosmtpdServer::Part> parts = server.Parts(1);
-    ASSERT_EQ(parts.size(), 6u);
+    // The program's logo of the closing line goes along as the fourth picture.
+    ASSERT_EQ(parts.size(), 7u);
     EXPECT_EQ(parts[1].contentType, "text/html");
-    const std::string withIds = HtmlWithContentIds(OutgoingMessage.Body, {stationery, tune, photo});
+    const std::string withIds =
+        HtmlWithContentIds(OutgoingMessage.Body, {stationery, tune, photo, AppPaths.LogoPicturePath});
     EXPECT_NE(parts[1].bytes.find(withIds), std::string::npos) << parts[1].bytes;
     EXPECT_EQ(parts[1].bytes.find(folder), std::string::npos);
     const std::pair<std::string, std::string> embedded[] = {
-        {"OM_1_@OM", stationeryBytes}, {"OM_2_@OM", tuneBytes}, {"OM_3_@OM", photoBytes}};
-    for (size_t i = 0; i < 3; ++i) {
+        {"OM_1_@OM", stationeryBytes}, {"OM_2_@OM", tuneBytes}, {"OM_3_@OM", photoBytes},
+        {"OM_4_@OM", std::string(reinterpret_cast<const char*>(LogoPicture), LogoPictureSize)}};
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(parts[2 + i].contentId, embedded[i].first);
         EXPECT_EQ(parts[2 + i].bytes, embedded[i].second) << embedded[i].first;
     }
-    EXPECT_EQ(parts[5].fileName, "data.bin");
-    EXPECT_EQ(parts[5].bytes, attachmentBytes);
+    EXPECT_EQ(parts[6].fileName, "data.bin");
+    EXPECT_EQ(parts[6].bytes, attachmentBytes);
 }
 
 }  // namespace
