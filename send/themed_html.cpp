@@ -8,6 +8,7 @@
 #include "base/picture_size.h"
 #include "base/record_line.h"
 #include "base/safe_write.h"
+#include "base/settings.h"
 #include "text/text_util.h"
 #include "decode/link_runs.h"
 #include "decode/local_files.h"
@@ -115,6 +116,25 @@ std::string MessageClosingLines(bool simpleBoxes, std::string* tagLine) {
     return ClosingLines(in, tagLine ? *tagLine : none);
 }
 
+// How the stationery drifts; its size is read only when it moves.
+BackgroundMovement CurrentMovement() {
+    const CurrentThemeFields& t = CurrentTheme;
+    BackgroundMovement m;
+    m.moveHorizontal = t.MoveHorizontal;
+    m.moveVertical = t.MoveVertical;
+    m.stationery = NamesFile(t.YourStationery) && FileExists(t.YourStationery);
+    m.percentLeft = RecordNumber(t.YourPercentLeft);
+    m.percentTop = RecordNumber(t.YourPercentTop);
+    if (m.Moves()) {
+        std::string path = t.YourStationery, width, height;
+        int64_t size = 0;
+        GetPictureSize(path, width, height, size);
+        m.width = RecordNumber(width);
+        m.height = RecordNumber(height);
+    }
+    return m;
+}
+
 std::vector<std::string> EnvelopeLines() {
     const OutgoingMessageRecord& m = OutgoingMessage;
     return OutboxEnvelopeLines({m.ReplyTo, m.ToName, m.ToNick, m.ToAddress, m.YourName, m.InReplyTo, m.YourAddress,
@@ -143,7 +163,7 @@ int BuildThemedHtml(int& mode, const std::string& outputPath, const std::string&
 
     bool fullScreen = false, richQuoteButton = false, simpleBoxes = false;
     std::string fullScreenBlock;
-    std::vector<std::string> tablePictures;
+    TableBackgrounds tables;
     if (kind.bodyPair) {
         work = ReworkTextRegion(work);
     } else {
@@ -176,39 +196,45 @@ int BuildThemedHtml(int& mode, const std::string& outputPath, const std::string&
             ShowMessage(*missing, 32, ProgramTitle, owner);
             return 0;
         }
-        tablePictures = TableBackgroundPictures(work, fullScreenBlock);
+        const std::string quoted = NamesFile(t.QuotedStationery) ? t.QuotedStationery : "";
+        tables = TableBackgroundPictures(work, fullScreenBlock, quoted,
+                                         [](const std::string& path) { return FileExists(path); });
     }
 
     std::string page;
     if (mode == BuildOutboxFile)
         for (const std::string& line : EnvelopeLines()) page += line + "\r\n";
     if (!kind.htmlPair) page += "<html>\r\n";
+    if (fullScreen) FillFullScreenDefaults(Settings.FullScreen);
+    const FullScreenLook look = FullScreenLookOf(Settings.FullScreen);
     if (!kind.headPair) {
-        for (const std::string& line : PageHeadLines(CurrentPageStyle(), fullScreen ? FullScreenHeadLines()
-                                                                                     : std::vector<std::string>{}))
+        // A complete page has no view of its own; the theme decides whether its head gets one.
+        const bool popupHead = kind.bodyPair ? t.FullScreenFlag != 0 : fullScreen;
+        for (const std::string& line :
+             PageHeadLines(CurrentPageStyle(), popupHead ? FullScreenHeadLines() : std::vector<std::string>{}))
             page += line + "\r\n";
     }
     if (!kind.bodyPair) {
         page += BodyStartLine(CurrentPageStyle()) + "\r\n";
         for (const std::string& line : BackgroundSounds()) page += line + "\r\n";
-        if (fullScreen) page += FullScreenOpening();
+        if (fullScreen) page += FullScreenOpening(look);
         work = EscapeBlocksForEditing(work);
         richQuoteButton = MakeRichQuoteBox(work, QuotedStyle(), !fullScreen);
         if (work.size() < 2 || work.compare(work.size() - 2, 2, "\r\n") != 0) work += "\r\n";
         work += MessageClosingLines(simpleBoxes, tagLine);
-        work += HiddenTablePictures(tablePictures);
-        if (fullScreen) work += FullScreenClosing(fullScreenBlock);
+        work += HiddenTablePictures(tables);
+        if (fullScreen) work += FullScreenClosing(EscapeBlocksForEditing(fullScreenBlock));
     } else {
         CollectLocalImages(work);
     }
     work = ansi::ReplaceAll(RestoreQuoteTags(work), "\r\n", "\r");
     AppendLines(page, work, !kind.htmlPair && !kind.bodyPair);
     if (!kind.bodyPair) {
-        if (fullScreen) AppendLines(page, ansi::ReplaceAll(FullScreenScript(), "\r\n", "\r"), !kind.htmlPair);
-        if (t.MoveVertical != 0 || t.MoveHorizontal != 0 || !tablePictures.empty())
-            AppendLines(page, ansi::ReplaceAll(PageMovementScript(t.MoveVertical, t.MoveHorizontal, tablePictures),
-                                               "\r\n", "\r"),
-                        false);
+        const BackgroundMovement movement = CurrentMovement();
+        if (fullScreen)
+            AppendLines(page, ansi::ReplaceAll(FullScreenScript(look, fullScreenBlock, tables, movement), "\r\n", "\r"),
+                        !kind.htmlPair);
+        AppendLines(page, ansi::ReplaceAll(PageMovementScript(movement, tables), "\r\n", "\r"), false);
     }
     if (!kind.htmlPair) {
         if (richQuoteButton)

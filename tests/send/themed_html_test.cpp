@@ -18,9 +18,9 @@
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
 #include "support/box_answers.h"
-#include "text/text_util.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
+#include "text/text_util.h"
 #include "themes/theme_file.h"
 #include "themes/theme_state.h"
 
@@ -359,6 +359,295 @@ TEST_F(ThemedHtmlTest, ClosingLinesEndTheText) {
                   "+++ Be {b}kind{/b} +++</marquee></font><br />\r\n" +
                   Closing().substr(8) + "</body>\r\n");
     EXPECT_EQ(tagLine, "+++ Be {b}kind{/b} +++");
+
+// A GIF header of the given size, enough for the picture size reader.
+std::string GifOf(int width, int height) {
+    std::string gif = "GIF89a";
+    for (int v : {width, height}) {
+        gif += static_cast<char>(v & 0xFF);
+        gif += static_cast<char>(v >> 8);
+    }
+    return gif + std::string(20, '\0');
+}
+
+// Every occurrence of `from` replaced, for goldens that hold the temporary folder.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    return text;
+}
+
+class FullScreenPageTest : public ThemedHtmlTest {
+protected:
+    void SetUp() override {
+        ThemedHtmlTest::SetUp();
+        ProgramTitle = "Ostra Mail VOVU";
+        stationery = folder + "OM_Data\\om_Stationery\\paper.gif";
+        picture = folder + "OM_Data\\Sky.gif";
+        WriteBytes(stationery, GifOf(200, 100));
+        WriteBytes(picture, GifOf(8, 8));
+        // The [FullScreen] settings as an empty settings file leaves them.
+        FullScreenKeys& k = Settings.FullScreen;
+        k = FullScreenKeys{};
+        k.FSFace = k.FSButtonFace = "Comic Sans MS";
+        k.FSSize = k.FSButtonSize = 12;
+        k.FSBackgroundColor = k.FSButtonTextColor = 16777215;
+        k.FSButtonColor = k.FSBarBaseColor = k.FSBarFaceColor = 12632256;
+    }
+    // A reply with a "FIT_" table in its text and one in its full-screen block.
+    std::string Text() const {
+        return "Hello Bob.\r\n"
+               "<table id=FIT_SKYBOX_RN2 background=\"" + picture + "\"><tr><td>sky</td></tr></table>\r\n"
+               "[startfsbody]\r\n"
+               "Big view of www.example.org\r\n"
+               "<table id=FIT_BIGSKY_NN1\r\nbackground=\"" + picture + "\"\r\n><tr><td>big</td></tr></table>\r\n"
+               "[endfsbody]\r\n"
+               "Bye";
+    }
+    std::string stationery, picture;
+};
+
+TEST_F(FullScreenPageTest, AFullScreenMessageWithMovingTablesAsAWhole) {
+    CurrentTheme.YourStationery = stationery;
+    CurrentTheme.YourPercentLeft = "100";
+    CurrentTheme.MoveHorizontal = 2;
+    const std::string page = Build(BuildSendNow, Text());
+    // Checked by hand once: the head's pop-up lines, the open button, the text, the hidden
+    // pictures (the block's one in lower case), the hidden division with its link, the pop-up
+    // script and the page script. {F} stands for the program folder, {f} for it in lower case.
+    const std::string golden = R"PAGE(<html>
+<head>
+<meta http-equiv="Content-Type" content="text/html; charset=iso-8859-1">
+<meta name="generator" content="Ostra Mail VOVU">
+<style id="PopupStyle">
+</style>
+<script type="text/vbscript">
+<!--
+' Mini script to eliminate BASE tag Access Denied error from OE for popup scripts.
+' A base address added by the mail program makes the browser refuse the pop-up's
+' scripts; taking the href off the first BASE tag lets them run.
+' VBScript version.
+Set bs0 = document.all.tags("BASE")
+on error resume next
+bs0(0).removeAttribute "href",0
+-->
+</script>
+<style type="text/css"> body {
+ scrollbar-face-color:#C0C0C0;
+ scrollbar-base-color:#C0C0C0;
+ border-left:#FF0000 ridge 10px;
+ border-top:#FF0000 ridge 10px;
+ border-right:#FF0000 ridge 10px;
+ border-bottom:#FF0000 ridge 10px;}
+</style>
+</head>
+<body bgcolor=#FFFFFF link=#003F7D vlink=#003F7D background="{F}OM_Data\om_Stationery\paper.gif" Style="BACKGROUND-POSITION: 100% 0%; MARGIN-TOP:10px; FONT-WEIGHT:normal; FONT-SIZE: 11pt; BACKGROUND-ATTACHMENT:scroll; MARGIN-LEFT:100px; COLOR:#003F7D; MARGIN-RIGHT:100px; BACKGROUND-REPEAT:repeat-xy; FONT-STYLE:normal; FONT-FAMILY:'Arial'">
+<button id="OpenPopUp" style="font:normal 12pt 'Comic Sans MS';
+ color:#FFFFFF;
+ background:#C0C0C0;
+ border-right:#C0C0C0 3px outset;
+ border-top:#C0C0C0 3px outset;
+ border-left:#C0C0C0 3px outset;
+ border-bottom:#C0C0C0 3px outset;
+ position:absolute;
+ left:0%;
+ top:0%;
+ cursor:hand;
+ z-index:100"
+ onclick=popOpen()>
+Open
+</button>
+<br />
+<div id=main>
+Hello Bob.<br />
+<table id=FIT_SKYBOX_RN2 background="{F}OM_Data\Sky.gif"><tr><td>sky</td></tr></table><br />
+Bye
+<!-- *** Start of Ostra Mail Table Background Images *** -->
+<img id="TableBkg1" src="{F}OM_Data\Sky.gif" style="left:-2000px; top:-2000px; position:absolute">
+<img id="TableBkg2" src="{f}om_data\sky.gif" style="left:-2000px; top:-2000px; position:absolute">
+<!-- *** End of Ostra Mail Table Background Images *** -->
+
+</div>
+<div id=PopUpScreen style="visibility:hidden">
+Big view of <a href="http://www.example.org">www.example.org</a><br />
+<table id=FIT_BIGSKY_NN1
+background="{F}OM_Data\Sky.gif"
+><tr><td>big</td></tr></table></div>
+<!-- *** Start of Ostra Mail Full Screen *** -->
+<img id="bkg" style="visibility: hidden" src="">
+<div id=CloseButton style="display:none">
+<button style="font:normal 12pt 'Comic Sans MS';
+ color:#FFFFFF;
+ background:#C0C0C0;
+ border-right:#C0C0C0 3px outset;
+ border-top:#C0C0C0 3px outset;
+ border-left:#C0C0C0 3px outset;
+ border-bottom:#C0C0C0 3px outset;
+ position:relative;
+ :;
+ :;
+ cursor:hand;
+ z-index:100"
+ onclick=parent.Popup.hide()>
+Close
+</button>
+<br />
+</div>
+<script type="text/vbscript">
+<!--
+On Error Resume Next
+Dim OffsetX, OffsetY, SizeX, SizeY, Popupbody
+DIM XPos, YPos
+DIM FIT_SKYBOX_RN2H, FIT_SKYBOX_RN2V
+DIM FIT_BIGSKY_NN1H, FIT_BIGSKY_NN1V
+XPos=0
+YPos=0
+FIT_SKYBOX_RN2H=0
+FIT_SKYBOX_RN2V=0
+FIT_BIGSKY_NN1H=0
+FIT_BIGSKY_NN1V=0
+OffsetX=0
+OffsetY=0
+Set Popup=window.createPopup()
+Set PopupBody=Popup.document.body
+Set PopStyle=Popup.document.body.style
+SizeX=window.parent.screen.availwidth
+SizeY=window.parent.screen.availheight
+PopupBody.background=bkg.src
+PopStyle.overflow="auto"
+PopStyle.Color="#000000"
+PopStyle.backgroundColor="#FFFFFF"
+PopStyle.font="normal 12pt 'Comic Sans MS'"
+PopupBody.innerHtml="<div style='display:none'>"+PopupStyle.innerHtml+"</div>"+CloseButton.innerHTML+PopUpScreen.innerHtml
+sub popOpen()
+Popup.show OffsetX, OffsetY, SizeX, SizeY
+popupbody.all.FIT_BIGSKY_NN1.style.backgroundimage="URL("&TableBkg2.src&")"
+SetInterval "ScrollPU()", 64
+end sub
+Sub ScrollPU()
+On Error Resume Next
+XPos=XPos+1
+popupbody.style.backgroundPosition=XPos&" "&YPos
+FIT_SKYBOX_RN2H=FIT_SKYBOX_RN2H+2
+PopupBody.all.FIT_SKYBOX_RN2.style.backgroundPosition=FIT_SKYBOX_RN2H&" "&FIT_SKYBOX_RN2V
+FIT_BIGSKY_NN1H=FIT_BIGSKY_NN1H+1
+FIT_BIGSKY_NN1V=FIT_BIGSKY_NN1V+1
+PopupBody.all.FIT_BIGSKY_NN1.style.backgroundPosition=FIT_BIGSKY_NN1H&" "&FIT_BIGSKY_NN1V
+End Sub
+-->
+</script>
+<script type="text/vbscript">
+<!--
+DIM w, HPos, VPos, wW, wH, ScrollSwitch
+DIM FIT_SKYBOX_RN2H, FIT_SKYBOX_RN2V
+DIM FIT_BIGSKY_NN1H, FIT_BIGSKY_NN1V
+Set w=document.body
+wW=w.clientWidth
+wH=w.offsetHeight
+HPos=wW-200
+VPos=0
+ScrollSwitch=0
+FIT_SKYBOX_RN2H=0
+FIT_SKYBOX_RN2V=0
+FIT_BIGSKY_NN1H=0
+FIT_BIGSKY_NN1V=0
+SUB Window_OnLoad()
+On Error Resume Next
+FIT_SKYBOX_RN2.style.backgroundimage="URL("&TableBkg1.src&")"
+FIT_BIGSKY_NN1.style.backgroundimage="URL("&TableBkg2.src&")"
+SetInterval "MoveBG()", 128
+End Sub
+Sub MoveBG()
+On Error Resume Next
+IF ScrollSwitch = 1 THEN
+  EXIT SUB
+END IF
+HPos=HPos+1
+document.body.style.backgroundPosition=HPos&" "&VPos
+FIT_SKYBOX_RN2H=FIT_SKYBOX_RN2H+2
+FIT_SKYBOX_RN2.style.backgroundposition=FIT_SKYBOX_RN2H&" "&FIT_SKYBOX_RN2V
+End Sub
+Sub Document_onclick()
+IF ScrollSwitch = 0 THEN
+  ScrollSwitch = 1
+ELSE
+  ScrollSwitch = 0
+END IF
+END SUB
+-->
+</script>
+</body>
+</html>
+)PAGE";
+    EXPECT_EQ(Replaced(Replaced(page, folder, "{F}"), ansi::Lower(folder), "{f}"), Replaced(golden, "\n", "\r\n"));
+}
+
+TEST_F(FullScreenPageTest, TheViewNeedsBothMarkersAndStoresItsDefaults) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool on;
+    } cases[] = {
+        {"both markers", "a\r\n[StartFsBody]x[ENDFSBODY]", true},
+        {"no end marker", "a\r\n[startfsbody]x", false},
+    };
+    const FullScreenKeys fresh = Settings.FullScreen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings.FullScreen = fresh;
+        const std::string page = Build(BuildSendNow, c.text);
+        EXPECT_EQ(page.find("<button id=\"OpenPopUp\"") != std::string::npos, c.on) << page;
+        EXPECT_EQ(page.find("<style id=\"PopupStyle\">") != std::string::npos, c.on);
+        EXPECT_EQ(page.find("[startfsbody]x") != std::string::npos, !c.on);
+        const FullScreenKeys& k = Settings.FullScreen;
+        EXPECT_EQ(k.FSOpenLeftOrRight + k.FSOpenFromLeft + k.FSOpenFromLeftPerc + k.FSOpenTopOrBottom + k.FSOpenFromTop +
+                      k.FSOpenFromTopPerc + "|" + k.FSOpenText + "|" + k.FSCloseText,
+                  c.on ? "left0%top0%|Open|Close" : "||");
+        EXPECT_EQ(k.FSCLOSELeftOrRight + k.FSCLOSEFromTop, "");
+    }
+}
+
+TEST_F(FullScreenPageTest, APageOfItsOwnGetsThePopUpHeadFromTheTheme) {
+    const std::string page = "<BODY>x [startfsbody]y[endfsbody]</BODY>";
+    for (int flag : {0, 1}) {
+        CurrentTheme.FullScreenFlag = flag;
+        const std::string built = Build(BuildSendNow, page);
+        EXPECT_EQ(built.find("<meta name=\"generator\" content=\"Ostra Mail VOVU\">\r\n<style id=\"PopupStyle\">\r\n"
+                             "</style>\r\n<script type=\"text/vbscript\">\r\n") != std::string::npos,
+                  flag == 1)
+            << built;
+        EXPECT_EQ(built.find("OpenPopUp"), std::string::npos);
+        EXPECT_NE(built.find(page), std::string::npos);
+    }
+}
+
+TEST_F(FullScreenPageTest, TheStationeryMovesOnlyWhenThereIsOne) {
+    CurrentTheme.MoveHorizontal = 2;
+    EXPECT_EQ(Build(BuildSendNow, "x").find("<script"), std::string::npos);
+    CurrentTheme.YourStationery = stationery;
+    CurrentTheme.YourPercentLeft = "100";
+    const std::string page = Build(BuildSendNow, "x");
+    EXPECT_NE(page.find("\r\nx\r\n<script type=\"text/vbscript\">\r\n<!--\r\nDIM w, HPos, VPos, wW, wH, ScrollSwitch\r\n"
+                        "Set w=document.body\r\nwW=w.clientWidth\r\nwH=w.offsetHeight\r\nHPos=wW-200\r\nVPos=0\r\n"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("HPos=HPos+1\r\ndocument.body.style.backgroundPosition=HPos&\" \"&VPos\r\n"), std::string::npos);
+}
+
+TEST_F(FullScreenPageTest, ThePlainTextOfAMovingFullScreenMessageHoldsNoScript) {
+    CurrentTheme.YourStationery = stationery;
+    CurrentTheme.MoveVertical = 1;
+    const std::string withoutBlock = "Hello Bob.\r\n<table id=FIT_SKYBOX_RN2 background=\"" + picture +
+                                     "\"><tr><td>sky</td></tr></table>\r\nBye";
+    for (const std::string& text : {Text(), withoutBlock}) {
+        const std::string page = Build(BuildSendNow, text);
+        ASSERT_NE(page.find("Sub MoveBG()"), std::string::npos) << page;
+        const std::string plain = PlainTextOfBody(page);
+        EXPECT_NE(plain.find("Hello Bob."), std::string::npos) << plain;
+        EXPECT_NE(plain.find("Bye"), std::string::npos) << plain;
+        for (const char* script : {"<script", "vbscript", "Sub ", "SUB ", "DIM ", "Dim ", "SetInterval", "Popup",
+                                   "ScrollSwitch", "TableBkg", "removeAttribute", "FIT_", "-->", "OpenPopUp"})
+            EXPECT_EQ(plain.find(script), std::string::npos) << script << "\n" << plain;
+    }
 }
 
 std::string Bytes(size_t n, unsigned seed) {
