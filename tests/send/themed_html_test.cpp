@@ -18,9 +18,9 @@
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
 #include "support/box_answers.h"
+#include "text/text_util.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
-#include "text/text_util.h"
 #include "themes/theme_file.h"
 #include "themes/theme_state.h"
 
@@ -226,140 +226,6 @@ TEST_F(ThemedHtmlTest, AnOutboxFileCarriesItsEnvelopeFirst) {
     EXPECT_EQ(OutgoingMessage.Subject, "For [[FULLNAME]]");
 }
 
-// The page's middle: from after the body tag up to "</html>".
-std::string Middle(const std::string& page) {
-    const size_t body = page.find(DefaultBody);
-    if (body == std::string::npos) return "<no body tag>\n" + page;
-    const size_t from = body + std::strlen(DefaultBody), to = page.rfind("</html>");
-    return page.substr(from, to == std::string::npos ? std::string::npos : to - from);
-}
-
-const char* const ReplyText = "Hi Bob\r\n[QUOTE]\r\nfirst line\r\nsecond line\r\n[UNQUOTE]\r\nBye :-)\r\n"
-                              "[QUOTE]later[UNQUOTE]";
-
-TEST_F(ThemedHtmlTest, AReplyGetsItsRichQuotationBoxAndTheToggleScript) {
-    const std::string page = Build(BuildSendNow, ReplyText);
-    EXPECT_EQ(Middle(page),
-              "Hi Bob<br />\r\n"
-              "<!-- *** START Ostra Mail QUOTE *** -->\r\n"
-              "<table id=FIT_QUOTES_NN1 width=\"80%\" border=2 cellspacing=\"0\" cellpadding=\"20\" align=\"center\""
-              " valign=\"middle\" bgcolor=#F7F7F7>\r\n"
-              "<tr>\r\n"
-              "<td>\r\n"
-              "<button id=\"FIQuoteButton1\" style=\" border-right: #003F7D 3px outset; border-top: #003F7D 3px outset;"
-              " z-index: 100 background: #F7F7F7; left: 0px; border-left: #003F7D 3px outset; cursor: hand;"
-              " color: #003F7D; border-bottom: #003F7D 3px outset; font-family: Wingdings; position: relative;"
-              " top: 0px\" onclick=ShowFIQuote1()>&#0218</button>\r\n"
-              "<div id=FIQuote1 style=\"font-family:Arial; font-size:11pt; font-weight:normal; font-style:italic;"
-              " width:100%; height:110px; overflow-y:scroll; padding:10px; color:#003F7D\">\r\n"
-              "first line<br />\r\n"
-              "second line<br /></div></td></tr></table>\r\n"
-              "<!-- *** END Ostra Mail QUOTE *** -->\r\n"
-              "<br />\r\n"
-              "Bye " + Smiley("laugh") + "<br />[QUOTE]later[UNQUOTE]\r\n" + Closing() +
-                  "<script type=\"text/vbscript\">\r\n<!--\r\nDIM Switch1\r\nSwitch1=0\r\nsub ShowFIQuote1()\r\n"
-                  "On Error Resume Next\r\ndocument.body.style.visibility=\"hidden\"\r\nif Switch1 = 0 then\r\n"
-                  "  FIQuotebutton1.innerhtml = \"&#217\"\r\n  FIQuote1.style.height=\"auto\"\r\n  Switch1 = 1\r\n"
-                  "else\r\n  FIQuotebutton1.innerhtml = \"&#218\"\r\n  FIQuote1.style.height=\"110px\"\r\n"
-                  "  FIQuote1.style.overflow=\"auto\"\r\n  Switch1 = 0\r\nend if\r\n"
-                  "document.body.style.visibility=\"visible\"\r\nend sub\r\n-->\r\n</script>\r\n</body>\r\n");
-    // The plain-text part the sender makes of it holds the quotation and none of the script.
-    const std::string plain = PlainTextOfBody(page);
-    const size_t first = plain.find("first line"), second = plain.find("second line");
-    ASSERT_NE(first, std::string::npos) << plain;
-    ASSERT_NE(second, std::string::npos) << plain;
-    EXPECT_EQ(ansi::Strip(plain.substr(first + 10, second - first - 10), " \r\n"), "") << plain;
-    for (const char* gone : {"Switch1", "ShowFIQuote", "vbscript", "[QUOTE]", "Mail me"})
-        EXPECT_EQ(plain.find(gone), std::string::npos) << gone << "\n" << plain;
-}
-
-TEST_F(ThemedHtmlTest, AReplyWithAScriptGetsSimpleBoxesForEveryQuotation) {
-    CurrentTheme.YourHomePage = "<a href=\xFFhttp://example.org/\xFF>home</a><script>h()</script>";
-    const std::string box =
-        "<br /><div align=\"center\"><div STYLE=\"overflow-y:scroll; padding:10px; font-family:'Arial'; font-size:11pt;"
-        " font-weight:normal; font-style:normal; color:#003F7D; background-color:#F7F7F7; height:150px; width:80%;"
-        " padding:20px; position:relative\"align=left>";
-    // The home page's script is left out beside the text's own.
-    EXPECT_EQ(Middle(Build(BuildSendNow, std::string("<script>go()</script>\r\n") + ReplyText)),
-              "<script>go()</script><br />\r\n"
-              "Hi Bob<br />\r\n" +
-                  box + "first line<br />\r\nsecond line<br />\r\n</div></div><br />\r\n"
-                  "Bye " + Smiley("laugh") + "<br />" + box + "later</div></div>\r\n" + Closing() + "</body>\r\n");
-}
-
-TEST_F(ThemedHtmlTest, TheQuotedPictureTakesThePlaceOfTheBoxColour) {
-    const std::string picture = folder + "OM_Data\\om_Stationery\\quoted.gif";
-    WriteBytes(picture, "GIF89a");
-    CurrentTheme.QuotedStationery = picture;
-    const std::string page = Build(BuildSendNow, ReplyText);
-    EXPECT_NE(page.find("valign=\"middle\">\r\n<tr>"), std::string::npos) << page;
-    EXPECT_EQ(page.find("bgcolor=#F7F7F7"), std::string::npos) << page;
-}
-
-TEST_F(ThemedHtmlTest, SmileysInAndOutOfCodeBlocks) {
-    EXPECT_EQ(Middle(Build(BuildSendNow, ":) hi ;-)\r\n[code]\r\n:-( as typed\r\n[/code]\r\nbye :(")), 
-              Smiley("laugh") + " hi " + Smiley("wink") +
-                  "<br /><div><textarea rows=1 cols=14>\r\n:-( as typed\r\n</textarea></div><br />\r\n"
-                  "bye " + Smiley("sad") + "\r\n" + Closing() + "</body>\r\n");
-    // Two code blocks: no smiley anywhere.
-    EXPECT_EQ(Build(BuildSendNow, ":-) [code]a[/code] [code]b[/code]").find("om-smiley"), std::string::npos);
-    // The plain theme neither shows smileys nor has their pictures written.
-    for (int i = 0; i < SmileyPictureCount; ++i) DeleteFileA(AppPaths.SmileyPicturePaths[i].c_str());
-    CurrentThemeName = "Plain Text";
-    PutThemeRecord(PlainTextThemeRecord(folder));
-    tagLine = "+++ hello +++";
-    const std::string plain = Build(BuildSendNow, "hi :-) ;-)");
-    EXPECT_NE(plain.find("hi :-) ;-)\r\n" + Closing() + "</body>"), std::string::npos) << plain;
-    EXPECT_EQ(tagLine, "");
-    for (int i = 0; i < SmileyPictureCount; ++i) EXPECT_FALSE(PathExists(AppPaths.SmileyPicturePaths[i])) << i;
-}
-
-TEST_F(ThemedHtmlTest, MissingPicturesAreWrittenAgainAndTheLogoAfresh) {
-    Build(BuildSendNow, "no smiley here");
-    for (int i = 0; i < SmileyPictureCount; ++i) {
-        const BuiltInPicture& p = BuiltInSmileyPictures[i];
-        EXPECT_EQ(FileOrMissing(AppPaths.SmileyPicturePaths[i]),
-                  std::string(reinterpret_cast<const char*>(p.bytes), p.size)) << i;
-    }
-    // A deleted picture comes back; one that is there is left as it is.
-    const std::string wink = AppPaths.SmileyPicturePaths[SmileyWink], sad = AppPaths.SmileyPicturePaths[SmileySad];
-    ASSERT_TRUE(DeleteFileA(wink.c_str()));
-    WriteBytes(sad, "mine");
-    WriteBytes(AppPaths.LogoPicturePath, "old logo");
-    Build(BuildPreview, "x ;-)");
-    EXPECT_EQ(FileOrMissing(wink).size(), BuiltInSmileyPictures[SmileyWink].size);
-    EXPECT_EQ(FileOrMissing(sad), "mine");
-    EXPECT_EQ(FileOrMissing(AppPaths.LogoPicturePath), std::string(reinterpret_cast<const char*>(LogoPicture), LogoPictureSize));
-    // Without the advertisement line the logo is not written.
-    CurrentTheme.NoAdLine = 1;
-    WriteBytes(AppPaths.LogoPicturePath, "old logo");
-    const std::string page = Build(BuildPreview, "x");
-    EXPECT_EQ(FileOrMissing(AppPaths.LogoPicturePath), "old logo");
-    EXPECT_EQ(page.find("omlogo"), std::string::npos);
-}
-
-TEST_F(ThemedHtmlTest, ClosingLinesEndTheText) {
-    const std::string mailMe = folder + "OM_Data\\om_MailMe\\write.gif";
-    WriteBytes(mailMe, "GIF89a");
-    CurrentTheme.MailToPicture = mailMe;
-    CurrentTheme.MailToPosition = "R";
-    CurrentTheme.YourHomePage = "Visit <a href=\xFFhttp://example.org/\xFF>me</a>";
-    CurrentTheme.PushAdDown = 1;
-    OutgoingMessage.YourAddress = "ann<b>@example.org";
-    tagLine = "+++ Be <b>kind</b> +++";
-    EXPECT_EQ(Middle(Build(BuildSendNow, "Text")), 
-              "Text\r\n"
-              "<div align=right><a href=\"mailto:ann&lt;b&gt;@example.org\"><img alt=\"Mail me...\" src=\"" + mailMe +
-                  "\" border=\"0\"></a></div>\r\n"
-                  "<div><font size=\"1\">Visit <a href=\"http://example.org/\">me</a></font></div>\r\n"
-                  "<div id=PushAdDown style=\"height:10000px\"> </div><br /><font face=\"MS Sans Serif\" size=\"1\""
-                  " color=#003F7D>\r\n"
-                  "<marquee style=\" top:0px; left:0px; position:relative; z-index:+1\" scrollamount=2 scrolldelay=50"
-                  " direction=left behavior=scroll width=22% >\r\n"
-                  "+++ Be {b}kind{/b} +++</marquee></font><br />\r\n" +
-                  Closing().substr(8) + "</body>\r\n");
-    EXPECT_EQ(tagLine, "+++ Be {b}kind{/b} +++");
-
 // A GIF header of the given size, enough for the picture size reader.
 std::string GifOf(int width, int height) {
     std::string gif = "GIF89a";
@@ -461,6 +327,8 @@ Open
 Hello Bob.<br />
 <table id=FIT_SKYBOX_RN2 background="{F}OM_Data\Sky.gif"><tr><td>sky</td></tr></table><br />
 Bye
+<br />
+<div align="center"><img src="{F}om_data\om_system\omlogo.jpg" border="0" alt="" align="middle"> <font size="1">Ostra Mail VOVU</font></div>
 <!-- *** Start of Ostra Mail Table Background Images *** -->
 <img id="TableBkg1" src="{F}OM_Data\Sky.gif" style="left:-2000px; top:-2000px; position:absolute">
 <img id="TableBkg2" src="{f}om_data\sky.gif" style="left:-2000px; top:-2000px; position:absolute">
@@ -626,7 +494,7 @@ TEST_F(FullScreenPageTest, TheStationeryMovesOnlyWhenThereIsOne) {
     CurrentTheme.YourStationery = stationery;
     CurrentTheme.YourPercentLeft = "100";
     const std::string page = Build(BuildSendNow, "x");
-    EXPECT_NE(page.find("\r\nx\r\n<script type=\"text/vbscript\">\r\n<!--\r\nDIM w, HPos, VPos, wW, wH, ScrollSwitch\r\n"
+    EXPECT_NE(page.find("Ostra Mail VOVU</font></div>\r\n<script type=\"text/vbscript\">\r\n<!--\r\nDIM w, HPos, VPos, wW, wH, ScrollSwitch\r\n"
                         "Set w=document.body\r\nwW=w.clientWidth\r\nwH=w.offsetHeight\r\nHPos=wW-200\r\nVPos=0\r\n"),
               std::string::npos)
         << page;
@@ -648,6 +516,141 @@ TEST_F(FullScreenPageTest, ThePlainTextOfAMovingFullScreenMessageHoldsNoScript) 
                                    "ScrollSwitch", "TableBkg", "removeAttribute", "FIT_", "-->", "OpenPopUp"})
             EXPECT_EQ(plain.find(script), std::string::npos) << script << "\n" << plain;
     }
+}
+
+// The page's middle: from after the body tag up to "</html>".
+std::string Middle(const std::string& page) {
+    const size_t body = page.find(DefaultBody);
+    if (body == std::string::npos) return "<no body tag>\n" + page;
+    const size_t from = body + std::strlen(DefaultBody), to = page.rfind("</html>");
+    return page.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+const char* const ReplyText = "Hi Bob\r\n[QUOTE]\r\nfirst line\r\nsecond line\r\n[UNQUOTE]\r\nBye :-)\r\n"
+                              "[QUOTE]later[UNQUOTE]";
+
+TEST_F(ThemedHtmlTest, AReplyGetsItsRichQuotationBoxAndTheToggleScript) {
+    const std::string page = Build(BuildSendNow, ReplyText);
+    EXPECT_EQ(Middle(page),
+              "Hi Bob<br />\r\n"
+              "<!-- *** START Ostra Mail QUOTE *** -->\r\n"
+              "<table id=FIT_QUOTES_NN1 width=\"80%\" border=2 cellspacing=\"0\" cellpadding=\"20\" align=\"center\""
+              " valign=\"middle\" bgcolor=#F7F7F7>\r\n"
+              "<tr>\r\n"
+              "<td>\r\n"
+              "<button id=\"FIQuoteButton1\" style=\" border-right: #003F7D 3px outset; border-top: #003F7D 3px outset;"
+              " z-index: 100 background: #F7F7F7; left: 0px; border-left: #003F7D 3px outset; cursor: hand;"
+              " color: #003F7D; border-bottom: #003F7D 3px outset; font-family: Wingdings; position: relative;"
+              " top: 0px\" onclick=ShowFIQuote1()>&#0218</button>\r\n"
+              "<div id=FIQuote1 style=\"font-family:Arial; font-size:11pt; font-weight:normal; font-style:italic;"
+              " width:100%; height:110px; overflow-y:scroll; padding:10px; color:#003F7D\">\r\n"
+              "first line<br />\r\n"
+              "second line<br /></div></td></tr></table>\r\n"
+              "<!-- *** END Ostra Mail QUOTE *** -->\r\n"
+              "<br />\r\n"
+              "Bye " + Smiley("laugh") + "<br />[QUOTE]later[UNQUOTE]\r\n" + Closing() +
+                  "<script type=\"text/vbscript\">\r\n<!--\r\nDIM Switch1\r\nSwitch1=0\r\nsub ShowFIQuote1()\r\n"
+                  "On Error Resume Next\r\ndocument.body.style.visibility=\"hidden\"\r\nif Switch1 = 0 then\r\n"
+                  "  FIQuotebutton1.innerhtml = \"&#217\"\r\n  FIQuote1.style.height=\"auto\"\r\n  Switch1 = 1\r\n"
+                  "else\r\n  FIQuotebutton1.innerhtml = \"&#218\"\r\n  FIQuote1.style.height=\"110px\"\r\n"
+                  "  FIQuote1.style.overflow=\"auto\"\r\n  Switch1 = 0\r\nend if\r\n"
+                  "document.body.style.visibility=\"visible\"\r\nend sub\r\n-->\r\n</script>\r\n</body>\r\n");
+    // The plain-text part the sender makes of it holds the quotation and none of the script.
+    const std::string plain = PlainTextOfBody(page);
+    const size_t first = plain.find("first line"), second = plain.find("second line");
+    ASSERT_NE(first, std::string::npos) << plain;
+    ASSERT_NE(second, std::string::npos) << plain;
+    EXPECT_EQ(ansi::Strip(plain.substr(first + 10, second - first - 10), " \r\n"), "") << plain;
+    for (const char* gone : {"Switch1", "ShowFIQuote", "vbscript", "[QUOTE]", "Mail me"})
+        EXPECT_EQ(plain.find(gone), std::string::npos) << gone << "\n" << plain;
+}
+
+TEST_F(ThemedHtmlTest, AReplyWithAScriptGetsSimpleBoxesForEveryQuotation) {
+    CurrentTheme.YourHomePage = "<a href=\xFFhttp://example.org/\xFF>home</a><script>h()</script>";
+    const std::string box =
+        "<br /><div align=\"center\"><div STYLE=\"overflow-y:scroll; padding:10px; font-family:'Arial'; font-size:11pt;"
+        " font-weight:normal; font-style:normal; color:#003F7D; background-color:#F7F7F7; height:150px; width:80%;"
+        " padding:20px; position:relative\"align=left>";
+    // The home page's script is left out beside the text's own.
+    EXPECT_EQ(Middle(Build(BuildSendNow, std::string("<script>go()</script>\r\n") + ReplyText)),
+              "<script>go()</script><br />\r\n"
+              "Hi Bob<br />\r\n" +
+                  box + "first line<br />\r\nsecond line<br />\r\n</div></div><br />\r\n"
+                  "Bye " + Smiley("laugh") + "<br />" + box + "later</div></div>\r\n" + Closing() + "</body>\r\n");
+}
+
+TEST_F(ThemedHtmlTest, TheQuotedPictureTakesThePlaceOfTheBoxColour) {
+    const std::string picture = folder + "OM_Data\\om_Stationery\\quoted.gif";
+    WriteBytes(picture, "GIF89a");
+    CurrentTheme.QuotedStationery = picture;
+    const std::string page = Build(BuildSendNow, ReplyText);
+    EXPECT_NE(page.find("valign=\"middle\">\r\n<tr>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("bgcolor=#F7F7F7"), std::string::npos) << page;
+}
+
+TEST_F(ThemedHtmlTest, SmileysInAndOutOfCodeBlocks) {
+    EXPECT_EQ(Middle(Build(BuildSendNow, ":) hi ;-)\r\n[code]\r\n:-( as typed\r\n[/code]\r\nbye :(")), 
+              Smiley("laugh") + " hi " + Smiley("wink") +
+                  "<br /><div><textarea rows=1 cols=14>\r\n:-( as typed\r\n</textarea></div><br />\r\n"
+                  "bye " + Smiley("sad") + "\r\n" + Closing() + "</body>\r\n");
+    // Two code blocks: no smiley anywhere.
+    EXPECT_EQ(Build(BuildSendNow, ":-) [code]a[/code] [code]b[/code]").find("om-smiley"), std::string::npos);
+    // The plain theme neither shows smileys nor has their pictures written.
+    for (int i = 0; i < SmileyPictureCount; ++i) DeleteFileA(AppPaths.SmileyPicturePaths[i].c_str());
+    CurrentThemeName = "Plain Text";
+    PutThemeRecord(PlainTextThemeRecord(folder));
+    tagLine = "+++ hello +++";
+    const std::string plain = Build(BuildSendNow, "hi :-) ;-)");
+    EXPECT_NE(plain.find("hi :-) ;-)\r\n" + Closing() + "</body>"), std::string::npos) << plain;
+    EXPECT_EQ(tagLine, "");
+    for (int i = 0; i < SmileyPictureCount; ++i) EXPECT_FALSE(PathExists(AppPaths.SmileyPicturePaths[i])) << i;
+}
+
+TEST_F(ThemedHtmlTest, MissingPicturesAreWrittenAgainAndTheLogoAfresh) {
+    Build(BuildSendNow, "no smiley here");
+    for (int i = 0; i < SmileyPictureCount; ++i) {
+        const BuiltInPicture& p = BuiltInSmileyPictures[i];
+        EXPECT_EQ(FileOrMissing(AppPaths.SmileyPicturePaths[i]),
+                  std::string(reinterpret_cast<const char*>(p.bytes), p.size)) << i;
+    }
+    // A deleted picture comes back; one that is there is left as it is.
+    const std::string wink = AppPaths.SmileyPicturePaths[SmileyWink], sad = AppPaths.SmileyPicturePaths[SmileySad];
+    ASSERT_TRUE(DeleteFileA(wink.c_str()));
+    WriteBytes(sad, "mine");
+    WriteBytes(AppPaths.LogoPicturePath, "old logo");
+    Build(BuildPreview, "x ;-)");
+    EXPECT_EQ(FileOrMissing(wink).size(), BuiltInSmileyPictures[SmileyWink].size);
+    EXPECT_EQ(FileOrMissing(sad), "mine");
+    EXPECT_EQ(FileOrMissing(AppPaths.LogoPicturePath), std::string(reinterpret_cast<const char*>(LogoPicture), LogoPictureSize));
+    // Without the advertisement line the logo is not written.
+    CurrentTheme.NoAdLine = 1;
+    WriteBytes(AppPaths.LogoPicturePath, "old logo");
+    const std::string page = Build(BuildPreview, "x");
+    EXPECT_EQ(FileOrMissing(AppPaths.LogoPicturePath), "old logo");
+    EXPECT_EQ(page.find("omlogo"), std::string::npos);
+}
+
+TEST_F(ThemedHtmlTest, ClosingLinesEndTheText) {
+    const std::string mailMe = folder + "OM_Data\\om_MailMe\\write.gif";
+    WriteBytes(mailMe, "GIF89a");
+    CurrentTheme.MailToPicture = mailMe;
+    CurrentTheme.MailToPosition = "R";
+    CurrentTheme.YourHomePage = "Visit <a href=\xFFhttp://example.org/\xFF>me</a>";
+    CurrentTheme.PushAdDown = 1;
+    OutgoingMessage.YourAddress = "ann<b>@example.org";
+    tagLine = "+++ Be <b>kind</b> +++";
+    EXPECT_EQ(Middle(Build(BuildSendNow, "Text")), 
+              "Text\r\n"
+              "<div align=right><a href=\"mailto:ann&lt;b&gt;@example.org\"><img alt=\"Mail me...\" src=\"" + mailMe +
+                  "\" border=\"0\"></a></div>\r\n"
+                  "<div><font size=\"1\">Visit <a href=\"http://example.org/\">me</a></font></div>\r\n"
+                  "<div id=PushAdDown style=\"height:10000px\"> </div><br /><font face=\"MS Sans Serif\" size=\"1\""
+                  " color=#003F7D>\r\n"
+                  "<marquee style=\" top:0px; left:0px; position:relative; z-index:+1\" scrollamount=2 scrolldelay=50"
+                  " direction=left behavior=scroll width=22% >\r\n"
+                  "+++ Be {b}kind{/b} +++</marquee></font><br />\r\n" +
+                  Closing().substr(8) + "</body>\r\n");
+    EXPECT_EQ(tagLine, "+++ Be {b}kind{/b} +++");
 }
 
 std::string Bytes(size_t n, unsigned seed) {
