@@ -107,6 +107,14 @@ protected:
         EXPECT_TRUE(run.AllRan()) << "steps left when the window closed";
         EXPECT_FALSE(run.Forced()) << "the window did not close";
     }
+    // The last step of a send: Done once the server has the message and the send is over.
+    static std::function<bool(HWND)> DoneOnceSent(const AiosmtpdServer& server) {
+        return [&server](HWND d) {
+            if (server.MessageCount() < 1 || ComposeOf(d).SendNowBusy) return false;
+            Click(d, ComposeId::Done);
+            return true;
+        };
+    }
     std::string folder;
     ComposeOutcome outcome;
     // The address book a new message opens: cancelled unless a test chooses a contact.
@@ -251,11 +259,7 @@ TEST_F(ComposeSendTest, AContactChosenInTheAddressBookGetsTheMessageAndItsGreeti
                  Click(d, ComposeId::SendNow);
                  return true;
              },
-             [&](HWND d) {
-                 if (server.MessageCount() < 1 || ComposeOf(d).SendNowBusy) return false;
-                 Click(d, ComposeId::Done);
-                 return true;
-             }});
+             DoneOnceSent(server)});
 
     EXPECT_EQ(addressBook.Openings(), 2) << "the new message's and the button's";
     EXPECT_EQ(toAddress, "bob@example.org");
@@ -298,11 +302,7 @@ TEST_F(ComposeSendTest, AReplyOutsideAsciiGoesThroughTheChosenAccountWithItsName
                  Click(d, ComposeId::SendNow);
                  return true;
              },
-             [&](HWND d) {
-                 if (server.MessageCount() < 1 || ComposeOf(d).SendNowBusy) return false;
-                 Click(d, ComposeId::Done);
-                 return true;
-             }},
+             DoneOnceSent(server)},
             {.ComposeIsNewMessage = 0});
 
     EXPECT_EQ(toName, "J\xFCrgen M\xFCller");
@@ -343,11 +343,7 @@ TEST_F(ComposeSendTest, AReplyArrivesWithItsQuotationInItsBox) {
                  Click(d, ComposeId::SendNow);
                  return true;
              },
-             [&](HWND d) {
-                 if (server.MessageCount() < 1 || ComposeOf(d).SendNowBusy) return false;
-                 Click(d, ComposeId::Done);
-                 return true;
-             }},
+             DoneOnceSent(server)},
             {.ComposeIsNewMessage = 0});
     ASSERT_TRUE(server.WaitForMessage(1));
 
