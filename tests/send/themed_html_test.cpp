@@ -457,6 +457,8 @@ TEST_F(FullScreenPageTest, TheViewNeedsBothMarkersAndStoresItsDefaults) {
     } cases[] = {
         {"both markers", "a\r\n[StartFsBody]x[ENDFSBODY]", true},
         {"no end marker", "a\r\n[startfsbody]x", false},
+        // A text with a script gets simple quotation boxes, and then no view.
+        {"a script in the text", "<script>go()</script>\r\n[QUOTE]q[UNQUOTE]\r\n[startfsbody]x[endfsbody]", false},
     };
     const FullScreenKeys fresh = Settings.FullScreen;
     for (const Case& c : cases) {
