@@ -38,7 +38,10 @@ ControlRow* Find(std::vector<ControlRow>& places, int id) {
 
 MainWindowSizeChoice ChooseMainWindowSize(const std::string& letter, int customWidth, int customHeight,
                                           int screenWidth, int screenHeight) {
-    if (letter == "Z") return {"Z", customWidth, customHeight};
+    // A custom width or height of 0 (or a damaged one below it) means the screen's, as the custom
+    // size dialog shows it: never a window without width or height.
+    if (letter == "Z")
+        return {"Z", customWidth > 0 ? customWidth : screenWidth, customHeight > 0 ? customHeight : screenHeight};
     for (int i = IndexOfLetter(letter.empty() ? 'F' : letter[0]); i >= 0; --i) {
         const LetterSize& s = kLetterSizes[i];
         if (s.width <= screenWidth && s.height <= screenHeight) return {std::string(1, s.letter), s.width, s.height};

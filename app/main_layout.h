@@ -14,7 +14,8 @@ struct MainWindowSizeChoice {
 };
 // "A" to "K" are fixed sizes, "Z" the custom width and height. While a letter's size is wider or
 // higher than the screen the letter is lowered; below "A" the size is 800 x 600 "A". "Z" is
-// never lowered; any other text counts as "F".
+// never lowered, and a custom width or height not above 0 is the screen's; any other text counts
+// as "F".
 MainWindowSizeChoice ChooseMainWindowSize(const std::string& letter, int customWidth, int customHeight,
                                           int screenWidth, int screenHeight);
 

@@ -29,6 +29,8 @@ TEST(MainWindowSize, TheLetterIsLoweredUntilTheSizeFitsTheScreen) {
         {"B", 0, 0, 1000, 700, "A", 800, 600},
         {"Z", 900, 700, 1280, 1024, "Z", 900, 700},
         {"Z", 2000, 1500, 1280, 1024, "Z", 2000, 1500},  // a custom size is never lowered
+        {"Z", 0, 700, 1280, 1024, "Z", 1280, 700},       // 0, or less, is the screen's
+        {"Z", 900, -5, 1280, 1024, "Z", 900, 1024},
         {"K", 0, 0, 1920, 1440, "K", 1920, 1440},
         {"", 0, 0, 1920, 1440, "F", 1280, 1024},
     };
