@@ -280,7 +280,7 @@ TEST(CreateBrowserWindow, WithNoObjectCreatableGivesZeroAndLeavesTheOutObject) {
 
 // The system's browser object: with every bar set it comes back to the caller; an object that
 // refuses a bar (Wine's refuses TOOLBAR) is released and the caller's object stays as it was.
-TEST(CreateBrowserWindow, GivesTheSystemsBrowserWithItsBarsSetOrLeavesTheOutObject) {
+TEST(SystemBrowserObject, CreateBrowserWindowGivesItWithItsBarsSetOrLeavesTheOutObject) {
     OleInitialize(nullptr);
     RecordingObject earlier;
     IDispatch* browser = &earlier;
@@ -314,7 +314,7 @@ TEST(CreateBrowserWindow, GivesTheSystemsBrowserWithItsBarsSetOrLeavesTheOutObje
 
 // The operations drive the system's own browser object: a put of a number shows and hides its
 // window, the gets find that window and read BUSY as 0 or -1.
-TEST(OutsideBrowser, TheSystemsBrowserObjectShowsItsWindowAndAnswersTheGets) {
+TEST(SystemBrowserObject, ShowsItsWindowAndAnswersTheGets) {
     OleInitialize(nullptr);
     CLSID id{};
     IDispatch* browser = nullptr;
