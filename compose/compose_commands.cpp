@@ -6,8 +6,6 @@
 // flag that the window's close keys read.
 void SwapSelectionCase(HWND) {}
 void InsertConversion(HWND) {}
-void InsertPicture(HWND) {}
-void InsertSmiley(HWND) {}
 void PickMessageFont(HWND) {}
 void PickStationery(HWND) {}
 void PickBackgroundMusic(HWND) {}
