@@ -21,15 +21,15 @@
 
 namespace {
 
-std::vector<std::string> g_picks;          // what the picker answers, in turn ("" cancels)
+std::vector<std::string> g_picks;  // what the picker answers, in turn ("" cancels, "?" chooses without a path)
 std::vector<FilePickerRequest> g_requests;  // what it was asked
 
 FilePickerOutcome AnswerPicker(HWND, const FilePickerRequest& request) {
     g_requests.push_back(request);
     FilePickerOutcome out;
     if (g_picks.empty()) return out;
-    out.Path = g_picks.front();
-    out.Selected = !out.Path.empty();
+    out.Path = g_picks.front() == "?" ? "" : g_picks.front();
+    out.Selected = !g_picks.front().empty();
     g_picks.erase(g_picks.begin());
     return out;
 }
@@ -64,6 +64,7 @@ public:
         ASSERT_TRUE(testing_support::WriteBytes(narrow, testing_support::BitmapFileBytes(80, 600, RGB(200, 0, 0), RGB(0, 0, 0))));
         g_picks.clear();
         g_requests.clear();
+        FilePicker = FilePickerState{};
         SetPicturePicker(AnswerPicker);
     }
     void TearDown() override {
@@ -263,6 +264,71 @@ TEST_F(PictureInsertTest, ThePlainTextQuestionAndTheSmiley) {
     ASSERT_EQ(g_requests.size(), 1u);
     EXPECT_EQ(g_requests[0].Path, program.Path() + "last.gif");
     EXPECT_EQ(Settings.Name.YourSmiley, wide);
+}
+
+TEST_F(PictureInsertTest, NothingGoesInWhenCancelledWithoutAPathOrPastNumber99) {
+    std::string thumbs, popups;
+    for (int n = 1; n <= 99; ++n) {
+        thumbs += "<img id=\"om_thumb" + TwoDigits(n) + "\">";
+        popups += "<!-- Start of Lightbox" + TwoDigits(n) + " -->";
+    }
+    struct Case {
+        const char* name;
+        std::string pick;  // what the picker answers: "" nothing chosen
+        std::string text;
+        std::function<void(HWND)> dialog;
+        std::vector<std::string> boxes;
+    };
+    const auto lightboxThen = [](int button) {
+        return [button](HWND w) {
+            ModalDriver lightbox(LightboxId::Ok, [button](HWND b) { SendClick(b, button); }, 8000);
+            Check(w, PictureId::Lightbox);
+            for (int i = 0; i < 400 && !lightbox.Seen(); ++i) Sleep(20);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"picker cancelled", "", "a", [](HWND w) { SendClick(w, PictureId::Ok); }, {}},
+        {"chosen without a path", "?", "a", [](HWND w) { SendClick(w, PictureId::Ok); }, {}},
+        {"Cancel", wide, "a", [](HWND w) { SendClick(w, PictureId::Cancel); }, {}},
+        {"Esc", wide, "a", [](HWND w) { PostMessageA(w, WM_COMMAND, CmdClose, 0); }, {}},
+        {"pop-up dialog cancelled", wide, "a", lightboxThen(LightboxId::Cancel), {}},
+        {"thumbnail 100", wide, thumbs, [](HWND w) { Check(w, PictureId::Thumbnail); }, {NoMoreThumbnailsText}},
+        {"pop-up 100", wide, popups, lightboxThen(LightboxId::Ok), {NoMorePopupsText}},
+    };
+    for (const Case& c : cases) {
+        g_picks = {c.pick};
+        BoxAnswers boxes;
+        std::string text;
+        Compose({[&](HWND d) { text = Insert(d, c.text, c.dialog); }});
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_EQ(boxes.Texts(), c.boxes) << c.name;
+    }
+}
+
+TEST_F(PictureInsertTest, ThePopUpDialogsLightboxBoxLeadsBackToThePictureDialog) {
+    g_picks = {wide};
+    int pictureDialogs = 0;
+    std::string text;
+    Compose({[&](HWND d) {
+        text = Insert(d, "", [&](HWND w) {
+            ++pictureDialogs;
+            ModalDriver lightbox(LightboxId::Ok, [](HWND b) {
+                CheckDlgButton(b, LightboxId::Lightbox, BST_UNCHECKED);
+                SendClick(b, LightboxId::Lightbox);
+            }, 8000);
+            Check(w, PictureId::Lightbox);
+            for (int i = 0; i < 400 && !lightbox.Seen(); ++i) Sleep(20);
+            // Back in the picture dialog: this time as an element.
+            HWND again = nullptr;
+            for (int i = 0; i < 400 && !(again = ModalDriver::Find(PictureId::Ok)); ++i) Sleep(20);
+            if (!again) return;
+            ++pictureDialogs;
+            CheckDlgButton(again, PictureId::Lightbox, BST_UNCHECKED);
+            SendClick(again, PictureId::Ok);
+        });
+    }});
+    EXPECT_EQ(pictureDialogs, 2);
+    EXPECT_EQ(text.rfind("<img src=\"" + wide + "\" width=640px height=480px", 0), 0u) << text;
 }
 
 }  // namespace
