@@ -172,12 +172,10 @@ struct PictureDialogState {
 
 void BuildPictureDialog(HWND dlg) {
     const std::string name = P.File.substr(P.File.find_last_of('\\') == std::string::npos ? 0 : P.File.find_last_of('\\') + 1);
-    constexpr DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     constexpr DWORD digits = ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP;
     const auto combo = [](int id, int x, int y, int w) {
         return ControlRow{id, ControlKind::Other, "", x, y, w, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, false, "ComboBox"};
     };
-    (void)list;
     const ControlRow rows[] = {
         {Heading, ControlKind::Label, "PICTURE PROPERTIES", 5, 4, 202, 9, SS_CENTER},
         {4502, ControlKind::Label, "File Name", 7, 17, 50, 9},

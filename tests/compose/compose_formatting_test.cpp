@@ -29,8 +29,6 @@
 
 namespace {
 
-using Step = std::function<void(HWND)>;
-
 void SendClick(HWND dlg, int id) {
     SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
 }
