@@ -4,19 +4,8 @@
 
 // These commands are still to come; until then each does nothing, apart from the editor size
 // flag that the window's close keys read.
-void AlignSelection(HWND, int) {}
-void MakeSelectionBold(HWND) {}
-void MakeSelectionItalic(HWND) {}
-void MakeSelectionUnderlined(HWND) {}
-void InsertLineBreak(HWND) {}
-void InsertNoBreakSpace(HWND) {}
-void InsertHorizontalRule(HWND) {}
-void IndentSelection(HWND) {}
-void MakeList(HWND) {}
 void SwapSelectionCase(HWND) {}
 void InsertConversion(HWND) {}
-void InsertPicture(HWND) {}
-void InsertSmiley(HWND) {}
 void PickMessageFont(HWND) {}
 void PickStationery(HWND) {}
 void PickBackgroundMusic(HWND) {}
