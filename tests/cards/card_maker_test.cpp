@@ -436,6 +436,6 @@ TEST_F(CardMakerTest, TestShowsTheFullPageAndDoneKeepsTheCard) {
     EXPECT_TRUE(Has(Card(), "\r\nURL=http://example.com/x.mp3\r\n"));
     const testing_support::ChromiumRun run = testing_support::ShowInChromium(
         folder + "OM_Data\\OM_System\\", AppPaths.CardPagePath.substr(AppPaths.CardPagePath.rfind('\\') + 1),
-        "card-maker-full", testing_support::TestProgramFolder() + "card-maker-full.png", true);
+        "card-maker-full", "card-maker-full.png", true);
     EXPECT_TRUE(run.finished) << run.errors;
 }
