@@ -3,6 +3,7 @@
 #include "accessories/browser_host.h"
 #include "accessories/picker_window.h"
 #include "accessories/file_picker.h"
+#include "cards/card_maker.h"
 #include "base/file_pick.h"
 #include "contacts/default_photo.h"
 #include "app/file_types.h"
@@ -293,6 +294,15 @@ void ProgramMain() {
         request.outsidePage = source == PageSource::Outside;
         ShowBrowserView(owner, request);
     });
+    // The card maker's pane shows its pages through the browser host; the card is the user's own.
+    SetCardPaneBrowser({[](HWND pane) { return BindHostedBrowser(pane, false); },
+                        [](IDispatch* browser, const wchar_t* method, const std::string& argument) {
+                            if (!browser) return;
+                            VARIANT arg = TextArgument(argument);
+                            CallByName(browser, method, DISPATCH_METHOD,
+                                       argument.empty() ? std::span<const VARIANT>{} : std::span<const VARIANT>(&arg, 1));
+                            VariantClear(&arg);
+                        }});
     // The theme editor's Cancel shows the restored theme in the open compose window.
     SetThemeRestoredFollower(RefreshComposeThemeFields);
     OpenMainWindow(nullptr, DeleteStartMarker);
