@@ -24,8 +24,6 @@ void PickBackgroundSound(HWND) {}
 void PickMailMePicture(HWND) {}
 void PickBlindCopyAddresses(HWND) {}
 void AttachFiles(HWND) {}
-void ShowFindDialog(HWND) {}
-void ShowFindReplaceDialog(HWND) {}
 void ImportTextFile(HWND) {}
 void LoadLetterFile(HWND) {}
 void PreviewInBrowser(HWND) {}
