@@ -14,7 +14,6 @@ void InsertHorizontalRule(HWND) {}
 void IndentSelection(HWND) {}
 void MakeList(HWND) {}
 void SwapSelectionCase(HWND) {}
-void InsertConversion(HWND) {}
 void InsertPicture(HWND) {}
 void InsertSmiley(HWND) {}
 void PickMessageFont(HWND) {}
