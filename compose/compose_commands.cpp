@@ -13,7 +13,6 @@ void InsertNoBreakSpace(HWND) {}
 void InsertHorizontalRule(HWND) {}
 void IndentSelection(HWND) {}
 void MakeList(HWND) {}
-void SwapSelectionCase(HWND) {}
 void InsertPicture(HWND) {}
 void InsertSmiley(HWND) {}
 void PickMessageFont(HWND) {}
@@ -35,9 +34,6 @@ void OpenInboxFromCompose(HWND) {}
 void OpenOutboxFromCompose(HWND) {}
 void EditComposeTheme(HWND) {}
 void RunTagLineCommand(HWND) {}
-void CheckSpelling(HWND) {}
-void RecordVoiceMessage(HWND) {}
-void ReadComposeTextAloud(HWND) {}
 void EnlargeEditor(HWND dlg) { ComposeOf(dlg).EditorEnlarged = 1; }
 void RestoreEditorSize(HWND dlg) { ComposeOf(dlg).EditorEnlarged = 0; }
 void CheckChangedScript(HWND, const std::string&, unsigned) {}
