@@ -22,21 +22,15 @@ void PickBackgroundSound(HWND) {}
 void PickMailMePicture(HWND) {}
 void PickBlindCopyAddresses(HWND) {}
 void AttachFiles(HWND) {}
-void ImportTextFile(HWND) {}
 void LoadLetterFile(HWND) {}
 void PreviewInBrowser(HWND) {}
 void RunWysiwygEditor(HWND) {}
-void StartCalendar(HWND) {}
-void RunProgramCommand(HWND) {}
 void OpenNotesFile(HWND) {}
 void OpenSendLog(HWND) {}
-void OpenInboxFromCompose(HWND) {}
 void OpenOutboxFromCompose(HWND) {}
 void EditComposeTheme(HWND) {}
 void RunTagLineCommand(HWND) {}
 void EnlargeEditor(HWND dlg) { ComposeOf(dlg).EditorEnlarged = 1; }
 void RestoreEditorSize(HWND dlg) { ComposeOf(dlg).EditorEnlarged = 0; }
-void CheckChangedScript(HWND, const std::string&, unsigned) {}
-void SelectYourTextHere(HWND) {}
 void ConfirmSenderNameChange(HWND) {}
 void NormalizeTagLineField(HWND) {}
