@@ -26,6 +26,7 @@
 #include "themes/theme_state.h"
 #include "themes/working_theme.h"
 #include "compose/compose_window.h"
+#include "compose/outside_programs.h"
 #include "base/files.h"
 #include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
@@ -37,6 +38,7 @@
 #include "receive/header_grids.h"
 #include "viewing/flag_chooser.h"
 #include "toolkit/speech.h"
+#include "viewing/mailbox_window.h"
 #include "viewing/read_aloud.h"
 #include "viewing/preview_window.h"
 #include "viewing/attachments.h"
@@ -305,6 +307,8 @@ void ProgramMain() {
                         }});
     // The theme editor's Cancel shows the restored theme in the open compose window.
     SetThemeRestoredFollower(RefreshComposeThemeFields);
+    // The compose window's Inbox command opens the mailbox window.
+    SetComposeInboxOpener(OpenMailboxWindow);
     OpenMainWindow(nullptr, DeleteStartMarker);
     ShutDown();
 }
