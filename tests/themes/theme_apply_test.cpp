@@ -8,6 +8,7 @@
 #include "base/record_line.h"
 #include "base/settings.h"
 #include "support/box_answers.h"
+#include "support/theme_editor_stand_in.h"
 #include "support/dialog_fixture.h"
 #include "support/modal_driver.h"
 #include "support/program_folder.h"
@@ -27,76 +28,8 @@ namespace Id = ThemeEditorId;
 
 namespace {
 
-// The editor's controls that the themes fill, on a plain window of their own.
-INT_PTR CALLBACK StandInProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
-    if (msg != WM_INITDIALOG) return FALSE;
-    const int edits[] = {Id::CategoryBox,      Id::NameBox,         Id::StationeryDisplay, Id::PercentLeftBox,
-                         Id::PercentTopBox,    Id::MarginLeftBox,   Id::MarginRightBox,    Id::MarginTopBox,
-                         Id::BorderWidthBox,   Id::BorderColorBox,  Id::MessageFontBox,    Id::TextColorBox,
-                         Id::BackColorBox,     Id::QuotedFontBox,   Id::QuotedTextColorBox, Id::QuotedBackColorBox,
-                         Id::QuotedPictureBox, Id::QuotedBorderBox, Id::MidiBox,           Id::MidiLoopBox,
-                         Id::WavBox,           Id::WavLoopBox,      Id::MailMeBox,         Id::HomePageBox,
-                         Id::TagFileBox,       Id::ScriptBox};
-    int y = 0;
-    for (int id : edits) AddEdit(dlg, id, "", ES_AUTOHSCROLL, 0, y++ * 2, 100, 2);
-    const int checks[] = {Id::PlaceVert,  Id::PlaceHor,     Id::PlaceBoth,   Id::PlaceNone,  Id::MoveUp,
-                          Id::MoveDown,   Id::MoveLeft,     Id::MoveRight,   Id::Fixed,      Id::Scroll,
-                          Id::ScrollBarYes, Id::ScrollBarNo, Id::MailMeRandom, Id::VCardCheck, Id::PushAdCheck,
-                          Id::NoAdCheck};
-    for (int id : checks) AddCheckBox(dlg, id, "", 120, y++ * 2, 20, 2);
-    HWND list = AddControl(dlg, "COMBOBOX", "", CBS_DROPDOWNLIST, 150, 0, 40, 60, Id::MailMePosition);
-    for (const char* entry : {"Left", "Center", "Right"}) SendMessageA(list, CB_ADDSTRING, 0, (LPARAM)entry);
-    for (int id : {Id::CategoryGrid, Id::ThemeGrid}) {
-        HWND grid = AddGrid(dlg, id, "1, 1", WS_BORDER, 200, id == Id::CategoryGrid ? 0 : 100, 150, 90);
-        GridSetColumns(grid, {{20, ""}, {120, ""}});
-    }
-    return FALSE;
-}
-
-std::string Line(ThemeRecord r) { return WriteThemeLine(r) + "\r\n"; }
-
-class ThemeApplyTest : public testing::Test {
-protected:
-    void SetUp() override {
-        testdlg::InitToolkit();
-        ASSERT_NE(REGISTEREGPCLASS("EGRID32"), 0);
-        SetAutoCursorEnabled(false);
-        MainWindow = nullptr;
-        folder = testing_support::NewTempFolderPath("thapply");
-        for (const std::string& f : {folder, folder + "OM_Data", folder + "OM_Data\\OM_System",
-                                     folder + "OM_Data\\OM_System\\OM_Temp", folder + "om_data\\om_system\\ThemePics"})
-            CreateDirectoryA(f.c_str(), nullptr);
-        ProgramFolder = folder;
-        AppPaths = AppPathSet{};
-        SetPathGroup1(AppPaths, folder);
-        SetPathGroup4(AppPaths, folder);
-        ProgramTitle = "Ostra Mail";
-        CurrentThemeName = "Default";
-        PutThemeRecord(DefaultThemeRecord(folder));
-        ThemeEditor.SelectedThemeCategory = "show all";
-        const WindowShape shape{{"", 0, 0, 400, 200, WS_POPUP, 0}, StandInProc};
-        editor = CreateModelessWindow(nullptr, shape, dummy);
-        ASSERT_TRUE(editor);
-        ThemeEditor.ThemeEditorWindow = editor;
-    }
-    void TearDown() override {
-        ThemeEditor.ThemeEditorWindow = nullptr;
-        DestroyWindow(editor);
-        testing_support::DeleteTree(folder);
-    }
-    std::string Text(int id) const { return ControlText(editor, id); }
-    bool Checked(int id) const { return IsDlgButtonChecked(editor, id) == BST_CHECKED; }
-    ThemeRecord Theme(const std::string& name, const std::string& category = "General") const {
-        ThemeRecord r = DefaultThemeRecord(folder);
-        r[TfName] = name;
-        r[TfCategory] = category;
-        return r;
-    }
-
-    std::string folder;
-    HWND editor = nullptr;
-    int dummy = 0;
-};
+using theme_stand_in::Line;
+class ThemeApplyTest : public theme_stand_in::ThemeEditorStandIn {};
 
 TEST_F(ThemeApplyTest, FillsTheEditorFromTheRecordOfTheName) {
     const std::string stationery = folder + "#A0C8F0 clouds.bmp";
