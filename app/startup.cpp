@@ -45,6 +45,8 @@
 #include "viewing/browser_view.h"
 #include "mailbox/current_message.h"
 #include "receive/server_reading.h"
+#include "send/themed_html.h"
+#include "themes/theme_apply.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
@@ -309,6 +311,13 @@ void ProgramMain() {
     SetThemeRestoredFollower(RefreshComposeThemeFields);
     // The compose window's Inbox command opens the mailbox window.
     SetComposeInboxOpener(OpenMailboxWindow);
+    // An applied or saved theme shows in the open compose window; a saved one's thumbnail is
+    // made from its sample page.
+    SetThemeAppliedFollower(RefreshComposeThemeFields);
+    SetThemeSampleBuilder([](HWND owner, const std::string& text) {
+        int mode = BuildThemeSample;
+        return BuildThemedHtml(mode, AppPaths.WorkHtmlPath, text, owner) == 1;
+    });
     OpenMainWindow(nullptr, DeleteStartMarker);
     ShutDown();
 }

@@ -17,6 +17,11 @@ struct ThemeEditorState {
     int ThemeEditorUsed = 0;
     // The theme editor window while it is open, else null.
     HWND ThemeEditorWindow = nullptr;
+    // The category chosen in the editor's category grid, shown in its title; "Show all" once the
+    // editor has opened with none.
+    std::string SelectedThemeCategory;
+    // 1 while the editor's View builds and shows its sample page: a second View does nothing.
+    int ThemePreviewBusy = 0;
 };
 extern ThemeEditorState ThemeEditor;
 

@@ -1,0 +1,3 @@
+#include "themes/theme_scrollbar_dialog.h"
+
+ThemeScrollbarOutcome ShowThemeScrollbarDialog(HWND, const ThemeScrollbarRequest&) { return {}; }
