@@ -186,3 +186,70 @@ TEST(WizardImagePage, EmptyWidthsAndPaddingsBecomeZeroInTheSettings) {
     EXPECT_EQ(w.Width[12], "0");
     EXPECT_EQ(w.Padding[0], "0");
 }
+
+TEST(WizardSlideShowPage, GoldenPagesOverSettings) {
+    const std::vector<std::string> three = {"C:\\pics\\main.jpg", "C:\\pics\\f2.jpg", "C:\\pics\\f5.png"};
+    struct PageCase {
+        const char* golden;
+        std::vector<std::string> slides;
+        std::function<void(WizardSettingsValues&, WizardPageInput&)> make;
+    };
+    const PageCase cases[] = {
+        {"wizard_slides_fade.htm", three,
+         [](WizardSettingsValues& w, WizardPageInput&) {
+             w.Style[MainPictureSlot] = "Fade";
+             w.File[3] = "C:\\pics\\f4.gif";
+             w.Scroll[3] = "Left";
+             w.Message = "Slides";
+         }},
+        {"wizard_slides_one_text_first.htm", {"C:\\pics\\main.jpg"},
+         [](WizardSettingsValues& w, WizardPageInput&) {
+             w.Style[MainPictureSlot] = "  Iris - Star  ";
+             w.Placement = "Horizontal - Image Right";
+             w.TTime = "1.5";
+         }},
+        // A seeded draw: each wipe line's style and motion come from the generator in turn.
+        {"wizard_slides_gradient.htm", {"C:\\pics\\main.jpg", "C:\\pics\\box.jpg"},
+         [](WizardSettingsValues& w, WizardPageInput&) { w.Style[MainPictureSlot] = "Wipe - Gradient"; }},
+        {"wizard_slides_unknown.htm", {"C:\\pics\\main.jpg", "C:\\pics\\gone.jpg"},
+         [](WizardSettingsValues& w, WizardPageInput&) {
+             w.Style[MainPictureSlot] = "wipe - gradient\"><script>";
+             w.VTime = "x";
+             w.TTime = "";
+         }},
+    };
+    for (const PageCase& pc : cases) {
+        WizardSettingsValues w = Base();
+        WizardPageInput in = Input();
+        pc.make(w, in);
+        unsigned draw = 0;
+        const auto coin = [&draw] { return (++draw * 7) % 3 == 0; };
+        ExpectGolden(pc.golden, BuildSlideShowPage(w, in, pc.slides, coin));
+    }
+}
+
+TEST(WizardSlideShowPage, IntervalsAndTheLoopOfSubs) {
+    struct Row {
+        const char *ttime, *vtime, *timer;
+    };
+    const Row rows[] = {{"5", "4", ",9000"}, {"1.5", "4", ",5500"}, {"", "", ",9000"}, {" 2 ", "abc", ",6000"}};
+    for (const Row& r : rows) {
+        WizardSettingsValues w = Base();
+        w.TTime = r.ttime;
+        w.VTime = r.vtime;
+        w.Style[MainPictureSlot] = "Fade";
+        const std::string page = BuildSlideShowPage(w, Input(), {"C:\\pics\\main.jpg", "C:\\pics\\f2.jpg"}, nullptr);
+        EXPECT_NE(page.find("SetTimeOut \"om_slideshow2\"" + std::string(r.timer) + "\r\nend sub"), std::string::npos)
+            << r.ttime;
+        EXPECT_NE(page.find("SetTimeOut \"om_slideshow1\"" + std::string(r.timer) + "\r\nend sub"), std::string::npos);
+    }
+    // One slide hides and shows itself and re-arms its own timer.
+    WizardSettingsValues w = Base();
+    const std::string one = BuildSlideShowPage(w, Input(), {"C:\\pics\\f2.jpg"}, nullptr);
+    EXPECT_NE(one.find("sub om_slideshow1()\r\nClearTimeout\r\nom_image1.filters(0).Apply()\r\n"
+                       "om_image1.style.visibility=\"hidden\"\r\nom_image1.filters(0).play(5)\r\n"
+                       "om_image1.filters(0).Apply()\r\nom_image1.style.visibility=\"visible\"\r\n"
+                       "om_image1.filters(0).play(5)\r\nSetTimeOut \"om_slideshow1\",9000\r\nend sub\r\n"),
+              std::string::npos);
+    EXPECT_NE(one.find("SetTimeOut \"om_slideshow1\",1000\r\n"), std::string::npos);
+}
