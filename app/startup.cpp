@@ -3,6 +3,8 @@
 #include "accessories/browser_host.h"
 #include "accessories/picker_window.h"
 #include "accessories/file_picker.h"
+#include "accessories/outside_browser.h"
+#include "cards/page_scrollbar_window.h"
 #include "base/file_pick.h"
 #include "contacts/default_photo.h"
 #include "app/file_types.h"
@@ -295,6 +297,18 @@ void ProgramMain() {
     });
     // The theme editor's Cancel shows the restored theme in the open compose window.
     SetThemeRestoredFollower(RefreshComposeThemeFields);
+    // The page scroll-bar window copies the theme's quick colours and shows its preview page in
+    // the hosted browser.
+    SetThemeScrollbarSource([] { return ThemeScrollbarColors; });
+    SetPageScrollbarPreviewShower([](HWND pane, const std::string& path) {
+        IDispatch* browser = BindHostedBrowser(pane, false);
+        if (!browser) return;
+        BrowserNavigate(browser, path);
+        Sleep(100);
+        CallByName(browser, L"Refresh", DISPATCH_METHOD);
+        Sleep(100);
+        browser->Release();
+    });
     OpenMainWindow(nullptr, DeleteStartMarker);
     ShutDown();
 }
