@@ -4,6 +4,8 @@
 #include "accessories/picker_window.h"
 #include "accessories/file_picker.h"
 #include "cards/card_maker.h"
+#include "accessories/outside_browser.h"
+#include "cards/page_scrollbar_window.h"
 #include "base/file_pick.h"
 #include "contacts/default_photo.h"
 #include "app/file_types.h"
@@ -317,6 +319,18 @@ void ProgramMain() {
     SetThemeSampleBuilder([](HWND owner, const std::string& text) {
         int mode = BuildThemeSample;
         return BuildThemedHtml(mode, AppPaths.WorkHtmlPath, text, owner) == 1;
+    });
+    // The page scroll-bar window copies the theme's quick colours and shows its preview page in
+    // the hosted browser.
+    SetThemeScrollbarSource([] { return ThemeScrollbarColors; });
+    SetPageScrollbarPreviewShower([](HWND pane, const std::string& path) {
+        IDispatch* browser = BindHostedBrowser(pane, false);
+        if (!browser) return;
+        BrowserNavigate(browser, path);
+        Sleep(100);
+        CallByName(browser, L"Refresh", DISPATCH_METHOD);
+        Sleep(100);
+        browser->Release();
     });
     OpenMainWindow(nullptr, DeleteStartMarker);
     ShutDown();
