@@ -17,12 +17,6 @@ void SwapSelectionCase(HWND) {}
 void InsertConversion(HWND) {}
 void InsertPicture(HWND) {}
 void InsertSmiley(HWND) {}
-void PickMessageFont(HWND) {}
-void PickStationery(HWND) {}
-void PickBackgroundMusic(HWND) {}
-void PickBackgroundSound(HWND) {}
-void PickMailMePicture(HWND) {}
-void PickBlindCopyAddresses(HWND) {}
 void AttachFiles(HWND) {}
 void ShowFindDialog(HWND) {}
 void ShowFindReplaceDialog(HWND) {}
