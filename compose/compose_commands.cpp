@@ -31,7 +31,6 @@ void OpenSendLog(HWND) {}
 void OpenInboxFromCompose(HWND) {}
 void OpenOutboxFromCompose(HWND) {}
 void EditComposeTheme(HWND) {}
-void RunTagLineCommand(HWND) {}
 void CheckSpelling(HWND) {}
 void RecordVoiceMessage(HWND) {}
 void ReadComposeTextAloud(HWND) {}
@@ -39,5 +38,3 @@ void EnlargeEditor(HWND dlg) { ComposeOf(dlg).EditorEnlarged = 1; }
 void RestoreEditorSize(HWND dlg) { ComposeOf(dlg).EditorEnlarged = 0; }
 void CheckChangedScript(HWND, const std::string&, unsigned) {}
 void SelectYourTextHere(HWND) {}
-void ConfirmSenderNameChange(HWND) {}
-void NormalizeTagLineField(HWND) {}
