@@ -24,6 +24,7 @@
 #include "send/mail_date.h"
 #include "themes/theme_state.h"
 #include "themes/working_theme.h"
+#include "compose/compose_preview.h"
 #include "compose/compose_window.h"
 #include "base/files.h"
 #include "toolkit/choosers.h"
@@ -40,6 +41,7 @@
 #include "viewing/preview_window.h"
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"
+#include "viewing/mailbox_window.h"
 #include "mailbox/current_message.h"
 #include "receive/server_reading.h"
 #include <windows.h>
@@ -293,6 +295,9 @@ void ProgramMain() {
         request.outsidePage = source == PageSource::Outside;
         ShowBrowserView(owner, request);
     });
+    // The compose window's preview and Outbox button open the browser view and the mailbox window.
+    SetComposePreviewViewer([](HWND owner) { return ShowBrowserView(owner).Delete; });
+    SetComposeMailboxOpener(OpenMailboxWindow);
     // The theme editor's Cancel shows the restored theme in the open compose window.
     SetThemeRestoredFollower(RefreshComposeThemeFields);
     OpenMainWindow(nullptr, DeleteStartMarker);
