@@ -259,6 +259,20 @@ TEST_F(ComposePreviewTest, TheSendLogAndTheNotesOpenInTheNotePad) {
     }
 }
 
+TEST_F(ComposePreviewTest, TheOutboxButtonOpensTheMailboxWindowOnTheOutbox) {
+    static std::string listed;
+    static HWND owner = nullptr;
+    listed.clear();
+    SetComposeMailboxOpener([](HWND o) {
+        owner = o;
+        listed = AppPaths.CurrentMailboxFolder;
+    });
+    OpenOutboxFromCompose(form->window());
+    SetComposeMailboxOpener(nullptr);
+    EXPECT_EQ(listed, folder + "om_data\\mailbox\\outbox\\");
+    EXPECT_EQ(owner, form->window());
+}
+
 // The system's open dialog takes the foreground of the shared display: these run alone.
 TEST_F(ComposePreviewTest, AttachAlone_AddsTheChosenFilesAfterTheFieldsOwn) {
     for (const char* name : {"a.txt", "b.txt"}) ASSERT_TRUE(testing_support::WriteBytes(folder + name, "x"));
