@@ -27,6 +27,7 @@
 #include "send/mail_date.h"
 #include "themes/theme_state.h"
 #include "themes/working_theme.h"
+#include "compose/compose_preview.h"
 #include "compose/compose_window.h"
 #include "compose/outside_programs.h"
 #include "base/files.h"
@@ -45,6 +46,7 @@
 #include "viewing/preview_window.h"
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"
+#include "viewing/mailbox_window.h"
 #include "mailbox/current_message.h"
 #include "receive/server_reading.h"
 #include "send/themed_html.h"
@@ -309,6 +311,9 @@ void ProgramMain() {
                                        argument.empty() ? std::span<const VARIANT>{} : std::span<const VARIANT>(&arg, 1));
                             VariantClear(&arg);
                         }});
+    // The compose window's preview and Outbox button open the browser view and the mailbox window.
+    SetComposePreviewViewer([](HWND owner) { return ShowBrowserView(owner).Delete; });
+    SetComposeMailboxOpener(OpenMailboxWindow);
     // The theme editor's Cancel shows the restored theme in the open compose window.
     SetThemeRestoredFollower(RefreshComposeThemeFields);
     // The compose window's Inbox command opens the mailbox window.

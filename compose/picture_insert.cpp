@@ -8,6 +8,7 @@
 #include "compose/compose_commands.h"
 #include "compose/compose_form.h"
 #include "compose/compose_formatting.h"
+#include "compose/compose_pickers.h"
 #include "compose/popup_picture.h"
 #include "text/text_util.h"
 #include "themes/theme_state.h"
@@ -16,9 +17,6 @@
 
 const char* const AbsolutePlacementQuestionStart = "You have selected:";
 const char* const NoTransitionWithFullScreenText = "Sorry, no Transition with Full Screen.";
-const char* const PlainTextPictureQuestion =
-    "The PLAIN TEXT THEME was designed for times when it IS important TO NOT have embedded pictures in a message."
-    "\r\n\r\nAre you sure you want to insert a picture?";
 const char* const NoMoreThumbnailsText = "This text holds 99 thumbnails already: no more can be added.";
 
 namespace {
@@ -57,10 +55,6 @@ void StoreInSettings() {
     k.BorderWidth = P.BorderWidth;
     k.ZIndex = P.ZIndex;
     k.MouseOverText = P.MouseOverText;
-}
-
-bool ConfirmPictureInPlainText(HWND dlg) {
-    return ShowMessage(PlainTextPictureQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, ProgramTitle, dlg) == IDYES;
 }
 
 // The chosen path: the picker's, else its last choice; "" when nothing was chosen.
@@ -280,7 +274,7 @@ void InsertPictureElement(HWND dlg) {
 }
 
 bool PlainTextRefused(HWND dlg) {
-    return ansi::Upper(CurrentThemeName) == "PLAIN TEXT" && !ConfirmPictureInPlainText(dlg);
+    return ansi::Upper(CurrentThemeName) == "PLAIN TEXT" && !ConfirmPictureInPlainText();
 }
 
 }  // namespace

@@ -10,7 +10,6 @@ void ShowPicturePropertiesDialog(HWND owner);
 
 extern const char* const AbsolutePlacementQuestionStart;  // "You have selected:" ...
 extern const char* const NoTransitionWithFullScreenText;
-extern const char* const PlainTextPictureQuestion;
 extern const char* const NoMoreThumbnailsText;
 
 namespace PictureId {

@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/paths.h"
 #include "base/settings.h"
+#include "compose/compose_formatting.h"
 #include "compose/compose_commands.h"
 #include "compose/compose_form.h"
 #include "compose/text_tools.h"
@@ -138,10 +139,7 @@ void ReadComposeTextAloud(HWND dlg) {
 void SwapSelectionCase(HWND dlg) {
     HWND editor = EditorOf(dlg);
     const CHARRANGE selection = SelectionOf(editor);
-    if (selection.cpMin >= selection.cpMax) {
-        ShowMessage("Select (hi-light) some text, please...", MB_ICONQUESTION, ProgramTitle, dlg);
-    } else {
+    if (RequireEditorSelection(dlg))
         PasteTextIntoControl(editor, SwapLetterCase(TextRange(editor, selection.cpMin, selection.cpMax)));
-    }
     SetFocus(editor);
 }

@@ -247,7 +247,9 @@ TEST_F(PictureInsertTest, ThePlainTextQuestionAndTheSmiley) {
             refused = EditorText(d);
         }});
         ASSERT_EQ(boxes.Texts().size(), 2u);
-        EXPECT_EQ(boxes.Texts()[0], PlainTextPictureQuestion);
+        EXPECT_EQ(boxes.Texts()[0],
+                  "The PLAIN TEXT THEME was designed for times when it IS important TO NOT have embedded pictures "
+                  "in a message.\r\n\r\nAre you sure you want to insert a picture?");
     }
     EXPECT_EQ(refused, "a");
     EXPECT_TRUE(g_requests.empty());
