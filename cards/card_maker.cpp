@@ -581,15 +581,11 @@ constexpr CommandRow kCommands[] = {
 constexpr DWORD kNumber = ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP;
 constexpr DWORD kColor = ES_RIGHT | ES_UPPERCASE | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kLine = ES_READONLY | ES_AUTOHSCROLL | WS_BORDER;
-constexpr DWORD kChoice = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-constexpr int kChoiceDrop = 120;  // a choice list's height with its list open
 
 ControlRow Group(int id, int x, int y, int w, int h) {
     return {id, ControlKind::Other, "", x, y, w, h, BS_GROUPBOX, 0, false, "Button", WS_EX_TRANSPARENT};
 }
-ControlRow Choice(int id, int x, int y, int w) {
-    return {id, ControlKind::Other, "", x, y, w, kChoiceDrop, kChoice, 0, false, "ComboBox"};
-}
+ControlRow Choice(int id, int x, int y, int w) { return DropDownListRow(id, x, y, w); }
 
 std::vector<ControlRow> CardMakerControls() {
     using K = ControlKind;

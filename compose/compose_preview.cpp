@@ -98,25 +98,6 @@ void Preview(HWND dlg) {
     run.PutBack();
 }
 
-// The last "YOUR TEXT HERE" of the editor, in any letter case, selected.
-void SelectLastYourTextHere(HWND dlg) {
-    HWND editor = GetDlgItem(dlg, Editor);
-    if (!editor) return;
-    char what[] = "YOUR TEXT HERE";
-    FINDTEXTEXA find{};
-    find.lpstrText = what;
-    find.chrg = {0, -1};
-    CHARRANGE last{-1, -1};
-    while (SendMessageA(editor, EM_FINDTEXTEX, FR_DOWN, reinterpret_cast<LPARAM>(&find)) >= 0) {
-        last = find.chrgText;
-        if (find.chrgText.cpMax <= find.chrg.cpMin) break;
-        find.chrg.cpMin = find.chrgText.cpMax;
-    }
-    if (last.cpMin < 0) return;
-    SendMessageA(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&last));
-    Sleep(100);
-}
-
 void SetEditorTextPaused(HWND dlg, const std::string& text) {
     Sleep(100);
     SetComposeFieldText(dlg, Editor, text);
@@ -160,7 +141,7 @@ void EditComposeTheme(HWND dlg) {
     const std::string& script = CurrentTheme.YourThemeScriptFile;
     if (!script.empty() && FileExists(script)) SetEditorTextPaused(dlg, WithThemeScriptLine(text, script));
     SetComposeFieldText(dlg, TagLine, Settings.Name.YourTagLine);
-    SelectLastYourTextHere(dlg);
+    SelectYourTextHere(dlg);
     FocusEditor(dlg);
 }
 

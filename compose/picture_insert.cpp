@@ -167,9 +167,6 @@ struct PictureDialogState {
 void BuildPictureDialog(HWND dlg) {
     const std::string name = P.File.substr(P.File.find_last_of('\\') == std::string::npos ? 0 : P.File.find_last_of('\\') + 1);
     constexpr DWORD digits = ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP;
-    const auto combo = [](int id, int x, int y, int w) {
-        return ControlRow{id, ControlKind::Other, "", x, y, w, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, false, "ComboBox"};
-    };
     const ControlRow rows[] = {
         {Heading, ControlKind::Label, "PICTURE PROPERTIES", 5, 4, 202, 9, SS_CENTER},
         {4502, ControlKind::Label, "File Name", 7, 17, 50, 9},
@@ -181,15 +178,15 @@ void BuildPictureDialog(HWND dlg) {
         {Height, ControlKind::Edit, P.Height.c_str(), 142, 29, 30, 12, ES_READONLY},
         {4509, ControlKind::Label, "px", 175, 31, 10, 9},
         {4514, ControlKind::Label, "Position from:", 7, 46, 50, 9},
-        combo(LeftSide, 60, 44, 40),
+        DropDownListRow(LeftSide, 60, 44, 40),
         {FromLeft, ControlKind::Edit, P.FromLeft.c_str(), 103, 44, 28, 12, digits},
-        combo(LeftUnit, 134, 44, 30),
-        combo(TopSide, 60, 59, 40),
+        DropDownListRow(LeftUnit, 134, 44, 30),
+        DropDownListRow(TopSide, 60, 59, 40),
         {FromTop, ControlKind::Edit, P.FromTop.c_str(), 103, 59, 28, 12, digits},
-        combo(TopUnit, 134, 59, 30),
-        combo(Position, 167, 44, 40),
+        DropDownListRow(TopUnit, 134, 59, 30),
+        DropDownListRow(Position, 167, 44, 40),
         {4518, ControlKind::Label, "Placement", 7, 76, 50, 9},
-        combo(Placement, 60, 74, 50),
+        DropDownListRow(Placement, 60, 74, 50),
         {4519, ControlKind::Label, "Margin Left", 7, 91, 50, 9},
         {MarginLeft, ControlKind::Edit, "0", 60, 89, 25, 12, digits},
         {4520, ControlKind::Label, "px", 88, 91, 10, 9},
@@ -206,7 +203,7 @@ void BuildPictureDialog(HWND dlg) {
         {4530, ControlKind::Label, "Mouse-Over Text", 7, 133, 52, 9},
         {MouseOver, ControlKind::Edit, "", 60, 131, 145, 12, ES_AUTOHSCROLL | WS_TABSTOP},
         {4531, ControlKind::Label, "Transition", 7, 148, 50, 9},
-        combo(Transition, 60, 146, 100),
+        DropDownListRow(Transition, 60, 146, 100),
         {Lightbox, ControlKind::CheckBox, "Lightbox", 165, 144, 45, 10},
         {Thumbnail, ControlKind::CheckBox, "Thumbnail", 165, 155, 45, 10},
         {Cancel, ControlKind::Button, "Cancel", 60, 158, 45, 12},

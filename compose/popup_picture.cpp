@@ -153,9 +153,6 @@ void BuildLightboxDialog(HWND dlg) {
     const std::string& file = PictureProperties.File;
     const size_t slash = file.find_last_of('\\');
     const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-    const auto combo = [](int id, int x, int y, int w) {
-        return ControlRow{id, ControlKind::Other, "", x, y, w, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, false, "ComboBox"};
-    };
     constexpr DWORD field = ES_AUTOHSCROLL | WS_TABSTOP;
     constexpr DWORD color = ES_UPPERCASE | ES_AUTOHSCROLL | WS_TABSTOP;
     const char* icon = SmallIcon(103) ? "" : "C";
@@ -170,15 +167,15 @@ void BuildLightboxDialog(HWND dlg) {
         {Height, ControlKind::Edit, PictureProperties.Height.c_str(), 142, 29, 30, 12, ES_READONLY},
         {4609, ControlKind::Label, "px", 175, 31, 10, 9},
         {4610, ControlKind::Label, "Position from:", 7, 46, 50, 9},
-        combo(LeftRight, 60, 44, 40),
+        DropDownListRow(LeftRight, 60, 44, 40),
         {LeftRightNum, ControlKind::Edit, L.LeftRightNum.c_str(), 103, 44, 28, 12, field},
-        combo(LeftRightSrt, 134, 44, 30),
-        combo(TopBottom, 60, 59, 40),
+        DropDownListRow(LeftRightSrt, 134, 44, 30),
+        DropDownListRow(TopBottom, 60, 59, 40),
         {TopBottomNum, ControlKind::Edit, L.TopBottomNum.c_str(), 103, 59, 28, 12, field},
-        combo(TopBottomSrt, 134, 59, 30),
-        combo(Position, 167, 44, 40),
+        DropDownListRow(TopBottomSrt, 134, 59, 30),
+        DropDownListRow(Position, 167, 44, 40),
         {4616, ControlKind::Label, "Border", 7, 76, 50, 9},
-        combo(Border, 60, 74, 50),
+        DropDownListRow(Border, 60, 74, 50),
         {4618, ControlKind::Label, "Border Width", 115, 76, 45, 9},
         {BorderWidth, ControlKind::Edit, L.BorderWidth.c_str(), 160, 74, 25, 12, ES_NUMBER | field},
         {4619, ControlKind::Label, "px", 188, 76, 10, 9},
