@@ -92,14 +92,14 @@ const ColorSlot* SlotOf(int id) {
 void CheckColorField(HWND dlg, const ColorSlot& slot) {
     HelpWindowState& s = StateOf(dlg);
     if (s.closing) return;
-    const std::string typed = ControlText(dlg, slot.field);
-    if (typed.find_first_not_of(HexColorChars) != std::string::npos) {
-        ShowMessage("Incorrect Color code...", MB_OK, ProgramTitle, dlg);
+    const std::optional<std::string> code = CheckedColorCode(ControlText(dlg, slot.field));
+    if (!code) {
+        ShowMessage(IncorrectColorCodeText, MB_OK, ProgramTitle, dlg);
         SetFocus(GetDlgItem(dlg, slot.field));
         return;
     }
     HelpKeys help = Settings.Help;
-    help.*slot.setting = TidyColorCode(typed);
+    help.*slot.setting = *code;
     SetHelpValues(help);
     SetDlgItemTextA(dlg, slot.field, (help.*slot.setting).c_str());
     ReloadPage(s);

@@ -127,10 +127,10 @@ void ShowEditorFont(HWND dlg) { SetDlgItemTextA(dlg, FontText, EditorFontDescrip
 void CheckColorField(HWND dlg, int field) {
     ColorsWindowState* state = WindowState<ColorsWindowState>(dlg);
     if (!state || state->checkingField || state->closing) return;
-    const std::optional<std::string> code = CheckedColorCode(ControlText(dlg, field), HexColorChars);
+    const std::optional<std::string> code = CheckedColorCode(ControlText(dlg, field));
     if (!code) {
         state->checkingField = true;
-        ShowMessage("Incorrect Color code...", MB_ICONEXCLAMATION, ProgramTitle, dlg);
+        ShowMessage(IncorrectColorCodeText, MB_ICONEXCLAMATION, ProgramTitle, dlg);
         state->checkingField = false;
         return;
     }

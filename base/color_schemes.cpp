@@ -66,11 +66,6 @@ const ColorPreset ColorPresets[ColorPresetCount] = {
     Preset("Default", {0x000000, 0xFAFAFF, 0x2359D6, 0x000000, 0xFFFFDC, 0x000000, 0xFFFFFF, 0x00000F, 0xFFFFFF}),
 };
 
-std::optional<std::string> CheckedColorCode(const std::string& typed, std::string_view allowed) {
-    if (typed.find_first_not_of(allowed) != std::string::npos) return std::nullopt;
-    return TidyColorCode(typed);
-}
-
 std::string StoredSchemeLine(const ColorScheme& scheme) {
     std::string line;
     for (auto member : SchemeMembers) {

@@ -28,10 +28,6 @@ constexpr int ColorPresetCount = 26;
 // "Spring" to "Default", in the order of their buttons.
 extern const ColorPreset ColorPresets[ColorPresetCount];
 
-// A colour code typed into a field: nothing when it holds a character outside `allowed` (the
-// program's HexColorChars); else without "#", filled with "0" or cut to six characters, upper
-// case.
-std::optional<std::string> CheckedColorCode(const std::string& typed, std::string_view allowed);
 
 // om-color.txt: the nine colours as decimal numbers separated by commas, ended by CR LF.
 std::string StoredSchemeLine(const ColorScheme& scheme);

@@ -83,18 +83,14 @@ void ShowColor(HWND dlg, int field) { SetDlgItemTextA(dlg, field, ColorToHex(Col
 // A colour-code field left by the user: refused with a message when it holds a foreign
 // character, else tidied to six upper-case digits and taken.
 void CheckColorField(HWND dlg, int field) {
-    std::string text = ControlText(dlg, field);
-    if (text.find_first_not_of(HexColorChars) != std::string::npos) {
-        ShowMessage("Incorrect Color code...", MB_ICONEXCLAMATION, ProgramTitle, dlg);
+    const std::optional<std::string> digits = CheckedColorCode(ControlText(dlg, field));
+    if (!digits) {
+        ShowMessage(IncorrectColorCodeText, MB_ICONEXCLAMATION, ProgramTitle, dlg);
         ShowColor(dlg, field);
         return;
     }
-    std::string digits;
-    for (char c : text)
-        if (c != '#') digits += static_cast<char>(c >= 'a' && c <= 'f' ? c - 32 : c);
-    digits = (digits + "000000").substr(0, 6);
-    SetDlgItemTextA(dlg, field, digits.c_str());
-    ColorOf(dlg, field) = HexToColor(digits);
+    SetDlgItemTextA(dlg, field, digits->c_str());
+    ColorOf(dlg, field) = HexToColor(*digits);
     if (field != BorderColor) RenewPreview(dlg);
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kColorCodeChars = "0123456789ABCDEFabcdef#";
-
 std::string ShortNumber(double value) { return CardSingleText(static_cast<float>(value)); }
 
 // "" for -1 (no colour), else RRGGBB.
@@ -25,8 +23,7 @@ int ColorOrNone(const std::string& text) {
 
 std::optional<std::string> CheckedColorCode(const std::string& typed, bool mayBeEmpty) {
     if (mayBeEmpty && typed.empty()) return std::string();
-    if (typed.find_first_not_of(kColorCodeChars) != std::string::npos) return std::nullopt;
-    return TidyColorCode(typed);
+    return ::CheckedColorCode(typed);
 }
 
 bool AppliedValueMemory::Differs(int field, const std::string& text) const {

@@ -69,7 +69,7 @@ void LeaveField(HWND dlg, int row) {
     const std::string code = TidyColorCode(ControlText(dlg, FirstField + row));
     SetDlgItemTextA(dlg, FirstField + row, code.c_str());
     if (code.find_first_not_of(HexColorChars) != std::string::npos) {
-        ShowMessage("Incorrect Color code...", MB_ICONEXCLAMATION, ProgramTitle, dlg);
+        ShowMessage(IncorrectColorCodeText, MB_ICONEXCLAMATION, ProgramTitle, dlg);
         return;
     }
     const int color = static_cast<int>(HexToColor(code));

@@ -10,7 +10,6 @@
 
 BlockquoteStyleRecord BlockquoteStyle;
 ListStyleRecord ListStyle;
-const char* const IncorrectColorCodeText = "Incorrect Color code...";
 
 namespace {
 
@@ -72,16 +71,15 @@ void CollectBlockquoteStyle(HWND dlg) {
 }
 
 void Apply(HWND dlg, int border) {
-    const std::string typed = ControlText(dlg, BlockquoteId::Color);
-    if (typed.find_first_not_of(HexColorChars) != std::string::npos) {
+    const std::optional<std::string> code = CheckedColorCode(ControlText(dlg, BlockquoteId::Color));
+    if (!code) {
         ShowMessage(IncorrectColorCodeText, MB_ICONEXCLAMATION, ProgramTitle, dlg);
         SetFocus(GetDlgItem(dlg, BlockquoteId::Color));
         return;
     }
-    const std::string code = TidyColorCode(typed);
-    SetDlgItemTextA(dlg, BlockquoteId::Color, code.c_str());
+    SetDlgItemTextA(dlg, BlockquoteId::Color, code->c_str());
     BlockquoteStyleRecord& style = StyleOf(dlg);
-    style.Color = HexToColor(code);
+    style.Color = HexToColor(*code);
     CollectBlockquoteStyle(dlg);
     style.OkFlag = 1;
     style.BorderFlag = border;

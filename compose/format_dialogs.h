@@ -31,9 +31,6 @@ void ShowBlockquoteDialog(HWND owner, BlockquoteStyleRecord& style);
 // Fills `style`; Chosen says whether a style was picked.
 void ShowListDialog(HWND owner, ListStyleRecord& style);
 
-// The text a colour-code field is refused with.
-extern const char* const IncorrectColorCodeText;
-
 namespace AlignDialogId {
 enum : int { Heading = 7301, Left = 7302, Right = 7303, Center = 7304, Justify = 7305, Reformat = 7306, Cancel = 7311 };
 }

@@ -27,11 +27,8 @@ std::string AlignedText(int choice, std::string_view selection) {
 
 bool IsWholeNumber(std::string_view text) {
     const std::string t = ansi::Trim(text);
-    size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-    if (i >= t.size()) return false;
-    for (; i < t.size(); ++i)
-        if (t[i] < '0' || t[i] > '9') return false;
-    return true;
+    const size_t sign = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+    return ansi::AllDigits(std::string_view(t).substr(sign));
 }
 
 std::string BlockquoteText(std::string_view selection, bool border, std::string_view colorHex,

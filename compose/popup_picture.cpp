@@ -113,11 +113,12 @@ void LightboxClicked(HWND dlg) { Close(dlg, 1, 0, IsDlgButtonChecked(dlg, Lightb
 void CheckColorField(HWND dlg, int field) {
     const std::string typed = ControlText(dlg, field);
     if (ansi::Trim(typed).empty()) return;
-    if (typed.find_first_not_of(HexColorChars) != std::string::npos) {
+    const std::optional<std::string> code = CheckedColorCode(typed);
+    if (!code) {
         ShowMessage(IncorrectColorCodeText, MB_ICONEXCLAMATION, ProgramTitle, dlg);
         return;
     }
-    SetDlgItemTextA(dlg, field, TidyColorCode(typed).c_str());
+    SetDlgItemTextA(dlg, field, code->c_str());
 }
 
 template <int Field>

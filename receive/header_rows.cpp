@@ -3,17 +3,6 @@
 #include "decode/header_fields.h"
 #include "mailbox/index_file.h"
 
-namespace {
-
-bool AllDigits(const std::string& text) {
-    if (text.empty()) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-}  // namespace
-
 std::string HeaderRowField(const std::string& row, int k) {
     size_t start = 0;
     for (int i = 1; i < k; ++i) {
@@ -105,13 +94,13 @@ std::string HeaderDateSortKey(std::string& date, std::string_view zone, int utcO
         size_t first = date.find(':', 12);
         size_t second = first == std::string::npos ? first : date.find(':', first + 1);
         if (second != std::string::npos && second - first == 3 && second + 2 < date.size() &&
-            AllDigits(date.substr(second + 1, 2)))
+            ansi::AllDigits(date.substr(second + 1, 2)))
             seconds = date.substr(second + 1, 2);
     }
     std::string day, month, year, time;
     SplitDateForSorting(date, zone, day, month, year, time, utcOffsetMinutes);
-    if (!AllDigits(year) || year.size() != 4 || !AllDigits(month) || !AllDigits(day) || time.size() != 5 ||
-        !AllDigits(time.substr(0, 2)) || time[2] != ':' || !AllDigits(time.substr(3, 2)))
+    if (!ansi::AllDigits(year) || year.size() != 4 || !ansi::AllDigits(month) || !ansi::AllDigits(day) || time.size() != 5 ||
+        !ansi::AllDigits(time.substr(0, 2)) || time[2] != ':' || !ansi::AllDigits(time.substr(3, 2)))
         return "00000000" "00:00:00";
     return year + month + day + time + ":" + seconds;
 }

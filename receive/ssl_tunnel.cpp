@@ -31,10 +31,6 @@ TunnelKind PreparedKind = TunnelKind::Pop3;
 constexpr int kPop3MaxTests = 11;
 constexpr DWORD kPop3SettleMs = 100;
 
-bool AllDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::vector<std::string> Labels(const std::string& host) {
     std::vector<std::string> labels;
     size_t start = 0;
@@ -145,7 +141,7 @@ bool TunnelHostIsValid(const std::string& host) {
     bool digitsAndDots = true;
     for (const std::string& label : Labels(host)) {
         if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
-        if (!AllDigits(label)) digitsAndDots = false;
+        if (!ansi::AllDigits(label)) digitsAndDots = false;
     }
     return !digitsAndDots || TunnelHostIsAddress(host);
 }
@@ -154,14 +150,14 @@ bool TunnelHostIsAddress(const std::string& host) {
     std::vector<std::string> labels = Labels(host);
     if (labels.size() != 4) return false;
     for (const std::string& label : labels) {
-        if (!AllDigits(label) || label.size() > 3 || std::stoi(label) > 255) return false;
+        if (!ansi::AllDigits(label) || label.size() > 3 || std::stoi(label) > 255) return false;
     }
     return true;
 }
 
 int TunnelPortNumber(const std::string& portText) {
     std::string port = ansi::Trim(portText);
-    if (!AllDigits(port) || port.size() > 5) return 0;
+    if (!ansi::AllDigits(port) || port.size() > 5) return 0;
     int number = std::stoi(port);
     return number >= 1 && number <= 65535 ? number : 0;
 }

@@ -41,6 +41,9 @@ std::string RemoveChars(std::string_view text, std::string_view set);
 // text as it stands.
 std::string EscapeHtml(std::string_view text, bool quotes = true);
 
+// True for a text of one or more digits 0-9 and nothing else.
+bool AllDigits(std::string_view text);
+
 // 0..15 for 0-9, A-F, a-f; -1 otherwise.
 int HexValue(char c);
 // 0..15 for 0-9 and A-F only; -1 otherwise.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "text/text_util.h"
+#include "toolkit/color_text.h"
 #include "toolkit/path_parts.h"
 
 namespace {
@@ -22,7 +23,6 @@ constexpr PlacementPreset kPresets[] = {
     {"Bottom-Center", "4", "50", "100"},    {"Bottom-Right", "4", "100", "100"},
 };
 
-constexpr std::string_view kColorChars = "0123456789ABCDEFabcdef#";
 }  // namespace
 
 ThemeEditorWidths ThemeEditorWidthsFor(int pixelsPerInch) {
@@ -38,9 +38,7 @@ const PlacementPreset* FindPlacementPreset(std::string_view listText) {
 }
 
 std::optional<std::string> ColorBoxValue(std::string_view typed) {
-    if (typed.find_first_not_of(kColorChars) != std::string_view::npos) return std::nullopt;
-    std::string code = ansi::RemoveChars(typed, "#") + "000000";
-    return ansi::Upper(code.substr(0, 6));
+    return CheckedColorCode(typed);
 }
 
 std::string StationeryNameColor(std::string_view path) {

@@ -1,6 +1,8 @@
 #include "toolkit/color_text.h"
 #include <cstdio>
 
+std::string HexColorChars = "0123456789ABCDEFabcdef#";
+
 namespace {
 
 std::string SixCharacters(const std::string& text) { return (text + "000000").substr(0, 6); }
@@ -49,4 +51,9 @@ std::string TidyColorCode(const std::string& typed) {
     for (char c : typed)
         if (c != '#') code += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     return SixCharacters(code);
+}
+
+std::optional<std::string> CheckedColorCode(std::string_view typed) {
+    if (typed.find_first_not_of(HexColorChars) != std::string_view::npos) return std::nullopt;
+    return TidyColorCode(std::string(typed));
 }

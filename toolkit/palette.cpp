@@ -1,6 +1,5 @@
 #include "toolkit/palette.h"
 
-std::string HexColorChars = "0123456789ABCDEFabcdef#";
 #include <cstdint>
 
 COLORREF ColorTable[PaletteSlots];

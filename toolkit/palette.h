@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-// The characters a colour-code field may hold.
-extern std::string HexColorChars;
+#include "toolkit/color_text.h"
 
 // The fixed 32-colour palette as COLORREF; black for any index outside 0..31.
 COLORREF PaletteColor(int index);

@@ -2,10 +2,6 @@
 #include <gtest/gtest.h>
 #include "toolkit/color_text.h"
 
-namespace {
-const char kHexColorChars[] = "0123456789ABCDEFabcdef#";
-}
-
 TEST(ColorSchemes, PresetsRunFromSpringToDefaultWithRedFirstColours) {
     const char* names[] = {"Spring", "Summer",  "Autumn", "Winter",  "Skyblue", "All Blue", "Muddy",
                            "Misty",  "Rainbow", "Pumpkin", "Surfing", "Goldie",  "Pink",     "Ebony",
@@ -22,22 +18,6 @@ TEST(ColorSchemes, PresetsRunFromSpringToDefaultWithRedFirstColours) {
     EXPECT_EQ(ColorToHex(standard.MainBorderColor), "2359D6");
     EXPECT_EQ(ColorToHex(standard.OtherBkgColor), "FFFFDC");
     EXPECT_EQ(ColorToHex(standard.EditorColor), "00000F");
-}
-
-TEST(ColorSchemes, ColourCodesAreTidiedOrRefused) {
-    const struct {
-        const char* typed;
-        const char* code;  // null: refused
-    } cases[] = {{"#ff8800", "FF8800"}, {"abc", "ABC000"}, {"1234567", "123456"}, {"", "000000"},
-                 {"#", "000000"},       {"#a#B#c", "ABC000"}, {"12G456", nullptr}, {"ff 880", nullptr},
-                 {"0x1234", nullptr}};
-    for (const auto& c : cases) {
-        const std::optional<std::string> code = CheckedColorCode(c.typed, kHexColorChars);
-        ASSERT_EQ(code.has_value(), c.code != nullptr) << c.typed;
-        if (code) {
-            EXPECT_EQ(*code, c.code) << c.typed;
-        }
-    }
 }
 
 TEST(ColorSchemes, TheStoredLineHoldsTheNineNumbersInTheFilesOrder) {

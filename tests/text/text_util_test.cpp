@@ -68,3 +68,8 @@ TEST(TextUtil, HtmlEscapingShowsTheTextAsItStands) {
     EXPECT_EQ(ansi::EscapeHtml("<a title=\"x\">&amp;"), "&lt;a title=&quot;x&quot;&gt;&amp;amp;");
     EXPECT_EQ(ansi::EscapeHtml("plain [QUOTE] text"), "plain [QUOTE] text");
 }
+
+TEST(TextUtil, AllDigitsWantsOneDigitAtLeastAndNothingElse) {
+    for (const char* yes : {"0", "007", "1234567890"}) EXPECT_TRUE(ansi::AllDigits(yes)) << yes;
+    for (const char* no : {"", " 1", "1 ", "-1", "+1", "1.0", "١", "12a"}) EXPECT_FALSE(ansi::AllDigits(no)) << no;
+}

@@ -48,3 +48,19 @@ TEST(ColorText, TidyColorCodeDropsHashesFillsCutsAndRaisesTheCase) {
                  {"##abcdef12", "ABCDEF"}};
     for (const auto& c : cases) EXPECT_EQ(TidyColorCode(c.typed), c.tidy) << c.typed;
 }
+
+TEST(ColorText, CheckedColorCodeTidiesOrRefuses) {
+    const struct {
+        const char* typed;
+        const char* code;  // null: refused
+    } cases[] = {{"#ff8800", "FF8800"}, {"abc", "ABC000"}, {"1234567", "123456"}, {"", "000000"},
+                 {"#", "000000"},       {"#a#B#c", "ABC000"}, {"12G456", nullptr}, {"ff 880", nullptr},
+                 {"0x1234", nullptr}};
+    for (const auto& c : cases) {
+        const std::optional<std::string> code = CheckedColorCode(c.typed);
+        ASSERT_EQ(code.has_value(), c.code != nullptr) << c.typed;
+        if (code) {
+            EXPECT_EQ(*code, c.code) << c.typed;
+        }
+    }
+}
