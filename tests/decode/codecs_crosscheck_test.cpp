@@ -17,7 +17,7 @@ std::string FromHex(const std::string& hex) {
 }
 
 std::string ReadFixtures() {
-    std::string command = "python3 " OML_SOURCE_DIR "/tests/decode/codecs_crosscheck.py";
+    std::string command = "/usr/bin/python3 " OML_SOURCE_DIR "/tests/decode/codecs_crosscheck.py";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return std::string();
     std::string text;

@@ -127,7 +127,7 @@ std::vector<Fixture> Fixtures() {
 }
 
 std::string RunPython(const std::string& arguments) {
-    std::string command = "python3 " OML_SOURCE_DIR "/tests/decode/mime_crosscheck.py " + arguments;
+    std::string command = "/usr/bin/python3 " OML_SOURCE_DIR "/tests/decode/mime_crosscheck.py " + arguments;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return std::string();
     std::string text;

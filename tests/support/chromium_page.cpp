@@ -11,28 +11,21 @@ ChromiumRun ShowInChromium(const std::string& folder, const std::string& page, c
     const std::string host = HostPathOf(folder);
     if (host.empty()) return run;
     const std::string h = host.back() == '/' ? host : host + "/";
-    const std::string chromium =
-        "chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking"
-        " --disable-component-update --disable-sync --user-data-dir='" + h + name + "-profile'"
-        " --proxy-server=http://127.0.0.1:$(cat " + name + ".port) --proxy-bypass-list='<-loopback>'"
-        " --window-size=640,480 --hide-scrollbars --virtual-time-budget=2000";
     const std::string url = "'file://" + h + page + "'";
+    // The tests' own Python (a version manager's shim in the PATH takes seconds to start one).
     std::string script =
         "cd '" + h + "'\n"
-        "python3 '" OML_SOURCE_DIR "/tests/support/logging_proxy.py' '" + h + name + ".port' '" + h + name +
+        "/usr/bin/python3 '" OML_SOURCE_DIR "/tests/support/logging_proxy.py' '" + h + name + ".port' '" + h + name +
         ".log' 120 &\n"
         "proxy=$!\n"
-        "i=0; while [ ! -s " + name + ".port ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n";
-    // At most three browsers at once on the machine: many more starting together, beside the
-    // tests' own programs, each take long enough to run past a test's time.
-    script += "exec 9>/tmp/oml-chromium-$(( $$ % 3 )).lock\nflock 9\n";
-    if (dumpDom) script += chromium + " --dump-dom " + url + " >" + name + ".dom 2>" + name + ".err\n";
-    script += chromium + " --screenshot='" + h + name + ".png' " + url + " >>" + name + ".err 2>&1\n"
-              "flock -u 9\n"
-              "cp " + name + ".png '" OML_DIST_DIR "/../" + buildCopy + "' 2>>" + name + ".err\n"
-              "convert " + name + ".png BMP3:" + name + ".bmp 2>>" + name + ".err\n"
-              "kill $proxy\n"
-              "echo done >" + name + ".done\n";
+        "i=0; while [ ! -s " + name + ".port ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+        "/usr/bin/python3 '" OML_SOURCE_DIR "/tests/support/chromium_server.py' show --url " + url +
+        " --port-file " + name + ".port --screenshot '" + h + name + ".png'" +
+        (dumpDom ? " --dom '" + h + name + ".dom'" : std::string()) + " >" + name + ".err 2>&1\n"
+        "cp " + name + ".png '" OML_DIST_DIR "/../" + buildCopy + "' 2>>" + name + ".err\n"
+        "convert " + name + ".png BMP3:" + name + ".bmp 2>>" + name + ".err\n"
+        "kill $proxy\n"
+        "echo done >" + name + ".done\n";
     WriteBytes(folder + name + ".sh", script);
     run.finished = RunHostCommand("Z:\\bin\\sh " + h + name + ".sh", folder + name + ".done", 120000);
     run.dom = dumpDom ? FileOrMissing(folder + name + ".dom") : "";
@@ -47,7 +40,7 @@ ChromiumRun ShowAsUtf7InChromium(const std::string& folder, const std::string& p
     if (host.empty()) return ChromiumRun();
     const std::string h = host.back() == '/' ? host : host + "/";
     const std::string reading = name + "-utf7.htm";
-    WriteBytes(folder + name + "-utf7.sh", "cd '" + h + "'\npython3 '" OML_SOURCE_DIR "/tests/support/utf7_reading.py' '" +
+    WriteBytes(folder + name + "-utf7.sh", "cd '" + h + "'\n/usr/bin/python3 '" OML_SOURCE_DIR "/tests/support/utf7_reading.py' '" +
                                                page + "' '" + reading + "' >" + name + "-utf7.err 2>&1\n"
                                                "echo done >" + name + "-utf7.done\n");
     if (!RunHostCommand("Z:\\bin\\sh " + h + name + "-utf7.sh", folder + name + "-utf7.done", 60000)) {

@@ -1,7 +1,8 @@
 #pragma once
-// A page shown in Debian's headless Chromium, started from a test under Wine. The browser goes
-// through the logging proxy of the test support, loopback included, so that no request leaves
-// the machine and the test sees what the page asked for.
+// A page shown in Debian's headless Chromium, started from a test under Wine. One browser serves
+// every test (tests/support/chromium_server.py); each page gets a context of its own whose proxy
+// is the test's logging proxy, loopback included, so that no request leaves the machine and the
+// test sees what the page asked for.
 #include <string>
 
 namespace testing_support {

@@ -101,7 +101,7 @@ struct MhtPart {
 std::vector<MhtPart> PartsByPython(const TempFolder& folder, const std::string& mht) {
     WriteBytes(folder.Path() + "om.mht", mht);
     const std::string host = testing_support::HostPathOf(folder.Path());
-    WriteBytes(folder.Path() + "parts.sh", "cd '" + host + "'\npython3 '" OML_SOURCE_DIR
+    WriteBytes(folder.Path() + "parts.sh", "cd '" + host + "'\n/usr/bin/python3 '" OML_SOURCE_DIR
                                            "/tests/support/mht_parts.py' om.mht . >parts.err 2>&1\n"
                                            "echo done >parts.done\n");
     EXPECT_TRUE(testing_support::RunHostCommand("Z:\\bin\\sh " + host + "parts.sh", folder.Path() + "parts.done", 60000));
