@@ -264,49 +264,97 @@ struct RunEdits {
     std::vector<Edit> firstEdits, mailEdits;
 };
 
-// `written` is the line as it stands on the page: only its tags open and close blocks (an
-// escaped "&lt;script&gt;" is text). The addresses are looked for in `run`.
-std::string LinkRun(const std::string& run, const std::string& written, int qpForm, RunEdits* edits) {
-    const std::string lr = ansi::Lower(written);
+// The tags the link pass reacts to, each a bit of a line's marks.
+enum Mark : unsigned {
+    ScriptOpen = 1u << 0, ScriptClose = 1u << 1, ObjectOpen = 1u << 2, ObjectClose = 1u << 3,
+    AppletOpen = 1u << 4, AppletClose = 1u << 5, FormOpen = 1u << 6, FormClose = 1u << 7,
+    TextareaOpen = 1u << 8, TextareaClose = 1u << 9, HeadOpen = 1u << 10, HeadClose = 1u << 11,
+    PreOpen = 1u << 12, PreClose = 1u << 13, EmbedOpen = 1u << 14, MetaOpen = 1u << 15,
+    HtmlClose = 1u << 16, BodyClose = 1u << 17,
+};
+
+struct MarkText {
+    std::string_view text;  // lower case, starting with "<"
+    Mark mark;
+};
+constexpr MarkText kMarks[] = {
+    {"<script", ScriptOpen},     {"</script", ScriptClose},     {"<object", ObjectOpen}, {"</object", ObjectClose},
+    {"<applet", AppletOpen},     {"</applet", AppletClose},     {"<form", FormOpen},     {"</form", FormClose},
+    {"<textarea", TextareaOpen}, {"</textarea", TextareaClose}, {"<head", HeadOpen},     {"</head", HeadClose},
+    {"<pre", PreOpen},           {"</pre", PreClose},           {"<embed", EmbedOpen},   {"<meta ", MetaOpen},
+    {"</html", HtmlClose},       {"</body", BodyClose},
+};
+
+// Which of the tags the text holds, in any case: one look at each "<" in place of a lower-case
+// copy searched once for each tag.
+unsigned MarksOf(std::string_view text) {
+    unsigned marks = 0;
+    const char* d = text.data();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const void* lt = std::memchr(d + i, '<', text.size() - i);
+        if (!lt) break;
+        i = static_cast<size_t>(static_cast<const char*>(lt) - d);
+        const char second = i + 1 < text.size() ? ansi::ToLower(d[i + 1]) : '\0';
+        for (const MarkText& m : kMarks) {
+            if ((marks & m.mark) || m.text[1] != second || text.size() - i < m.text.size()) continue;
+            size_t j = 2;
+            while (j < m.text.size() && ansi::ToLower(d[i + j]) == m.text[j]) ++j;
+            if (j == m.text.size()) marks |= m.mark;
+        }
+    }
+    return marks;
+}
+
+// Whether the text holds `what` (lower case) in any case.
+bool HasNoCase(std::string_view text, std::string_view what) { return ansi::FindNoCase(text, what) != ansi::npos; }
+
+// `written` is the line as it stands on the page, `marks` its tags: only its tags open and close
+// blocks (an escaped "&lt;script&gt;" is text). The addresses are looked for in `run`. False when
+// the run stays as it came; `out` then is of no use.
+bool LinkRunInto(const std::string& run, unsigned marks, int qpForm, RunEdits* edits, std::string& out) {
     struct Block {
         bool& flag;
-        const char *open, *close;
+        Mark open, close;
     };
-    Block blocks[] = {{RunSkipFlags.script, "<script", "</script"},
-                      {RunSkipFlags.object, "<object", "</object"},
-                      {RunSkipFlags.applet, "<applet", "</applet"},
-                      {RunSkipFlags.form, "<form", "</form"},
-                      {RunSkipFlags.textarea, "<textarea", "</textarea"}};
+    Block blocks[] = {{RunSkipFlags.script, ScriptOpen, ScriptClose},
+                      {RunSkipFlags.object, ObjectOpen, ObjectClose},
+                      {RunSkipFlags.applet, AppletOpen, AppletClose},
+                      {RunSkipFlags.form, FormOpen, FormClose},
+                      {RunSkipFlags.textarea, TextareaOpen, TextareaClose}};
     for (Block& b : blocks)
-        if (Has(lr, b.open)) b.flag = true;
-    if (Has(lr, "<script") && Has(lr, "</script")) {
+        if (marks & b.open) b.flag = true;
+    if ((marks & ScriptOpen) && (marks & ScriptClose)) {
         RunSkipFlags.script = false;
-        return run;
+        return false;
     }
     for (Block& b : blocks)
         if (b.flag) {
-            if (Has(lr, b.close)) b.flag = false;
-            return run;
+            if (marks & b.close) b.flag = false;
+            return false;
         }
-    if (Has(lr, "<embed") || Has(lr, "<meta ")) return run;
-    const std::string lowerRun = ansi::Lower(run);
-    const Phase first = Has(lowerRun, "http://") || Has(lowerRun, "https://") ? Phase::Web : Phase::Www;
+    if (marks & (EmbedOpen | MetaOpen)) return false;
+    const Phase first = HasNoCase(run, "http://") || HasNoCase(run, "https://") ? Phase::Web : Phase::Www;
     RunEdits own;
     if (!edits) edits = &own;
     edits->first = first;
     // A run without a single marker of any phase stays as it is: most lines hold none.
-    if (first == Phase::Www && !Has(lowerRun, "www.") && !Has(lowerRun, "www-") && !Has(run, "@")) return run;
-    std::string w = run;
-    if (!RunPhase(w, first, qpForm, &edits->firstEdits)) {
+    if (first == Phase::Www && !HasNoCase(run, "www.") && !HasNoCase(run, "www-") && !Has(run, "@")) return false;
+    out = run;
+    if (!RunPhase(out, first, qpForm, &edits->firstEdits)) {
         edits->firstEdits.clear();
-        return run;
+        return false;
     }
     // Each anchor of the first phase stays where it was put: the later ones stand after it.
     Anchored anchored;
     anchored.reserve(edits->firstEdits.size());
     for (const Edit& e : edits->firstEdits) anchored.emplace_back(e.begin, e.begin + e.size);
-    RunPhase(w, Phase::Mail, qpForm, &edits->mailEdits, &anchored);
-    return w;
+    RunPhase(out, Phase::Mail, qpForm, &edits->mailEdits, &anchored);
+    return true;
+}
+
+std::string LinkRun(const std::string& run, const std::string& written, int qpForm, RunEdits* edits) {
+    std::string out;
+    return LinkRunInto(run, MarksOf(written), qpForm, edits, out) ? out : run;
 }
 
 }  // namespace
@@ -438,49 +486,49 @@ bool HoldsEntityForm(std::string_view line) {
 }  // namespace
 
 std::string LinkifyHtmlBody(const std::string& text) {
-    const std::string lower = ansi::Lower(text);
-    if (Has(lower, "incredimail")) return text;
+    if (HasNoCase(text, "incredimail")) return text;
     const int qpForm = Has(text, "=3D") ? 1 : 0;
-    const size_t body = lower.find("<body");
+    const size_t body = ansi::FindNoCase(text, "<body");
     std::string result;
+    result.reserve(text.size() + text.size() / 8);
     std::string_view walked = text;
     if (body != std::string::npos) {
-        result = text.substr(0, body);
+        result.append(text, 0, body);
         walked = std::string_view(text).substr(body);
         BodySkipFlags = {};
-        const std::string lw = lower.substr(body);
-        if (Has(lw, "<a ") && !Has(lw, "&lt;")) return text;
+        if (HasNoCase(walked, "<a ") && !HasNoCase(walked, "&lt;")) return text;
     }
     struct Block {
         bool BodySkipFlagSet::*flag;
-        const char* open;
-        const char* close;
+        Mark open, close;
     };
     static const Block blocks[] = {
-        {&BodySkipFlagSet::script, "<script", "</script"},     {&BodySkipFlagSet::object, "<object", "</object"},
-        {&BodySkipFlagSet::applet, "<applet", "</applet"},     {&BodySkipFlagSet::form, "<form", "</form"},
-        {&BodySkipFlagSet::textarea, "<textarea", "</textarea"}, {&BodySkipFlagSet::head, "<head", "</head"},
-        {&BodySkipFlagSet::pre, "<pre", "</pre"},
+        {&BodySkipFlagSet::script, ScriptOpen, ScriptClose},       {&BodySkipFlagSet::object, ObjectOpen, ObjectClose},
+        {&BodySkipFlagSet::applet, AppletOpen, AppletClose},       {&BodySkipFlagSet::form, FormOpen, FormClose},
+        {&BodySkipFlagSet::textarea, TextareaOpen, TextareaClose}, {&BodySkipFlagSet::head, HeadOpen, HeadClose},
+        {&BodySkipFlagSet::pre, PreOpen, PreClose},
     };
     auto anySet = [] {
         for (const Block& b : blocks)
             if (BodySkipFlags.*b.flag) return true;
         return false;
     };
+    // One working line and one linked line, reused for every line.
+    std::string logical, linked;
     size_t pos = 0;
     while (pos < walked.size()) {
-        std::string logical;
+        logical.clear();
         bool skipped = false;
         while (pos < walked.size()) {
-            size_t end = walked.find('\r', pos);
-            size_t next = end == std::string_view::npos ? walked.size() : end + 1;
-            if (end == std::string_view::npos) end = walked.size();
+            const void* cr = std::memchr(walked.data() + pos, '\r', walked.size() - pos);
+            size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - walked.data()) : walked.size();
+            size_t next = end == walked.size() ? walked.size() : end + 1;
             if (next < walked.size() && walked[next] == '\n' && next == end + 1) ++next;
-            std::string line(walked.substr(pos, end - pos));
+            const std::string_view line = walked.substr(pos, end - pos);
             pos = next;
-            const std::string ll = ansi::Lower(line);
+            const unsigned marks = MarksOf(line);
             for (const Block& b : blocks)
-                if (Has(ll, b.open)) BodySkipFlags.*b.flag = true;
+                if (marks & b.open) BodySkipFlags.*b.flag = true;
             if (anySet()) {
                 logical += line;
                 skipped = true;
@@ -488,27 +536,40 @@ std::string LinkifyHtmlBody(const std::string& text) {
             }
             if (line.empty()) break;
             if (line.size() >= 3 && line.compare(line.size() - 3, 3, "=20") == 0) {
-                logical += line.substr(0, line.size() - 3) + " ";
+                logical.append(line.substr(0, line.size() - 3));
+                logical += ' ';
                 continue;
             }
             if (line.back() == '=') {
-                logical += line.substr(0, line.size() - 1);
+                logical.append(line.substr(0, line.size() - 1));
                 continue;
             }
             logical += line;
             break;
         }
-        if (!skipped) logical = HoldsEntityForm(logical) ? LinkEscapedLine(logical, qpForm) : LinkifyTextRun(logical, qpForm);
+        unsigned marks = MarksOf(logical);
+        if (!skipped) {
+            if (HoldsEntityForm(logical)) {
+                logical = LinkEscapedLine(logical, qpForm);
+                marks = MarksOf(logical);
+            } else if (LinkRunInto(logical, marks, qpForm, nullptr, linked)) {
+                logical.swap(linked);
+                marks = MarksOf(logical);
+            }
+        }
         result += logical;
         result += "\r\n";
-        const std::string wl = ansi::Lower(logical);
         for (const Block& b : blocks)
-            if ((BodySkipFlags.*b.flag) && Has(wl, b.close)) BodySkipFlags.*b.flag = false;
-        if (body != std::string::npos && (Has(wl, "</html") || Has(wl, "</body"))) {
+            if ((BodySkipFlags.*b.flag) && (marks & b.close)) BodySkipFlags.*b.flag = false;
+        if (body != std::string::npos && (marks & (HtmlClose | BodyClose))) {
             // The rest as it stands, but a carriage return alone ends its line with a line feed too.
-            for (size_t i = pos; i < walked.size(); ++i) {
-                result += walked[i];
-                if (walked[i] == '\r' && (i + 1 == walked.size() || walked[i + 1] != '\n')) result += '\n';
+            for (size_t i = pos; i < walked.size();) {
+                const void* cr = std::memchr(walked.data() + i, '\r', walked.size() - i);
+                const size_t at = cr ? static_cast<size_t>(static_cast<const char*>(cr) - walked.data()) : walked.size();
+                result.append(walked.substr(i, at == walked.size() ? at - i : at + 1 - i));
+                if (at == walked.size()) break;
+                if (at + 1 == walked.size() || walked[at + 1] != '\n') result += '\n';
+                i = at + 1;
             }
             break;
         }

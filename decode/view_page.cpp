@@ -1,6 +1,7 @@
 #include "decode/view_page.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "text/text_util.h"
@@ -23,31 +24,46 @@ using Rows = std::vector<std::pair<std::string, std::string>>;
 
 bool Has(const std::string& s, std::string_view what) { return s.find(what) != std::string::npos; }
 
+// The next '=' or '&' at or after `i`; the size when none.
+size_t NextCode(std::string_view t, size_t i) {
+    while (i < t.size() && t[i] != '=' && t[i] != '&') ++i;
+    return i;
+}
+
 std::string DecodeByTable(const std::string& text, const Rows& rows) {
+    // Soft breaks first: "=\r\n" goes and "=20\r\n" ends the line; the runs between '='
+    // signs are copied whole.
     std::string soft;
     soft.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, 3, "=\r\n") == 0) {
-            i += 3;
-        } else if (text.compare(i, 5, "=20\r\n") == 0) {
+        const void* eq = std::memchr(text.data() + i, '=', text.size() - i);
+        const size_t at = eq ? static_cast<size_t>(static_cast<const char*>(eq) - text.data()) : text.size();
+        soft.append(text, i, at - i);
+        if (at == text.size()) break;
+        if (text.compare(at, 3, "=\r\n") == 0) {
+            i = at + 3;
+        } else if (text.compare(at, 5, "=20\r\n") == 0) {
             soft += "\r\n";
-            i += 5;
+            i = at + 5;
         } else {
-            soft += text[i++];
+            soft += '=';
+            i = at + 1;
         }
     }
     std::string out;
     out.reserve(soft.size());
     for (size_t i = 0; i < soft.size();) {
+        const size_t at = NextCode(soft, i);
+        out.append(soft, i, at - i);
+        if (at == soft.size()) break;
+        i = at;
         bool hit = false;
-        if (soft[i] == '=' || soft[i] == '&') {
-            for (const auto& [code, becomes] : rows) {
-                if (soft.compare(i, code.size(), code) == 0) {
-                    out += becomes;
-                    i += code.size();
-                    hit = true;
-                    break;
-                }
+        for (const auto& [code, becomes] : rows) {
+            if (soft.compare(i, code.size(), code) == 0) {
+                out += becomes;
+                i += code.size();
+                hit = true;
+                break;
             }
         }
         if (!hit) out += soft[i++];
@@ -324,10 +340,16 @@ std::string ResolveNumericReferences(const std::string& text) {
         {"&#8240;", "&#0137;"}, {"&#8249;", "&#0139;"}, {"&#8250;", "&#0155;"}, {"&#8260;", "&#0047;"},
         {"&#8364;", "&#0128;"}};
     // One pass over the "&#" digits ";" tokens: the typographic ones take their codes, then a
-    // token of 32..254 written without leading zeros becomes the byte.
+    // token of 32..254 written without leading zeros becomes the byte. The text between two
+    // '&' is copied whole.
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
+        const void* amp = std::memchr(text.data() + i, '&', text.size() - i);
+        const size_t at = amp ? static_cast<size_t>(static_cast<const char*>(amp) - text.data()) : text.size();
+        out.append(text, i, at - i);
+        if (at == text.size()) break;
+        i = at;
         if (text.compare(i, 2, "&#") == 0) {
             size_t j = i + 2;
             while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
