@@ -13,17 +13,20 @@ RunSkipFlagSet RunSkipFlags;
 namespace {
 
 // The working copy of one phase, kept without rewriting the whole run for each anchor: the text
-// up to the last anchor made, then the rest of the phase's input as it came (with its lower-case
-// copy for the searches). Positions are 1-based as in the rules below; At(0) and At past the end give 0.
+// up to the last anchor made, then the rest of the phase's input as it came, searched in any case.
+// `spare` is a buffer of an earlier phase the text done is written into, so that a long run does
+// not take fresh memory for each phase. Positions are 1-based as in the rules below; At(0) and At
+// past the end give 0.
 class WorkCopy {
 public:
-    explicit WorkCopy(std::string text) : rest_(std::move(text)), lowerRest_(ansi::Lower(rest_)) {
+    WorkCopy(std::string text, std::string spare) : done_(std::move(spare)), rest_(std::move(text)) {
+        done_.clear();
         done_.reserve(rest_.size() + rest_.size() / 4);
     }
 
     size_t size() const { return done_.size() + rest_.size() - cut_; }
     char At(size_t p) const { return p <= done_.size() ? (p ? done_[p - 1] : '\0') : Rest(rest_, p); }
-    char LowerAt(size_t p) const { return p <= done_.size() ? ansi::ToLower(At(p)) : Rest(lowerRest_, p); }
+    char LowerAt(size_t p) const { return ansi::ToLower(At(p)); }
     bool LowerAtIs(size_t p, std::string_view s) const {
         for (size_t j = 0; j < s.size(); ++j)
             if (LowerAt(p + j) != s[j]) return false;
@@ -60,16 +63,17 @@ public:
         all.replace(s - 1, e - s + 1, with);
         done_ = all.substr(0, s - 1 + with.size());
         rest_ = std::move(all);
-        lowerRest_ = ansi::Lower(rest_);
         cut_ = done_.size();
         found_.clear();
     }
 
-    // The rest in lower case; before the first anchor, the whole copy.
-    std::string_view LowerRest() const { return std::string_view(lowerRest_).substr(std::min(cut_, lowerRest_.size())); }
+    // The rest; before the first anchor, the whole copy.
+    std::string_view RestText() const { return std::string_view(rest_).substr(std::min(cut_, rest_.size())); }
     std::string Text() const { return done_ + rest_.substr(std::min(cut_, rest_.size())); }
-    std::string TakeText() && {
+    // The whole text; `spare` gets the phase's input buffer for the next one.
+    std::string TakeText(std::string& spare) && {
         done_.append(rest_, std::min(cut_, rest_.size()));
+        spare = std::move(rest_);
         return std::move(done_);
     }
 
@@ -86,15 +90,15 @@ private:
         for (Found& f : found_) {
             if (f.what != what) continue;
             if (from >= f.from && (f.at == std::string::npos || from <= f.at)) return f.at;
-            f = {what, from, lowerRest_.find(what, from)};
+            f = {what, from, ansi::FindNoCase(rest_, what, from)};
             return f.at;
         }
-        found_.push_back({what, from, lowerRest_.find(what, from)});
+        found_.push_back({what, from, ansi::FindNoCase(rest_, what, from)});
         return found_.back().at;
     }
 
     std::string done_;
-    std::string rest_, lowerRest_;
+    std::string rest_;
     size_t cut_ = 0;  // where the rest starts in rest_
     struct Found {
         std::string_view what;
@@ -166,9 +170,10 @@ std::string MakeAnchor(Phase phase, std::string_view candidate, int qpForm) {
     return anchor + "\"" + c + "\">" + ansi::ReplaceAll(ansi::ReplaceAll(c, "MAILTO:", ""), "mailto:", "") + "</a>";
 }
 
-// Whether lower-case text holds a marker that keeps the mail phase from making anchors.
-bool BarsMailLinks(std::string_view lowerText) {
-    return Has(lowerText, "cid:") || Has(lowerText, "title=") || Has(lowerText, "cite=");
+// Whether the text holds a marker, in any case, that keeps the mail phase from making anchors.
+bool BarsMailLinks(std::string_view text) {
+    auto has = [&](std::string_view what) { return ansi::FindNoCase(text, what) != ansi::npos; };
+    return has("cid:") || has("title=") || has("cite=");
 }
 
 // One anchor a phase put in: it replaced [begin, end) of the working copy as it was then, and
@@ -183,12 +188,13 @@ using Anchored = std::vector<std::pair<size_t, size_t>>;
 // One phase over the working copy; false when the whole run must come back unchanged (`text` is
 // then of no use). Each anchor made is noted in `edits` when given (in the order made, left to
 // right). An "@" within `anchored` is passed over, so that no anchor is made inside another one.
-bool RunPhase(std::string& text, Phase phase, int qpForm, std::vector<Edit>* edits, const Anchored* anchored = nullptr) {
-    WorkCopy w(std::move(text));
+bool RunPhase(std::string& text, std::string& spare, Phase phase, int qpForm, std::vector<Edit>* edits,
+              const Anchored* anchored = nullptr) {
+    WorkCopy w(std::move(text), std::move(spare));
     StartScan lastScan;
     // Anchors begin with "<" and end with ">", so only an anchor's own text can add a marker
     // that bars mail links.
-    bool noMail = phase == Phase::Mail && BarsMailLinks(w.LowerRest());
+    bool noMail = phase == Phase::Mail && BarsMailLinks(w.RestText());
     size_t pos = 1;
     size_t r = 0;         // the first anchored span not yet passed
     long long shift = 0;  // what this phase's anchors added before the spans still ahead
@@ -247,14 +253,14 @@ bool RunPhase(std::string& text, Phase phase, int qpForm, std::vector<Edit>* edi
         while (tb < te && In(candidate[tb], " <>")) ++tb;
         while (te > tb && In(candidate[te - 1], " <>")) --te;
         const std::string anchor = MakeAnchor(phase, std::string_view(candidate).substr(tb, te - tb), qpForm);
-        if (phase == Phase::Mail) noMail = noMail || BarsMailLinks(ansi::Lower(anchor));
+        if (phase == Phase::Mail) noMail = noMail || BarsMailLinks(anchor);
         if (edits) edits->push_back({s - 1, e, cb + tb, cb + te, anchor.size()});
         shift += static_cast<long long>(anchor.size()) - static_cast<long long>(e - (s - 1));
         w.Replace(s, e, anchor);
         lastScan = {};
         pos = s + anchor.size();
     }
-    text = std::move(w).TakeText();
+    text = std::move(w).TakeText(spare);
     return true;
 }
 
@@ -310,8 +316,9 @@ bool HasNoCase(std::string_view text, std::string_view what) { return ansi::Find
 
 // `written` is the line as it stands on the page, `marks` its tags: only its tags open and close
 // blocks (an escaped "&lt;script&gt;" is text). The addresses are looked for in `run`. False when
-// the run stays as it came; `out` then is of no use.
-bool LinkRunInto(const std::string& run, unsigned marks, int qpForm, RunEdits* edits, std::string& out) {
+// the run stays as it came; `out` then is of no use. `spare` is a buffer the phases work in.
+bool LinkRunInto(const std::string& run, unsigned marks, int qpForm, RunEdits* edits, std::string& out,
+                 std::string& spare) {
     struct Block {
         bool& flag;
         Mark open, close;
@@ -340,7 +347,7 @@ bool LinkRunInto(const std::string& run, unsigned marks, int qpForm, RunEdits* e
     // A run without a single marker of any phase stays as it is: most lines hold none.
     if (first == Phase::Www && !HasNoCase(run, "www.") && !HasNoCase(run, "www-") && !Has(run, "@")) return false;
     out = run;
-    if (!RunPhase(out, first, qpForm, &edits->firstEdits)) {
+    if (!RunPhase(out, spare, first, qpForm, &edits->firstEdits)) {
         edits->firstEdits.clear();
         return false;
     }
@@ -348,13 +355,13 @@ bool LinkRunInto(const std::string& run, unsigned marks, int qpForm, RunEdits* e
     Anchored anchored;
     anchored.reserve(edits->firstEdits.size());
     for (const Edit& e : edits->firstEdits) anchored.emplace_back(e.begin, e.begin + e.size);
-    RunPhase(out, Phase::Mail, qpForm, &edits->mailEdits, &anchored);
+    RunPhase(out, spare, Phase::Mail, qpForm, &edits->mailEdits, &anchored);
     return true;
 }
 
 std::string LinkRun(const std::string& run, const std::string& written, int qpForm, RunEdits* edits) {
-    std::string out;
-    return LinkRunInto(run, MarksOf(written), qpForm, edits, out) ? out : run;
+    std::string out, spare;
+    return LinkRunInto(run, MarksOf(written), qpForm, edits, out, spare) ? out : run;
 }
 
 }  // namespace
@@ -513,8 +520,16 @@ std::string LinkifyHtmlBody(const std::string& text) {
             if (BodySkipFlags.*b.flag) return true;
         return false;
     };
-    // One working line and one linked line, reused for every line.
-    std::string logical, linked;
+    // One working line, one linked line and the buffer the phases work in, reused for every line
+    // and kept for the next body: fresh memory for a long line costs more than linking it.
+    thread_local std::string logical, linked, spare;
+    struct Release {
+        ~Release() {
+            constexpr size_t kKeep = 8u << 20;  // longer ones are given back
+            for (std::string* b : {&logical, &linked, &spare})
+                if (b->capacity() > kKeep) std::string().swap(*b);
+        }
+    } release;
     size_t pos = 0;
     while (pos < walked.size()) {
         logical.clear();
@@ -552,7 +567,7 @@ std::string LinkifyHtmlBody(const std::string& text) {
             if (HoldsEntityForm(logical)) {
                 logical = LinkEscapedLine(logical, qpForm);
                 marks = MarksOf(logical);
-            } else if (LinkRunInto(logical, marks, qpForm, nullptr, linked)) {
+            } else if (LinkRunInto(logical, marks, qpForm, nullptr, linked, spare)) {
                 logical.swap(linked);
                 marks = MarksOf(logical);
             }

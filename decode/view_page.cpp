@@ -30,10 +30,27 @@ size_t NextCode(std::string_view t, size_t i) {
     return i;
 }
 
+// A working buffer of the passes, kept for the next message: fresh memory for a long text costs
+// more than a pass over it. One longer than `kKeep` is given back when its pass ends.
+class Scratch {
+public:
+    explicit Scratch(std::string& buffer) : buffer_(buffer) { buffer_.clear(); }
+    ~Scratch() {
+        constexpr size_t kKeep = 8u << 20;
+        if (buffer_.capacity() > kKeep) std::string().swap(buffer_);
+    }
+    std::string& operator*() { return buffer_; }
+
+private:
+    std::string& buffer_;
+};
+
 std::string DecodeByTable(const std::string& text, const Rows& rows) {
     // Soft breaks first: "=\r\n" goes and "=20\r\n" ends the line; the runs between '='
     // signs are copied whole.
-    std::string soft;
+    thread_local std::string softBuffer;
+    Scratch scratch(softBuffer);
+    std::string& soft = *scratch;
     soft.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const void* eq = std::memchr(text.data() + i, '=', text.size() - i);
@@ -329,8 +346,14 @@ std::string DecodeViewHtmlTable(const std::string& text) {
     return DecodeByTable(text, rows);
 }
 
-std::string ResolveNumericReferences(const std::string& text) {
-    if (!Has(text, "&#")) return text;
+namespace {
+
+void ResolveNumericReferencesInto(const std::string& text, std::string& out) {
+    out.clear();
+    if (!Has(text, "&#")) {
+        out = text;
+        return;
+    }
     static const std::pair<const char*, const char*> kTypographic[] = {
         {"&#338;", "&#140;"},   {"&#339;", "&#156;"},   {"&#352;", "&#138;"},   {"&#353;", "&#154;"},
         {"&#376;", "&#159;"},   {"&#710;", "&#136;"},   {"&#732;", "&#152;"},   {"&#8206;", "&#0160;"},
@@ -342,7 +365,6 @@ std::string ResolveNumericReferences(const std::string& text) {
     // One pass over the "&#" digits ";" tokens: the typographic ones take their codes, then a
     // token of 32..254 written without leading zeros becomes the byte. The text between two
     // '&' is copied whole.
-    std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const void* amp = std::memchr(text.data() + i, '&', text.size() - i);
@@ -376,13 +398,12 @@ std::string ResolveNumericReferences(const std::string& text) {
         }
         out += text[i++];
     }
-    return out;
 }
 
-std::string MakeCodeBlocks(const std::string& text) {
+void MakeCodeBlocksInto(const std::string& text, std::string& out) {
     // One pass: the text after a block is the input as it came. A block can hold a "[/code]" that
     // only the removed breaks made; being the first one then, it stops the blocks after it.
-    std::string out;
+    out.clear();
     size_t from = 0;
     bool closeInOut = false;
     for (;;) {
@@ -408,6 +429,19 @@ std::string MakeCodeBlocks(const std::string& text) {
         from = close + 7;
     }
     out.append(text, from);
+}
+
+}  // namespace
+
+std::string ResolveNumericReferences(const std::string& text) {
+    std::string out;
+    ResolveNumericReferencesInto(text, out);
+    return out;
+}
+
+std::string MakeCodeBlocks(const std::string& text) {
+    std::string out;
+    MakeCodeBlocksInto(text, out);
     return out;
 }
 
@@ -474,7 +508,13 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
             t = PlainSteps(t, false, in, page);
         }
     }
-    t = MakeCodeBlocks(ResolveNumericReferences(t));
+    {
+        // The two passes through one kept buffer, the second back into the page's own.
+        thread_local std::string referencesBuffer;
+        Scratch references(referencesBuffer);
+        ResolveNumericReferencesInto(t, *references);
+        MakeCodeBlocksInto(*references, t);
+    }
     if (page.kind == ViewPageKind::Html) {
         t = WithCharsetMeta(SanitiseHtml(t), page.charset);
     } else {
