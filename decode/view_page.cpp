@@ -92,7 +92,14 @@ std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
 
 // A page of the builder's own around text that is already HTML.
 std::string PageAround(const std::string& body) {
-    return std::string("<html>\r\n<head>\r\n</head>\r\n") + ViewBodyTag + "\r\n" + body + "\r\n";
+    std::string page;
+    page.reserve(body.size() + 512);
+    page += "<html>\r\n<head>\r\n</head>\r\n";
+    page += ViewBodyTag;
+    page += "\r\n";
+    page += body;
+    page += "\r\n";
+    return page;
 }
 
 // From the last line break followed by "--" up to the blank or CR after the boundary's
@@ -151,7 +158,8 @@ std::string PlainSteps(std::string t, bool escape, const ViewPageInput& in, View
             t += "<img src=\"" + ansi::EscapeHtml(in.attachedFolder + name) + "\">\r\n<br style=\"clear:all\" />\r\n";
         page.picturesShown = true;
     }
-    return t + "</body>\r\n</html>\r\n";
+    t += "</body>\r\n</html>\r\n";
+    return t;
 }
 
 // The page of an HTML part without "<html>"; `charset` receives the set it is written in.
@@ -187,20 +195,25 @@ std::string HtmlFragmentPage(std::string t, std::string& charset) {
     IntoPageCharset(t, declared, charset);
     t = LinkifyHtmlBody(t);
     std::string page = "<html>\r\n<head>\r\n</head>\r\n";
-    const std::string tl = ansi::Lower(t);
-    if (!Has(tl, "<body")) {
+    // What the page holds before the changes below.
+    const bool hasBody = FindNoCase(t, "<body") != npos, hasTable = FindNoCase(t, "<table") != npos;
+    const bool hasBodyTag = hasBody && FindNoCase(t, "<body>") != npos;
+    if (!hasBody) {
         page += std::string(ViewBodyTag) + "\r\n";
         BlankClosingBoundary(t);
-        if (!Has(tl, "<table")) {
+        if (!hasTable) {
             t = ansi::ReplaceAll(ansi::ReplaceAll(t, "</div>\r\n", "</div>"), "</DIV>\r\n", "</div>");
             t = ansi::ReplaceAll(t, "\r\n", "<br />\r\n");
         }
-    } else if (Has(tl, "<body>")) {
+    } else if (hasBodyTag) {
         t = ansi::ReplaceAll(ansi::ReplaceAll(t, "<body>", ViewBodyTag), "<BODY>", ViewBodyTag);
     }
-    page += t + "\r\n";
-    if (!Has(ansi::Lower(t), "</body")) page += "</body>\r\n";
-    return page + "</html>\r\n";
+    page.reserve(page.size() + t.size() + 32);
+    page += t;
+    page += "\r\n";
+    if (FindNoCase(t, "</body") == npos) page += "</body>\r\n";
+    page += "</html>\r\n";
+    return page;
 }
 
 // Where the cut of the egp blocks resumes in the kept text: `pattern` found first in `kept`
@@ -307,22 +320,30 @@ void CutLastPair(std::string& t, std::string& lower, std::string_view start, std
 }  // namespace
 
 void CutAdvertBlocks(std::string& t) {
-    t = ansi::ReplaceAll(ansi::ReplaceAll(t, ">__._,_.___<", "><"), ">__,_._,___<", "><");
-    t = ansi::ReplaceAll(ansi::ReplaceAll(t, "<!-- Start Recommendations -->", ""), "<!-- End Recommendations -->", "");
+    // Each cut only where its text stands: a long text is not copied for nothing.
+    for (auto [from, to] : {std::pair<std::string_view, std::string_view>{">__._,_.___<", "><"},
+                            {">__,_._,___<", "><"},
+                            {"<!-- Start Recommendations -->", ""},
+                            {"<!-- End Recommendations -->", ""}})
+        if (t.find(from) != npos) t = ansi::ReplaceAll(t, from, to);
     std::string lower = ansi::Lower(t);
     SwapCertificateInline(t, lower, "x-avg=cert;", "avg certification");
     SwapCertificateInline(t, lower, "avg certification", "x-avg=cert;");
     size_t start = lower.find("<!-- adstart -->");
     size_t end = lower.find("<!-- adend -->");
     if (start != npos && end != npos && end > start) ReplaceSpan(t, lower, start, end + 14 - start, "");
-    t = CutListFooters(t, lower);
-    lower = ansi::Lower(t);
+    if (lower.find("<tt>") != npos) {
+        t = CutListFooters(t, lower);
+        lower = ansi::Lower(t);
+    }
     size_t d = lower.rfind("do you yahoo!?");
     size_t a = d == npos ? npos : lower.find("</a>", d);
     if (a != npos && std::string_view(lower).substr(d, a - d).find(ansi::Lower(ListServiceDomain)) != std::string_view::npos)
         ReplaceSpan(t, lower, d, a + 4 - d, "");
-    t = CutEgpBlocks(t, lower);
-    lower = ansi::Lower(t);
+    if (lower.find("<!-- |**|begin egp ") != npos) {
+        t = CutEgpBlocks(t, lower);
+        lower = ansi::Lower(t);
+    }
     CutLastPair(t, lower, "<!-- start home free head", "<!-- end home free head");
     CutLastPair(t, lower, "<!-- start home free foot", "<!-- end home free foot");
     CutLastPair(t, lower, "<!-- begin beseen hit", "!-- end beseen hit");
@@ -467,7 +488,7 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
             CutAdvertBlocks(t);
             if (page.base64Part) {
                 page.kind = ViewPageKind::Mime;
-            } else if (Has(ansi::Lower(t), "<html") || Has(ansi::Lower(t), "</html")) {
+            } else if (FindNoCase(t, "<html") != npos || FindNoCase(t, "</html") != npos) {
                 t = LinkifyHtmlBody(t);
                 page.kind = ViewPageKind::Mime;
             } else {

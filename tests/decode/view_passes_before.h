@@ -1,6 +1,6 @@
 #pragma once
-// The view page's passes as they were before they copied whole runs, kept to compare the
-// passes of today with over random and hostile text. Test code only.
+// The view page and its passes as they were before they copied whole runs, kept to compare
+// today's with over random and hostile text. Test code only.
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -8,11 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "decode/body_cleanup.h"
 #include "decode/codecs.h"
 #include "decode/mime_parts.h"
 #include "decode/page_charset.h"
 #include "decode/view_page.h"
 #include "text/text_util.h"
+#include "link_making_before.h"
 
 namespace before {
 
@@ -39,134 +41,6 @@ inline size_t FindNoCase(std::string_view text, std::string_view pattern, size_t
     for (size_t i = from; i + pattern.size() <= text.size(); ++i)
         if (ansi::ToLower(text[i]) == first && MatchAt(text, i, pattern)) return i;
     return npos;
-}
-
-inline std::string DecodeByTable(const std::string& text, const Rows& rows) {
-    std::string soft;
-    soft.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, 3, "=\r\n") == 0) {
-            i += 3;
-        } else if (text.compare(i, 5, "=20\r\n") == 0) {
-            soft += "\r\n";
-            i += 5;
-        } else {
-            soft += text[i++];
-        }
-    }
-    std::string out;
-    out.reserve(soft.size());
-    for (size_t i = 0; i < soft.size();) {
-        bool hit = false;
-        if (soft[i] == '=' || soft[i] == '&') {
-            for (const auto& [code, becomes] : rows) {
-                if (soft.compare(i, code.size(), code) == 0) {
-                    out += becomes;
-                    i += code.size();
-                    hit = true;
-                    break;
-                }
-            }
-        }
-        if (!hit) out += soft[i++];
-    }
-    return out;
-}
-
-inline std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
-
-inline std::string DecodeViewPlainTable(const std::string& text) {
-    static const Rows rows = {{"=3C", "<"},         {"=3E", ">"},         {"=2E", "."},
-                              {"=3D", "="},         {"=E9", Byte(0xE9)},  {"=A3", Byte(0xA3)},
-                              {"=A9", Byte(0xA9)},  {"=B8", Byte(0xB8)},  {"=80", Byte(0x80)},
-                              {"=0D", "\r"},        {"=0A", "\n"}};
-    return DecodeByTable(text, rows);
-}
-
-inline std::string DecodeViewHtmlTable(const std::string& text) {
-    static const Rows rows = {
-        {"=3C", "<"},  {"=3E", ">"},  {"=22", "\""}, {"=27", "'"},        {"=3A", ":"},        {"=3B", ";"},
-        {"=3F", "?"},  {"=23", "#"},  {"=25", "%"},  {"=26", "&"},        {"&lt;", "&LT;"},    {"&gt;", "&GT;"},
-        {"=40", "@"},  {"=5F", "_"},  {"=2C", ","},  {"=2E", "."},        {"=3D", "="},        {"=E9", Byte(0xE9)},
-        {"=A3", Byte(0xA3)}, {"=80", Byte(0x80)}, {"=09", " "}, {"=A0", "&nbsp;"}, {"=A9", Byte(0xA9)},
-        {"=0D", "\r"}, {"=0A", "\n"}};
-    return DecodeByTable(text, rows);
-}
-
-inline std::string ResolveNumericReferences(const std::string& text) {
-    if (!Has(text, "&#")) return text;
-    static const std::pair<const char*, const char*> kTypographic[] = {
-        {"&#338;", "&#140;"},   {"&#339;", "&#156;"},   {"&#352;", "&#138;"},   {"&#353;", "&#154;"},
-        {"&#376;", "&#159;"},   {"&#710;", "&#136;"},   {"&#732;", "&#152;"},   {"&#8206;", "&#0160;"},
-        {"&#8207;", "&#0160;"}, {"&#8211;", "&#0150;"}, {"&#8216;", "&#0145;"}, {"&#8217;", "&#0146;"},
-        {"&#8218;", "&#0130;"}, {"&#8220;", "&#0147;"}, {"&#8221;", "&#0148;"}, {"&#8222;", "&#0132;"},
-        {"&#8224;", "&#0134;"}, {"&#8225;", "&#0135;"}, {"&#8226;", "&#0149;"}, {"&#8230;", "&#0133;"},
-        {"&#8240;", "&#0137;"}, {"&#8249;", "&#0139;"}, {"&#8250;", "&#0155;"}, {"&#8260;", "&#0047;"},
-        {"&#8364;", "&#0128;"}};
-    // One pass over the "&#" digits ";" tokens: the typographic ones take their codes, then a
-    // token of 32..254 written without leading zeros becomes the byte.
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, 2, "&#") == 0) {
-            size_t j = i + 2;
-            while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
-            if (j > i + 2 && j < text.size() && text[j] == ';') {
-                std::string_view token(text.data() + i, j + 1 - i);
-                for (const auto& [from, to] : kTypographic) {
-                    if (token == from) {
-                        token = to;
-                        break;
-                    }
-                }
-                const std::string_view digits = token.substr(2, token.size() - 3);
-                int n = 0;
-                if (digits.size() <= 3)
-                    for (char c : digits) n = n * 10 + (c - '0');
-                if (digits[0] != '0' && n >= 32 && n <= 254 && n != 34 && n != 38 && n != 39 &&
-                    n != 60 && n != 62)
-                    out += static_cast<char>(n);
-                else
-                    out += token;
-                i = j + 1;
-                continue;
-            }
-        }
-        out += text[i++];
-    }
-    return out;
-}
-
-inline std::string MakeCodeBlocks(const std::string& text) {
-    // One pass: the text after a block is the input as it came. A block can hold a "[/code]" that
-    // only the removed breaks made; being the first one then, it stops the blocks after it.
-    std::string out;
-    size_t from = 0;
-    bool closeInOut = false;
-    for (;;) {
-        size_t open = FindNoCase(text, "[code]", from);
-        if (open == npos || closeInOut) break;
-        size_t close = FindNoCase(text, "[/code]", from);
-        if (close == npos || close < open + 6) break;
-        std::string block = close > open + 6 ? text.substr(open + 6, close - open - 7) : "";
-        for (const char* br : {"<br />", "<BR />", "<br>", "<BR>"}) block = ansi::ReplaceAll(block, br, "");
-        size_t rows = 1, cols = 0, lineLength = 0;
-        for (char c : block) {
-            if (c == '\n') {
-                ++rows;
-                lineLength = 0;
-            } else {
-                cols = std::max(cols, ++lineLength);
-            }
-        }
-        closeInOut = FindNoCase(block, "[/code]") != npos;
-        out.append(text, from, open - from);
-        out += "<div><textarea rows=3D" + std::to_string(rows) + " cols=3D" + std::to_string(cols + 1) + ">" + block +
-               "</textarea></div>";
-        from = close + 7;
-    }
-    out.append(text, from);
-    return out;
 }
 
 
@@ -956,6 +830,452 @@ inline std::string SanitiseMimeHtmlParts(const std::string& message) {
         out = Clean(out, 0, none, again);
     }
     return out;
+}
+
+// The view page.
+namespace {
+
+
+
+std::string DecodeByTable(const std::string& text, const Rows& rows) {
+    std::string soft;
+    soft.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 3, "=\r\n") == 0) {
+            i += 3;
+        } else if (text.compare(i, 5, "=20\r\n") == 0) {
+            soft += "\r\n";
+            i += 5;
+        } else {
+            soft += text[i++];
+        }
+    }
+    std::string out;
+    out.reserve(soft.size());
+    for (size_t i = 0; i < soft.size();) {
+        bool hit = false;
+        if (soft[i] == '=' || soft[i] == '&') {
+            for (const auto& [code, becomes] : rows) {
+                if (soft.compare(i, code.size(), code) == 0) {
+                    out += becomes;
+                    i += code.size();
+                    hit = true;
+                    break;
+                }
+            }
+        }
+        if (!hit) out += soft[i++];
+    }
+    return out;
+}
+
+std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
+
+// A page of the builder's own around text that is already HTML.
+std::string PageAround(const std::string& body) {
+    return std::string("<html>\r\n<head>\r\n</head>\r\n") + ViewBodyTag + "\r\n" + body + "\r\n";
+}
+
+// From the last line break followed by "--" up to the blank or CR after the boundary's
+// closing "--", everything becomes blanks.
+void BlankClosingBoundary(std::string& t) {
+    size_t at = t.rfind("\r\n--");
+    if (at == std::string::npos) return;
+    if (t.size() < 2 || t.compare(t.size() - 2, 2, "\r\n") != 0) t += "\r\n";
+    for (size_t k = at + 2; k < t.size(); ++k) {
+        if ((t[k] == ' ' || t[k] == '\r') && k > at + 2 && t.compare(k - 2, 2, "--") == 0) {
+            std::fill(t.begin() + static_cast<std::ptrdiff_t>(at), t.begin() + static_cast<std::ptrdiff_t>(k), ' ');
+            return;
+        }
+    }
+}
+
+// The charset parameter of the first Content-Type field of a header text; empty without one.
+std::string CharsetOfHeader(std::string_view header) {
+    const size_t at = FindNoCase(header, "content-type:");
+    if (at == npos) return std::string();
+    std::string value;
+    size_t pos = at + 13, next = 0;
+    for (;;) {
+        const size_t end = ansi::LineEnd(header, pos, &next);
+        value.append(header.substr(pos, end - pos));
+        if (next >= header.size() || (header[next] != ' ' && header[next] != '\t')) break;
+        pos = next;
+    }
+    std::string type;
+    std::vector<MimeParam> params;
+    ParseStructuredValue(value, type, params);
+    const MimeParam* charset = FindParam(params, "charset");
+    return charset ? ParamText(*charset) : std::string();
+}
+
+// `t` brought into a set the page can declare, which `charset` receives.
+void IntoPageCharset(std::string& t, std::string_view declared, std::string& charset) {
+    PageHtml page = HtmlForPage(t, declared);
+    t = std::move(page.html);
+    charset = std::move(page.charset);
+}
+
+std::string AfterBlankLine(const std::string& t) {
+    size_t at = t.find("\r\n\r\n");
+    return at == std::string::npos ? t : t.substr(at + 4);
+}
+
+std::string PlainSteps(std::string t, bool escape, const ViewPageInput& in, ViewPage& page) {
+    t = DecodeViewPlainTable(t);
+    if (escape) t = ansi::EscapeHtml(t);
+    t = LinkifyHtmlBody(t);
+    t = PageAround(ansi::ReplaceAll(t, "\r\n", "<br />\r\n"));
+    if (!in.attachments.empty()) {
+        t += "<hr>\r\n<br />\r\n";
+        for (const std::string& name : in.attachments)
+            t += "<img src=\"" + ansi::EscapeHtml(in.attachedFolder + name) + "\">\r\n<br style=\"clear:all\" />\r\n";
+        page.picturesShown = true;
+    }
+    return t + "</body>\r\n</html>\r\n";
+}
+
+// The page of an HTML part without "<html>"; `charset` receives the set it is written in.
+std::string HtmlFragmentPage(std::string t, std::string& charset) {
+    const std::string lower = ansi::Lower(t);
+    size_t ct = lower.find("content-type: text/html");
+    std::string declared;
+    if (ct != npos) {
+        t = t.substr(ct);
+        size_t blank = t.find("\r\n\r\n");
+        if (blank != npos) {
+            declared = CharsetOfHeader(std::string_view(t).substr(0, blank + 2));
+            t = t.substr(blank + 4);
+            for (int k = 4; k <= 14; ++k) {
+                size_t cut = t.find("\r\n" + std::string(static_cast<size_t>(k), '-') + "=_");
+                if (cut != npos) {
+                    t = t.substr(0, cut);
+                    break;
+                }
+            }
+        }
+    } else {
+        t = AfterBlankLine(t);
+        for (int n = 0; n < 2; ++n) {
+            size_t at = FindNoCase(t, "content-type");
+            if (at == npos) break;
+            size_t blank = t.find("\r\n\r\n", at);
+            if (blank == npos) break;
+            t = t.substr(blank + 4);
+        }
+    }
+    t = DecodeViewHtmlTable(t);
+    IntoPageCharset(t, declared, charset);
+    t = LinkifyHtmlBody(t);
+    std::string page = "<html>\r\n<head>\r\n</head>\r\n";
+    const std::string tl = ansi::Lower(t);
+    if (!Has(tl, "<body")) {
+        page += std::string(ViewBodyTag) + "\r\n";
+        BlankClosingBoundary(t);
+        if (!Has(tl, "<table")) {
+            t = ansi::ReplaceAll(ansi::ReplaceAll(t, "</div>\r\n", "</div>"), "</DIV>\r\n", "</div>");
+            t = ansi::ReplaceAll(t, "\r\n", "<br />\r\n");
+        }
+    } else if (Has(tl, "<body>")) {
+        t = ansi::ReplaceAll(ansi::ReplaceAll(t, "<body>", ViewBodyTag), "<BODY>", ViewBodyTag);
+    }
+    page += t + "\r\n";
+    if (!Has(ansi::Lower(t), "</body")) page += "</body>\r\n";
+    return page + "</html>\r\n";
+}
+
+// Where the cut of the egp blocks resumes in the kept text: `pattern` found first in `kept`
+// followed by `rest`, a match that straddles the two included; npos when none.
+size_t FindAcross(const std::string& kept, std::string_view rest, std::string_view pattern, bool& straddles) {
+    straddles = false;
+    for (size_t k = std::min(kept.size(), pattern.size() - 1); k >= 1; --k) {
+        if (kept.compare(kept.size() - k, k, pattern.substr(0, k)) == 0 &&
+            rest.substr(0, pattern.size() - k) == pattern.substr(k)) {
+            straddles = true;
+            return kept.size() - k;
+        }
+    }
+    size_t at = rest.find(pattern);
+    return at == std::string_view::npos ? npos : kept.size() + at;
+}
+
+void ReplaceSpan(std::string& t, std::string& lower, size_t at, size_t length, std::string_view with) {
+    t.replace(at, length, with);
+    lower.replace(at, length, with);
+}
+
+// "inline" becomes "attachment" in the certificate part that follows the last `last`, when it
+// stands before the first `other` after it.
+void SwapCertificateInline(std::string& t, std::string& lower, std::string_view last, std::string_view other) {
+    size_t a = lower.rfind(last);
+    if (a == npos) return;
+    size_t o = lower.find(other, a + last.size());
+    size_t i = lower.find("inline", a + last.size());
+    if (o != npos && i != npos && i < o) ReplaceSpan(t, lower, i, 6, "attachment");
+}
+
+// Teletype blocks that hold a list's "your use ... to unsubscribe" footer go, from its "Yahoo!
+// Groups Links" heading when it has one. After a cut the search goes on where the block began.
+std::string CutListFooters(const std::string& t, const std::string& lower) {
+    std::string out;
+    out.reserve(t.size());
+    size_t copied = 0, from = 0;
+    size_t heading = npos;
+    bool headingKnown = false;
+    for (;;) {
+        size_t tt = lower.find("<tt>", from);
+        if (tt == npos) break;
+        size_t end = lower.find("</tt>", tt + 4);
+        if (end == npos) break;
+        if (!headingKnown || (heading != npos && heading < tt)) {
+            heading = lower.find("yahoo! groups links", tt);
+            headingKnown = true;
+        }
+        size_t start = heading != npos && heading > tt && heading < end ? heading : tt;
+        std::string_view block = std::string_view(lower).substr(start, end - start);
+        if (block.find("your use") != std::string_view::npos && block.find("to unsubscribe") != std::string_view::npos) {
+            out.append(t, copied, start - copied);
+            copied = from = end + 5;
+        } else {
+            from = end + 5;
+        }
+    }
+    out.append(t, copied, npos);
+    return out;
+}
+
+// Every "<!-- |**|begin egp " block up to the ">" after its end marker, as often as the text
+// holds one; a marker that two cuts bring together counts too.
+std::string CutEgpBlocks(const std::string& t, const std::string& lower) {
+    static constexpr std::string_view kBegin = "<!-- |**|begin egp ", kEnd = "<!-- |**|end egp ";
+    if (lower.find(kBegin) == npos) return t;
+    std::string kept, keptLower;
+    kept.reserve(t.size());
+    keptLower.reserve(t.size());
+    size_t cur = 0;
+    for (;;) {
+        bool straddles = false;
+        const std::string_view rest = std::string_view(lower).substr(cur);
+        size_t b = FindAcross(keptLower, rest, kBegin, straddles);
+        if (b == npos) break;
+        // The rest of the begin marker lies in the text still to read.
+        size_t markerEnd = cur + (b + kBegin.size() - keptLower.size());
+        size_t e = lower.find(kEnd, markerEnd);
+        size_t g = e == npos ? npos : lower.find('>', e + kEnd.size());
+        if (g == npos) break;
+        if (straddles) {
+            kept.resize(b);
+            keptLower.resize(b);
+        } else {
+            kept.append(t, cur, b - keptLower.size());
+            keptLower.append(lower, cur, b - keptLower.size());
+        }
+        cur = g + 1;
+    }
+    kept.append(t, cur, npos);
+    return kept;
+}
+
+// The last `start` marker through the ">" after the last `end` marker, when the end follows.
+void CutLastPair(std::string& t, std::string& lower, std::string_view start, std::string_view end) {
+    size_t a = lower.rfind(start);
+    size_t z = lower.rfind(end);
+    if (a == npos || z == npos || z <= a) return;
+    size_t g = lower.find('>', z + end.size());
+    if (g != npos) ReplaceSpan(t, lower, a, g + 1 - a, "");
+}
+
+}  // namespace
+
+inline void CutAdvertBlocks(std::string& t) {
+    t = ansi::ReplaceAll(ansi::ReplaceAll(t, ">__._,_.___<", "><"), ">__,_._,___<", "><");
+    t = ansi::ReplaceAll(ansi::ReplaceAll(t, "<!-- Start Recommendations -->", ""), "<!-- End Recommendations -->", "");
+    std::string lower = ansi::Lower(t);
+    SwapCertificateInline(t, lower, "x-avg=cert;", "avg certification");
+    SwapCertificateInline(t, lower, "avg certification", "x-avg=cert;");
+    size_t start = lower.find("<!-- adstart -->");
+    size_t end = lower.find("<!-- adend -->");
+    if (start != npos && end != npos && end > start) ReplaceSpan(t, lower, start, end + 14 - start, "");
+    t = CutListFooters(t, lower);
+    lower = ansi::Lower(t);
+    size_t d = lower.rfind("do you yahoo!?");
+    size_t a = d == npos ? npos : lower.find("</a>", d);
+    if (a != npos && std::string_view(lower).substr(d, a - d).find(ansi::Lower(ListServiceDomain)) != std::string_view::npos)
+        ReplaceSpan(t, lower, d, a + 4 - d, "");
+    t = CutEgpBlocks(t, lower);
+    lower = ansi::Lower(t);
+    CutLastPair(t, lower, "<!-- start home free head", "<!-- end home free head");
+    CutLastPair(t, lower, "<!-- start home free foot", "<!-- end home free foot");
+    CutLastPair(t, lower, "<!-- begin beseen hit", "!-- end beseen hit");
+}
+
+inline std::string DecodeViewPlainTable(const std::string& text) {
+    static const Rows rows = {{"=3C", "<"},         {"=3E", ">"},         {"=2E", "."},
+                              {"=3D", "="},         {"=E9", Byte(0xE9)},  {"=A3", Byte(0xA3)},
+                              {"=A9", Byte(0xA9)},  {"=B8", Byte(0xB8)},  {"=80", Byte(0x80)},
+                              {"=0D", "\r"},        {"=0A", "\n"}};
+    return DecodeByTable(text, rows);
+}
+
+inline std::string DecodeViewHtmlTable(const std::string& text) {
+    static const Rows rows = {
+        {"=3C", "<"},  {"=3E", ">"},  {"=22", "\""}, {"=27", "'"},        {"=3A", ":"},        {"=3B", ";"},
+        {"=3F", "?"},  {"=23", "#"},  {"=25", "%"},  {"=26", "&"},        {"&lt;", "&LT;"},    {"&gt;", "&GT;"},
+        {"=40", "@"},  {"=5F", "_"},  {"=2C", ","},  {"=2E", "."},        {"=3D", "="},        {"=E9", Byte(0xE9)},
+        {"=A3", Byte(0xA3)}, {"=80", Byte(0x80)}, {"=09", " "}, {"=A0", "&nbsp;"}, {"=A9", Byte(0xA9)},
+        {"=0D", "\r"}, {"=0A", "\n"}};
+    return DecodeByTable(text, rows);
+}
+
+inline std::string ResolveNumericReferences(const std::string& text) {
+    if (!Has(text, "&#")) return text;
+    static const std::pair<const char*, const char*> kTypographic[] = {
+        {"&#338;", "&#140;"},   {"&#339;", "&#156;"},   {"&#352;", "&#138;"},   {"&#353;", "&#154;"},
+        {"&#376;", "&#159;"},   {"&#710;", "&#136;"},   {"&#732;", "&#152;"},   {"&#8206;", "&#0160;"},
+        {"&#8207;", "&#0160;"}, {"&#8211;", "&#0150;"}, {"&#8216;", "&#0145;"}, {"&#8217;", "&#0146;"},
+        {"&#8218;", "&#0130;"}, {"&#8220;", "&#0147;"}, {"&#8221;", "&#0148;"}, {"&#8222;", "&#0132;"},
+        {"&#8224;", "&#0134;"}, {"&#8225;", "&#0135;"}, {"&#8226;", "&#0149;"}, {"&#8230;", "&#0133;"},
+        {"&#8240;", "&#0137;"}, {"&#8249;", "&#0139;"}, {"&#8250;", "&#0155;"}, {"&#8260;", "&#0047;"},
+        {"&#8364;", "&#0128;"}};
+    // One pass over the "&#" digits ";" tokens: the typographic ones take their codes, then a
+    // token of 32..254 written without leading zeros becomes the byte.
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 2, "&#") == 0) {
+            size_t j = i + 2;
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+            if (j > i + 2 && j < text.size() && text[j] == ';') {
+                std::string_view token(text.data() + i, j + 1 - i);
+                for (const auto& [from, to] : kTypographic) {
+                    if (token == from) {
+                        token = to;
+                        break;
+                    }
+                }
+                const std::string_view digits = token.substr(2, token.size() - 3);
+                int n = 0;
+                if (digits.size() <= 3)
+                    for (char c : digits) n = n * 10 + (c - '0');
+                if (digits[0] != '0' && n >= 32 && n <= 254 && n != 34 && n != 38 && n != 39 &&
+                    n != 60 && n != 62)
+                    out += static_cast<char>(n);
+                else
+                    out += token;
+                i = j + 1;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+inline std::string MakeCodeBlocks(const std::string& text) {
+    // One pass: the text after a block is the input as it came. A block can hold a "[/code]" that
+    // only the removed breaks made; being the first one then, it stops the blocks after it.
+    std::string out;
+    size_t from = 0;
+    bool closeInOut = false;
+    for (;;) {
+        size_t open = FindNoCase(text, "[code]", from);
+        if (open == npos || closeInOut) break;
+        size_t close = FindNoCase(text, "[/code]", from);
+        if (close == npos || close < open + 6) break;
+        std::string block = close > open + 6 ? text.substr(open + 6, close - open - 7) : "";
+        for (const char* br : {"<br />", "<BR />", "<br>", "<BR>"}) block = ansi::ReplaceAll(block, br, "");
+        size_t rows = 1, cols = 0, lineLength = 0;
+        for (char c : block) {
+            if (c == '\n') {
+                ++rows;
+                lineLength = 0;
+            } else {
+                cols = std::max(cols, ++lineLength);
+            }
+        }
+        closeInOut = FindNoCase(block, "[/code]") != npos;
+        out.append(text, from, open - from);
+        out += "<div><textarea rows=3D" + std::to_string(rows) + " cols=3D" + std::to_string(cols + 1) + ">" + block +
+               "</textarea></div>";
+        from = close + 7;
+    }
+    out.append(text, from);
+    return out;
+}
+
+inline ViewPage BuildViewPageText(const ViewPageInput& in) {
+    ResetLinkSkipFlags();
+    ViewPage page;
+    page.charset = PageCharset;
+    std::string t = in.message;
+    std::string lower = ansi::Lower(t);
+    if (ansi::StartsWithNoCase(t, "<! TO-NAME:")) {
+        page.kind = ViewPageKind::Html;
+        IntoPageCharset(t, std::string_view(), page.charset);
+    } else if (Has(lower, "application/x-zip-compressed") && !Has(lower, "text/html")) {
+        page.kind = ViewPageKind::Mime;
+    } else {
+        size_t mark = lower.find("\r\n=ff=fe");
+        if (mark != npos) {
+            t = t.substr(0, mark + 2) + ansi::ReplaceAll(t.substr(mark + 8), "=00", "");
+            lower = ansi::Lower(t);
+        }
+        if (Has(lower, "text/html")) {
+            page.base64Part = Has(lower, "content-type:") && Has(lower, "base64");
+            CutAdvertBlocks(t);
+            if (page.base64Part) {
+                page.kind = ViewPageKind::Mime;
+            } else if (Has(ansi::Lower(t), "<html") || Has(ansi::Lower(t), "</html")) {
+                t = LinkifyHtmlBody(t);
+                page.kind = ViewPageKind::Mime;
+            } else {
+                t = HtmlFragmentPage(t, page.charset);
+            }
+        } else if (Has(lower, "text/plain")) {
+            std::string p = in.previewText;
+            while (!p.empty() && p.back() == ' ') p.pop_back();
+            size_t rule = p.find("____\r\n");
+            if (p.starts_with("*** OM Note:") && rule != npos) p = p.substr(rule + 6);
+            t = PlainSteps(p, true, in, page);
+        } else {
+            if (Has(lower, "\r\nreceived:") || Has(lower, "\r\nfrom: ")) t = AfterBlankLine(t);
+            size_t ct = ansi::Lower(t).find("content-type:");
+            std::string declared;
+            if (ct != npos) {
+                page.base64Part = Has(t, "base64");
+                size_t blank = t.find("\r\n\r\n", ct);
+                if (blank != npos) {
+                    declared = CharsetOfHeader(std::string_view(t).substr(ct, blank + 2 - ct));
+                    t = t.substr(blank + 4);
+                    size_t next = ansi::Lower(t).find("content-type:");
+                    if (next != npos) {
+                        t = t.substr(0, next + 1);
+                        size_t last = t.rfind("\r\n\r\n");
+                        if (last != npos) t = t.substr(0, last);
+                    }
+                }
+            }
+            if (page.base64Part) {
+                std::string decoded;
+                DecodeBase64Part(ansi::RemoveChars(t, "\r\n"), decoded);
+                IntoPageCharset(decoded, declared, page.charset);
+                t = ansi::ReplaceAll(decoded, "=", "=3D");
+            } else {
+                IntoPageCharset(t, declared, page.charset);
+            }
+            t = PlainSteps(t, false, in, page);
+        }
+    }
+    t = MakeCodeBlocks(ResolveNumericReferences(t));
+    if (page.kind == ViewPageKind::Html) {
+        t = WithCharsetMeta(SanitiseHtml(t), page.charset);
+    } else {
+        // Each HTML part declares its own set.
+        t = SanitiseMimeHtmlParts(t);
+        page.charset.clear();
+    }
+    page.text = std::move(t);
+    return page;
 }
 
 }  // namespace before

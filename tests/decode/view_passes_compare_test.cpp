@@ -110,6 +110,34 @@ TEST(ViewPassesAsBefore, FindNoCaseFindsTheSamePlace) {
     }
 }
 
+// The whole page of each text on the builder's roads: an HTML document, an HTML fragment, plain
+// text, an untyped body and the text alone.
+TEST(ViewPassesAsBefore, ViewPageGivesTheSamePage) {
+    const char* const heads[] = {
+        "",
+        "From: a@b.org\r\nContent-Type: text/html; charset=iso-8859-1\r\n"
+        "Content-Transfer-Encoding: quoted-printable\r\n\r\n<html><body>",
+        "From: a@b.org\r\nContent-Type: text/html\r\n\r\n",
+        "From: a@b.org\r\nContent-Type: text/plain\r\n\r\n",
+        "Received: x\r\nFrom: a@b.org\r\n\r\n",
+    };
+    for (const std::string& t : Texts()) {
+        SCOPED_TRACE(testing::PrintToString(t.substr(0, 200)));
+        for (const char* head : heads) {
+            ViewPageInput in;
+            in.message = head + t;
+            in.previewText = t;
+            if (t.size() % 3 == 0) in.attachments = {"a.jpg"};
+            const ViewPage old = before::BuildViewPageText(in);
+            const ViewPage now = BuildViewPageText(in);
+            ASSERT_EQ(now.text, old.text) << head;
+            ASSERT_TRUE(now.kind == old.kind && now.charset == old.charset && now.base64Part == old.base64Part &&
+                        now.picturesShown == old.picturesShown)
+                << head;
+        }
+    }
+}
+
 bool operator==(const RunSkipFlagSet& a, const RunSkipFlagSet& b) {
     return a.script == b.script && a.object == b.object && a.applet == b.applet && a.form == b.form &&
            a.textarea == b.textarea;
