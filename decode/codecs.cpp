@@ -544,7 +544,11 @@ std::string DecodeQuotedPrintable(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c != '=') {
-            out += c;
+            // The run up to the next "=" as it stands.
+            size_t eq = text.find('=', i);
+            if (eq == std::string_view::npos) eq = text.size();
+            out.append(text.data() + i, eq - i);
+            i = eq - 1;
             continue;
         }
         int h1 = i + 1 < text.size() ? ansi::HexValue(text[i + 1]) : -1;

@@ -350,29 +350,37 @@ size_t PastEndTag(std::string_view h, size_t at) {
     return gt == std::string_view::npos ? h.size() : gt + 1;
 }
 
+// The runs between the bytes `special` picks are copied whole; `each` writes a special byte.
+template <typename Special, typename Each>
+void AppendRuns(std::string_view text, Special special, std::string& out, Each each) {
+    for (size_t i = 0; i < text.size();) {
+        size_t at = i;
+        while (at < text.size() && !special(text[at])) ++at;
+        out.append(text, i, at - i);
+        if (at == text.size()) break;
+        each(text[at]);
+        i = at + 1;
+    }
+}
+
 void AppendText(std::string_view text, std::string& out) {
-    for (char c : text) {
+    AppendRuns(text, [](char c) { return c == '<' || c == '>' || c == '+' || c == '\0'; }, out, [&](char c) {
         if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";
         else if (c == '+') out += kPlus;
-        else if (c != '\0') out += c;
-    }
+    });
 }
 
 // Text between tags as written, but for NUL and "+".
 void AppendMarkupText(std::string_view text, std::string& out) {
-    for (char c : text) {
+    AppendRuns(text, [](char c) { return c == '+' || c == '\0'; }, out, [&](char c) {
         if (c == '+') out += kPlus;
-        else if (c != '\0') out += c;
-    }
+    });
 }
 
 // A style sheet as written, its "+" escaped the way CSS reads it (no reference is read there).
 void AppendStyle(std::string_view css, std::string& out) {
-    for (char c : css) {
-        if (c == '+') out += "\\2B ";
-        else out += c;
-    }
+    AppendRuns(css, [](char c) { return c == '+'; }, out, [&](char) { out += "\\2B "; });
 }
 
 }  // namespace

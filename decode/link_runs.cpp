@@ -13,17 +13,20 @@ RunSkipFlagSet RunSkipFlags;
 namespace {
 
 // The working copy of one phase, kept without rewriting the whole run for each anchor: the text
-// up to the last anchor made, then the rest of the phase's input as it came (with its lower-case
-// copy for the searches). Positions are 1-based as in the rules below; At(0) and At past the end give 0.
+// up to the last anchor made, then the rest of the phase's input as it came, searched in any case.
+// `spare` is a buffer of an earlier phase the text done is written into, so that a long run does
+// not take fresh memory for each phase. Positions are 1-based as in the rules below; At(0) and At
+// past the end give 0.
 class WorkCopy {
 public:
-    explicit WorkCopy(std::string text) : rest_(std::move(text)), lowerRest_(ansi::Lower(rest_)) {
+    WorkCopy(std::string text, std::string spare) : done_(std::move(spare)), rest_(std::move(text)) {
+        done_.clear();
         done_.reserve(rest_.size() + rest_.size() / 4);
     }
 
     size_t size() const { return done_.size() + rest_.size() - cut_; }
     char At(size_t p) const { return p <= done_.size() ? (p ? done_[p - 1] : '\0') : Rest(rest_, p); }
-    char LowerAt(size_t p) const { return p <= done_.size() ? ansi::ToLower(At(p)) : Rest(lowerRest_, p); }
+    char LowerAt(size_t p) const { return ansi::ToLower(At(p)); }
     bool LowerAtIs(size_t p, std::string_view s) const {
         for (size_t j = 0; j < s.size(); ++j)
             if (LowerAt(p + j) != s[j]) return false;
@@ -60,16 +63,17 @@ public:
         all.replace(s - 1, e - s + 1, with);
         done_ = all.substr(0, s - 1 + with.size());
         rest_ = std::move(all);
-        lowerRest_ = ansi::Lower(rest_);
         cut_ = done_.size();
         found_.clear();
     }
 
-    // The rest in lower case; before the first anchor, the whole copy.
-    std::string_view LowerRest() const { return std::string_view(lowerRest_).substr(std::min(cut_, lowerRest_.size())); }
+    // The rest; before the first anchor, the whole copy.
+    std::string_view RestText() const { return std::string_view(rest_).substr(std::min(cut_, rest_.size())); }
     std::string Text() const { return done_ + rest_.substr(std::min(cut_, rest_.size())); }
-    std::string TakeText() && {
+    // The whole text; `spare` gets the phase's input buffer for the next one.
+    std::string TakeText(std::string& spare) && {
         done_.append(rest_, std::min(cut_, rest_.size()));
+        spare = std::move(rest_);
         return std::move(done_);
     }
 
@@ -86,15 +90,15 @@ private:
         for (Found& f : found_) {
             if (f.what != what) continue;
             if (from >= f.from && (f.at == std::string::npos || from <= f.at)) return f.at;
-            f = {what, from, lowerRest_.find(what, from)};
+            f = {what, from, ansi::FindNoCase(rest_, what, from)};
             return f.at;
         }
-        found_.push_back({what, from, lowerRest_.find(what, from)});
+        found_.push_back({what, from, ansi::FindNoCase(rest_, what, from)});
         return found_.back().at;
     }
 
     std::string done_;
-    std::string rest_, lowerRest_;
+    std::string rest_;
     size_t cut_ = 0;  // where the rest starts in rest_
     struct Found {
         std::string_view what;
@@ -166,9 +170,10 @@ std::string MakeAnchor(Phase phase, std::string_view candidate, int qpForm) {
     return anchor + "\"" + c + "\">" + ansi::ReplaceAll(ansi::ReplaceAll(c, "MAILTO:", ""), "mailto:", "") + "</a>";
 }
 
-// Whether lower-case text holds a marker that keeps the mail phase from making anchors.
-bool BarsMailLinks(std::string_view lowerText) {
-    return Has(lowerText, "cid:") || Has(lowerText, "title=") || Has(lowerText, "cite=");
+// Whether the text holds a marker, in any case, that keeps the mail phase from making anchors.
+bool BarsMailLinks(std::string_view text) {
+    auto has = [&](std::string_view what) { return ansi::FindNoCase(text, what) != ansi::npos; };
+    return has("cid:") || has("title=") || has("cite=");
 }
 
 // One anchor a phase put in: it replaced [begin, end) of the working copy as it was then, and
@@ -183,12 +188,13 @@ using Anchored = std::vector<std::pair<size_t, size_t>>;
 // One phase over the working copy; false when the whole run must come back unchanged (`text` is
 // then of no use). Each anchor made is noted in `edits` when given (in the order made, left to
 // right). An "@" within `anchored` is passed over, so that no anchor is made inside another one.
-bool RunPhase(std::string& text, Phase phase, int qpForm, std::vector<Edit>* edits, const Anchored* anchored = nullptr) {
-    WorkCopy w(std::move(text));
+bool RunPhase(std::string& text, std::string& spare, Phase phase, int qpForm, std::vector<Edit>* edits,
+              const Anchored* anchored = nullptr) {
+    WorkCopy w(std::move(text), std::move(spare));
     StartScan lastScan;
     // Anchors begin with "<" and end with ">", so only an anchor's own text can add a marker
     // that bars mail links.
-    bool noMail = phase == Phase::Mail && BarsMailLinks(w.LowerRest());
+    bool noMail = phase == Phase::Mail && BarsMailLinks(w.RestText());
     size_t pos = 1;
     size_t r = 0;         // the first anchored span not yet passed
     long long shift = 0;  // what this phase's anchors added before the spans still ahead
@@ -247,14 +253,14 @@ bool RunPhase(std::string& text, Phase phase, int qpForm, std::vector<Edit>* edi
         while (tb < te && In(candidate[tb], " <>")) ++tb;
         while (te > tb && In(candidate[te - 1], " <>")) --te;
         const std::string anchor = MakeAnchor(phase, std::string_view(candidate).substr(tb, te - tb), qpForm);
-        if (phase == Phase::Mail) noMail = noMail || BarsMailLinks(ansi::Lower(anchor));
+        if (phase == Phase::Mail) noMail = noMail || BarsMailLinks(anchor);
         if (edits) edits->push_back({s - 1, e, cb + tb, cb + te, anchor.size()});
         shift += static_cast<long long>(anchor.size()) - static_cast<long long>(e - (s - 1));
         w.Replace(s, e, anchor);
         lastScan = {};
         pos = s + anchor.size();
     }
-    text = std::move(w).TakeText();
+    text = std::move(w).TakeText(spare);
     return true;
 }
 
@@ -264,49 +270,98 @@ struct RunEdits {
     std::vector<Edit> firstEdits, mailEdits;
 };
 
-// `written` is the line as it stands on the page: only its tags open and close blocks (an
-// escaped "&lt;script&gt;" is text). The addresses are looked for in `run`.
-std::string LinkRun(const std::string& run, const std::string& written, int qpForm, RunEdits* edits) {
-    const std::string lr = ansi::Lower(written);
+// The tags the link pass reacts to, each a bit of a line's marks.
+enum Mark : unsigned {
+    ScriptOpen = 1u << 0, ScriptClose = 1u << 1, ObjectOpen = 1u << 2, ObjectClose = 1u << 3,
+    AppletOpen = 1u << 4, AppletClose = 1u << 5, FormOpen = 1u << 6, FormClose = 1u << 7,
+    TextareaOpen = 1u << 8, TextareaClose = 1u << 9, HeadOpen = 1u << 10, HeadClose = 1u << 11,
+    PreOpen = 1u << 12, PreClose = 1u << 13, EmbedOpen = 1u << 14, MetaOpen = 1u << 15,
+    HtmlClose = 1u << 16, BodyClose = 1u << 17,
+};
+
+struct MarkText {
+    std::string_view text;  // lower case, starting with "<"
+    Mark mark;
+};
+constexpr MarkText kMarks[] = {
+    {"<script", ScriptOpen},     {"</script", ScriptClose},     {"<object", ObjectOpen}, {"</object", ObjectClose},
+    {"<applet", AppletOpen},     {"</applet", AppletClose},     {"<form", FormOpen},     {"</form", FormClose},
+    {"<textarea", TextareaOpen}, {"</textarea", TextareaClose}, {"<head", HeadOpen},     {"</head", HeadClose},
+    {"<pre", PreOpen},           {"</pre", PreClose},           {"<embed", EmbedOpen},   {"<meta ", MetaOpen},
+    {"</html", HtmlClose},       {"</body", BodyClose},
+};
+
+// Which of the tags the text holds, in any case: one look at each "<" in place of a lower-case
+// copy searched once for each tag.
+unsigned MarksOf(std::string_view text) {
+    unsigned marks = 0;
+    const char* d = text.data();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const void* lt = std::memchr(d + i, '<', text.size() - i);
+        if (!lt) break;
+        i = static_cast<size_t>(static_cast<const char*>(lt) - d);
+        const char second = i + 1 < text.size() ? ansi::ToLower(d[i + 1]) : '\0';
+        for (const MarkText& m : kMarks) {
+            if ((marks & m.mark) || m.text[1] != second || text.size() - i < m.text.size()) continue;
+            size_t j = 2;
+            while (j < m.text.size() && ansi::ToLower(d[i + j]) == m.text[j]) ++j;
+            if (j == m.text.size()) marks |= m.mark;
+        }
+    }
+    return marks;
+}
+
+// Whether the text holds `what` (lower case) in any case.
+bool HasNoCase(std::string_view text, std::string_view what) { return ansi::FindNoCase(text, what) != ansi::npos; }
+
+// `written` is the line as it stands on the page, `marks` its tags: only its tags open and close
+// blocks (an escaped "&lt;script&gt;" is text). The addresses are looked for in `run`. False when
+// the run stays as it came; `out` then is of no use. `spare` is a buffer the phases work in.
+bool LinkRunInto(const std::string& run, unsigned marks, int qpForm, RunEdits* edits, std::string& out,
+                 std::string& spare) {
     struct Block {
         bool& flag;
-        const char *open, *close;
+        Mark open, close;
     };
-    Block blocks[] = {{RunSkipFlags.script, "<script", "</script"},
-                      {RunSkipFlags.object, "<object", "</object"},
-                      {RunSkipFlags.applet, "<applet", "</applet"},
-                      {RunSkipFlags.form, "<form", "</form"},
-                      {RunSkipFlags.textarea, "<textarea", "</textarea"}};
+    Block blocks[] = {{RunSkipFlags.script, ScriptOpen, ScriptClose},
+                      {RunSkipFlags.object, ObjectOpen, ObjectClose},
+                      {RunSkipFlags.applet, AppletOpen, AppletClose},
+                      {RunSkipFlags.form, FormOpen, FormClose},
+                      {RunSkipFlags.textarea, TextareaOpen, TextareaClose}};
     for (Block& b : blocks)
-        if (Has(lr, b.open)) b.flag = true;
-    if (Has(lr, "<script") && Has(lr, "</script")) {
+        if (marks & b.open) b.flag = true;
+    if ((marks & ScriptOpen) && (marks & ScriptClose)) {
         RunSkipFlags.script = false;
-        return run;
+        return false;
     }
     for (Block& b : blocks)
         if (b.flag) {
-            if (Has(lr, b.close)) b.flag = false;
-            return run;
+            if (marks & b.close) b.flag = false;
+            return false;
         }
-    if (Has(lr, "<embed") || Has(lr, "<meta ")) return run;
-    const std::string lowerRun = ansi::Lower(run);
-    const Phase first = Has(lowerRun, "http://") || Has(lowerRun, "https://") ? Phase::Web : Phase::Www;
+    if (marks & (EmbedOpen | MetaOpen)) return false;
+    const Phase first = HasNoCase(run, "http://") || HasNoCase(run, "https://") ? Phase::Web : Phase::Www;
     RunEdits own;
     if (!edits) edits = &own;
     edits->first = first;
     // A run without a single marker of any phase stays as it is: most lines hold none.
-    if (first == Phase::Www && !Has(lowerRun, "www.") && !Has(lowerRun, "www-") && !Has(run, "@")) return run;
-    std::string w = run;
-    if (!RunPhase(w, first, qpForm, &edits->firstEdits)) {
+    if (first == Phase::Www && !HasNoCase(run, "www.") && !HasNoCase(run, "www-") && !Has(run, "@")) return false;
+    out = run;
+    if (!RunPhase(out, spare, first, qpForm, &edits->firstEdits)) {
         edits->firstEdits.clear();
-        return run;
+        return false;
     }
     // Each anchor of the first phase stays where it was put: the later ones stand after it.
     Anchored anchored;
     anchored.reserve(edits->firstEdits.size());
     for (const Edit& e : edits->firstEdits) anchored.emplace_back(e.begin, e.begin + e.size);
-    RunPhase(w, Phase::Mail, qpForm, &edits->mailEdits, &anchored);
-    return w;
+    RunPhase(out, spare, Phase::Mail, qpForm, &edits->mailEdits, &anchored);
+    return true;
+}
+
+std::string LinkRun(const std::string& run, const std::string& written, int qpForm, RunEdits* edits) {
+    std::string out, spare;
+    return LinkRunInto(run, MarksOf(written), qpForm, edits, out, spare) ? out : run;
 }
 
 }  // namespace
@@ -438,49 +493,57 @@ bool HoldsEntityForm(std::string_view line) {
 }  // namespace
 
 std::string LinkifyHtmlBody(const std::string& text) {
-    const std::string lower = ansi::Lower(text);
-    if (Has(lower, "incredimail")) return text;
+    if (HasNoCase(text, "incredimail")) return text;
     const int qpForm = Has(text, "=3D") ? 1 : 0;
-    const size_t body = lower.find("<body");
+    const size_t body = ansi::FindNoCase(text, "<body");
     std::string result;
+    result.reserve(text.size() + text.size() / 8);
     std::string_view walked = text;
     if (body != std::string::npos) {
-        result = text.substr(0, body);
+        result.append(text, 0, body);
         walked = std::string_view(text).substr(body);
         BodySkipFlags = {};
-        const std::string lw = lower.substr(body);
-        if (Has(lw, "<a ") && !Has(lw, "&lt;")) return text;
+        if (HasNoCase(walked, "<a ") && !HasNoCase(walked, "&lt;")) return text;
     }
     struct Block {
         bool BodySkipFlagSet::*flag;
-        const char* open;
-        const char* close;
+        Mark open, close;
     };
     static const Block blocks[] = {
-        {&BodySkipFlagSet::script, "<script", "</script"},     {&BodySkipFlagSet::object, "<object", "</object"},
-        {&BodySkipFlagSet::applet, "<applet", "</applet"},     {&BodySkipFlagSet::form, "<form", "</form"},
-        {&BodySkipFlagSet::textarea, "<textarea", "</textarea"}, {&BodySkipFlagSet::head, "<head", "</head"},
-        {&BodySkipFlagSet::pre, "<pre", "</pre"},
+        {&BodySkipFlagSet::script, ScriptOpen, ScriptClose},       {&BodySkipFlagSet::object, ObjectOpen, ObjectClose},
+        {&BodySkipFlagSet::applet, AppletOpen, AppletClose},       {&BodySkipFlagSet::form, FormOpen, FormClose},
+        {&BodySkipFlagSet::textarea, TextareaOpen, TextareaClose}, {&BodySkipFlagSet::head, HeadOpen, HeadClose},
+        {&BodySkipFlagSet::pre, PreOpen, PreClose},
     };
     auto anySet = [] {
         for (const Block& b : blocks)
             if (BodySkipFlags.*b.flag) return true;
         return false;
     };
+    // One working line, one linked line and the buffer the phases work in, reused for every line
+    // and kept for the next body: fresh memory for a long line costs more than linking it.
+    thread_local std::string logical, linked, spare;
+    struct Release {
+        ~Release() {
+            constexpr size_t kKeep = 8u << 20;  // longer ones are given back
+            for (std::string* b : {&logical, &linked, &spare})
+                if (b->capacity() > kKeep) std::string().swap(*b);
+        }
+    } release;
     size_t pos = 0;
     while (pos < walked.size()) {
-        std::string logical;
+        logical.clear();
         bool skipped = false;
         while (pos < walked.size()) {
-            size_t end = walked.find('\r', pos);
-            size_t next = end == std::string_view::npos ? walked.size() : end + 1;
-            if (end == std::string_view::npos) end = walked.size();
+            const void* cr = std::memchr(walked.data() + pos, '\r', walked.size() - pos);
+            size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - walked.data()) : walked.size();
+            size_t next = end == walked.size() ? walked.size() : end + 1;
             if (next < walked.size() && walked[next] == '\n' && next == end + 1) ++next;
-            std::string line(walked.substr(pos, end - pos));
+            const std::string_view line = walked.substr(pos, end - pos);
             pos = next;
-            const std::string ll = ansi::Lower(line);
+            const unsigned marks = MarksOf(line);
             for (const Block& b : blocks)
-                if (Has(ll, b.open)) BodySkipFlags.*b.flag = true;
+                if (marks & b.open) BodySkipFlags.*b.flag = true;
             if (anySet()) {
                 logical += line;
                 skipped = true;
@@ -488,27 +551,40 @@ std::string LinkifyHtmlBody(const std::string& text) {
             }
             if (line.empty()) break;
             if (line.size() >= 3 && line.compare(line.size() - 3, 3, "=20") == 0) {
-                logical += line.substr(0, line.size() - 3) + " ";
+                logical.append(line.substr(0, line.size() - 3));
+                logical += ' ';
                 continue;
             }
             if (line.back() == '=') {
-                logical += line.substr(0, line.size() - 1);
+                logical.append(line.substr(0, line.size() - 1));
                 continue;
             }
             logical += line;
             break;
         }
-        if (!skipped) logical = HoldsEntityForm(logical) ? LinkEscapedLine(logical, qpForm) : LinkifyTextRun(logical, qpForm);
+        unsigned marks = MarksOf(logical);
+        if (!skipped) {
+            if (HoldsEntityForm(logical)) {
+                logical = LinkEscapedLine(logical, qpForm);
+                marks = MarksOf(logical);
+            } else if (LinkRunInto(logical, marks, qpForm, nullptr, linked, spare)) {
+                logical.swap(linked);
+                marks = MarksOf(logical);
+            }
+        }
         result += logical;
         result += "\r\n";
-        const std::string wl = ansi::Lower(logical);
         for (const Block& b : blocks)
-            if ((BodySkipFlags.*b.flag) && Has(wl, b.close)) BodySkipFlags.*b.flag = false;
-        if (body != std::string::npos && (Has(wl, "</html") || Has(wl, "</body"))) {
+            if ((BodySkipFlags.*b.flag) && (marks & b.close)) BodySkipFlags.*b.flag = false;
+        if (body != std::string::npos && (marks & (HtmlClose | BodyClose))) {
             // The rest as it stands, but a carriage return alone ends its line with a line feed too.
-            for (size_t i = pos; i < walked.size(); ++i) {
-                result += walked[i];
-                if (walked[i] == '\r' && (i + 1 == walked.size() || walked[i + 1] != '\n')) result += '\n';
+            for (size_t i = pos; i < walked.size();) {
+                const void* cr = std::memchr(walked.data() + i, '\r', walked.size() - i);
+                const size_t at = cr ? static_cast<size_t>(static_cast<const char*>(cr) - walked.data()) : walked.size();
+                result.append(walked.substr(i, at == walked.size() ? at - i : at + 1 - i));
+                if (at == walked.size()) break;
+                if (at + 1 == walked.size() || walked[at + 1] != '\n') result += '\n';
+                i = at + 1;
             }
             break;
         }

@@ -1,6 +1,7 @@
 #include "decode/view_page.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "text/text_util.h"
@@ -23,31 +24,63 @@ using Rows = std::vector<std::pair<std::string, std::string>>;
 
 bool Has(const std::string& s, std::string_view what) { return s.find(what) != std::string::npos; }
 
+// The next '=' or '&' at or after `i`; the size when none.
+size_t NextCode(std::string_view t, size_t i) {
+    while (i < t.size() && t[i] != '=' && t[i] != '&') ++i;
+    return i;
+}
+
+// A working buffer of the passes, kept for the next message: fresh memory for a long text costs
+// more than a pass over it. One longer than `kKeep` is given back when its pass ends.
+class Scratch {
+public:
+    explicit Scratch(std::string& buffer) : buffer_(buffer) { buffer_.clear(); }
+    ~Scratch() {
+        constexpr size_t kKeep = 8u << 20;
+        if (buffer_.capacity() > kKeep) std::string().swap(buffer_);
+    }
+    std::string& operator*() { return buffer_; }
+
+private:
+    std::string& buffer_;
+};
+
 std::string DecodeByTable(const std::string& text, const Rows& rows) {
-    std::string soft;
+    // Soft breaks first: "=\r\n" goes and "=20\r\n" ends the line; the runs between '='
+    // signs are copied whole.
+    thread_local std::string softBuffer;
+    Scratch scratch(softBuffer);
+    std::string& soft = *scratch;
     soft.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, 3, "=\r\n") == 0) {
-            i += 3;
-        } else if (text.compare(i, 5, "=20\r\n") == 0) {
+        const void* eq = std::memchr(text.data() + i, '=', text.size() - i);
+        const size_t at = eq ? static_cast<size_t>(static_cast<const char*>(eq) - text.data()) : text.size();
+        soft.append(text, i, at - i);
+        if (at == text.size()) break;
+        if (text.compare(at, 3, "=\r\n") == 0) {
+            i = at + 3;
+        } else if (text.compare(at, 5, "=20\r\n") == 0) {
             soft += "\r\n";
-            i += 5;
+            i = at + 5;
         } else {
-            soft += text[i++];
+            soft += '=';
+            i = at + 1;
         }
     }
     std::string out;
     out.reserve(soft.size());
     for (size_t i = 0; i < soft.size();) {
+        const size_t at = NextCode(soft, i);
+        out.append(soft, i, at - i);
+        if (at == soft.size()) break;
+        i = at;
         bool hit = false;
-        if (soft[i] == '=' || soft[i] == '&') {
-            for (const auto& [code, becomes] : rows) {
-                if (soft.compare(i, code.size(), code) == 0) {
-                    out += becomes;
-                    i += code.size();
-                    hit = true;
-                    break;
-                }
+        for (const auto& [code, becomes] : rows) {
+            if (soft.compare(i, code.size(), code) == 0) {
+                out += becomes;
+                i += code.size();
+                hit = true;
+                break;
             }
         }
         if (!hit) out += soft[i++];
@@ -59,7 +92,14 @@ std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
 
 // A page of the builder's own around text that is already HTML.
 std::string PageAround(const std::string& body) {
-    return std::string("<html>\r\n<head>\r\n</head>\r\n") + ViewBodyTag + "\r\n" + body + "\r\n";
+    std::string page;
+    page.reserve(body.size() + 512);
+    page += "<html>\r\n<head>\r\n</head>\r\n";
+    page += ViewBodyTag;
+    page += "\r\n";
+    page += body;
+    page += "\r\n";
+    return page;
 }
 
 // From the last line break followed by "--" up to the blank or CR after the boundary's
@@ -118,7 +158,8 @@ std::string PlainSteps(std::string t, bool escape, const ViewPageInput& in, View
             t += "<img src=\"" + ansi::EscapeHtml(in.attachedFolder + name) + "\">\r\n<br style=\"clear:all\" />\r\n";
         page.picturesShown = true;
     }
-    return t + "</body>\r\n</html>\r\n";
+    t += "</body>\r\n</html>\r\n";
+    return t;
 }
 
 // The page of an HTML part without "<html>"; `charset` receives the set it is written in.
@@ -154,20 +195,25 @@ std::string HtmlFragmentPage(std::string t, std::string& charset) {
     IntoPageCharset(t, declared, charset);
     t = LinkifyHtmlBody(t);
     std::string page = "<html>\r\n<head>\r\n</head>\r\n";
-    const std::string tl = ansi::Lower(t);
-    if (!Has(tl, "<body")) {
+    // What the page holds before the changes below.
+    const bool hasBody = FindNoCase(t, "<body") != npos, hasTable = FindNoCase(t, "<table") != npos;
+    const bool hasBodyTag = hasBody && FindNoCase(t, "<body>") != npos;
+    if (!hasBody) {
         page += std::string(ViewBodyTag) + "\r\n";
         BlankClosingBoundary(t);
-        if (!Has(tl, "<table")) {
+        if (!hasTable) {
             t = ansi::ReplaceAll(ansi::ReplaceAll(t, "</div>\r\n", "</div>"), "</DIV>\r\n", "</div>");
             t = ansi::ReplaceAll(t, "\r\n", "<br />\r\n");
         }
-    } else if (Has(tl, "<body>")) {
+    } else if (hasBodyTag) {
         t = ansi::ReplaceAll(ansi::ReplaceAll(t, "<body>", ViewBodyTag), "<BODY>", ViewBodyTag);
     }
-    page += t + "\r\n";
-    if (!Has(ansi::Lower(t), "</body")) page += "</body>\r\n";
-    return page + "</html>\r\n";
+    page.reserve(page.size() + t.size() + 32);
+    page += t;
+    page += "\r\n";
+    if (FindNoCase(t, "</body") == npos) page += "</body>\r\n";
+    page += "</html>\r\n";
+    return page;
 }
 
 // Where the cut of the egp blocks resumes in the kept text: `pattern` found first in `kept`
@@ -274,22 +320,30 @@ void CutLastPair(std::string& t, std::string& lower, std::string_view start, std
 }  // namespace
 
 void CutAdvertBlocks(std::string& t) {
-    t = ansi::ReplaceAll(ansi::ReplaceAll(t, ">__._,_.___<", "><"), ">__,_._,___<", "><");
-    t = ansi::ReplaceAll(ansi::ReplaceAll(t, "<!-- Start Recommendations -->", ""), "<!-- End Recommendations -->", "");
+    // Each cut only where its text stands: a long text is not copied for nothing.
+    for (auto [from, to] : {std::pair<std::string_view, std::string_view>{">__._,_.___<", "><"},
+                            {">__,_._,___<", "><"},
+                            {"<!-- Start Recommendations -->", ""},
+                            {"<!-- End Recommendations -->", ""}})
+        if (t.find(from) != npos) t = ansi::ReplaceAll(t, from, to);
     std::string lower = ansi::Lower(t);
     SwapCertificateInline(t, lower, "x-avg=cert;", "avg certification");
     SwapCertificateInline(t, lower, "avg certification", "x-avg=cert;");
     size_t start = lower.find("<!-- adstart -->");
     size_t end = lower.find("<!-- adend -->");
     if (start != npos && end != npos && end > start) ReplaceSpan(t, lower, start, end + 14 - start, "");
-    t = CutListFooters(t, lower);
-    lower = ansi::Lower(t);
+    if (lower.find("<tt>") != npos) {
+        t = CutListFooters(t, lower);
+        lower = ansi::Lower(t);
+    }
     size_t d = lower.rfind("do you yahoo!?");
     size_t a = d == npos ? npos : lower.find("</a>", d);
     if (a != npos && std::string_view(lower).substr(d, a - d).find(ansi::Lower(ListServiceDomain)) != std::string_view::npos)
         ReplaceSpan(t, lower, d, a + 4 - d, "");
-    t = CutEgpBlocks(t, lower);
-    lower = ansi::Lower(t);
+    if (lower.find("<!-- |**|begin egp ") != npos) {
+        t = CutEgpBlocks(t, lower);
+        lower = ansi::Lower(t);
+    }
     CutLastPair(t, lower, "<!-- start home free head", "<!-- end home free head");
     CutLastPair(t, lower, "<!-- start home free foot", "<!-- end home free foot");
     CutLastPair(t, lower, "<!-- begin beseen hit", "!-- end beseen hit");
@@ -313,8 +367,14 @@ std::string DecodeViewHtmlTable(const std::string& text) {
     return DecodeByTable(text, rows);
 }
 
-std::string ResolveNumericReferences(const std::string& text) {
-    if (!Has(text, "&#")) return text;
+namespace {
+
+void ResolveNumericReferencesInto(const std::string& text, std::string& out) {
+    out.clear();
+    if (!Has(text, "&#")) {
+        out = text;
+        return;
+    }
     static const std::pair<const char*, const char*> kTypographic[] = {
         {"&#338;", "&#140;"},   {"&#339;", "&#156;"},   {"&#352;", "&#138;"},   {"&#353;", "&#154;"},
         {"&#376;", "&#159;"},   {"&#710;", "&#136;"},   {"&#732;", "&#152;"},   {"&#8206;", "&#0160;"},
@@ -324,10 +384,15 @@ std::string ResolveNumericReferences(const std::string& text) {
         {"&#8240;", "&#0137;"}, {"&#8249;", "&#0139;"}, {"&#8250;", "&#0155;"}, {"&#8260;", "&#0047;"},
         {"&#8364;", "&#0128;"}};
     // One pass over the "&#" digits ";" tokens: the typographic ones take their codes, then a
-    // token of 32..254 written without leading zeros becomes the byte.
-    std::string out;
+    // token of 32..254 written without leading zeros becomes the byte. The text between two
+    // '&' is copied whole.
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
+        const void* amp = std::memchr(text.data() + i, '&', text.size() - i);
+        const size_t at = amp ? static_cast<size_t>(static_cast<const char*>(amp) - text.data()) : text.size();
+        out.append(text, i, at - i);
+        if (at == text.size()) break;
+        i = at;
         if (text.compare(i, 2, "&#") == 0) {
             size_t j = i + 2;
             while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
@@ -354,13 +419,12 @@ std::string ResolveNumericReferences(const std::string& text) {
         }
         out += text[i++];
     }
-    return out;
 }
 
-std::string MakeCodeBlocks(const std::string& text) {
+void MakeCodeBlocksInto(const std::string& text, std::string& out) {
     // One pass: the text after a block is the input as it came. A block can hold a "[/code]" that
     // only the removed breaks made; being the first one then, it stops the blocks after it.
-    std::string out;
+    out.clear();
     size_t from = 0;
     bool closeInOut = false;
     for (;;) {
@@ -386,6 +450,19 @@ std::string MakeCodeBlocks(const std::string& text) {
         from = close + 7;
     }
     out.append(text, from);
+}
+
+}  // namespace
+
+std::string ResolveNumericReferences(const std::string& text) {
+    std::string out;
+    ResolveNumericReferencesInto(text, out);
+    return out;
+}
+
+std::string MakeCodeBlocks(const std::string& text) {
+    std::string out;
+    MakeCodeBlocksInto(text, out);
     return out;
 }
 
@@ -411,7 +488,7 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
             CutAdvertBlocks(t);
             if (page.base64Part) {
                 page.kind = ViewPageKind::Mime;
-            } else if (Has(ansi::Lower(t), "<html") || Has(ansi::Lower(t), "</html")) {
+            } else if (FindNoCase(t, "<html") != npos || FindNoCase(t, "</html") != npos) {
                 t = LinkifyHtmlBody(t);
                 page.kind = ViewPageKind::Mime;
             } else {
@@ -452,7 +529,13 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
             t = PlainSteps(t, false, in, page);
         }
     }
-    t = MakeCodeBlocks(ResolveNumericReferences(t));
+    {
+        // The two passes through one kept buffer, the second back into the page's own.
+        thread_local std::string referencesBuffer;
+        Scratch references(referencesBuffer);
+        ResolveNumericReferencesInto(t, *references);
+        MakeCodeBlocksInto(*references, t);
+    }
     if (page.kind == ViewPageKind::Html) {
         t = WithCharsetMeta(SanitiseHtml(t), page.charset);
     } else {

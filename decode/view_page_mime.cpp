@@ -1,5 +1,6 @@
 // The HTML parts of the MIME page cleaned where they stand: decoded by their transfer encoding,
 // passed through the allow-list cleaner and encoded again the same way.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,20 @@ std::string EncodeQuotedPrintable(std::string_view text, std::string_view lineBr
     out.reserve(text.size() + text.size() / 8 + 16);
     size_t lineLength = 0;
     char code[3] = {'=', '0', '0'};
+    // Bytes written as they are wherever they stand ("-" can start a line, blanks can end one).
+    auto always = [](unsigned char b) { return b >= 33 && b <= 126 && b != '=' && b != '-'; };
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (always(c) && lineLength < 75) {
+            // A run of them, as much as the line has room for.
+            size_t j = i + 1;
+            const size_t stop = i + std::min<size_t>(75 - lineLength, text.size() - i);
+            while (j < stop && always(static_cast<unsigned char>(text[j]))) ++j;
+            out.append(text.substr(i, j - i));
+            lineLength += j - i;
+            i = j - 1;
+            continue;
+        }
         size_t br = 0;
         if (c == '\n') br = 1;
         else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') br = 2;

@@ -1,5 +1,7 @@
 #include "text/text_util.h"
 
+#include <cstring>
+
 namespace ansi {
 
 char ToUpper(char c) {
@@ -34,23 +36,54 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// ToLower of every byte, looked up instead of worked out for each character of a long text.
+struct LowerTable {
+    char of[256];
+    LowerTable() {
+        for (int b = 0; b < 256; ++b) of[b] = ToLower(static_cast<char>(b));
+    }
+};
+const LowerTable& Lowers() {
+    static const LowerTable table;
+    return table;
+}
+
+}  // namespace
+
 std::string Lower(std::string_view text) {
+    const char* lower = Lowers().of;
     std::string out(text);
-    for (char& c : out) c = ToLower(c);
+    for (char& c : out) c = lower[static_cast<unsigned char>(c)];
     return out;
 }
 
 static bool MatchAt(std::string_view text, size_t pos, std::string_view pattern) {
+    const char* lower = Lowers().of;
     for (size_t i = 0; i < pattern.size(); ++i)
-        if (ToLower(text[pos + i]) != ToLower(pattern[i])) return false;
+        if (lower[static_cast<unsigned char>(text[pos + i])] != lower[static_cast<unsigned char>(pattern[i])])
+            return false;
     return true;
 }
 
 size_t FindNoCase(std::string_view text, std::string_view pattern, size_t from) {
     if (pattern.empty() || text.size() < pattern.size()) return npos;
-    char first = ToLower(pattern[0]);
-    for (size_t i = from; i + pattern.size() <= text.size(); ++i)
-        if (ToLower(text[i]) == first && MatchAt(text, i, pattern)) return i;
+    const char* lower = Lowers().of;
+    const char first = lower[static_cast<unsigned char>(pattern[0])];
+    const size_t last = text.size() - pattern.size();
+    if (static_cast<unsigned char>(first) < 0x80 && !(first >= 'a' && first <= 'z')) {
+        // A first character without case: the byte itself is looked for.
+        for (size_t i = from; i <= last; ++i) {
+            const void* hit = std::memchr(text.data() + i, first, last + 1 - i);
+            if (!hit) return npos;
+            i = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+            if (MatchAt(text, i, pattern)) return i;
+        }
+        return npos;
+    }
+    for (size_t i = from; i <= last; ++i)
+        if (lower[static_cast<unsigned char>(text[i])] == first && MatchAt(text, i, pattern)) return i;
     return npos;
 }
 
