@@ -144,7 +144,7 @@ constexpr CommandRow kCommands[] = {
 constexpr DWORD ListStyle = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
 
 constexpr ControlRow kControls[] = {
-    {Title, ControlKind::Label, "SELECT SLIDES", 100, 2, 100, 14, SS_CENTER},
+    {Title, ControlKind::Label, "SELECT SLIDES", 100, 2, 100, 14, SS_CENTER | SS_NOPREFIX},
     {Reset, ControlKind::Button, "Reset", 10, 2, 30, 11},
     {Paths, ControlKind::Other, "", 10, 15, 185, 105, ListStyle, 0, false, "ListBox"},
     {Widths, ControlKind::Other, "", 195, 15, 40, 105, ListStyle, 0, false, "ListBox"},
@@ -161,8 +161,11 @@ void Build(HWND dlg) {
     SetWindowIcon(dlg, 1024);
     AddControls(dlg, kControls, XPPlaceHCenter | XPPlaceVCenter);
     s.previewLimit = {PreviewWidth, WindowHeight() - 145};
+    // An arrow button shows a letter where its picture cannot be loaded.
+    if (!SmallIcon(129)) SetDlgItemTextA(dlg, Up, "^");
+    if (!SmallIcon(130)) SetDlgItemTextA(dlg, Down, "v");
     AddPictureBox(dlg, Preview, PreviewLeft, PreviewTop, s.previewLimit.cx, s.previewLimit.cy);
-    s.titleFont = CreateFontA(-20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    s.titleFont = CreateFontA(20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
     SendMessageA(Item(dlg, Title), WM_SETFONT, reinterpret_cast<WPARAM>(s.titleFont), FALSE);
     if (FontTable.size() > 3)
