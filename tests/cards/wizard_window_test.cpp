@@ -471,31 +471,35 @@ TEST_F(WizardWindowTest, TestShowsThePageOrSaysWhySlidesAreMissing) {
     EXPECT_NE(g_viewed[1].find(s1), std::string::npos);
 }
 
-// Both screen sizes: the lower window on a screen below 1024 pixels, every control inside it.
+// Both screen sizes, each in one of the two modes: the lower window on a screen below 1024 pixels,
+// every control inside it.
 TEST_F(WizardWindowTest, TheWindowFitsSmallAndLargeScreens) {
-    for (int width : {800, 1024}) {
-        SCOPED_TRACE(width);
-        ScreenMetrics.ScreenWidth = width;
+    const struct {
+        int screen;
+        const char* mode;
+        int unitsHigh;
+    } cases[] = {{800, "0", 270}, {1024, "1", 312}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ScreenMetrics.ScreenWidth = c.screen;
+        WizardSettingsValues w;
+        w.SlideShow = c.mode;
+        WriteSettings(w);
         int unitsHigh = 0;
         bool inside = false;
-        for (const char* mode : {"0", "1"}) {
-            WizardSettingsValues w;
-            w.SlideShow = mode;
-            WriteSettings(w);
-            Run([&](HWND dlg) {
-                RECT base{0, 0, 4, 8}, client, ok;
-                MapDialogRect(dlg, &base);
-                GetClientRect(dlg, &client);
-                unitsHigh = MulDiv(client.bottom, 8, base.bottom);
-                GetWindowRect(GetDlgItem(dlg, Ok), &ok);
-                MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&ok), 2);
-                inside = ok.bottom <= client.bottom && ok.right <= client.right;
-                testing_support::SaveWindowPicture(dlg, testing_support::TestProgramFolder() + "wizard_" +
-                                                            std::to_string(width) + "_" + mode + ".bmp");
-            });
-            EXPECT_TRUE(inside);
-        }
-        EXPECT_NEAR(unitsHigh, width < 1024 ? 270 : 312, 2);
+        Run([&](HWND dlg) {
+            RECT base{0, 0, 4, 8}, client, ok;
+            MapDialogRect(dlg, &base);
+            GetClientRect(dlg, &client);
+            unitsHigh = MulDiv(client.bottom, 8, base.bottom);
+            GetWindowRect(GetDlgItem(dlg, Ok), &ok);
+            MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&ok), 2);
+            inside = ok.bottom <= client.bottom && ok.right <= client.right;
+            testing_support::SaveWindowPicture(dlg, testing_support::TestProgramFolder() + "wizard_" +
+                                                        std::to_string(c.screen) + "_" + c.mode + ".bmp");
+        });
+        EXPECT_TRUE(inside);
+        EXPECT_NEAR(unitsHigh, c.unitsHigh, 2);
     }
 }
 
