@@ -645,3 +645,100 @@ TEST_F(CardMakerTest, CompassMovesTheSelectedObject) {
                           "0003_FrameColor=18\r\n0003_FrameStyle=3\r\n0003_IsMarquee=1\r\n0003_MarqueeBehavior=1\r\n"
                           "0003_MarqueeDirection=3\r\n0003_MarqueeAmount=1\r\n0003_MarqueeDelay=50\r\n"));
 }
+
+// Wine's own colour and font dialogs, answered as a user would: the frame colour of a picture,
+// then the text box's font; a cancelled colour dialog applies nothing.
+TEST_F(CardMakerTest, TheRealColourAndFontDialogs) {
+    const std::vector<std::string> pictures = WritePictures();
+    ASSERT_TRUE(testing_support::WriteBytes(AppPaths.GreetingCardPath, ObjectCard(pictures)));
+    BoxAnswers boxes;
+    std::string fontLine, frameAfterCancel, faceShown;
+    bool colorSeen = false, fontSeen = false;
+    Run([&](HWND w) {
+        EXPECT_EQ(Click(w, OpenLast), 1u);
+        ClickRow(w, 1);
+        {
+            WindowWatch watch("Color", [&](HWND d) {
+                const int fields[] = {706, 707, 708};  // red, green and blue
+                const char* values[] = {"10", "20", "30"};
+                for (int i = 0; i < 3; ++i) SetDlgItemTextA(d, fields[i], values[i]);
+                PostMessageA(d, WM_COMMAND, IDOK, 0);
+            });
+            EXPECT_EQ(Click(w, FrameColorPick), 1u);
+            colorSeen = watch.Seen();
+        }
+        EXPECT_EQ(ShownText(w, FrameColor), "0A141E");
+        {
+            WindowWatch watch("Font", [&](HWND d) {
+                WaitUntil([&] { return !WindowWatch::TextOf(GetDlgItem(d, 1138)).empty(); }, 10000);
+                const struct {
+                    int id;
+                    const char* entry;
+                } choices[] = {{1136, "Arial"}, {1137, "Bold"}, {1138, "14"}};  // face, style, size
+                for (const auto& c : choices) {
+                    HWND list = GetDlgItem(d, c.id);
+                    const LRESULT i = SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                   reinterpret_cast<LPARAM>(c.entry));
+                    if (i == CB_ERR) continue;  // a face Wine does not list: the one it shows stays
+                    SendMessageA(list, CB_SETCURSEL, i, 0);
+                    SendMessageA(d, WM_COMMAND, MAKEWPARAM(c.id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+                }
+                faceShown = WindowWatch::TextOf(GetDlgItem(d, 1136));
+                PostMessageA(d, WM_COMMAND, IDOK, 0);
+            });
+            EXPECT_EQ(Click(w, FontPick), 1u);
+            fontSeen = watch.Seen();
+        }
+        fontLine = ShownText(w, FontLine);
+
+        dialogs.chooseColor = [](HWND, COLORREF& color) {
+            color = RGB(1, 2, 3);
+            return false;
+        };
+        SetCardMakerDialogs(dialogs);
+        EXPECT_EQ(Click(w, FrameColorPick), 0u);
+        frameAfterCancel = ShownText(w, FrameColor);
+    });
+    EXPECT_TRUE(colorSeen);
+    EXPECT_TRUE(fontSeen);
+    EXPECT_EQ(fontLine, faceShown + ",  14pt Bold ");
+    EXPECT_EQ(frameAfterCancel, "0A141E");
+    const std::string card = Card();
+    EXPECT_TRUE(Has(card, "\r\n0001_FrameColor=" + std::to_string(RGB(10, 20, 30)) + "\r\n")) << card;
+    EXPECT_TRUE(Has(card, "\r\nFontFace=" + faceShown + "\r\nFontSize=14\r\nFontItalic=0\r\nFontBold=1\r\n")) << card;
+}
+
+// F11 offers the colour under the cursor, here a red window, and Yes puts it on the clipboard.
+TEST_F(CardMakerTest, F11OverARedWindowOffersItsColour) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
+    wc.lpszClassName = "CardMakerRedProbe";
+    RegisterClassA(&wc);
+    HWND red = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 600, 500,
+                               120, 80, nullptr, nullptr, wc.hInstance, nullptr);
+    UpdateWindow(red);
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    BoxAnswers boxes({"Yes"});
+    Run([&](HWND w) {
+        SetWindowPos(red, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        RedrawWindow(red, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        SetCursorPos(660, 540);
+        Sleep(200);
+        testing_support::PressKey(GetDlgItem(w, URL), VK_F11);
+        ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts().empty(); }, 10000));
+    });
+    DestroyWindow(red);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], "Color: FF0000\r\n\r\nCopy to Clipboard?");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const std::string copied = data ? static_cast<const char*>(GlobalLock(data)) : "";
+    if (data) GlobalUnlock(data);
+    CloseClipboard();
+    EXPECT_EQ(copied, "FF0000");
+}
