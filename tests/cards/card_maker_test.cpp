@@ -505,6 +505,8 @@ std::string ObjectCard(const std::vector<std::string>& pictures) {
 TEST_F(CardMakerTest, ObjectListSelectsRemovesAndAdds) {
     const std::vector<std::string> pictures = WritePictures();
     ASSERT_TRUE(testing_support::WriteBytes(AppPaths.GreetingCardPath, ObjectCard(pictures)));
+    Settings.Colors.MainBkgColor = RGB(255, 255, 240);  // for the screenshot
+    Settings.Colors.MainBorderColor = RGB(160, 160, 160);
     BoxAnswers boxes;
     std::vector<std::string> atStart, opened, afterRemovals;
     std::string cardAfterClicks, cardAfterRemovals;
@@ -741,4 +743,53 @@ TEST_F(CardMakerTest, F11OverARedWindowOffersItsColour) {
     if (data) GlobalUnlock(data);
     CloseClipboard();
     EXPECT_EQ(copied, "FF0000");
+}
+
+// Two states of the preview as a browser shows them: a framed picture moved by the compass, then
+// the same picture scrolling.
+TEST_F(CardMakerTest, PreviewStatesInChromium) {
+    const std::vector<std::string> pictures = WritePictures();
+    ASSERT_TRUE(testing_support::WriteBytes(AppPaths.GreetingCardPath, ObjectCard(pictures)));
+    Settings.Colors.MainBkgColor = RGB(255, 255, 240);
+    Settings.Colors.MainBorderColor = RGB(160, 160, 160);
+    BoxAnswers boxes;
+    std::vector<std::string> previews;
+    Run([&](HWND w) {
+        EXPECT_EQ(Click(w, OpenLast), 1u);
+        ClickRow(w, 1);
+        for (int i = 0; i < 5; ++i) Click(w, CompassDownRight);
+        // Typed and left; the focus is not followed here, so that this long test may run beside others.
+        for (const auto& [id, text] : {std::pair{ZIndex, "-3"}, {FrameWidth, "3"}, {FrameColor, "00ff00"}}) {
+            SetWindowTextA(GetDlgItem(w, id), text);
+            SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(w, id)));
+        }
+        EXPECT_EQ(Choose(w, FrameStyle, "Solid"), 1u);
+        previews.push_back(Page());
+        EXPECT_EQ(Choose(w, Marquee, "yes"), 1u);
+        previews.push_back(Page());
+    });
+    ASSERT_EQ(previews.size(), 2u);
+    const std::string system = folder + "OM_Data\\OM_System\\";
+    const std::string page = AppPaths.CardPagePath.substr(AppPaths.CardPagePath.rfind('\\') + 1);
+    const struct {
+        const char* name;
+        const char* shows;
+    } states[] = {{"card-maker-framed", "z-index:-3"}, {"card-maker-scrolling", "<marquee"}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(states[i].name);
+        ASSERT_TRUE(testing_support::WriteBytes(AppPaths.CardPagePath, previews[i]));
+        const testing_support::ChromiumRun run = testing_support::ShowInChromium(
+            system, page, states[i].name, std::string(states[i].name) + ".png", true);
+        ASSERT_TRUE(run.finished) << run.errors;
+        EXPECT_TRUE(Has(run.dom, "one.bmp")) << run.dom;
+        EXPECT_TRUE(Has(run.dom, states[i].shows)) << run.dom;
+    }
+    // The picture itself scrolls in the second state: one marquee more than in the first.
+    auto marquees = [](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = text.find("<marquee"); at != std::string::npos; at = text.find("<marquee", at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(marquees(previews[1]), marquees(previews[0]) + 1);
+    EXPECT_TRUE(Has(Card(), "\r\n0001_TopPerc=5.0\r\n0001_LeftPerc=17.5\r\n")) << Card();
 }
