@@ -730,7 +730,15 @@ TEST_F(CardMakerTest, F11OverARedWindowOffersItsColour) {
         SetWindowPos(red, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
         RedrawWindow(red, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         SetCursorPos(660, 540);
-        Sleep(200);
+        // The red window must be drawn on the screen before F11 reads it.
+        EXPECT_TRUE(WaitUntil([&] {
+            SetWindowPos(red, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+            RedrawWindow(red, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+            HDC screen = GetDC(nullptr);
+            const COLORREF pixel = GetPixel(screen, 660, 540);
+            ReleaseDC(nullptr, screen);
+            return pixel == RGB(255, 0, 0);
+        }, 10000));
         testing_support::PressKey(GetDlgItem(w, URL), VK_F11);
         ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts().empty(); }, 10000));
     });
