@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "toolkit/color_text.h"
 #include "toolkit/dialog.h"
 #include "toolkit/file_dialogs.h"
+#include "toolkit/grid.h"
 #include "toolkit/message_box.h"
 #include "toolkit/palette.h"
 #include "toolkit/path_parts.h"
@@ -41,10 +43,15 @@ CardPaneBrowser g_paneBrowser;
 
 // What the fields last refreshed with, and the frame colour last chosen: both last for the run.
 AppliedValueMemory g_applied;
+COLORREF g_frameColorChoice = 0;
 
 struct CardMakerState {
     HWND window = nullptr;
     HFONT editorFont = nullptr;
+    // The object list's selection: the row (0 for none), the row the panel showed before the
+    // last click (0 after every refill) and what the row is.
+    int row = 0, previousRow = 0;
+    bool isLink = false, isTextBox = false;
     bool closing = false;  // fields are no longer applied once the window ends
     int result = 0;
 };
@@ -181,6 +188,7 @@ void Refresh(HWND dlg) {
 }
 
 void AskToSelectObject(HWND dlg) { ShowMessage("First select an item in the list, please.", MB_ICONINFORMATION, ProgramTitle, dlg); }
+void FillCardObjectList(HWND dlg);  // the object list, below
 void ReportEmptyTextBox(HWND dlg) { ShowMessage("Text Box is empty...", MB_ICONINFORMATION, ProgramTitle, dlg); }
 
 // ---- Dialogs ------------------------------------------------------------------------------
@@ -248,6 +256,7 @@ void OpenCardFile(HWND dlg) {
     Settings.Folders.CardBG = path;
     ReadCardFile(path);
     ShowCardInFields(dlg);
+    FillCardObjectList(dlg);
     Refresh(dlg);
 }
 
@@ -269,6 +278,7 @@ void OpenLastCard(HWND dlg) {
     SetText(dlg, MidiLoop, c.MidiLoop);
     SetText(dlg, WavLine, FileNameFromPath(c.WAV));
     SetText(dlg, WavLoop, c.WAVLoop);
+    FillCardObjectList(dlg);
     Refresh(dlg);
 }
 
@@ -380,6 +390,7 @@ void LeaveLinkField(HWND dlg) {
         ShowMessage("The file name contains a single quote ( ' )\r\n\r\nYou are advised to remove that character from the "
                     "file name at the web site.",
                     MB_ICONEXCLAMATION, ProgramTitle, dlg);
+    FillCardObjectList(dlg);
     Refresh(dlg);
 }
 
@@ -525,6 +536,7 @@ void OpenCardTextEditor(HWND dlg) {
 void CloseCardTextEditor(HWND dlg) {
     TakeMessage(dlg);
     ShowEditor(dlg, false);
+    FillCardObjectList(dlg);
     Refresh(dlg);
 }
 
@@ -532,6 +544,454 @@ void ScrollBarColorsOfCard(HWND dlg) {
     const TextboxScrollbarOutcome outcome = ShowTextboxScrollbarDialog(dlg, {TextboxScrollbarColors, true});
     TextboxScrollbarColors = outcome.Colors;
     Refresh(dlg);
+}
+
+
+// ---- Object list ------------------------------------------------------------------------------
+
+HWND ObjectGrid(HWND dlg) { return GetDlgItem(dlg, ObjectList); }
+
+// The marquee detail fields: labels, lists, number fields and their "+" and "-".
+bool IsMarqueeDetail(int id) {
+    return (id >= 8585 && id <= 8590) || id == Behavior || id == Direction || (id >= Amount && id <= MarqueeWidth) ||
+           (id >= AmountPlus && id <= MarqueeWidthMinus);
+}
+void ShowMarqueeFields(HWND dlg, bool show) {
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (IsMarqueeDetail(GetDlgCtrlID(c))) ShowWindow(c, show ? SW_SHOW : SW_HIDE);
+}
+
+// Chooses the entry with exactly this text; none for a text that is no entry.
+void ChooseExact(HWND dlg, int id, const std::string& text) {
+    HWND list = GetDlgItem(dlg, id);
+    const LRESULT index = text.empty() ? CB_ERR
+                                       : SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                      reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageA(list, CB_SETCURSEL, index == CB_ERR ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(index), 0);
+}
+
+void SetUpCardObjectList(HWND dlg) {
+    HWND grid = ObjectGrid(dlg);
+    const auto& colors = Settings.Colors;
+    SendMessageA(grid, GM_SET_BACK_COLOR, colors.MainBkgColor, 0);
+    SendMessageA(grid, GM_GRID_COLOR_1412, colors.MainBorderColor, 0);
+    SendMessageA(grid, GM_GRID_COLOR_1426, StripeColorFor(colors.MainBkgColor), 0);
+    SendMessageA(grid, GM_SET_ZOOM, Settings.Font.Zoom < 100 ? 100 : Settings.Font.Zoom, 0);
+    GridSetColumns(grid, {{20, ""}, {115, "Image Files"}});
+    GridSetColumnFont(grid, 0, 1, "Arial", 8, colors.MainColor);
+}
+
+void FillCardObjectList(HWND dlg) {
+    HWND grid = ObjectGrid(dlg);
+    const std::vector<std::string> rows = CardObjectRows(CardSettings);
+    GridResetRows(grid, rows.empty() ? 1 : static_cast<int>(rows.size()));
+    GridSetText(grid, 1, 1, "");
+    for (size_t i = 0; i < rows.size(); ++i) GridSetText(grid, 1, static_cast<int>(i) + 1, rows[i]);
+    GridStripeRows(grid, 1, Settings.Colors.MainBkgColor, StripeColorFor(Settings.Colors.MainBkgColor));
+    InvalidateRect(grid, nullptr, TRUE);
+    CardMakerState& s = StateOf(dlg);
+    s.row = 0;
+    s.previousRow = 0;
+    s.isLink = s.isTextBox = false;
+    ChooseExact(dlg, Marquee, " ");
+}
+
+// The picture the selection is, or null.
+CardImageRecord* SelectedPicture(HWND dlg) {
+    const CardMakerState& s = StateOf(dlg);
+    if (s.row < 1 || s.isLink || s.isTextBox || s.row > static_cast<int>(CardSettings.Images.size())) return nullptr;
+    return &CardSettings.Images[s.row - 1];
+}
+
+CardPanelTexts PanelTexts(HWND dlg) {
+    CardPanelTexts p;
+    p.Marquee = ChoiceText(dlg, Marquee);
+    p.ZIndex = Text(dlg, ZIndex);
+    p.FrameWidth = Text(dlg, FrameWidth);
+    p.FrameColor = Text(dlg, FrameColor);
+    p.HorRef = ChoiceText(dlg, PanelFromRight);
+    p.VertRef = ChoiceText(dlg, PanelFromBottom);
+    p.FrameStyle = ChoiceText(dlg, FrameStyle);
+    p.Behavior = ChoiceText(dlg, Behavior);
+    p.Direction = ChoiceText(dlg, Direction);
+    p.Amount = Text(dlg, Amount);
+    p.Delay = Text(dlg, Delay);
+    p.Width = Text(dlg, MarqueeWidth);
+    return p;
+}
+
+void ShowPlace(HWND dlg, const CardPanelTexts& p) {
+    SetText(dlg, ObjectName, p.Name);
+    ChooseExact(dlg, PanelFromRight, p.HorRef);
+    SetText(dlg, PanelHorPos, p.HorPos);
+    ChooseExact(dlg, PanelFromBottom, p.VertRef);
+    SetText(dlg, PanelVertPos, p.VertPos);
+}
+void ShowMarqueeDetails(HWND dlg, const CardPanelTexts& p) {
+    ChooseExact(dlg, Behavior, p.Behavior);
+    ChooseExact(dlg, Direction, p.Direction);
+    SetText(dlg, Amount, p.Amount);
+    SetText(dlg, Delay, p.Delay);
+    SetText(dlg, MarqueeWidth, p.Width);
+}
+void ShowFrame(HWND dlg, const CardPanelTexts& p) {
+    SetText(dlg, FrameWidth, p.FrameWidth);
+    SetText(dlg, FrameColor, p.FrameColor);
+    ChooseExact(dlg, FrameStyle, p.FrameStyle);
+}
+
+void ObjectRowClicked(HWND dlg, int row) {
+    CardMakerState& s = StateOf(dlg);
+    if (s.previousRow > 0) {
+        const CardObjectKind previous = CardObjectAt(CardSettings, s.previousRow);
+        if (previous.picture > 0) StorePanelInPicture(PanelTexts(dlg), CardSettings.Images[previous.picture - 1]);
+    }
+    const CardObjectKind kind = CardObjectAt(CardSettings, row);
+    s.row = row;
+    s.isLink = kind.link;
+    s.isTextBox = kind.textBox;
+    if (kind.link) {
+        ShowPlace(dlg, LinkPanel(CardSettings));
+    } else if (kind.textBox) {
+        const CardPanelTexts p = TextBoxPanel(CardSettings);
+        ShowPlace(dlg, p);
+        ShowFrame(dlg, p);
+        ChooseExact(dlg, Marquee, p.Marquee);
+        if (CardSettings.IsMarquee) ShowMarqueeDetails(dlg, p);
+        ShowMarqueeFields(dlg, CardSettings.IsMarquee != 0);
+    } else if (kind.picture > 0) {
+        const CardPanelTexts p = PicturePanel(CardSettings.Images[kind.picture - 1]);
+        ChooseExact(dlg, Marquee, p.Marquee);
+        ShowMarqueeFields(dlg, p.Marquee == "yes");
+        SetText(dlg, ZIndex, p.ZIndex);
+        ShowFrame(dlg, p);
+        ShowMarqueeDetails(dlg, p);
+        SetText(dlg, MarqueeWidthLabel, p.SizeLabel);
+        ShowPlace(dlg, p);
+    } else {
+        s.row = 0;  // the empty row of an empty list: the panel keeps what it shows
+    }
+    s.previousRow = s.row;
+}
+
+LRESULT ObjectListNotify(HWND dlg, const GridNotifyRecord& record) {
+    if (record.code == GN_PAINT_DONE) GridFillAroundCells(&record, Settings.Colors.MainBkgColor);
+    else if (record.code == GN_CLICK) ObjectRowClicked(dlg, record.row);
+    return 0;
+}
+
+void AddCardPicture(HWND dlg) {
+    std::string& folder = Settings.Folders.CardPict;
+    if (folder.empty()) folder = CardSettings.BGFile;
+    const std::string path = PickedPath(dlg, folder, ".png.gif.jpg.jpe.wmf.bmp");
+    if (path.empty()) return;
+    folder = path;
+    std::string file = path, width, height;
+    int64_t size = 0;
+    GetPictureSize(file, width, height, size);
+    if (!AddCardPictureRecord(CardSettings, path, CardWholeNumber(width), CardWholeNumber(height),
+                              static_cast<int>(size))) {
+        ShowMessage("A card holds at most " + std::to_string(MaxCardPictures) + " pictures.", MB_ICONINFORMATION,
+                    ProgramTitle, dlg);
+        return;
+    }
+    FillCardObjectList(dlg);
+    Refresh(dlg);
+}
+
+void RemoveCardObject(HWND dlg) {
+    const CardMakerState& s = StateOf(dlg);
+    if (s.row == 0) return;
+    if (s.isTextBox) {
+        CardSettings.Message.clear();
+        SetText(dlg, Editor, "");
+    } else if (s.isLink) {
+        CardSettings.URL.clear();
+        SetText(dlg, URL, "");
+    } else if (!RemoveCardPicture(CardSettings, s.row)) {
+        AskToSelectObject(dlg);
+        return;
+    }
+    FillCardObjectList(dlg);
+    Refresh(dlg);
+}
+
+// ---- Compass and selection panel ------------------------------------------------------------
+
+bool HasSelection(HWND dlg) { return StateOf(dlg).row != 0; }
+// A handler that needs a selection: asks for one when there is none.
+bool NeedSelection(HWND dlg) {
+    if (HasSelection(dlg)) return true;
+    AskToSelectObject(dlg);
+    return false;
+}
+
+// The text box's place is also shown, and collected, in the text box area.
+void ShowTextBoxPlace(HWND dlg) {
+    SetText(dlg, HorPos, CardPercentText(CardSettings.HorPerc));
+    SetText(dlg, VertPos, CardPercentText(CardSettings.VertPerc));
+    ChooseEntryNumber(dlg, FromRight, CardSettings.FromRight);
+    ChooseEntryNumber(dlg, FromBottom, CardSettings.FromBottom);
+}
+
+// The selected object's horizontal and vertical positions.
+std::pair<float*, float*> SelectedPlace(HWND dlg) {
+    const CardMakerState& s = StateOf(dlg);
+    if (s.isLink) return {&CardSettings.URLHorPerc, &CardSettings.URLVertPerc};
+    if (s.isTextBox) return {&CardSettings.HorPerc, &CardSettings.VertPerc};
+    if (CardImageRecord* r = SelectedPicture(dlg)) return {&r->LeftPerc, &r->TopPerc};
+    return {nullptr, nullptr};
+}
+
+// Up and left are -1, down and right +1; the sign turns when the place is measured from the
+// bottom or the right, so that up always moves the object up on the page.
+void MoveCardObject(HWND dlg, int vertical, int horizontal) {
+    if (!NeedSelection(dlg)) return;
+    const auto [hor, vert] = SelectedPlace(dlg);
+    if (!hor) return;
+    const int step = MoveStepTenths(Text(dlg, MoveStep));
+    if (vertical) {
+        const int sign = ChoiceText(dlg, PanelFromBottom) == "from bottom" ? -vertical : vertical;
+        *vert = MovedCardPercent(*vert, step, sign);
+    }
+    if (horizontal) {
+        const int sign = ChoiceText(dlg, PanelFromRight) == "from right" ? -horizontal : horizontal;
+        *hor = MovedCardPercent(*hor, step, sign);
+    }
+    SetText(dlg, PanelVertPos, CardPercentText(*vert));
+    SetText(dlg, PanelHorPos, CardPercentText(*hor));
+    if (StateOf(dlg).isTextBox) ShowTextBoxPlace(dlg);
+    Refresh(dlg);
+}
+template <int Vertical, int Horizontal>
+void MoveBy(HWND dlg) {
+    MoveCardObject(dlg, Vertical, Horizontal);
+}
+
+void ChangeMoveStep(HWND dlg, bool up) { SetText(dlg, MoveStep, MoveStepText(NextMoveStep(MoveStepTenths(Text(dlg, MoveStep)), up))); }
+void MoveStepUp(HWND dlg) { ChangeMoveStep(dlg, true); }
+void MoveStepDown(HWND dlg) { ChangeMoveStep(dlg, false); }
+
+void LeavePanelPosition(HWND dlg, int field) {
+    if (!HasSelection(dlg)) return;
+    const auto [hor, vert] = SelectedPlace(dlg);
+    if (!hor) return;
+    *(field == PanelHorPos ? hor : vert) = static_cast<float>(CardNumber(Text(dlg, field)));
+    if (StateOf(dlg).isTextBox) ShowTextBoxPlace(dlg);
+    Refresh(dlg);
+}
+
+void CloseReferenceList(HWND dlg, int list) {
+    if (!NeedSelection(dlg)) return;
+    const bool horizontal = list == PanelFromRight;
+    const bool fromFarEdge = ChoiceText(dlg, list) == (horizontal ? "from right" : "from bottom");
+    const CardMakerState& s = StateOf(dlg);
+    if (s.isLink) {
+        (horizontal ? CardSettings.URLFromRight : CardSettings.URLFromBottom) = fromFarEdge ? 1 : 0;
+    } else if (s.isTextBox) {
+        (horizontal ? CardSettings.FromRight : CardSettings.FromBottom) = fromFarEdge ? 2 : 1;
+        ShowTextBoxPlace(dlg);
+    } else if (CardImageRecord* r = SelectedPicture(dlg)) {
+        (horizontal ? r->LeftRight : r->TopBottom) = fromFarEdge ? 2 : 1;
+    }
+    Refresh(dlg);
+}
+
+void LeaveZIndex(HWND dlg) {
+    CardImageRecord* r = SelectedPicture(dlg);
+    if (!r) return;
+    const std::string text = Text(dlg, ZIndex);
+    if (!IsCardZIndexText(text)) {
+        ShowMessage("Only numbers and minus character are allowed.", MB_ICONINFORMATION, ProgramTitle, dlg);
+        return;
+    }
+    r->ZIndex = CardWholeNumber(text);
+    Refresh(dlg);
+}
+void StepZIndex(HWND dlg, int delta) {
+    if (!NeedSelection(dlg)) return;
+    CardImageRecord* r = SelectedPicture(dlg);
+    if (!r) return;
+    r->ZIndex = CardWholeNumber(Text(dlg, ZIndex)) + delta;
+    SetText(dlg, ZIndex, std::to_string(r->ZIndex));
+    Refresh(dlg);
+}
+void ZIndexUp(HWND dlg) { StepZIndex(dlg, 1); }
+void ZIndexDown(HWND dlg) { StepZIndex(dlg, -1); }
+
+void LeaveFrameWidth(HWND dlg) {
+    const CardMakerState& s = StateOf(dlg);
+    if (s.row == 0 || s.isLink) return;
+    if (s.isTextBox) CardSettings.FrameWidth = Text(dlg, FrameWidth);
+    else if (CardImageRecord* r = SelectedPicture(dlg)) r->FrameWidth = CardWholeNumber(Text(dlg, FrameWidth));
+    Refresh(dlg);
+}
+
+void ApplyFrameColor(HWND dlg, const std::string& code) {
+    if (StateOf(dlg).isTextBox) CardSettings.FrameColor = code;
+    else if (CardImageRecord* r = SelectedPicture(dlg)) r->FrameColor = code.empty() ? -1 : static_cast<int>(HexToColor(code));
+    Refresh(dlg);
+}
+void LeaveFrameColor(HWND dlg) {
+    if (!HasSelection(dlg)) return;
+    const auto code = CheckColorField(dlg, FrameColor, true);
+    if (code && !StateOf(dlg).isLink) ApplyFrameColor(dlg, *code);
+}
+// A cancelled dialog applies nothing.
+void PickFrameColor(HWND dlg) {
+    if (!NeedSelection(dlg) || StateOf(dlg).isLink) return;
+    if (!ChooseCardColor(dlg, g_frameColorChoice)) return;
+    SetText(dlg, FrameColor, ColorToHex(g_frameColorChoice));
+    ApplyFrameColor(dlg, ColorToHex(g_frameColorChoice));
+}
+
+void CloseFrameStyle(HWND dlg) {
+    if (!NeedSelection(dlg) || StateOf(dlg).isLink) return;
+    const std::string entry = ChoiceText(dlg, FrameStyle);
+    if (StateOf(dlg).isTextBox) CardSettings.FrameType = entry;
+    else if (CardImageRecord* r = SelectedPicture(dlg)) r->FrameStyle = CardFrameStyleNumber(entry);
+    Refresh(dlg);
+}
+
+void CloseMarquee(HWND dlg) {
+    if (!HasSelection(dlg)) {
+        AskToSelectObject(dlg);
+        ChooseExact(dlg, Marquee, "no");
+        ShowMarqueeFields(dlg, false);
+        return;
+    }
+    const CardMakerState& s = StateOf(dlg);
+    if (s.isLink) return;
+    const bool on = ChoiceText(dlg, Marquee) == "yes";
+    if (s.isTextBox) {
+        CardSettings.IsMarquee = on ? 1 : 0;
+        if (on) ShowMarqueeDetails(dlg, TextBoxPanel(CardSettings));
+    } else if (CardImageRecord* r = SelectedPicture(dlg)) {
+        r->IsMarquee = on ? 1 : 0;
+        if (!on) ChooseExact(dlg, Marquee, "no");
+    }
+    ShowMarqueeFields(dlg, on);
+    Refresh(dlg);
+}
+
+// The behaviour and direction lists: their entry number into the selected object.
+void CloseMarqueeChoice(HWND dlg, int list) {
+    if (!HasSelection(dlg)) {
+        AskToSelectObject(dlg);
+        ChooseEntryNumber(dlg, list, 1);
+        return;
+    }
+    const CardMakerState& s = StateOf(dlg);
+    if (s.isLink) return;
+    const bool behaviour = list == Behavior;
+    const int n = behaviour ? CardEntryNumber(kCardBehaviors, 3, ChoiceText(dlg, list))
+                            : CardEntryNumber(kCardDirections, 4, ChoiceText(dlg, list));
+    if (n == 0) return;
+    if (s.isTextBox) (behaviour ? CardSettings.Behavior : CardSettings.Direction) = n;
+    else if (CardImageRecord* r = SelectedPicture(dlg)) (behaviour ? r->MarqueeBehavior : r->MarqueeDirection) = n;
+    if (!behaviour) SetText(dlg, MarqueeWidthLabel, CardMarqueeSizeLabel(n));
+    Refresh(dlg);
+}
+
+// The amount, delay and width of the scrolling: the selected object's value, null for the link
+// and for the text box's width, which stays 100.
+int* MarqueeValue(HWND dlg, int field) {
+    const CardMakerState& s = StateOf(dlg);
+    if (s.isLink) return nullptr;
+    if (s.isTextBox) return field == Amount ? &CardSettings.Amount : field == Delay ? &CardSettings.Delay : nullptr;
+    CardImageRecord* r = SelectedPicture(dlg);
+    if (!r) return nullptr;
+    return field == Amount ? &r->MarqueeAmount : field == Delay ? &r->MarqueeDelay : &r->MarqueeWidth;
+}
+// What a value below 1 becomes.
+int MarqueeFallback(int field) { return field == Amount ? 1 : field == Delay ? 50 : 100; }
+
+void LeaveMarqueeNumber(HWND dlg, int field) {
+    if (!NeedSelection(dlg) || StateOf(dlg).isLink) return;
+    int* value = MarqueeValue(dlg, field);
+    if (!value) {  // the text box's width
+        SetText(dlg, field, "100");
+        return;
+    }
+    const int n = CardWholeNumber(Text(dlg, field));
+    if (CardNumber(Text(dlg, field)) >= 1) {
+        *value = n;
+    } else {
+        *value = MarqueeFallback(field);
+        SetText(dlg, field, std::to_string(*value));
+        if (field != Delay) return;
+    }
+    Refresh(dlg);
+}
+void StepMarqueeNumber(HWND dlg, int field, int delta) {
+    if (!NeedSelection(dlg) || StateOf(dlg).isLink) return;
+    int* value = MarqueeValue(dlg, field);
+    if (!value) {
+        SetText(dlg, field, "100");
+        return;
+    }
+    const int n = CardWholeNumber(Text(dlg, field));
+    if (delta < 0 && n <= 1) return;
+    *value = n + delta;
+    SetText(dlg, field, std::to_string(*value));
+    Refresh(dlg);
+}
+template <int Field, int Delta>
+void StepMarquee(HWND dlg) {
+    StepMarqueeNumber(dlg, Field, Delta);
+}
+
+// The compass arrows, drawn at 48 by 48 pixels pointing (dx, dy).
+HICON MakeCompassIcon(int dx, int dy) {
+    const double angle = std::atan2(static_cast<double>(dy), static_cast<double>(dx));
+    const POINT shape[] = {{-16, -4}, {2, -4}, {2, -12}, {16, 0}, {2, 12}, {2, 4}, {-16, 4}};
+    POINT points[std::size(shape)];
+    for (size_t i = 0; i < std::size(shape); ++i) {
+        const double x = shape[i].x, y = shape[i].y;
+        points[i] = {24 + static_cast<LONG>(std::lround(x * std::cos(angle) - y * std::sin(angle))),
+                     24 + static_cast<LONG>(std::lround(x * std::sin(angle) + y * std::cos(angle)))};
+    }
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP color = CreateCompatibleBitmap(screen, 48, 48);
+    HBITMAP mask = CreateBitmap(48, 48, 1, 1, nullptr);
+    const RECT all{0, 0, 48, 48};
+    HGDIOBJ old = SelectObject(dc, mask);
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    Polygon(dc, points, static_cast<int>(std::size(points)));
+    SelectObject(dc, color);
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    HBRUSH fill = CreateSolidBrush(RGB(40, 110, 190));
+    HPEN edge = CreatePen(PS_SOLID, 1, RGB(20, 60, 120));
+    SelectObject(dc, fill);
+    SelectObject(dc, edge);
+    Polygon(dc, points, static_cast<int>(std::size(points)));
+    SelectObject(dc, old);
+    DeleteObject(fill);
+    DeleteObject(edge);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    ICONINFO info{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(color);
+    return icon;
+}
+
+void SetUpCompass(HWND dlg) {
+    const struct {
+        int id, dx, dy;
+    } arrows[] = {{CompassUpLeft, -1, -1}, {CompassUp, 0, -1},      {CompassUpRight, 1, -1},  {CompassLeft, -1, 0},
+                  {CompassRight, 1, 0},    {CompassDownLeft, -1, 1}, {CompassDown, 0, 1},     {CompassDownRight, 1, 1}};
+    for (const auto& a : arrows) {
+        HWND button = GetDlgItem(dlg, a.id);
+        SetXPButtonImage(button, MakeCompassIcon(a.dx, a.dy), XPImageIcon, XPImageNormal, FALSE, FALSE);
+        SetXPButtonImageWidth(button, 48, FALSE);
+        SetXPButtonImageHeight(button, 48, FALSE);
+        SetXPButtonImagePlacement(button, XPPlaceHCenter | XPPlaceVCenter, TRUE);
+    }
 }
 
 // ---- Tables -----------------------------------------------------------------------------------
@@ -576,6 +1036,27 @@ constexpr CommandRow kCommands[] = {
     {.id = ScrollbarColors, .run = ScrollBarColorsOfCard},
     {.id = EnterText, .run = OpenCardTextEditor},
     {.id = EditorDone, .run = CloseCardTextEditor},
+    {.id = Add, .run = AddCardPicture},
+    {.id = Remove, .run = RemoveCardObject},
+    {.id = CompassUpLeft, .run = MoveBy<-1, -1>},
+    {.id = CompassUp, .run = MoveBy<-1, 0>},
+    {.id = CompassUpRight, .run = MoveBy<-1, 1>},
+    {.id = CompassLeft, .run = MoveBy<0, -1>},
+    {.id = CompassRight, .run = MoveBy<0, 1>},
+    {.id = CompassDownLeft, .run = MoveBy<1, -1>},
+    {.id = CompassDown, .run = MoveBy<1, 0>},
+    {.id = CompassDownRight, .run = MoveBy<1, 1>},
+    {.id = StepPlus, .run = MoveStepUp},
+    {.id = StepMinus, .run = MoveStepDown},
+    {.id = FrameColorPick, .run = PickFrameColor},
+    {.id = ZIndexPlus, .run = ZIndexUp},
+    {.id = ZIndexMinus, .run = ZIndexDown},
+    {.id = AmountPlus, .run = StepMarquee<Amount, 1>},
+    {.id = AmountMinus, .run = StepMarquee<Amount, -1>},
+    {.id = DelayPlus, .run = StepMarquee<Delay, 1>},
+    {.id = DelayMinus, .run = StepMarquee<Delay, -1>},
+    {.id = MarqueeWidthPlus, .run = StepMarquee<MarqueeWidth, 1>},
+    {.id = MarqueeWidthMinus, .run = StepMarquee<MarqueeWidth, -1>},
 };
 
 constexpr DWORD kNumber = ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP;
@@ -635,6 +1116,56 @@ std::vector<ControlRow> CardMakerControls() {
         {BorderColorPick, K::Button, "", 920, 230, 24, 24, 0, 103},
         // Object area.
         Group(8551, 695, 260, 324, 420),
+        {CompassUpLeft, K::Button, "", 699, 280, 48, 48},
+        {CompassUp, K::Button, "", 748, 280, 48, 48},
+        {CompassUpRight, K::Button, "", 797, 280, 48, 48},
+        {CompassLeft, K::Button, "", 699, 329, 48, 48},
+        {MoveStep, K::Edit, "1", 748, 340, 25, 24, kNumber | WS_BORDER},
+        {StepPlus, K::Button, "+", 774, 337, 20, 15},
+        {StepMinus, K::Button, "-", 774, 353, 20, 15},
+        {CompassRight, K::Button, "", 797, 329, 48, 48},
+        {CompassDownLeft, K::Button, "", 699, 379, 48, 48},
+        {CompassDown, K::Button, "", 748, 379, 48, 48},
+        {CompassDownRight, K::Button, "", 797, 379, 48, 48},
+        {ObjectList, K::Grid, "1, 1", 849, 280, 165, 240},
+        {Remove, K::Button, "Remove", 849, 520, 82, 24},
+        {Add, K::Button, "Add", 932, 520, 82, 24},
+        {ObjectName, K::Edit, "", 699, 430, 147, 24, kLine},
+        Choice(PanelFromRight, 699, 460, 99),
+        {PanelHorPos, K::Edit, "", 798, 460, 30, 24, kNumber},
+        {8580, K::Label, "%", 830, 465, 15, 20, SS_RIGHT},
+        Choice(PanelFromBottom, 699, 490, 99),
+        {PanelVertPos, K::Edit, "", 798, 490, 30, 24, kNumber},
+        {8581, K::Label, "%", 830, 495, 15, 20, SS_RIGHT},
+        {8579, K::Label, "Z-Index:", 703, 525, 60, 20, SS_RIGHT},
+        {ZIndex, K::Edit, "", 763, 520, 35, 24, kNumber},
+        {ZIndexPlus, K::Button, "+", 800, 516, 20, 15},
+        {ZIndexMinus, K::Button, "-", 800, 531, 20, 15},
+        {8582, K::Label, "Border:", 703, 555, 60, 20, SS_RIGHT},
+        {FrameWidth, K::Edit, "", 763, 550, 35, 24, kNumber | ES_NUMBER},
+        {8583, K::Label, "px", 800, 555, 15, 20},
+        {FrameColor, K::Edit, "", 820, 550, 65, 24, kColor},
+        {FrameColorPick, K::Button, "", 887, 550, 24, 24, 0, 103},
+        DropDownListRow(FrameStyle, 913, 550, 100, 100),
+        {8584, K::Label, "Marquee:", 703, 585, 60, 24, SS_RIGHT},
+        Choice(Marquee, 763, 580, 80),
+        {8585, K::Label, "Behavior:", 703, 615, 60, 20, SS_RIGHT},
+        Choice(Behavior, 763, 610, 80),
+        {8586, K::Label, "Direction:", 703, 645, 60, 20, SS_RIGHT},
+        Choice(Direction, 763, 640, 80),
+        {8587, K::Label, "Amount:", 853, 585, 60, 20, SS_RIGHT},
+        {Amount, K::Edit, "", 913, 580, 40, 24, kNumber},
+        {AmountPlus, K::Button, "+", 954, 577, 20, 15},
+        {AmountMinus, K::Button, "-", 954, 592, 20, 15},
+        {8588, K::Label, "Delay:", 853, 615, 60, 20, SS_RIGHT},
+        {Delay, K::Edit, "", 913, 610, 40, 24, kNumber},
+        {DelayPlus, K::Button, "+", 954, 608, 20, 15},
+        {DelayMinus, K::Button, "-", 954, 623, 20, 15},
+        {MarqueeWidthLabel, K::Label, "Width:", 853, 645, 60, 20, SS_RIGHT},
+        {MarqueeWidth, K::Edit, "", 913, 640, 40, 24, kNumber},
+        {MarqueeWidthPlus, K::Button, "+", 954, 638, 20, 15},
+        {MarqueeWidthMinus, K::Button, "-", 954, 653, 20, 15},
+        {8590, K::Label, "%", 976, 645, 15, 24},
         // Sound and link area.
         Group(8552, 10, 517, 313, 163),
         {8565, K::Label, "MIDI file", 15, 535, 60, 20},
@@ -721,8 +1252,21 @@ void BuildCardMaker(HWND dlg, CardMakerState& s) {
     FillChoice(dlg, Align, {"left", "center", "right"});
     FillChoice(dlg, FromRight, {"from left", "from right"});
     FillChoice(dlg, FromBottom, {"from top", "from bottom"});
+    FillChoice(dlg, PanelFromRight, {"from left", "from right"});
+    FillChoice(dlg, PanelFromBottom, {"from top", "from bottom"});
+    for (const char* e : kCardFrameStyles) FillChoice(dlg, FrameStyle, {e});
+    for (const char* e : kCardMarqueeChoices) FillChoice(dlg, Marquee, {e});
+    for (const char* e : kCardBehaviors) FillChoice(dlg, Behavior, {e});
+    for (const char* e : kCardDirections) FillChoice(dlg, Direction, {e});
+    ChooseExact(dlg, FrameStyle, "None");
+    ChooseExact(dlg, Behavior, "scroll");
+    ChooseExact(dlg, Direction, "left");
+    SetUpCompass(dlg);
+    SetUpCardObjectList(dlg);
     CenterWindow(dlg, 0);
     StartCard(dlg);
+    FillCardObjectList(dlg);
+    ShowMarqueeFields(dlg, false);
     WriteCardIntroPage();
     PumpMessages(5);
     CallBrowser(L"REFRESH", "");
@@ -767,6 +1311,14 @@ void LeaveField(HWND dlg, int id) {
     case Padding: LeavePadding(dlg); break;
     case TextColor:
     case TextBG: LeaveTextColor(dlg, id); break;
+    case PanelHorPos:
+    case PanelVertPos: LeavePanelPosition(dlg, id); break;
+    case ZIndex: LeaveZIndex(dlg); break;
+    case FrameWidth: LeaveFrameWidth(dlg); break;
+    case FrameColor: LeaveFrameColor(dlg); break;
+    case Amount:
+    case Delay:
+    case MarqueeWidth: LeaveMarqueeNumber(dlg, id); break;
     }
 }
 
@@ -776,6 +1328,12 @@ void CloseList(HWND dlg, int id) {
     case Align:
     case FromRight:
     case FromBottom: Refresh(dlg); break;
+    case PanelFromRight:
+    case PanelFromBottom: CloseReferenceList(dlg, id); break;
+    case FrameStyle: CloseFrameStyle(dlg); break;
+    case Marquee: CloseMarquee(dlg); break;
+    case Behavior:
+    case Direction: CloseMarqueeChoice(dlg, id); break;
     }
 }
 
@@ -790,6 +1348,12 @@ INT_PTR CALLBACK GreetingCardProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPar
         if (IsLeaving(wParam)) LeaveField(dlg, LOWORD(wParam));
         else if (HIWORD(wParam) == CBN_CLOSEUP) CloseList(dlg, LOWORD(wParam));
         else return FALSE;
+        return TRUE;
+    }
+    case WM_NOTIFY: {
+        const auto* record = reinterpret_cast<const GridNotifyRecord*>(lParam);
+        if (record->controlId != ObjectList || !WindowState<CardMakerState>(dlg)) return FALSE;
+        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, ObjectListNotify(dlg, *record));
         return TRUE;
     }
     case WM_SYSCOMMAND:

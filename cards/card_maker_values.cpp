@@ -221,3 +221,112 @@ CardMakerFields CardFieldTexts(const CardSettingsValues& card) {
     f.FontLine = CardFontLine(card);
     return f;
 }
+
+const char* const kCardFrameStyles[9] = {"Outset", "Inset", "Dashed", "Dotted", "Double", "Ridge", "Groove", "Solid", "None"};
+const char* const kCardMarqueeChoices[3] = {"no", "yes", " "};
+const char* const kCardBehaviors[3] = {"scroll", "slide", "alternate"};
+const char* const kCardDirections[4] = {"left", "right", "up", "down"};
+
+int CardEntryNumber(const char* const* entries, int count, const std::string& entry) {
+    for (int i = 0; i < count; ++i)
+        if (entry == entries[i]) return i + 1;
+    return 0;
+}
+
+int CardFrameStyleNumber(const std::string& entry) {
+    const int n = CardEntryNumber(kCardFrameStyles, 8, entry);
+    return n == 0 ? 9 : n;
+}
+
+const char* CardMarqueeSizeLabel(int direction) { return direction == 3 || direction == 4 ? "Height:" : "Width:"; }
+
+bool IsCardZIndexText(const std::string& text) { return text.find_first_not_of("-0123456789") == std::string::npos; }
+
+namespace {
+
+std::string EntryOf(const char* const* entries, int count, int number) {
+    return number >= 1 && number <= count ? entries[number - 1] : "";
+}
+
+}  // namespace
+
+CardPanelTexts PicturePanel(CardImageRecord& r) {
+    if (r.FrameStyle == 0) r.FrameStyle = 9;
+    if (r.MarqueeBehavior == 0) r.MarqueeBehavior = 1;
+    if (r.MarqueeDirection == 0) r.MarqueeDirection = 1;
+    if (r.MarqueeAmount <= 1) r.MarqueeAmount = 1;
+    if (r.MarqueeDelay <= 1) r.MarqueeDelay = 50;
+    if (r.MarqueeWidth <= 1) r.MarqueeWidth = 100;
+    CardPanelTexts p;
+    p.Name = " " + FileNameFromPath(r.Image);
+    p.Marquee = r.IsMarquee ? "yes" : "no";
+    p.ZIndex = std::to_string(r.ZIndex);
+    p.FrameWidth = std::to_string(r.FrameWidth);
+    p.FrameColor = r.FrameColor < 0 ? std::string() : ColorToHex(static_cast<uint32_t>(r.FrameColor));
+    p.FrameStyle = EntryOf(kCardFrameStyles, 9, r.FrameStyle);
+    p.Behavior = EntryOf(kCardBehaviors, 3, r.MarqueeBehavior);
+    p.Direction = EntryOf(kCardDirections, 4, r.MarqueeDirection);
+    p.SizeLabel = CardMarqueeSizeLabel(r.MarqueeDirection);
+    p.Amount = std::to_string(r.MarqueeAmount);
+    p.Delay = std::to_string(r.MarqueeDelay);
+    p.Width = std::to_string(r.MarqueeWidth);
+    p.HorRef = r.LeftRight == 2 ? "from right" : "from left";
+    p.HorPos = CardPercentText(r.LeftPerc);
+    p.VertRef = r.TopBottom == 2 ? "from bottom" : "from top";
+    p.VertPos = CardPercentText(r.TopPerc);
+    return p;
+}
+
+CardPanelTexts TextBoxPanel(CardSettingsValues& card) {
+    if (card.FromRight == 0) card.FromRight = 1;
+    if (card.FromBottom == 0) card.FromBottom = 1;
+    CardPanelTexts p;
+    p.Name = " Textbox";
+    p.HorRef = card.FromRight == 2 ? "from right" : "from left";
+    p.HorPos = CardPercentText(card.HorPerc);
+    p.VertRef = card.FromBottom == 2 ? "from bottom" : "from top";
+    p.VertPos = CardPercentText(card.VertPerc);
+    p.FrameWidth = card.FrameWidth;
+    p.FrameColor = card.FrameColor;
+    p.FrameStyle = kCardFrameStyles[CardFrameStyleNumber(card.FrameType) - 1];
+    p.Marquee = card.IsMarquee ? "yes" : "no";
+    if (card.IsMarquee) {
+        p.Behavior = EntryOf(kCardBehaviors, 3, card.Behavior);
+        p.Direction = EntryOf(kCardDirections, 4, card.Direction);
+        p.Amount = std::to_string(card.Amount);
+        p.Delay = std::to_string(card.Delay);
+        p.Width = "100";
+    }
+    return p;
+}
+
+CardPanelTexts LinkPanel(const CardSettingsValues& card) {
+    CardPanelTexts p;
+    p.Name = " Link to URL";
+    p.HorRef = card.URLFromRight ? "from right" : "from left";
+    p.HorPos = CardPercentText(card.URLHorPerc);
+    p.VertRef = card.URLFromBottom ? "from bottom" : "from top";
+    p.VertPos = CardPercentText(card.URLVertPerc);
+    return p;
+}
+
+void StorePanelInPicture(const CardPanelTexts& p, CardImageRecord& r) {
+    r.IsMarquee = p.Marquee == "yes" ? 1 : 0;
+    r.ZIndex = CardWholeNumber(p.ZIndex);
+    r.FrameWidth = CardWholeNumber(p.FrameWidth);
+    r.FrameColor = ansi::Trim(p.FrameColor).empty() ? -1 : static_cast<int>(HexToColor(p.FrameColor));
+    r.LeftRight = p.HorRef == "from right" ? 2 : 1;
+    r.TopBottom = p.VertRef == "from bottom" ? 2 : 1;
+    r.FrameStyle = CardFrameStyleNumber(p.FrameStyle);
+    if (const int b = CardEntryNumber(kCardBehaviors, 3, p.Behavior)) r.MarqueeBehavior = b;
+    if (const int d = CardEntryNumber(kCardDirections, 4, p.Direction)) r.MarqueeDirection = d;
+    const int amount = CardWholeNumber(p.Amount), delay = CardWholeNumber(p.Delay), width = CardWholeNumber(p.Width);
+    r.MarqueeAmount = amount < 1 ? 1 : amount;
+    r.MarqueeDelay = delay < 1 ? 50 : delay;
+    r.MarqueeWidth = width < 1 ? 100 : width;
+}
+
+float MovedCardPercent(float position, int stepTenths, int sign) {
+    const double tenths = std::round(static_cast<double>(position) * 10.0) + static_cast<double>(sign) * stepTenths;
+    return static_cast<float>(tenths / 10.0);
+}

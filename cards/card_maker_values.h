@@ -86,3 +86,42 @@ struct CardMakerFields {
 CardMakerFields CardFieldTexts(const CardSettingsValues& card);
 // Takes the fields into the card.
 void CollectCardFieldTexts(const CardMakerFields& fields, CardSettingsValues& card);
+
+// ---- The object area's selection panel ----------------------------------------------------------
+
+// The entries of the panel's choice lists, in list order.
+extern const char* const kCardFrameStyles[9];   // "Outset" ... "Solid", "None"
+extern const char* const kCardMarqueeChoices[3];  // "no", "yes", " "
+extern const char* const kCardBehaviors[3];     // "scroll", "slide", "alternate"
+extern const char* const kCardDirections[4];    // "left", "right", "up", "down"
+
+// 1 "Outset" ... 8 "Solid", 9 anything else.
+int CardFrameStyleNumber(const std::string& entry);
+// The 1-based number of the entry in the list, 0 when it is none of them.
+int CardEntryNumber(const char* const* entries, int count, const std::string& entry);
+// "Width:" for a strip that runs left or right (1, 2), "Height:" for up or down.
+const char* CardMarqueeSizeLabel(int direction);
+// A stacking order may hold only digits and minus signs.
+bool IsCardZIndexText(const std::string& text);
+
+// What the panel shows; the lists by their entries' texts ("" for no entry).
+struct CardPanelTexts {
+    std::string Name, HorRef, HorPos, VertRef, VertPos;
+    std::string ZIndex, FrameWidth, FrameColor, FrameStyle;
+    std::string Marquee, Behavior, Direction, Amount, Delay, Width, SizeLabel;
+};
+
+// A picture as the panel shows it; its unset frame style and scrolling values take their
+// defaults (style 9, behaviour and direction 1, amount 1, delay 50, width 100) in the record too.
+CardPanelTexts PicturePanel(CardImageRecord& picture);
+// The text box as the panel shows it; a reference of 0 becomes 1 in the card.
+CardPanelTexts TextBoxPanel(CardSettingsValues& card);
+// The link's Play button: only its place.
+CardPanelTexts LinkPanel(const CardSettingsValues& card);
+// What the panel shows, stored into the picture it showed (not its position: the position
+// fields store at once). Lists showing none of their entries leave behaviour and direction.
+void StorePanelInPicture(const CardPanelTexts& panel, CardImageRecord& picture);
+
+// A position moved by the compass: `sign` steps of `stepTenths` tenths, kept on tenths so that
+// many moves never drift. No limits.
+float MovedCardPercent(float position, int stepTenths, int sign);

@@ -253,3 +253,113 @@ TEST(CardMakerValues, FieldsShowTheCardAndTakeItBack) {
     EXPECT_EQ(back.Align, "center");
     EXPECT_EQ(back.Message, "Hi\r\nthere");
 }
+
+// A picture shown in the panel: unset values take their defaults in the record as well, and what
+// the panel shows goes back into the picture unchanged.
+TEST(CardMakerValues, PicturePanelShowsDefaultsAndStoresBack) {
+    CardImageRecord r = Picture("C:\\cards\\sun.gif", -3);
+    r.MarqueeDelay = 1;
+    r.MarqueeAmount = 0;
+    r.LeftRight = 2;
+    r.LeftPerc = 12.5f;
+    r.TopPerc = 0.5f;
+    r.FrameColor = 0x0000FF;
+    r.MarqueeDirection = 3;
+    const CardPanelTexts p = PicturePanel(r);
+    EXPECT_EQ(p.Name, " sun.gif");
+    EXPECT_EQ(p.ZIndex, "-3");
+    EXPECT_EQ(p.Delay, "50");
+    EXPECT_EQ(p.Amount, "1");
+    EXPECT_EQ(p.Width, "100");
+    EXPECT_EQ(p.FrameStyle, "None");
+    EXPECT_EQ(p.FrameColor, "FF0000");
+    EXPECT_EQ(p.Behavior, "scroll");
+    EXPECT_EQ(p.Direction, "up");
+    EXPECT_EQ(p.SizeLabel, "Height:");
+    EXPECT_EQ(p.HorRef + "|" + p.HorPos + "|" + p.VertRef + "|" + p.VertPos, "from right|12.5|from top|.5");
+    EXPECT_EQ(r.MarqueeDelay, 50);
+    EXPECT_EQ(r.FrameStyle, 9);
+
+    CardImageRecord back = Picture("C:\\cards\\sun.gif");
+    back.LeftPerc = 7;  // positions are not taken from the panel
+    StorePanelInPicture(p, back);
+    EXPECT_EQ(back.ZIndex, -3);
+    EXPECT_EQ(back.MarqueeDelay, 50);
+    EXPECT_EQ(back.MarqueeDirection, 3);
+    EXPECT_EQ(back.FrameColor, 0x0000FF);
+    EXPECT_EQ(back.LeftRight, 2);
+    EXPECT_EQ(back.TopBottom, 1);
+    EXPECT_EQ(back.FrameStyle, 9);
+    EXPECT_EQ(back.LeftPerc, 7.0f);
+
+    CardPanelTexts edited = p;
+    edited.FrameColor = "";
+    edited.Amount = "0";
+    edited.Delay = "x";
+    edited.Width = "-4";
+    edited.Behavior = "";  // the list shows none of its entries
+    edited.FrameStyle = "Ridge";
+    edited.Marquee = " ";
+    back.MarqueeBehavior = 2;
+    StorePanelInPicture(edited, back);
+    EXPECT_EQ(back.FrameColor, -1);
+    EXPECT_EQ(back.MarqueeAmount, 1);
+    EXPECT_EQ(back.MarqueeDelay, 50);
+    EXPECT_EQ(back.MarqueeWidth, 100);
+    EXPECT_EQ(back.MarqueeBehavior, 2);
+    EXPECT_EQ(back.FrameStyle, 6);
+    EXPECT_EQ(back.IsMarquee, 0);
+}
+
+TEST(CardMakerValues, TextBoxAndLinkPanels) {
+    CardSettingsValues card;
+    card.FrameType = "Dotted";
+    card.FrameWidth = "3";
+    card.FrameColor = "00FF00";
+    card.HorPerc = 30;
+    card.FromBottom = 2;
+    card.IsMarquee = 1;
+    card.Behavior = 3;
+    card.Direction = 2;
+    card.Amount = 4;
+    card.Delay = 80;
+    const CardPanelTexts t = TextBoxPanel(card);
+    EXPECT_EQ(card.FromRight, 1);  // unset becomes "from left"
+    EXPECT_EQ(t.Name + "|" + t.HorRef + "|" + t.HorPos + "|" + t.VertRef, " Textbox|from left|30.0|from bottom");
+    EXPECT_EQ(t.FrameStyle + "|" + t.FrameWidth + "|" + t.FrameColor, "Dotted|3|00FF00");
+    EXPECT_EQ(t.Marquee + "|" + t.Behavior + "|" + t.Direction + "|" + t.Amount + "|" + t.Delay + "|" + t.Width,
+              "yes|alternate|right|4|80|100");
+    card.FrameType = "Wavy";
+    EXPECT_EQ(TextBoxPanel(card).FrameStyle, "None");
+
+    card.URLFromRight = 1;
+    card.URLVertPerc = -2.5f;
+    const CardPanelTexts l = LinkPanel(card);
+    EXPECT_EQ(l.Name + "|" + l.HorRef + "|" + l.VertRef + "|" + l.VertPos, " Link to URL|from right|from top|-2.5");
+}
+
+TEST(CardMakerValues, PanelChoicesAndChecks) {
+    struct {
+        const char* entry;
+        int style;
+    } styles[] = {{"Outset", 1}, {"Solid", 8}, {"None", 9}, {"", 9}, {"solid", 9}};
+    for (const auto& s : styles) EXPECT_EQ(CardFrameStyleNumber(s.entry), s.style) << s.entry;
+    EXPECT_EQ(CardEntryNumber(kCardDirections, 4, "down"), 4);
+    EXPECT_EQ(CardEntryNumber(kCardDirections, 4, ""), 0);
+    EXPECT_STREQ(CardMarqueeSizeLabel(2), "Width:");
+    EXPECT_STREQ(CardMarqueeSizeLabel(4), "Height:");
+    for (const char* good : {"-3", "12", "", "--1"}) EXPECT_TRUE(IsCardZIndexText(good)) << good;
+    for (const char* bad : {"3a", " 3", "1.5", "+2"}) EXPECT_FALSE(IsCardZIndexText(bad)) << bad;
+}
+
+// The compass moves on tenths: a thousand steps of .1 and back land where they began, and
+// nothing holds a position inside 0 to 100.
+TEST(CardMakerValues, CompassMovesKeepToTenths) {
+    float p = 50;
+    for (int i = 0; i < 1000; ++i) p = MovedCardPercent(p, 1, +1);
+    EXPECT_EQ(p, 150.0f);  // exactly: sums of float tenths would have strayed
+    for (int i = 0; i < 1000; ++i) p = MovedCardPercent(p, 1, -1);
+    EXPECT_EQ(p, 50.0f);
+    EXPECT_EQ(CardPercentText(MovedCardPercent(0, 25, -1)), "-2.5");
+    EXPECT_EQ(CardPercentText(MovedCardPercent(0.3f, 7, +1)), "1.0");
+}
