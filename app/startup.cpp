@@ -24,6 +24,8 @@
 #include "send/mail_date.h"
 #include "themes/theme_state.h"
 #include "themes/working_theme.h"
+#include "themes/theme_editor_commands.h"
+#include "send/themed_html.h"
 #include "compose/compose_window.h"
 #include "base/files.h"
 #include "toolkit/choosers.h"
@@ -295,6 +297,17 @@ void ProgramMain() {
     });
     // The theme editor's Cancel shows the restored theme in the open compose window.
     SetThemeRestoredFollower(RefreshComposeThemeFields);
+    // The theme editor's commands keep the compose window's theme fields in step, and its View
+    // shows the theme's sample page in the browser view.
+    SetThemeEditorComposeRefresh(RefreshComposeThemeFields);
+    SetThemeSampleViewer([](HWND editor, const std::string& text) {
+        int mode = BuildThemeSample;
+        if (!BuildThemedHtml(mode, AppPaths.WorkHtmlPath, text, editor)) return;
+        ComposeShown.ComposePreviewMode = 1;
+        CurrentFilePath = AppPaths.WorkHtmlPath;
+        ShowBrowserView(editor);
+        ComposeShown.ComposePreviewMode = 0;
+    });
     OpenMainWindow(nullptr, DeleteStartMarker);
     ShutDown();
 }

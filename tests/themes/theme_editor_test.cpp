@@ -1,0 +1,411 @@
+// The theme editor window over an owner, driven on its own thread by timer steps, and its
+// commands on a live editor.
+#include "themes/theme_editor.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/paths.h"
+#include "base/settings.h"
+#include "egrid32pro.h"
+#include "support/box_answers.h"
+#include "support/dialog_fixture.h"
+#include "support/program_folder.h"
+#include "support/window_picture.h"
+#include "themes/theme_editor_commands.h"
+#include "themes/theme_editor_controls.h"
+#include "themes/theme_editor_ids.h"
+#include "themes/theme_file.h"
+#include "themes/theme_record.h"
+#include "themes/theme_state.h"
+#include "themes/working_theme.h"
+#include "toolkit/color_text.h"
+#include "toolkit/dialog.h"
+
+using namespace ThemeEditorId;
+using testing_support::FileOrMissing;
+using testing_support::PathExists;
+using testing_support::WriteBytes;
+
+namespace {
+
+using Step = std::function<void(HWND editor)>;
+std::vector<Step> g_steps;
+size_t g_next = 0;
+bool g_inStep = false;
+DWORD g_started = 0;
+
+// Runs the next step once the editor is up, on the editor's own thread; closes the editor with
+// Escape when the steps are done or it has been open too long.
+void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
+    HWND editor = ThemeEditor.ThemeEditorWindow;
+    if (g_inStep || !editor || !IsWindowVisible(editor)) return;
+    g_inStep = true;
+    if (g_next < g_steps.size()) g_steps[g_next++](editor);
+    else if (IsWindow(editor)) PostMessageA(editor, WM_COMMAND, MAKEWPARAM(CmdClose, 1), 0);
+    if (GetTickCount() - g_started > 30000 && ThemeEditor.ThemeEditorWindow) EndDialog(editor, 7);
+    g_inStep = false;
+}
+
+int g_composeRefreshes = 0;
+void CountComposeRefresh() { ++g_composeRefreshes; }
+
+std::string Text(HWND w, int id) { return ControlText(w, id); }
+bool On(HWND w, int id) { return IsDlgButtonChecked(w, id) == BST_CHECKED; }
+// A box typed into and left, as the user's Tab would.
+void TypeAndLeave(HWND w, int id, const std::string& text) {
+    SetDlgItemTextA(w, id, text.c_str());
+    SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(w, id)));
+}
+void Command(HWND w, int id) { SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, 1), 0); }
+void Click(HWND w, int id) {
+    SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(w, id)));
+}
+
+class ThemeEditorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testdlg::InitToolkit();
+        REGISTEREGPCLASS("EGRID32");
+        SetAutoCursorEnabled(false);
+        folder = testing_support::NewTempFolderPath("thedit");
+        for (const std::string& f : {folder, folder + "OM_Data", folder + "OM_Data\\OM_System",
+                                     folder + "OM_Data\\OM_System\\ThemePics", folder + "pics"})
+            ASSERT_TRUE(CreateDirectoryA(f.c_str(), nullptr)) << f;
+        ProgramFolder = folder;
+        AppPaths = AppPathSet{};
+        SetPathGroup1(AppPaths, folder);
+        SetPathGroup2(AppPaths, folder);
+        SetPathGroup3(AppPaths, folder);
+        SetPathGroup4(AppPaths, folder);
+        ProgramTitle = "Ostra Mail";
+        ShowToolTips = 1;
+        CurrentThemeName = "Sea";
+        PutThemeRecord(DefaultThemeRecord(folder));
+        CurrentTheme.Category = "Water";
+        ThemeEditor = ThemeEditorState{};
+        ThemeEditor.ThemeEditorUsed = 1;  // later openings show the theme from memory
+        g_composeRefreshes = 0;
+        SetThemeRestoredFollower(CountComposeRefresh);
+        SetThemeEditorComposeRefresh(CountComposeRefresh);
+        owner = CreateWindowExA(0, "Static", "compose", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+    }
+    void TearDown() override {
+        SetThemeRestoredFollower(nullptr);
+        SetThemeEditorComposeRefresh(nullptr);
+        SetThemeSampleViewer(nullptr);
+        DestroyWindow(owner);
+        testing_support::DeleteTree(folder);
+    }
+    ThemeEditorOutcome Run(std::vector<Step> steps) {
+        g_steps = std::move(steps);
+        g_next = 0;
+        g_started = GetTickCount();
+        const UINT_PTR timer = SetTimer(nullptr, 0, 30, NextStep);
+        const ThemeEditorOutcome outcome = ShowThemeEditor(owner, {});
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(g_next, g_steps.size()) << "steps left when the editor closed";
+        return outcome;
+    }
+    std::string folder;
+    HWND owner = nullptr;
+};
+
+TEST_F(ThemeEditorTest, OpensFromMemoryWithEveryFieldShown) {
+    CurrentTheme.YourPlacement = "7";
+    CurrentTheme.Color = HexToColor("102030");
+    CurrentTheme.BackGroundColor = HexToColor("FFEEDD");
+    CurrentTheme.BorderColor = HexToColor("C0C0C0");
+    CurrentTheme.Face = "Arial";
+    CurrentTheme.Size = 10;
+    CurrentTheme.Bold = 1;
+    CurrentTheme.Italic = 0;
+    CurrentTheme.YourStationery = folder + "pics\\sky.jpg";
+    CurrentTheme.YourMidi = folder + "pics\\tune.mid";
+    CurrentTheme.ThemeTagFile = folder + "pics\\gone.tag";  // deleted since it was stored
+    CurrentTheme.QuotedStationery = folder + "pics\\gone.gif";
+    CurrentTheme.YourHomePage = "<a href=\xFFx\xFF>";
+    CurrentTheme.MailToPosition = "C";
+    CurrentTheme.YourFixed = "1";
+    CurrentTheme.MoveVertical = 2;
+    CurrentTheme.NoAdLine = 0;
+    CurrentThemeName = std::string("\0Plain Text ", 12);
+    ThemeEditor.SelectedThemeCategory.clear();
+    Run({[&](HWND w) {
+        EXPECT_EQ(testdlg::TextOf(w), "") << "later openings keep the title empty";
+        EXPECT_EQ(ThemeEditor.SelectedThemeCategory, "Show all");
+        EXPECT_EQ(Text(w, CategoryBox), "Water");
+        EXPECT_EQ(Text(w, NameBox), "Plain Text");
+        EXPECT_TRUE(On(w, PlaceBoth));
+        EXPECT_EQ(Text(w, TextColorBox), "102030");
+        EXPECT_EQ(Text(w, BackColorBox), "FFEEDD");
+        EXPECT_EQ(Text(w, MessageFontBox), "Arial,  10pt Bold ");
+        EXPECT_EQ(Text(w, StationeryDisplay), "sky.jpg");
+        EXPECT_EQ(Text(w, MidiBox), "tune.mid");
+        EXPECT_EQ(Text(w, TagFileBox), "");
+        EXPECT_EQ(CurrentTheme.ThemeTagFile, "") << "a missing tag file is emptied";
+        EXPECT_EQ(Text(w, QuotedPictureBox), "gone.gif") << "a missing quotation picture still shows";
+        EXPECT_EQ(Text(w, HomePageBox), "<a href=\"x\">");
+        EXPECT_EQ(Text(w, MailMePosition), "C");
+        EXPECT_TRUE(On(w, Fixed));
+        EXPECT_TRUE(On(w, MoveDown));
+        EXPECT_FALSE(On(w, MoveUp));
+        EXPECT_TRUE(On(w, NoAdCheck)) << "Plain Text keeps No OM Ad";
+        EXPECT_EQ(Text(w, PlacementList), "Placement...");
+        EXPECT_EQ(Text(w, ScrollBarMode), ThemeScrollbarColors.Quick ? "QUICK Applied" : "DETAILED Applied");
+
+        // The window and its grids in dialog units at this screen's resolution.
+        RECT units{0, 0, 370, 103};
+        MapDialogRect(w, &units);
+        RECT client, grid;
+        GetClientRect(w, &client);
+        GetWindowRect(GetDlgItem(w, CategoryGrid), &grid);
+        EXPECT_EQ(client.right, units.right);
+        EXPECT_EQ(grid.right - grid.left, units.bottom);
+
+        // Tooltips: fixed texts, a file box's path, and none with the setting off.
+        EXPECT_EQ(testdlg::AskTooltip(w, SaveButton), "Save current setting as a Theme");
+        EXPECT_EQ(testdlg::AskTooltip(w, CancelButton), "ESC - Discard changes and Exit");
+        EXPECT_EQ(testdlg::AskTooltip(w, StationeryDisplay), folder + "pics\\sky.jpg");
+        ShowToolTips = 0;
+        EXPECT_EQ(testdlg::AskTooltip(w, SaveButton), "");
+        ShowToolTips = 1;
+
+        // Entry 20 cannot take "No OM Ad" off a Plain Text theme.
+        Command(w, EntryNoAd);
+        EXPECT_TRUE(On(w, NoAdCheck));
+        EXPECT_EQ(CurrentTheme.NoAdLine, 1);
+        testing_support::SaveWindowPicture(w, testing_support::TestProgramFolder() + "theme_editor.bmp");
+    },
+         [](HWND w) { Click(w, OkButton); }});
+    EXPECT_EQ(CurrentTheme.YourPlacement, "3") << "OK stores Both for an unknown placement";
+    EXPECT_EQ(CurrentTheme.Category, "Water");
+    EXPECT_EQ(CurrentThemeName, "Plain Text");
+}
+
+TEST_F(ThemeEditorTest, PlacementPresetsAndRepeatEntriesSetOptionsAndPercentages) {
+    struct Case {
+        const char* entry;  // chosen in the list; null: the command-list entry below
+        int command;
+        int option;
+        const char* placement;
+        const char* left;
+        const char* top;
+        const char* listShows;
+    } cases[] = {
+        {"Centered", 0, PlaceNone, "4", "50", "50", "Centered"},
+        {"repeat Hor-Bottom", 0, PlaceHor, "2", "0", "100", "repeat Hor-Bottom"},
+        {"repeat Vert-Right", 0, PlaceVert, "1", "100", "0", "repeat Vert-Right"},
+        {"Bottom-Right", 0, PlaceNone, "4", "100", "100", "Bottom-Right"},
+        {nullptr, EntryRepeatNone, PlaceNone, "4", "0", "0", "Placement..."},
+        {nullptr, EntryRepeatBoth, PlaceBoth, "3", "0", "0", "repeat Hor & Vert"},
+        {nullptr, EntryRepeatHor, PlaceHor, "2", "0", "0", "repeat Hor-Top"},
+        {nullptr, EntryRepeatVert, PlaceVert, "1", "0", "0", "repeat Vert-Left"},
+    };
+    Run({[&](HWND w) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.listShows);
+            SetDlgItemTextA(w, PercentLeftBox, "7");
+            SetDlgItemTextA(w, PercentTopBox, "7");
+            if (c.entry) {
+                HWND list = GetDlgItem(w, PlacementList);
+                SendMessageA(list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(c.entry));
+                SendMessageA(w, WM_COMMAND, MAKEWPARAM(PlacementList, CBN_CLOSEUP), reinterpret_cast<LPARAM>(list));
+            } else {
+                Command(w, c.command);
+            }
+            for (int id = PlaceVert; id <= PlaceNone; ++id) EXPECT_EQ(On(w, id), id == c.option) << id;
+            EXPECT_EQ(CurrentTheme.YourPlacement, c.placement);
+            EXPECT_EQ(Text(w, PercentLeftBox), c.left);
+            EXPECT_EQ(Text(w, PercentTopBox), c.top);
+            EXPECT_EQ(CurrentTheme.YourPercentLeft, c.left);
+            EXPECT_EQ(CurrentTheme.YourPercentTop, c.top);
+            EXPECT_EQ(Text(w, PlacementList), c.listShows);
+        }
+        // "Placement..." itself changes nothing.
+        CurrentTheme.YourPlacement = "2";
+        HWND list = GetDlgItem(w, PlacementList);
+        SendMessageA(list, CB_SETCURSEL, 0, 0);
+        SendMessageA(w, WM_COMMAND, MAKEWPARAM(PlacementList, CBN_CLOSEUP), reinterpret_cast<LPARAM>(list));
+        EXPECT_EQ(CurrentTheme.YourPlacement, "2");
+        EXPECT_TRUE(On(w, PlaceVert));
+    },
+         [](HWND w) { Click(w, OkButton); }});
+}
+
+TEST_F(ThemeEditorTest, ColorBoxesTakeTidyCodesAndRefuseOthers) {
+    CurrentTheme.Color = HexToColor("445566");
+    BoxAnswers boxes({"OK"});
+    Run({[&](HWND w) {
+        TypeAndLeave(w, TextColorBox, "#12ab");
+        EXPECT_EQ(Text(w, TextColorBox), "12AB00");
+        EXPECT_EQ(ColorToHex(CurrentTheme.Color), "12AB00");
+        TypeAndLeave(w, TextColorBox, "12ax");
+        EXPECT_EQ(Text(w, TextColorBox), "12ax");
+        EXPECT_EQ(ColorToHex(CurrentTheme.Color), "12AB00");
+        TypeAndLeave(w, BorderColorBox, "");
+        EXPECT_EQ(Text(w, BorderColorBox), "000000");
+    },
+         [](HWND w) { Click(w, OkButton); }});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Incorrect Color code..."});
+}
+
+TEST_F(ThemeEditorTest, StationeryFileNameColorAndClearRows) {
+    CurrentTheme.BackGroundColor = HexToColor("FFFFFF");
+    CurrentTheme.YourStationery = folder + "pics\\sky.jpg";
+    CurrentTheme.ThemeTagFile = folder + "pics\\t.tag";
+    WriteBytes(CurrentTheme.ThemeTagFile, "one\r\n");
+    BoxAnswers boxes({"OK"});
+    Run({[&](HWND w) {
+        TakeStationeryNameColor(w, folder + "pics\\sky#A0C8F0 clouds.jpg");
+        EXPECT_EQ(Text(w, BackColorBox), "A0C8F0");
+        EXPECT_EQ(ColorToHex(CurrentTheme.BackGroundColor), "A0C8F0");
+        TakeStationeryNameColor(w, folder + "pics\\sky#1.jpg");
+        EXPECT_EQ(Text(w, BackColorBox), "A0C8F0") << "five characters after the # change nothing";
+        TakeStationeryNameColor(w, folder + "pics\\sky#12.jpg");
+        EXPECT_EQ(Text(w, BackColorBox), "12.jpg");
+        EXPECT_EQ(ColorToHex(CurrentTheme.BackGroundColor), "A0C8F0");
+
+        g_composeRefreshes = 0;
+        ClearStationery(w);
+        EXPECT_EQ(CurrentTheme.YourStationery, folder + "pics") << "the stationery's folder stays";
+        EXPECT_EQ(Text(w, StationeryDisplay), "");
+        EXPECT_EQ(g_composeRefreshes, 1);
+        ClearThemeFile(w, ThemeFileKind::TagFile);
+        EXPECT_EQ(CurrentTheme.ThemeTagFile, "");
+        EXPECT_EQ(Text(w, TagFileBox), "");
+    },
+         [](HWND w) { Click(w, OkButton); }});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Incorrect Color code..."});
+}
+
+TEST_F(ThemeEditorTest, EscapeAfterManyChangesPutsEverythingBack) {
+    CurrentTheme.Color = HexToColor("112233");
+    CurrentTheme.BackGroundColor = HexToColor("FFFFFF");
+    CurrentTheme.YourStationery = folder + "pics\\sky.jpg";
+    CurrentTheme.YourPlacement = "1";
+    CurrentTheme.YourPercentLeft = "5";
+    CurrentTheme.PushAdDown = 0;
+    const std::string before = WriteThemeLine(CurrentThemeRecord());
+    int refreshesAfterChanges = 0;
+    const ThemeEditorOutcome outcome = Run({[&](HWND w) {
+        TypeAndLeave(w, TextColorBox, "ABCDEF");
+        TypeAndLeave(w, BackColorBox, "000001");
+        ClearStationery(w);
+        Command(w, EntryRepeatNone);
+        Command(w, EntryPushAd);
+        Click(w, MoveNone);
+        SetWindowTextA(w, "Category: X - Theme: Y");
+        EXPECT_NE(WriteThemeLine(CurrentThemeRecord()), before);
+        refreshesAfterChanges = g_composeRefreshes;
+        SendMessageA(w, WM_COMMAND, MAKEWPARAM(CmdClose, 1), 0);  // Escape
+    }});
+    EXPECT_EQ(outcome.Confirmed, 0);
+    EXPECT_EQ(WriteThemeLine(CurrentThemeRecord()), before);
+    EXPECT_EQ(g_composeRefreshes, refreshesAfterChanges + 1) << "the compose window shows the restored theme";
+    EXPECT_EQ(ThemeEditor.ThemeEditorWindow, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(ThemeEditorTest, OkRefusesHtmlStationeryAndRandomMailMeWithoutFolder) {
+    BoxAnswers boxes({"OK", "OK", "OK"});
+    CurrentTheme.YourStationery = folder + "pics\\page.HTML";
+    CurrentTheme.MailToPicture = folder + "deleted\\me.gif";
+    CurrentTheme.MailToRandom = 1;
+    CurrentTheme.Color = HexToColor("000000");
+    CurrentTheme.BackGroundColor = HexToColor("FFFFFF");
+    const ThemeEditorOutcome outcome = Run({
+        [](HWND w) { Click(w, OkButton); },
+        [&](HWND w) {
+            EXPECT_TRUE(IsWindow(w));
+            CurrentTheme.YourStationery = folder + "pics\\sky.jpg";
+            Click(w, OkButton);
+        },
+        [&](HWND w) {
+            EXPECT_TRUE(IsWindow(w));
+            CurrentTheme.MailToPicture = folder + "pics\\me.gif";
+            Click(w, OkButton);
+        },
+    });
+    EXPECT_EQ(outcome.Confirmed, 1);
+    EXPECT_EQ(ThemeEditor.ThemeEditorUsed, 1);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
+                                 "Please select a .GIF or .JPG background image.",
+                                 "Please select a Mail-Me! picture. The next times Ostra Mail will pick from that folder.",
+                             }));
+}
+
+TEST_F(ThemeEditorTest, EqualColorsWarnAndStillClose) {
+    BoxAnswers boxes({"OK", "OK"});
+    CurrentTheme.YourStationery = folder + "pics";
+    CurrentTheme.QuotedStationery = "";
+    CurrentTheme.Color = HexToColor("123456");
+    CurrentTheme.BackGroundColor = HexToColor("123456");
+    CurrentTheme.QuotedColor = HexToColor("000000");
+    CurrentTheme.QuotedBackGroundColor = HexToColor("000000");
+    const ThemeEditorOutcome outcome = Run({[](HWND w) { Click(w, OkButton); }});
+    EXPECT_EQ(outcome.Confirmed, 1);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
+                                 "Fore- and Background Color are equal... your text will be invisible!.",
+                                 "Quoted Fore- and Background Colors are equal... your text will be invisible!.",
+                             }));
+}
+
+TEST_F(ThemeEditorTest, ViewBuildsTheSampleOnceAtATime) {
+    static std::vector<std::string> shown;
+    shown.clear();
+    SetThemeSampleViewer([](HWND, const std::string& text) { shown.push_back(text); });
+    const std::string script = folder + "pics\\s.txt";
+    WriteBytes(script, "x");
+    CurrentTheme.YourThemeScriptFile = script;
+    Run({[&](HWND w) {
+        ThemeEditor.ThemePreviewBusy = 1;
+        Click(w, ViewButton);
+        EXPECT_TRUE(shown.empty()) << "a View while one runs does nothing";
+        ThemeEditor.ThemePreviewBusy = 0;
+        Command(w, ViewKey);  // F2
+        EXPECT_EQ(ThemeEditor.ThemePreviewBusy, 0);
+    },
+         [](HWND w) { Click(w, OkButton); }});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], std::string(ThemeSampleText) + "[[" + script + "]]");
+}
+
+TEST_F(ThemeEditorTest, RemoveDropsTheThemeItsBarsAndThumbnailButNoBuiltIn) {
+    const std::string themes =
+        "\"Default\",\"General\",\"a\"\r\n\"Winter\",\"Seasons\",\"b\"\r\n\"Winter Sun\",\"Seasons\",\"c\"\r\n";
+    const std::string bars = "\"winter\",1\r\n\"Default\",1\r\n";
+    WriteBytes(AppPaths.ThemeFilePath, themes);
+    WriteBytes(AppPaths.ThemeScrollbarPath, bars);
+    WriteBytes(AppPaths.ThemePicsFolder + "Winter.bmp", "BM");
+    WriteBytes(AppPaths.ThemePicsFolder + "Winter Sun.bmp", "BM");
+    BoxAnswers boxes({"No", "Yes"});
+    Run({[&](HWND w) {
+        for (const char* builtIn : {"default", "PLAIN TEXT", "  "}) {
+            SetDlgItemTextA(w, NameBox, builtIn);
+            Click(w, RemoveButton);
+        }
+        SetDlgItemTextA(w, NameBox, " Winter ");
+        Click(w, RemoveButton);  // No
+        EXPECT_EQ(FileOrMissing(AppPaths.ThemeFilePath), themes);
+        EXPECT_EQ(FileOrMissing(AppPaths.ThemeScrollbarPath), bars);
+        Click(w, RemoveButton);  // Yes
+        EXPECT_EQ(FileOrMissing(AppPaths.ThemeFilePath),
+                  "\"Default\",\"General\",\"a\"\r\n\"Winter Sun\",\"Seasons\",\"c\"\r\n");
+        EXPECT_EQ(FileOrMissing(AppPaths.ThemeScrollbarPath), "\"Default\",1\r\n");
+        EXPECT_FALSE(PathExists(AppPaths.ThemePicsFolder + "Winter.bmp"));
+        EXPECT_TRUE(PathExists(AppPaths.ThemePicsFolder + "Winter Sun.bmp"));
+        EXPECT_EQ(Text(w, NameBox), "Default");
+        EXPECT_EQ(testdlg::TextOf(w), "Category: Show all - Theme: Default");
+    },
+         [](HWND w) { Click(w, OkButton); }});
+    ASSERT_EQ(boxes.Texts().size(), 2u) << "built-in names are refused without a question";
+    EXPECT_EQ(boxes.Texts()[0], "Removing Theme...\r\nWinter\r\nAre you sure?");
+}
+
+}  // namespace
