@@ -3,6 +3,9 @@
 #include "accessories/browser_host.h"
 #include "accessories/picker_window.h"
 #include "accessories/file_picker.h"
+#include "cards/card_maker.h"
+#include "accessories/outside_browser.h"
+#include "cards/page_scrollbar_window.h"
 #include "base/file_pick.h"
 #include "contacts/default_photo.h"
 #include "app/file_types.h"
@@ -26,7 +29,9 @@
 #include "themes/working_theme.h"
 #include "themes/theme_editor_commands.h"
 #include "send/themed_html.h"
+#include "compose/compose_preview.h"
 #include "compose/compose_window.h"
+#include "compose/outside_programs.h"
 #include "base/files.h"
 #include "toolkit/choosers.h"
 #include "toolkit/dialog.h"
@@ -38,12 +43,15 @@
 #include "receive/header_grids.h"
 #include "viewing/flag_chooser.h"
 #include "toolkit/speech.h"
+#include "viewing/mailbox_window.h"
 #include "viewing/read_aloud.h"
 #include "viewing/preview_window.h"
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"
+#include "viewing/mailbox_window.h"
 #include "mailbox/current_message.h"
 #include "receive/server_reading.h"
+#include "themes/theme_apply.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
@@ -295,6 +303,18 @@ void ProgramMain() {
         request.outsidePage = source == PageSource::Outside;
         ShowBrowserView(owner, request);
     });
+    // The card maker's pane shows its pages through the browser host; the card is the user's own.
+    SetCardPaneBrowser({[](HWND pane) { return BindHostedBrowser(pane, false); },
+                        [](IDispatch* browser, const wchar_t* method, const std::string& argument) {
+                            if (!browser) return;
+                            VARIANT arg = TextArgument(argument);
+                            CallByName(browser, method, DISPATCH_METHOD,
+                                       argument.empty() ? std::span<const VARIANT>{} : std::span<const VARIANT>(&arg, 1));
+                            VariantClear(&arg);
+                        }});
+    // The compose window's preview and Outbox button open the browser view and the mailbox window.
+    SetComposePreviewViewer([](HWND owner) { return ShowBrowserView(owner).Delete; });
+    SetComposeMailboxOpener(OpenMailboxWindow);
     // The theme editor's Cancel shows the restored theme in the open compose window.
     SetThemeRestoredFollower(RefreshComposeThemeFields);
     // The theme editor's commands keep the compose window's theme fields in step, and its View
@@ -307,6 +327,27 @@ void ProgramMain() {
         CurrentFilePath = AppPaths.WorkHtmlPath;
         ShowBrowserView(editor);
         ComposeShown.ComposePreviewMode = 0;
+    });
+    // The compose window's Inbox command opens the mailbox window.
+    SetComposeInboxOpener(OpenMailboxWindow);
+    // An applied or saved theme shows in the open compose window; a saved one's thumbnail is
+    // made from its sample page.
+    SetThemeAppliedFollower(RefreshComposeThemeFields);
+    SetThemeSampleBuilder([](HWND owner, const std::string& text) {
+        int mode = BuildThemeSample;
+        return BuildThemedHtml(mode, AppPaths.WorkHtmlPath, text, owner) == 1;
+    });
+    // The page scroll-bar window copies the theme's quick colours and shows its preview page in
+    // the hosted browser.
+    SetThemeScrollbarSource([] { return ThemeScrollbarColors; });
+    SetPageScrollbarPreviewShower([](HWND pane, const std::string& path) {
+        IDispatch* browser = BindHostedBrowser(pane, false);
+        if (!browser) return;
+        BrowserNavigate(browser, path);
+        Sleep(100);
+        CallByName(browser, L"Refresh", DISPATCH_METHOD);
+        Sleep(100);
+        browser->Release();
     });
     OpenMainWindow(nullptr, DeleteStartMarker);
     ShutDown();

@@ -67,7 +67,6 @@ int SendInChild(int port, const std::string& attachment, const std::string& to, 
     settings.password = Password;
     settings.sender = "sender@example.org";
     settings.toAddress = to;
-    settings.greetingPauseMs = 0;
     BenchEvents events;
     events.mime = &mime;
     const double idle = Memory().WorkingSetSize / 1048576.0;

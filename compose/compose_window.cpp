@@ -17,6 +17,7 @@
 #include "compose/compose_form.h"
 #include "compose/compose_history.h"
 #include "compose/compose_layout.h"
+#include "compose/editor_font.h"
 #include "compose/compose_texts.h"
 #include "compose/forward_text.h"
 #include "compose/reply_prepare.h"
@@ -227,16 +228,7 @@ void FillThemeFields(HWND dlg) {
     SetDlgItemTextA(dlg, MailMeField, FileNameFromPath(CurrentTheme.MailToPicture).c_str());
 }
 
-HFONT MakeEditorFont() {
-    const FontKeys& f = Settings.Font;
-    if (f.EditorFace.empty()) return nullptr;
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(f.EditorSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    return CreateFontA(height, 0, 0, 0, f.EditorBold ? 800 : FW_DONTCARE, f.EditorItalic ? TRUE : FALSE, FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                       f.EditorFace.c_str());
-}
+HFONT MakeEditorFont() { return Settings.Font.EditorFace.empty() ? nullptr : CreateEditorFont(); }
 
 // The controls at their places in this window; those the layout leaves out are not made.
 void SetUpControls(HWND dlg) {

@@ -245,7 +245,6 @@ SmtpSessionResult Dialogue::Run() {
         const std::string greeting = (useHelo ? "HELO " : "EHLO ") + settings_.localHost;
         Log("Greeting ...... " + greeting);
         if (!Send(greeting)) return Broken("03b");
-        if (settings_.greetingPauseMs > 0) Sleep(static_cast<DWORD>(settings_.greetingPauseMs));
         if (!ReadReply("Server reply .. ", reply)) return Broken("03b");
         if (useHelo) {
             if (!IsSmtpSuccess(reply.back()))

@@ -76,7 +76,6 @@ struct SmtpSessionSettings {
     std::string password;
     std::string sender;         // MAIL FROM address
     std::string toAddress;      // one address, or the path of a group address file
-    int greetingPauseMs = 1000; // after EHLO/HELO is sent
 };
 
 // What the dialogue tells its caller. All optional.

@@ -14,18 +14,12 @@ int ApplyTheme(const std::string& name);
 // a save.
 int SaveTheme();
 
-// What the compose window shows of the theme in use. The compose window sits above the themes,
-// so start-up installs the hook that puts these into its fields and title; null shows nothing.
-struct ComposeThemeView {
-    std::string Title;       // "<program> - QUICK Message - Theme: <name>" or " - QUICK Reply - ..."
-    std::string Font;        // the font description
-    std::string Stationery;  // the stationery display
-    std::string Midi, MailMe, Wav;  // file names
-};
-// Returns the compose window's title piece (" - QUICK Message - Theme: " or the reply one),
-// and shows `view` in the compose window when one is open.
-struct ComposeThemeHooks {
-    std::string (*TitlePiece)() = nullptr;
-    void (*Show)(const ComposeThemeView& view) = nullptr;
-};
-void SetComposeThemeHooks(const ComposeThemeHooks& hooks);
+// Shows the theme in use in the open compose window (its theme fields and title). The compose
+// window sits above the themes: start-up installs it; without one nothing is shown there.
+void SetThemeAppliedFollower(void (*follower)());
+
+// What SaveTheme reads the editor's controls into CurrentTheme with (the editor's own reader).
+void SetThemeEditorControlsReader(void (*reader)());
+// What SaveTheme builds the theme's sample page with, into the builder's output file, for the
+// thumbnail: the message builder sits above the themes, start-up installs it. True when made.
+void SetThemeSampleBuilder(bool (*builder)(HWND owner, const std::string& text));

@@ -152,6 +152,12 @@ struct ControlRow {
     DWORD exStyle = 0;                // for Other
 };
 
+// A drop-down list (a combo box without an edit field) of listHeight units when open.
+constexpr ControlRow DropDownListRow(int id, int x, int y, int w, int listHeight = 120) {
+    return ControlRow{id, ControlKind::Other, "", x, y, w, listHeight, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+                      0, false, "ComboBox"};
+}
+
 // Builds the rows' controls on dlg; a button icon is placed left of the caption unless
 // iconPlacement says otherwise (XPPlace flags).
 void AddControls(HWND dlg, std::span<const ControlRow> rows, UINT iconPlacement = 0);

@@ -1,5 +1,6 @@
 #include "viewing/outbox_sending.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -111,18 +112,26 @@ void RefillList(MailboxList& list, OutboxBatch& batch) {
     ++batch.OutboxRefills;
 }
 
+// Sends from the top of the list, the oldest stored message first. The list is filled once and
+// its rows walked in order; it is filled again when they are used up (a message stored meanwhile
+// is then sent too) and when the batch stops, so it never shows a file that went.
 OutboxBatch SendBatch(HWND owner, MailboxList& list, int limit) {
     Settings.Font.SendDontAsk = 1;
     OutboxBatch batch;
+    RefillList(list, batch);
     for (;;) {
+        const int rows = static_cast<int>(MailboxIndexTable.Count);
+        for (int row = 1; row <= std::max(rows, 1); ++row) {
+            CurrentFilePath = GridGetText(list.MailboxGrid, PathColumn, row);
+            if (CurrentFilePath.empty() || SendOne(owner, 1) != Outcome::Sent) {
+                if (row > 1) RefillList(list, batch);
+                return batch;
+            }
+            if (limit > 0) --limit;
+            if (limit == 0) break;
+        }
         RefillList(list, batch);
-        const size_t rows = MailboxIndexTable.Count;
-        CurrentFilePath = GridGetText(list.MailboxGrid, PathColumn, 1);
-        if (CurrentFilePath.empty()) return batch;
-        if (SendOne(owner, 1) != Outcome::Sent) return batch;
-        if (limit > 0) --limit;
-        if (rows <= 1 || limit == 0) {
-            RefillList(list, batch);
+        if (limit == 0 || MailboxIndexTable.Count == 0) {
             ShowDoneBox(owner);
             return batch;
         }

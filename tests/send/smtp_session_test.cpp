@@ -43,7 +43,6 @@ SmtpSessionSettings TestSettings(int port) {
     s.password = Password;
     s.sender = "me@example.org";
     s.toAddress = "bob@example.org";
-    s.greetingPauseMs = 0;
     return s;
 }
 
@@ -227,14 +226,17 @@ TEST(SmtpSession, MechanismChoiceReadsOnlyAuthLines) {
     for (const Case& c : cases) EXPECT_EQ(ChooseAuthMethod(c.lines), c.method) << c.lines.back();
 }
 
-TEST(SmtpSession, LongCramChallengeAndAMultiLineGreeting) {
+TEST(SmtpSession, LongCramChallengeAndSlowMultiLineReplies) {
     std::string challenge = "<";
     for (int i = 0; i < 3000; ++i) challenge += static_cast<char>('a' + i % 26);
     challenge += "@loopback>";
     const std::string answer = Base64Encode("tester " + HmacMd5(challenge, Password));
     ScriptedSmtpServer server(Join({{Accept(), Reply("220-one\r\n220-two\r\n"), {SmtpStep::Pause, "", 200},
                                      Reply("220 three\r\n"), Expect("EHLO testhost"),
-                                     Reply("250-hi\r\n250-AUTH LOGIN PLAIN\r\n250 AUTH=CRAM-MD5\r\n"),
+                                     // The EHLO reply comes slowly, its last line in two pieces: the
+                                     // method is chosen from every line.
+                                     Reply("250-hi\r\n250-AUTH LOGIN PLAIN\r\n"), {SmtpStep::Pause, "", 300},
+                                     Reply("250 AUTH=CR"), {SmtpStep::Pause, "", 200}, Reply("AM-MD5\r\n"),
                                      Expect("AUTH CRAM-MD5"), Reply("334 " + Base64Encode(challenge) + "\r\n"),
                                      Expect(answer), Reply("235 welcome\r\n")},
                                     Envelope,

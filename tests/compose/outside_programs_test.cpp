@@ -1,0 +1,133 @@
+#include <windows.h>
+#include <richedit.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "accessories/text_checksum.h"
+#include "base/file_pick.h"
+#include "base/paths.h"
+#include "base/settings.h"
+#include "compose/compose_commands.h"
+#include "compose/compose_texts.h"
+#include "compose/outside_programs.h"
+#include "support/box_answers.h"
+#include "support/compose_form_fixture.h"
+#include "support/modal_driver.h"
+#include "support/program_folder.h"
+#include "text/text_util.h"
+
+namespace {
+
+using testing_support::ComposeFormStandIn;
+
+CHARRANGE Selection(HWND editor) {
+    CHARRANGE range{};
+    SendMessageA(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    return range;
+}
+
+void Select(HWND editor, LONG from, LONG to) {
+    CHARRANGE range{from, to};
+    SendMessageA(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+}
+
+std::string pickedPath;
+int pickedSelected = 0;
+FilePick lastPick;
+FilePicked FakePicker(HWND, const FilePick& pick) {
+    lastPick = pick;
+    return {pickedSelected, pickedPath};
+}
+
+int flagWhileOpen = -1;
+std::string folderWhileOpen;
+void FakeInbox(HWND) {
+    flagWhileOpen = MailboxOpenedFromCompose;
+    folderWhileOpen = AppPaths.CurrentMailboxFolder;
+}
+
+}  // namespace
+
+TEST(ComposeScriptCheck, AnUnchangedViewAsksNothingAndNoKeepsTheText) {
+    const std::string numbered = NumberedViewText("Hello\r\n[note]  kept");
+    struct Case {
+        std::string view;
+        const char* answer;  // nullptr: no question is expected
+        const char* editor;
+    } cases[] = {
+        {numbered, nullptr, "original"},
+        {numbered + "x", "No", "original"},
+    };
+    for (const Case& c : cases) {
+        ComposeFormStandIn form;
+        form.Set(ComposeId::Editor, "original");
+        BoxAnswers boxes(c.answer ? std::vector<std::string>{c.answer} : std::vector<std::string>{});
+        CheckChangedScript(form.window(), c.view, TextChecksum(numbered));
+        EXPECT_EQ(boxes.Texts().size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(ansi::RemoveChars(form.Text(ComposeId::Editor), "\r"), ansi::RemoveChars(c.editor, "\r")) << c.view;
+    }
+}
+
+TEST(ComposeYourTextHere, SelectsTheLastMarkerInAnyCase) {
+    ComposeFormStandIn form;
+    HWND editor = GetDlgItem(form.window(), ComposeId::Editor);
+    form.Set(ComposeId::Editor, "YOUR TEXT HERE\r\nthen Your Text Here.");
+    Select(editor, 0, 0);
+    SelectYourTextHere(form.window());
+    char selected[32] = {};
+    SendMessageA(editor, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(selected));
+    EXPECT_STREQ(selected, "Your Text Here");
+    form.Set(ComposeId::Editor, "no marker");
+    Select(editor, 1, 3);
+    SelectYourTextHere(form.window());
+    EXPECT_EQ(Selection(editor).cpMin, 1);
+    EXPECT_EQ(Selection(editor).cpMax, 3);
+}
+
+TEST(ComposeOutsidePrograms, TheInboxCommandMarksTheMailboxWindowAsOpenedFromHere) {
+    ComposeFormStandIn form;
+    const std::string savedFolder = ProgramFolder;
+    ProgramFolder = "C:\\om\\";
+    SetComposeInboxOpener(FakeInbox);
+    OpenInboxFromCompose(form.window());
+    SetComposeInboxOpener(nullptr);
+    ProgramFolder = savedFolder;
+    EXPECT_EQ(flagWhileOpen, 1);
+    EXPECT_EQ(folderWhileOpen, "C:\\om\\om_data\\mailbox\\inbox\\");
+    EXPECT_EQ(MailboxOpenedFromCompose, 0);
+}
+
+TEST(ComposeImport, TheFileIsPastedAtTheCaretUnlessItIsAProgram) {
+    const std::string folder = testing_support::NewTempFolderPath("omimport");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    SetFilePicker(FakePicker);
+    struct Case {
+        const char* name;  // nullptr: nothing chosen
+        const char* result;
+    } cases[] = {
+        {"note.txt", "ab<i>line one\r\nline two</i>ef"},
+        {"page.HTML", "ab<i>line one\r\nline two</i>ef"},
+        {"run.EXE", "abcdef"}, {"a.Com", "abcdef"}, {"b.bat", "abcdef"}, {"c.ZIP", "abcdef"}, {"d.pif", "abcdef"},
+        {nullptr, "abcdef"},
+    };
+    for (const Case& c : cases) {
+        ComposeFormStandIn form;
+        HWND editor = GetDlgItem(form.window(), ComposeId::Editor);
+        form.Set(ComposeId::Editor, "abcdef");
+        Select(editor, 2, 4);
+        pickedSelected = c.name ? 1 : 0;
+        pickedPath = c.name ? folder + c.name : "";
+        if (c.name) testing_support::WriteBytes(pickedPath, "<i>line one\r\nline two</i>");
+        Settings.Name.YourImportName = "C:\\last.txt";
+        ImportTextFile(form.window());
+        EXPECT_EQ(lastPick.path, "C:\\last.txt");
+        EXPECT_EQ(lastPick.filter, ".txt.html.tag");
+        EXPECT_EQ(ansi::RemoveChars(form.Text(ComposeId::Editor), "\r"), ansi::RemoveChars(c.result, "\r")) << pickedPath;
+        EXPECT_EQ(Settings.Name.YourImportName, c.name ? pickedPath : "C:\\last.txt");
+    }
+    SetFilePicker(nullptr);
+    Settings.Name.YourImportName.clear();
+    testing_support::DeleteTree(folder);
+}

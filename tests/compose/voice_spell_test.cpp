@@ -1,0 +1,153 @@
+#include <windows.h>
+#include <richedit.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/paths.h"
+#include "base/settings.h"
+#include "compose/compose_commands.h"
+#include "pwrspell.h"
+#include "support/box_answers.h"
+#include "support/compose_form_fixture.h"
+#include "support/modal_driver.h"
+#include "support/program_folder.h"
+#include "text/text_util.h"
+#include "themes/theme_state.h"
+#include "toolkit/speech.h"
+
+namespace {
+
+using testing_support::ComposeFormStandIn;
+
+void Select(HWND editor, LONG from, LONG to) {
+    CHARRANGE range{from, to};
+    SendMessageA(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+}
+
+std::vector<std::string> Flat(const std::vector<std::string>& texts) {
+    std::vector<std::string> flat;
+    for (const std::string& t : texts) flat.push_back(ansi::RemoveChars(t, "\r\n"));
+    return flat;
+}
+
+class ComposeToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = testing_support::NewTempFolderPath("omtools");
+        CreateDirectoryA(folder.c_str(), nullptr);
+        savedFolder = ProgramFolder;
+        ProgramFolder = folder;
+    }
+    void TearDown() override {
+        ProgramFolder = savedFolder;
+        testing_support::DeleteTree(folder);
+    }
+    HWND Editor() const { return GetDlgItem(form.window(), ComposeId::Editor); }
+
+    std::string folder, savedFolder;
+    ComposeFormStandIn form;
+};
+
+std::string spoken;
+int readings = 0;
+void Listen(std::string& text) {
+    spoken = text;
+    ++readings;
+}
+
+}  // namespace
+
+TEST_F(ComposeToolsTest, ReadingAloudLeavesOutTheQuotationAndWaitsForTheVoice) {
+    SetReadAloudHandler(Listen);
+    form.Set(ComposeId::Editor, "Hi [quote]old text[unquote] bye [[nickname]]!");
+    ReadComposeTextAloud(form.window());
+    EXPECT_EQ(spoken, "Hi  bye !");
+    Speech.SpeechBusy = 1;
+    ReadComposeTextAloud(form.window());
+    Speech.SpeechBusy = 0;
+    EXPECT_EQ(readings, 1);
+    SetReadAloudHandler(nullptr);
+}
+
+TEST_F(ComposeToolsTest, SwappingTheCaseNeedsASelection) {
+    form.Set(ComposeId::Editor, "Say Hello World 123");
+    Select(Editor(), 4, 19);
+    SwapSelectionCase(form.window());
+    EXPECT_EQ(form.Text(ComposeId::Editor), "Say hELLO wORLD 123");
+    Select(Editor(), 2, 2);
+    BoxAnswers boxes;
+    SwapSelectionCase(form.window());
+    EXPECT_EQ(form.Text(ComposeId::Editor), "Say hELLO wORLD 123");
+    EXPECT_EQ(Flat(boxes.Texts()), std::vector<std::string>{"Select (hi-light) some text, please..."});
+}
+
+class SpellingTest : public ComposeToolsTest {
+protected:
+    void SetUp() override {
+        ComposeToolsTest::SetUp();
+        kit = LoadLibraryA(testing_support::DistPath("pwrspell.dll").c_str());
+        ASSERT_NE(kit, nullptr);
+        auto set = reinterpret_cast<SetDictionaryProc>(GetProcAddress(kit, PWRSPELL_SETDICTIONARY));
+        ASSERT_GT(set(testing_support::DistPath("words.db3").c_str()), 0);
+    }
+    void TearDown() override {
+        if (kit) FreeLibrary(kit);
+        ComposeToolsTest::TearDown();
+    }
+    HMODULE kit = nullptr;
+};
+
+TEST_F(SpellingTest, TheCheckerSeesNoTagsAndTheCorrectionKeepsThem) {
+    struct Case {
+        const char* text;
+        LONG from, to;  // the selection; from == to for none
+        const char* context;  // where the checker's dialog shows the unknown word
+        const char* result;
+    } cases[] = {
+        {"<b>Helo</b> world", 0, 0, "< >Helo<  > world", "<b>Hello</b> world"},
+        // A selection inside a page may be checked; only it changes.
+        {"<html><i>Helo</i> <p>helo</html>", 6, 17, "< >Helo<  >", "<html><i>Hello</i> <p>helo</html>"},
+    };
+    for (const Case& c : cases) {
+        form.Set(ComposeId::Editor, c.text);
+        Select(Editor(), c.from, c.to);
+        std::string context;
+        BOOL editorEnabled = TRUE;
+        BoxAnswers boxes;
+        ModalDriver driver(PWS_WORD, [&](HWND dlg) {
+            context = testing_support::TextOf(GetDlgItem(dlg, PWS_CONTEXT));
+            editorEnabled = IsWindowEnabled(Editor());
+            SetDlgItemTextA(dlg, PWS_CHANGETO, "Hello");
+            SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(PWS_CHANGE, BN_CLICKED), 0);
+        });
+        CheckSpelling(form.window());
+        ASSERT_TRUE(driver.Seen()) << c.text;
+        EXPECT_NE(context.find(c.context), std::string::npos) << context;
+        EXPECT_FALSE(editorEnabled);
+        EXPECT_TRUE(IsWindowEnabled(Editor()));
+        EXPECT_EQ(form.Text(ComposeId::Editor), c.result);
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
+}
+
+TEST_F(SpellingTest, WholePagesBlankTextsAndUnchangedTextsAreSaid) {
+    struct Case {
+        const char* text;
+        const char* box;
+    } cases[] = {
+        {"<HTML><body>Helo</body></HTML>", "Sorry... No spelling check of complete HTML scripts."},
+        {"   ", "Nothing to check..."},
+        {"<b>world</b>", "Done..!Nothing changed."},
+    };
+    for (const Case& c : cases) {
+        form.Set(ComposeId::Editor, c.text);
+        BoxAnswers boxes;
+        ModalDriver driver(PWS_WORD, [](HWND dlg) { SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0); }, 1000);
+        CheckSpelling(form.window());
+        EXPECT_FALSE(driver.Seen()) << c.text;
+        EXPECT_EQ(Flat(boxes.Texts()), std::vector<std::string>{c.box});
+        EXPECT_EQ(form.Text(ComposeId::Editor), c.text);
+    }
+}
