@@ -4,11 +4,11 @@
 #include "base/files.h"
 #include "base/font_choice.h"
 #include "base/paths.h"
-#include "base/picture_size.h"
 #include "base/safe_write.h"
 #include "base/settings.h"
 #include "decode/header_fields.h"
 #include "text/text_util.h"
+#include "themes/theme_apply.h"
 #include "themes/theme_editor_controls.h"
 #include "themes/theme_editor_ids.h"
 #include "themes/theme_editor_rules.h"
@@ -30,12 +30,9 @@ const char* const ThemeSampleText =
     "reply text comes here..<br /><br />Best wishes,<br />Your name.";
 
 namespace {
-void (*g_composeRefresh)() = nullptr;
-void (*g_sampleViewer)(HWND, const std::string&) = nullptr;
+void (*g_sampleShower)(HWND) = nullptr;
 
-void RefreshCompose() {
-    if (g_composeRefresh) g_composeRefresh();
-}
+void RefreshCompose() { FollowThemeInCompose(); }
 void Set(HWND w, int id, const std::string& text) { SetDlgItemTextA(w, id, text.c_str()); }
 
 constexpr const char* kPictures = ".png.gif.jpg.jpe.wmf.bmp";
@@ -68,13 +65,6 @@ std::string PickerStart(ThemeFileKind kind, const FileRow& row) {
     if (row.lastFolder) return *row.lastFolder;
     if (row.field.size() > 1 && row.field[1] == ':') return FolderOfPath(row.field);
     return ProgramFolder + (kind == ThemeFileKind::TagFile ? "om_Data\\om_Taglines" : "OM_Data\\OM_ThemeScripts");
-}
-
-std::string StationeryDisplayOf(std::string path) {
-    std::string width, height;
-    int64_t size = 0;
-    GetPictureSize(path, width, height, size);
-    return StationeryDisplayText(path, std::atoi(width.c_str()), std::atoi(height.c_str()));
 }
 
 // The colour field a colour box shows.
@@ -112,8 +102,7 @@ int ChooseFontInto(HWND owner, std::string& face, int& size, int& bold, int& ita
 }
 }  // namespace
 
-void SetThemeEditorComposeRefresh(void (*refresh)()) { g_composeRefresh = refresh; }
-void SetThemeSampleViewer(void (*viewer)(HWND, const std::string&)) { g_sampleViewer = viewer; }
+void SetThemeSampleShower(void (*shower)(HWND)) { g_sampleShower = shower; }
 
 void TakeStationeryNameColor(HWND editor, const std::string& path) {
     const std::string code = StationeryNameColor(path);
@@ -151,7 +140,7 @@ void ChooseThemeFile(HWND editor, ThemeFileKind kind) {
     row.field = picked.Path;
     *row.lastFolder = picked.Path;
     if (kind == ThemeFileKind::Stationery) {
-        Set(editor, row.box, StationeryDisplayOf(row.field));
+        Set(editor, row.box, StationeryDisplayFor(row.field));
         RefreshCompose();
         TakeStationeryNameColor(editor, row.field);
         return;
@@ -235,7 +224,7 @@ void PreviewThemeSample(HWND editor) {
     std::string text = ThemeSampleText;
     const std::string& script = CurrentTheme.YourThemeScriptFile;
     if (!script.empty() && FileExists(script)) text += "[[" + script + "]]";
-    if (g_sampleViewer) g_sampleViewer(editor, text);
+    if (BuildThemeSamplePage(editor, text) && g_sampleShower) g_sampleShower(editor);
     ThemeEditor.ThemePreviewBusy = 0;
 }
 

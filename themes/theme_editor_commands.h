@@ -43,11 +43,9 @@ void ApplyPlacementPreset(HWND editor);
 // list on the given entry (0-based).
 void SetRepeatPlacement(HWND editor, const char* placement, int listEntry);
 
-// What runs outside the themes: the compose window showing CurrentTheme again (its theme fields
-// and title), and the sample page built from `text` and shown over the editor. Start-up
-// installs both; null does nothing.
-void SetThemeEditorComposeRefresh(void (*refresh)());
-void SetThemeSampleViewer(void (*viewer)(HWND editor, const std::string& text));
+// Shows the sample page View built (BuildThemeSamplePage) over the editor: the browser view sits
+// above the themes, start-up installs it; null shows nothing.
+void SetThemeSampleShower(void (*shower)(HWND editor));
 
 // The sample text View builds.
 extern const char* const ThemeSampleText;

@@ -23,19 +23,18 @@ bool Checked(HWND w, int id) { return IsDlgButtonChecked(w, id) == BST_CHECKED; 
 void Set(HWND w, int id, const std::string& text) { SetDlgItemTextA(w, id, text.c_str()); }
 void Tick(HWND w, int id, int on) { CheckDlgButton(w, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
-std::string StationeryDisplayOf(std::string path) {
-    std::string width, height;
-    int64_t size = 0;
-    if (path.find('.') != std::string::npos) GetPictureSize(path, width, height, size);
-    return StationeryDisplayText(path, std::atoi(width.c_str()), std::atoi(height.c_str()));
-}
-
 // A file field shown by its file name only while the file exists; else emptied.
 void ShowExistingFile(HWND w, int id, std::string& field) {
     if (!field.empty() && !FileExists(field)) field.clear();
     Set(w, id, FileNameFromPath(field));
 }
 }  // namespace
+
+std::string StationeryDisplayFor(const std::string& path) {
+    std::string width, height;
+    if (path.find('.') != std::string::npos) MeasurePicture(path, width, height);
+    return StationeryDisplayText(path, std::atoi(width.c_str()), std::atoi(height.c_str()));
+}
 
 std::string QuotedFontDescription() {
     return FontDescription(CurrentTheme.QuotedFace, CurrentTheme.QuotedSize, CurrentTheme.QuotedBold,
@@ -54,7 +53,7 @@ void ShowThemeInEditor() {
     CurrentThemeFields& t = CurrentTheme;
     Set(w, CategoryBox, t.Category);
     Set(w, NameBox, ansi::Trim(CurrentThemeName));
-    Set(w, StationeryDisplay, StationeryDisplayOf(t.YourStationery));
+    Set(w, StationeryDisplay, StationeryDisplayFor(t.YourStationery));
     const std::string& p = t.YourPlacement;
     CheckOption(w, PlaceVert, PlaceNone, p == "1" ? PlaceVert : p == "2" ? PlaceHor : p == "4" ? PlaceNone : PlaceBoth);
     Set(w, PercentLeftBox, t.YourPercentLeft);

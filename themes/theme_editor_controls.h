@@ -15,6 +15,9 @@ void ReadThemeEditorControls();
 // page's characters 255 become double quotes, also in CurrentTheme.
 void ShowThemeInEditor();
 
+// The stationery display of a path: its file name, after "w:..  h:.. | " when the picture's
+// size can be read; a missing picture is not reported here.
+std::string StationeryDisplayFor(const std::string& path);
 // The quoted-text font as its box shows it, in the form of MessageFontDescription.
 std::string QuotedFontDescription();
 // "QUICK Applied" or "DETAILED Applied", by the quick flag of ThemeScrollbarColors.

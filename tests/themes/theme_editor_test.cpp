@@ -11,11 +11,14 @@
 
 #include "base/paths.h"
 #include "base/settings.h"
+#include "cards/page_scrollbar.h"
 #include "egrid32pro.h"
 #include "support/box_answers.h"
 #include "support/dialog_fixture.h"
 #include "support/program_folder.h"
+#include "support/window_steps.h"
 #include "support/window_picture.h"
+#include "themes/theme_apply.h"
 #include "themes/theme_editor_commands.h"
 #include "themes/theme_editor_controls.h"
 #include "themes/theme_editor_ids.h"
@@ -34,22 +37,6 @@ using testing_support::WriteBytes;
 namespace {
 
 using Step = std::function<void(HWND editor)>;
-std::vector<Step> g_steps;
-size_t g_next = 0;
-bool g_inStep = false;
-DWORD g_started = 0;
-
-// Runs the next step once the editor is up, on the editor's own thread; closes the editor with
-// Escape when the steps are done or it has been open too long.
-void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
-    HWND editor = ThemeEditor.ThemeEditorWindow;
-    if (g_inStep || !editor || !IsWindowVisible(editor)) return;
-    g_inStep = true;
-    if (g_next < g_steps.size()) g_steps[g_next++](editor);
-    else if (IsWindow(editor)) PostMessageA(editor, WM_COMMAND, MAKEWPARAM(CmdClose, 1), 0);
-    if (GetTickCount() - g_started > 30000 && ThemeEditor.ThemeEditorWindow) EndDialog(editor, 7);
-    g_inStep = false;
-}
 
 int g_composeRefreshes = 0;
 void CountComposeRefresh() { ++g_composeRefreshes; }
@@ -87,33 +74,47 @@ protected:
         CurrentThemeName = "Sea";
         PutThemeRecord(DefaultThemeRecord(folder));
         CurrentTheme.Category = "Water";
+        CurrentTheme.MailToRandom = 0;
+        CurrentTheme.NoAdLine = 0;
         ThemeEditor = ThemeEditorState{};
         ThemeEditor.ThemeEditorUsed = 1;  // later openings show the theme from memory
         g_composeRefreshes = 0;
         SetThemeRestoredFollower(CountComposeRefresh);
-        SetThemeEditorComposeRefresh(CountComposeRefresh);
+        SetThemeAppliedFollower(CountComposeRefresh);
         owner = CreateWindowExA(0, "Static", "compose", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
                                 nullptr, nullptr);
     }
     void TearDown() override {
+        EXPECT_EQ(strayBoxes.Texts(), std::vector<std::string>{}) << "boxes nobody expected";
         SetThemeRestoredFollower(nullptr);
-        SetThemeEditorComposeRefresh(nullptr);
-        SetThemeSampleViewer(nullptr);
+        SetThemeAppliedFollower(nullptr);
+        SetThemeSampleBuilder(nullptr);
+        SetThemeSampleShower(nullptr);
         DestroyWindow(owner);
         testing_support::DeleteTree(folder);
     }
+    // Opens the editor and runs the steps in it, one per tick; the editor is closed with Escape
+    // when they are done, and ended when it stays open too long.
     ThemeEditorOutcome Run(std::vector<Step> steps) {
-        g_steps = std::move(steps);
-        g_next = 0;
-        g_started = GetTickCount();
-        const UINT_PTR timer = SetTimer(nullptr, 0, 30, NextStep);
-        const ThemeEditorOutcome outcome = ShowThemeEditor(owner, {});
-        KillTimer(nullptr, timer);
-        EXPECT_EQ(g_next, g_steps.size()) << "steps left when the editor closed";
+        std::vector<testing_support::WindowSteps::Step> ticks;
+        for (Step& step : steps)
+            ticks.push_back([step = std::move(step)](HWND w) {
+                step(w);
+                return true;
+            });
+        ticks.push_back([](HWND w) {
+            PostMessageA(w, WM_COMMAND, MAKEWPARAM(CmdClose, 1), 0);
+            return true;
+        });
+        testing_support::WindowSteps run([] { return ThemeEditor.ThemeEditorWindow; }, 20000);
+        ThemeEditorOutcome outcome;
+        run.Run(std::move(ticks), [&] { outcome = ShowThemeEditor(owner, {}); }, 30);
+        EXPECT_FALSE(run.Forced()) << "the editor did not close";
         return outcome;
     }
     std::string folder;
     HWND owner = nullptr;
+    BoxAnswers strayBoxes;  // closes a box a test did not expect, so that it cannot hang
 };
 
 TEST_F(ThemeEditorTest, OpensFromMemoryWithEveryFieldShown) {
@@ -160,13 +161,14 @@ TEST_F(ThemeEditorTest, OpensFromMemoryWithEveryFieldShown) {
         EXPECT_EQ(Text(w, ScrollBarMode), ThemeScrollbarColors.Quick ? "QUICK Applied" : "DETAILED Applied");
 
         // The window and its grids in dialog units at this screen's resolution.
-        RECT units{0, 0, 370, 103};
-        MapDialogRect(w, &units);
+        RECT window{0, 0, 370, 0}, gridUnits{265, 0, 265 + 103, 0};
+        MapDialogRect(w, &window);
+        MapDialogRect(w, &gridUnits);
         RECT client, grid;
         GetClientRect(w, &client);
         GetWindowRect(GetDlgItem(w, CategoryGrid), &grid);
-        EXPECT_EQ(client.right, units.right);
-        EXPECT_EQ(grid.right - grid.left, units.bottom);
+        EXPECT_EQ(client.right, window.right);
+        EXPECT_EQ(grid.right - grid.left, gridUnits.right - gridUnits.left);
 
         // Tooltips: fixed texts, a file box's path, and none with the setting off.
         EXPECT_EQ(testdlg::AskTooltip(w, SaveButton), "Save current setting as a Theme");
@@ -291,6 +293,7 @@ TEST_F(ThemeEditorTest, EscapeAfterManyChangesPutsEverythingBack) {
     CurrentTheme.YourPlacement = "1";
     CurrentTheme.YourPercentLeft = "5";
     CurrentTheme.PushAdDown = 0;
+    CurrentTheme.ThemeTagFile.clear();  // a missing tag file would be emptied as the editor opens
     const std::string before = WriteThemeLine(CurrentThemeRecord());
     int refreshesAfterChanges = 0;
     const ThemeEditorOutcome outcome = Run({[&](HWND w) {
@@ -357,29 +360,40 @@ TEST_F(ThemeEditorTest, EqualColorsWarnAndStillClose) {
 }
 
 TEST_F(ThemeEditorTest, ViewBuildsTheSampleOnceAtATime) {
-    static std::vector<std::string> shown;
-    shown.clear();
-    SetThemeSampleViewer([](HWND, const std::string& text) { shown.push_back(text); });
+    static std::vector<std::string> built;
+    static int shown;
+    built.clear();
+    shown = 0;
+    SetThemeSampleBuilder([](HWND, const std::string& text) {
+        built.push_back(text);
+        return true;
+    });
+    SetThemeSampleShower([](HWND) { ++shown; });
     const std::string script = folder + "pics\\s.txt";
     WriteBytes(script, "x");
     CurrentTheme.YourThemeScriptFile = script;
     Run({[&](HWND w) {
         ThemeEditor.ThemePreviewBusy = 1;
         Click(w, ViewButton);
-        EXPECT_TRUE(shown.empty()) << "a View while one runs does nothing";
+        EXPECT_TRUE(built.empty()) << "a View while one runs does nothing";
         ThemeEditor.ThemePreviewBusy = 0;
         Command(w, ViewKey);  // F2
         EXPECT_EQ(ThemeEditor.ThemePreviewBusy, 0);
     },
          [](HWND w) { Click(w, OkButton); }});
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], std::string(ThemeSampleText) + "[[" + script + "]]");
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0], std::string(ThemeSampleText) + "[[" + script + "]]");
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(ThemeEditorTest, RemoveDropsTheThemeItsBarsAndThumbnailButNoBuiltIn) {
     const std::string themes =
         "\"Default\",\"General\",\"a\"\r\n\"Winter\",\"Seasons\",\"b\"\r\n\"Winter Sun\",\"Seasons\",\"c\"\r\n";
-    const std::string bars = "\"winter\",1\r\n\"Default\",1\r\n";
+    ScrollbarColorSet winter, standard;
+    winter.Name = "winter";
+    standard.Name = "Default";
+    const std::string defaultBars = WriteScrollbarLine(standard, ScrollbarSpares) + "\r\n";
+    const std::string bars = WriteScrollbarLine(winter, ScrollbarSpares) + "\r\n" + defaultBars;
     WriteBytes(AppPaths.ThemeFilePath, themes);
     WriteBytes(AppPaths.ThemeScrollbarPath, bars);
     WriteBytes(AppPaths.ThemePicsFolder + "Winter.bmp", "BM");
@@ -397,7 +411,7 @@ TEST_F(ThemeEditorTest, RemoveDropsTheThemeItsBarsAndThumbnailButNoBuiltIn) {
         Click(w, RemoveButton);  // Yes
         EXPECT_EQ(FileOrMissing(AppPaths.ThemeFilePath),
                   "\"Default\",\"General\",\"a\"\r\n\"Winter Sun\",\"Seasons\",\"c\"\r\n");
-        EXPECT_EQ(FileOrMissing(AppPaths.ThemeScrollbarPath), "\"Default\",1\r\n");
+        EXPECT_EQ(FileOrMissing(AppPaths.ThemeScrollbarPath), defaultBars);
         EXPECT_FALSE(PathExists(AppPaths.ThemePicsFolder + "Winter.bmp"));
         EXPECT_TRUE(PathExists(AppPaths.ThemePicsFolder + "Winter Sun.bmp"));
         EXPECT_EQ(Text(w, NameBox), "Default");
