@@ -1,6 +1,8 @@
 #include "themes/theme_editor_commands.h"
 
-#include "accessories/file_picker.h"
+#include <exception>
+
+#include "base/file_pick.h"
 #include "base/files.h"
 #include "base/font_choice.h"
 #include "base/paths.h"
@@ -116,37 +118,31 @@ void TakeStationeryNameColor(HWND editor, const std::string& path) {
 }
 
 void ChooseThemeFile(HWND editor, ThemeFileKind kind) {
-    FileRow row = RowOf(kind);
-    FilePickerRequest request;
-    request.Path = PickerStart(kind, row);
-    request.Filter = row.filter;
-    const FilePickerOutcome picked = ShowFilePicker(editor, request);
-    const bool ownFolder = !row.lastFolder;  // tag and script files
-    if (picked.Selected != 1) {
-        if (!ownFolder) {
-            ClearThemeFile(editor, kind);
-        } else if (kind == ThemeFileKind::TagFile) {
-            Set(editor, row.box, FileNameFromPath(row.field));
-        } else {
-            Set(editor, row.box, "");  // the script stays, its box shows nothing
+    try {
+        FileRow row = RowOf(kind);
+        const FilePicked picked = PickFile(editor, {PickerStart(kind, row), row.filter});
+        const bool ownFolder = !row.lastFolder;  // tag and script files
+        // A choice without a path counts as none.
+        if (picked.selected != 1 || picked.path.empty()) {
+            if (!ownFolder) ClearThemeFile(editor, kind);
+            else if (kind == ThemeFileKind::TagFile) Set(editor, row.box, FileNameFromPath(row.field));
+            else Set(editor, row.box, "");  // the script stays, its box shows nothing
+            return;
         }
-        return;
-    }
-    if (ownFolder) {
-        row.field = ansi::Lower(picked.Path);
-        Set(editor, row.box, FileNameFromPath(row.field));
-        return;
-    }
-    row.field = picked.Path;
-    *row.lastFolder = picked.Path;
-    if (kind == ThemeFileKind::Stationery) {
-        Set(editor, row.box, StationeryDisplayFor(row.field));
+        if (ownFolder) {
+            row.field = ansi::Lower(picked.path);
+            Set(editor, row.box, FileNameFromPath(row.field));
+            return;
+        }
+        row.field = picked.path;
+        *row.lastFolder = picked.path;
+        const bool stationery = kind == ThemeFileKind::Stationery;
+        Set(editor, row.box, stationery ? StationeryDisplayFor(row.field) : FileNameFromPath(row.field));
         RefreshCompose();
-        TakeStationeryNameColor(editor, row.field);
-        return;
+        if (stationery) TakeStationeryNameColor(editor, row.field);
+    } catch (const std::exception& e) {
+        ShowMessage(e.what(), MB_OK, ProgramTitle, editor);
     }
-    Set(editor, row.box, FileNameFromPath(row.field));
-    RefreshCompose();
 }
 
 void ClearThemeFile(HWND editor, ThemeFileKind kind) {

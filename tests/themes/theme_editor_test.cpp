@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "base/paths.h"
+#include "base/file_pick.h"
 #include "base/settings.h"
+#include "base/tag_lines.h"
 #include "cards/page_scrollbar.h"
 #include "egrid32pro.h"
+#include "text/text_util.h"
 #include "support/box_answers.h"
 #include "support/dialog_fixture.h"
+#include "support/picture_files.h"
 #include "support/program_folder.h"
 #include "support/window_steps.h"
 #include "support/window_picture.h"
@@ -420,6 +424,147 @@ TEST_F(ThemeEditorTest, RemoveDropsTheThemeItsBarsAndThumbnailButNoBuiltIn) {
          [](HWND w) { Click(w, OkButton); }});
     ASSERT_EQ(boxes.Texts().size(), 2u) << "built-in names are refused without a question";
     EXPECT_EQ(boxes.Texts()[0], "Removing Theme...\r\nWinter\r\nAre you sure?");
+}
+
+
+// The file rows: what the picker is asked, what a choice, a cancelled picker and Clear leave in
+// the field, its [Folders] setting, the editor's box and the compose window.
+FilePick g_asked;
+FilePicked g_answer;
+FilePicked AnswerPick(HWND, const FilePick& pick) {
+    g_asked = pick;
+    return g_answer;
+}
+
+TEST_F(ThemeEditorTest, FileRowsTakeAChoiceAndGiveItUpByTheirOwnRules) {
+    const std::string pics = folder + "pics\\";
+    WriteBytes(pics + "b#0A0B0C sea.bmp", testing_support::BitmapFileBytes(4, 3, RGB(1, 2, 3), RGB(4, 5, 6)));
+    FoldersKeys& f = Settings.Folders;
+    CurrentThemeFields& t = CurrentTheme;
+    struct Row {
+        int file, clear, box;
+        std::string* field;
+        std::string* setting;  // null: the tag and script rows, started from the field's folder
+        const char* filter;
+        std::string chosen, shown;
+        std::string fieldAfterCancel, boxAfterCancel;  // the stored field before the cancel: `chosen`
+        bool composeFollows;
+    } rows[] = {
+        {StationeryFile, StationeryClear, StationeryDisplay, &t.YourStationery, &f.Stationery,
+         ".png.gif.jpg.jpe.wmf.bmp", pics + "b#0A0B0C sea.bmp", "w:4  h:3 | b#0A0B0C sea.bmp", folder + "pics", "",
+         true},
+        {QuotedPictureFile, QuotedPictureClear, QuotedPictureBox, &t.QuotedStationery, &f.QStationery,
+         ".png.gif.jpg.jpe.wmf.bmp", "C:\\q\\Box.gif", "Box.gif", "C:\\q", "", false},
+        {MidiFile, MidiClear, MidiBox, &t.YourMidi, &f.Midi, ".mid", "C:\\m\\Tune.mid", "Tune.mid", "C:\\m", "", true},
+        {WavFile, WavClear, WavBox, &t.YourWAV, &f.Wav, ".wav", "C:\\w\\Ding.wav", "Ding.wav", "C:\\w", "", true},
+        {MailMeFile, MailMeClear, MailMeBox, &t.MailToPicture, &f.MailMe, ".png.gif.jpg.jpe.wmf.bmp",
+         "C:\\me\\Me.jpg", "Me.jpg", "C:\\me", "", true},
+        {TagFileFile, TagFileClear, TagFileBox, &t.ThemeTagFile, nullptr, ".tag", "C:\\Tags\\Fun.TAG", "fun.tag",
+         "c:\\tags\\fun.tag", "fun.tag", false},
+        {ScriptFile, ScriptClear, ScriptBox, &t.YourThemeScriptFile, nullptr, ".txt", "C:\\S\\Snow.TXT", "snow.txt",
+         "c:\\s\\snow.txt", "", false},
+    };
+    BoxAnswers boxes({"OK"});
+    SetFilePicker(AnswerPick);
+    Run({[&](HWND w) {
+        for (Row& row : rows) {
+            SCOPED_TRACE(row.filter + std::string(" ") + row.chosen);
+            *row.field = "C:\\old\\before.xyz";
+            if (row.setting) *row.setting = "C:\\last\\pick.xyz";
+            g_answer = {1, row.chosen};
+            g_composeRefreshes = 0;
+            Click(w, row.file);
+            EXPECT_EQ(g_asked.path, row.setting ? "C:\\last\\pick.xyz" : "C:\\old");
+            EXPECT_EQ(g_asked.filter, row.filter);
+            EXPECT_EQ(*row.field, row.setting ? row.chosen : ansi::Lower(row.chosen));
+            if (row.setting) EXPECT_EQ(*row.setting, row.chosen);
+            EXPECT_EQ(Text(w, row.box), row.shown);
+            if (row.composeFollows) EXPECT_GE(g_composeRefreshes, 1);
+
+            g_answer = {0, ""};
+            Click(w, row.file);
+            EXPECT_EQ(*row.field, row.fieldAfterCancel);
+            EXPECT_EQ(Text(w, row.box), row.boxAfterCancel);
+            if (row.setting) EXPECT_EQ(*row.setting, row.chosen) << "the setting still names the file";
+
+            *row.field = row.setting ? row.chosen : ansi::Lower(row.chosen);
+            SetDlgItemTextA(w, row.box, "x");
+            Click(w, row.clear);
+            EXPECT_EQ(*row.field, row.setting ? row.fieldAfterCancel : "");
+            EXPECT_EQ(Text(w, row.box), "");
+        }
+        // A tag or script field that is no full path starts the picker in its data folder.
+        t.ThemeTagFile.clear();
+        t.YourThemeScriptFile = "snow.txt";
+        Click(w, TagFileFile);
+        EXPECT_EQ(g_asked.path, folder + "om_Data\\om_Taglines");
+        Click(w, ScriptFile);
+        EXPECT_EQ(g_asked.path, folder + "OM_Data\\OM_ThemeScripts");
+    },
+         [](HWND w) { Click(w, OkButton); }});
+    SetFilePicker(nullptr);
+    EXPECT_EQ(ColorToHex(CurrentTheme.BackGroundColor), "0A0B0C") << "the stationery's name gave the colour";
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{}) << "OK found nothing to warn about";
+}
+
+// The tag line OK keeps, by its mode.
+TEST_F(ThemeEditorTest, OkFramesTheTagLineByItsMode) {
+    const std::string tags = folder + "pics\\one.tag";
+    WriteBytes(tags, "  ++ only line ++\r\n");
+    struct Case {
+        const char* option;
+        const char* line;
+        const char* kept;
+    } cases[] = {
+        {"2", "++ Hello ++", "+++ Hello +++"},
+        {"2", "+++", ""},
+        {"2", "  plain  ", "+++ plain +++"},
+        {"3", "+++ gone +++", ""},
+        {"1", "", "+++ only line +++"},
+        {"9", "as it was", "as it was"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.line);
+        Settings.Name.YourTagOption = c.option;
+        Settings.Name.YourTagLine = c.line;
+        Settings.Name.YourTagFile = tags;
+        CurrentTagFile = tags;
+        CurrentTheme.ThemeTagFile.clear();
+        EXPECT_EQ(Run({[](HWND w) { Click(w, OkButton); }}).Confirmed, 1);
+        EXPECT_EQ(Settings.Name.YourTagLine, c.kept);
+        if (c.option[0] == '1') EXPECT_EQ(CurrentTheme.ThemeTagFile, tags) << "a missing tag file gives the saved one";
+    }
+}
+
+// The command-list entries that set options and toggles: OK takes what they show into the theme.
+TEST_F(ThemeEditorTest, CommandListEntriesSetWhatOkStores) {
+    CurrentTheme.YourFixed = "0";
+    CurrentTheme.MoveVertical = 1;
+    CurrentTheme.MoveHorizontal = 2;
+    CurrentTheme.ViewScrollBar = "1";
+    CurrentTheme.PushAdDown = 0;
+    CurrentTheme.YourVCard = 1;
+    struct Case {
+        std::vector<int> entries;
+        std::string fixed, scrollBar;
+        int vertical, horizontal, pushAd, vcard;
+    } cases[] = {
+        {{EntryFixed, EntryMoveDown, EntryMoveLeft, EntryScrollBarNo, EntryPushAd, EntryVCard}, "1", "0", 2, 1, 1, 0},
+        {{EntryScroll, EntryMoveUp, EntryMoveRight, EntryScrollBarYes, EntryPushAd, EntryVCard}, "0", "1", 1, 2, 0, 1},
+        {{EntryFixed, MoveNone}, "1", "1", 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Run({[&](HWND w) {
+            for (int entry : c.entries) Command(w, entry);
+            Click(w, OkButton);
+        }});
+        EXPECT_EQ(CurrentTheme.YourFixed, c.fixed);
+        EXPECT_EQ(CurrentTheme.ViewScrollBar, c.scrollBar);
+        EXPECT_EQ(CurrentTheme.MoveVertical, c.vertical);
+        EXPECT_EQ(CurrentTheme.MoveHorizontal, c.horizontal);
+        EXPECT_EQ(CurrentTheme.PushAdDown, c.pushAd);
+        EXPECT_EQ(CurrentTheme.YourVCard, c.vcard);
+    }
 }
 
 }  // namespace
