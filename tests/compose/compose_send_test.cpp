@@ -40,6 +40,7 @@
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
 #include "support/window_picture.h"
+#include "themes/theme_apply.h"
 #include "themes/theme_editor_ids.h"
 #include "themes/theme_state.h"
 #include "themes/theme_upgrade.h"
@@ -106,6 +107,7 @@ protected:
     void TearDown() override {
         SetPicturePicker(nullptr);
         SetFilePicker(nullptr);
+        SetThemeAppliedFollower(nullptr);
         if (MainWindow) DestroyWindow(MainWindow);
         MainWindow = nullptr;
         testing_support::DeleteTree(folder);
@@ -414,8 +416,12 @@ TEST_F(ComposeSendTest, AThemePictureAndSoundChosenInTheWindowsReachTheServerAnd
     ASSERT_TRUE(WriteBytes(folder + "OM_Data\\OM_Sounds\\chime.wav", chime));
     SetPicturePicker(PictureAnswer);
     SetFilePicker(SoundAnswer);
+    // As start-up has it: the compose window follows the theme the editor applies.
+    SetThemeAppliedFollower(RefreshComposeThemeFields);
+    Settings.Colors.MainColor = RGB(0, 0, 0);
+    Settings.Colors.MainBkgColor = RGB(255, 255, 255);
 
-    std::string themeTitle, textWithPicture, soundShown;
+    std::string themeTitle, composeTitle, stationeryShown, textWithPicture, soundShown;
     bool themeListed = false;
     BoxAnswers boxes({"OK", "OK", "OK", "OK"});
     Compose({[&](HWND d) {
@@ -463,6 +469,14 @@ TEST_F(ComposeSendTest, AThemePictureAndSoundChosenInTheWindowsReachTheServerAnd
                  SendMessageA(d, WM_COMMAND, MAKEWPARAM(ComposeId::WavButton, BN_CLICKED),
                               reinterpret_cast<LPARAM>(GetDlgItem(d, ComposeId::WavButton)));
                  soundShown = ControlText(d, ComposeId::WavField);
+                 stationeryShown = ControlText(d, ComposeId::StationeryField);
+                 char caption[256] = {};
+                 GetWindowTextA(d, caption, sizeof caption);
+                 composeTitle = caption;
+                 RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+                 return true;
+             },
+             [&](HWND d) {
                  testing_support::SaveWindowPicture(d, testing_support::TestProgramFolder() + "road-compose.bmp");
                  Click(d, ComposeId::SendNow);
                  return true;
@@ -475,6 +489,8 @@ TEST_F(ComposeSendTest, AThemePictureAndSoundChosenInTheWindowsReachTheServerAnd
     EXPECT_EQ(CurrentThemeName, "sea breeze");
     EXPECT_TRUE(Contains(textWithPicture, "<img src=\"" + picture + "\"")) << textWithPicture;
     EXPECT_EQ(soundShown, "chime.wav");
+    EXPECT_EQ(stationeryShown, "sea breeze.bmp");
+    EXPECT_EQ(composeTitle, ProgramTitle + " - QUICK Message - Theme: Sea Breeze");
     ASSERT_TRUE(server.WaitForMessage(1));
 
     // Every part the email package finds; each cid: of the page names one, the sound and the
