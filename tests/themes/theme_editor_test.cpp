@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/font_choice.h"
 #include "base/paths.h"
 #include "base/file_pick.h"
 #include "base/settings.h"
@@ -21,6 +22,7 @@
 #include "support/picture_files.h"
 #include "support/program_folder.h"
 #include "support/window_steps.h"
+#include "support/window_watch.h"
 #include "support/window_picture.h"
 #include "themes/theme_apply.h"
 #include "themes/theme_editor_commands.h"
@@ -565,6 +567,57 @@ TEST_F(ThemeEditorTest, CommandListEntriesSetWhatOkStores) {
         EXPECT_EQ(CurrentTheme.PushAdDown, c.pushAd);
         EXPECT_EQ(CurrentTheme.YourVCard, c.vcard);
     }
+}
+
+// The font and colour buttons open the system's dialogs from the theme's values; the theme
+// changes only on OK, and the box beside a colour button shows the field after either.
+TEST_F(ThemeEditorTest, TheSystemDialogsStartFromTheThemeAndChangeItOnlyOnOk) {
+    if (ScreenPixelsPerInch() != 96) GTEST_SKIP() << "the heights below are those of 96 pixels per inch";
+    CurrentTheme.Face = "Arial";
+    CurrentTheme.Size = 11;
+    CurrentTheme.Bold = 0;
+    CurrentTheme.Italic = 0;
+    CurrentTheme.Color = RGB(1, 2, 3);
+    constexpr int kFaceList = 0x470, kSizeList = 0x472;  // the font dialog's face and size lists
+    auto choose = [](HWND d, int id, const char* item) {
+        HWND list = GetDlgItem(d, id);
+        SendMessageA(list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item));
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    };
+    Run({[&](HWND w) {
+        LONG startHeight = 0;
+        std::string shownFace;  // the face the dialog shows: this system may lack the theme's
+        g_composeRefreshes = 0;
+        for (const bool ok : {true, false}) {
+            WindowWatch watch("Font", [&](HWND d) {
+                startHeight = SharedFontRecord.lfHeight;
+                choose(d, kSizeList, ok ? "12" : "20");
+                if (ok) shownFace = ControlText(d, kFaceList);
+                PostMessageA(d, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+            });
+            Click(w, MessageFontButton);
+            EXPECT_TRUE(watch.Seen());
+            EXPECT_EQ(startHeight, ok ? -14 : -16) << "the whole part of the points at 96 pixels per inch";
+            EXPECT_EQ(CurrentTheme.Size, 12) << "a height of -16 reads back as 12 points; Cancel keeps it";
+            EXPECT_EQ(Text(w, MessageFontBox), shownFace + ",  12pt Normal ");
+        }
+        EXPECT_GE(g_composeRefreshes, 1) << "the compose window's font field follows";
+
+        for (const bool ok : {true, false}) {
+            WindowWatch watch("Color", [&](HWND d) {
+                const int fields[] = {706, 707, 708};  // red, green and blue
+                const char* values[] = {"10", "20", ok ? "30" : "99"};
+                for (int i = 0; i < 3; ++i) SetDlgItemTextA(d, fields[i], values[i]);
+                PostMessageA(d, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+            });
+            SetDlgItemTextA(w, TextColorBox, "zz");
+            Click(w, TextColorButton);
+            EXPECT_TRUE(watch.Seen());
+            EXPECT_EQ(CurrentTheme.Color, RGB(10, 20, 30));
+            EXPECT_EQ(Text(w, TextColorBox), "0A141E");
+        }
+    },
+         [](HWND w) { Click(w, OkButton); }});
 }
 
 }  // namespace
