@@ -188,7 +188,9 @@ int ChooseMessageFont(HWND owner) {
 
 int ChooseQuotedFont() {
     CurrentThemeFields& t = CurrentTheme;
-    return ChooseFontInto(MainWindow, t.QuotedFace, t.QuotedSize, t.QuotedBold, t.QuotedItalic, t.QuotedColor);
+    // Owned by the open editor, so that the editor cannot be used behind the dialog.
+    HWND owner = ThemeEditor.ThemeEditorWindow ? ThemeEditor.ThemeEditorWindow : MainWindow;
+    return ChooseFontInto(owner, t.QuotedFace, t.QuotedSize, t.QuotedBold, t.QuotedItalic, t.QuotedColor);
 }
 
 void PickThemeMessageFont(HWND editor) {

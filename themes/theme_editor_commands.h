@@ -25,6 +25,7 @@ std::string ChooseColorHex(const std::string& color, HWND owner);
 
 // The font dialogs: the dialog's result, above 0 when the font was taken into CurrentTheme.
 int ChooseMessageFont(HWND owner);
+// The quoted font's dialog is owned by the open editor (the main window without one).
 int ChooseQuotedFont();
 void PickThemeMessageFont(HWND editor);
 void PickQuotedFont(HWND editor);

@@ -620,4 +620,35 @@ TEST_F(ThemeEditorTest, TheSystemDialogsStartFromTheThemeAndChangeItOnlyOnOk) {
          [](HWND w) { Click(w, OkButton); }});
 }
 
+// Remove's safety: a typed name cannot reach a file outside the thumbnails' folder, and a theme
+// file that cannot be read is reported with nothing changed.
+TEST_F(ThemeEditorTest, RemoveReachesNoOtherFileAndChangesNothingWithoutTheThemeFile) {
+    ScrollbarColorSet winter;
+    winter.Name = "Winter";
+    const std::string bars = WriteScrollbarLine(winter, ScrollbarSpares) + "\r\n";
+    WriteBytes(AppPaths.ThemeScrollbarPath, bars);
+    WriteBytes(AppPaths.ThemeFilePath, "\"Default\",\"General\",\"a\"\r\n");
+    const std::string outside = folder + "OM_Data\\OM_System\\x.bmp";
+    WriteBytes(outside, "BM");
+    WriteBytes(AppPaths.ThemePicsFolder + "Winter.bmp", "BM");
+    BoxAnswers boxes({"Yes", "Yes", "OK"});
+    Run({[&](HWND w) {
+        SetDlgItemTextA(w, NameBox, "..\\x");
+        Click(w, RemoveButton);
+        EXPECT_TRUE(PathExists(outside)) << "the name's path parts are not followed";
+
+        DeleteFileA(AppPaths.ThemeFilePath.c_str());
+        const std::string barsBefore = FileOrMissing(AppPaths.ThemeScrollbarPath);
+        ASSERT_NE(barsBefore.find("\"Winter\""), std::string::npos);
+        SetDlgItemTextA(w, NameBox, "Winter");
+        Click(w, RemoveButton);
+        EXPECT_EQ(FileOrMissing(AppPaths.ThemeScrollbarPath), barsBefore);
+        EXPECT_TRUE(PathExists(AppPaths.ThemePicsFolder + "Winter.bmp"));
+        EXPECT_EQ(Text(w, NameBox), "Winter");
+    },
+         [](HWND w) { Click(w, OkButton); }});
+    ASSERT_EQ(boxes.Texts().size(), 3u);
+    EXPECT_EQ(boxes.Texts()[2], "Cannot read " + AppPaths.ThemeFilePath + ".");
+}
+
 }  // namespace
