@@ -27,6 +27,9 @@
 #include "send/mail_date.h"
 #include "themes/theme_state.h"
 #include "themes/working_theme.h"
+#include "themes/theme_editor_commands.h"
+#include "themes/theme_editor_controls.h"
+#include "send/themed_html.h"
 #include "compose/compose_preview.h"
 #include "compose/compose_window.h"
 #include "compose/outside_programs.h"
@@ -46,10 +49,8 @@
 #include "viewing/preview_window.h"
 #include "viewing/attachments.h"
 #include "viewing/browser_view.h"
-#include "viewing/mailbox_window.h"
 #include "mailbox/current_message.h"
 #include "receive/server_reading.h"
-#include "send/themed_html.h"
 #include "themes/theme_apply.h"
 #include <windows.h>
 #include <commctrl.h>
@@ -316,10 +317,20 @@ void ProgramMain() {
     SetComposeMailboxOpener(OpenMailboxWindow);
     // The theme editor's Cancel shows the restored theme in the open compose window.
     SetThemeRestoredFollower(RefreshComposeThemeFields);
+    // The theme editor's View shows the sample page it built in the browser view, in the compose
+    // preview mode; Save reads the editor's controls through the editor's own reader.
+    SetThemeSampleShower([](HWND editor) {
+        ComposeShown.ComposePreviewMode = 1;
+        CurrentFilePath = AppPaths.WorkHtmlPath;
+        ShowBrowserView(editor);
+        ComposeShown.ComposePreviewMode = 0;
+    });
+    SetThemeEditorControlsReader(ReadThemeEditorControls);
     // The compose window's Inbox command opens the mailbox window.
     SetComposeInboxOpener(OpenMailboxWindow);
-    // An applied or saved theme shows in the open compose window; a saved one's thumbnail is
-    // made from its sample page.
+    // An applied or saved theme, and each file or font the theme editor chooses, shows in the
+    // open compose window; the sample page (a saved theme's thumbnail, the editor's View) is
+    // built by the message builder.
     SetThemeAppliedFollower(RefreshComposeThemeFields);
     SetThemeSampleBuilder([](HWND owner, const std::string& text) {
         int mode = BuildThemeSample;

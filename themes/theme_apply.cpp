@@ -182,6 +182,12 @@ void MakeThumbnail(HWND editor) {
 
 void SetThemeAppliedFollower(void (*follower)()) { appliedFollower = follower; }
 
+bool BuildThemeSamplePage(HWND owner, const std::string& text) { return sampleBuilder && sampleBuilder(owner, text); }
+
+void FollowThemeInCompose() {
+    if (appliedFollower) appliedFollower();
+}
+
 int ApplyTheme(const std::string& name) {
     const std::string wanted = ansi::Trim(name);
     if (wanted.empty() || !FileExists(AppPaths.ThemeFilePath)) return 0;

@@ -23,3 +23,7 @@ void SetThemeEditorControlsReader(void (*reader)());
 // What SaveTheme builds the theme's sample page with, into the builder's output file, for the
 // thumbnail: the message builder sits above the themes, start-up installs it. True when made.
 void SetThemeSampleBuilder(bool (*builder)(HWND owner, const std::string& text));
+// The installed builder run on `text` (the editor's View shows what it made); false without one.
+bool BuildThemeSamplePage(HWND owner, const std::string& text);
+// The installed follower run: the compose window shows CurrentTheme again.
+void FollowThemeInCompose();

@@ -142,4 +142,12 @@ constexpr int CaptureKey = 1012;    // F10
 constexpr int EscapeKey = 1013;     // Escape
 constexpr int CommandListKey = 1022;  // Ctrl+L
 
+// Command-list entries with no button of their own.
+enum : int {
+    EntryFixed = 5951, EntryMoveDown, EntryMoveLeft, EntryMoveRight, EntryMoveUp, EntryScroll, EntryBorderWidth,
+    EntryCategoryList, EntryHomePage, EntryMarginLeft, EntryMarginRight, EntryMarginTop, EntryNoAd, EntryPercentLeft,
+    EntryPercentTop, EntryPlacement, EntryPushAd, EntryRepeatBoth, EntryRepeatHor, EntryRepeatNone, EntryRepeatVert,
+    EntryScrollBarYes, EntryScrollBarNo, EntryThemesList, EntryVCard,
+};
+
 }  // namespace ThemeEditorId

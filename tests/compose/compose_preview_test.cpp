@@ -26,11 +26,13 @@
 #include "support/box_answers.h"
 #include "support/compose_form_fixture.h"
 #include "support/dialog_fixture.h"
+#include "support/modal_driver.h"
 #include "support/program_folder.h"
 #include "support/sending_account.h"
 #include "support/smtp_peers.h"
 #include "support/window_helpers.h"
 #include "support/window_watch.h"
+#include "themes/theme_editor_ids.h"
 #include "themes/theme_file.h"
 #include "themes/theme_record.h"
 #include "text/text_util.h"
@@ -223,7 +225,13 @@ TEST_F(ComposePreviewTest, TheThemeCommandRenewsTheScriptLineAndSelectsTheTextPl
         form->Set(ComposeId::Editor, c.text);
         CurrentTheme.YourThemeScriptFile = c.scriptFile;
         Settings.Name.YourTagLine = "+++ Tag +++";
-        EditComposeTheme(form->window());
+        {
+            // The theme editor it opens is left with Cancel, which puts the theme back.
+            ModalDriver editor(ThemeEditorId::CancelButton,
+                               [](HWND w) { ModalDriver::Click(w, ThemeEditorId::CancelButton); });
+            EditComposeTheme(form->window());
+            EXPECT_TRUE(editor.Seen());
+        }
         EXPECT_EQ(form->Text(ComposeId::Editor), c.after);
         EXPECT_EQ(form->Text(ComposeId::TagLine), "+++ Tag +++");
         CHARRANGE selection{};

@@ -14,9 +14,13 @@
 #include <vector>
 
 #include "base/paths.h"
+#include "base/file_pick.h"
 #include "base/settings.h"
+#include "egrid32pro.h"
 #include "text/text_util.h"
 #include "compose/compose_window.h"
+#include "compose/picture_choice.h"
+#include "compose/picture_insert.h"
 #include "mailbox/current_message.h"
 #include "mailbox/viewer_state.h"
 #include "contacts/address_book_window.h"
@@ -31,11 +35,17 @@
 #include "support/sending_account.h"
 #include "support/box_answers.h"
 #include "support/chromium_page.h"
+#include "support/modal_driver.h"
+#include "support/picture_files.h"
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
+#include "support/window_picture.h"
+#include "themes/theme_apply.h"
+#include "themes/theme_editor_ids.h"
 #include "themes/theme_state.h"
 #include "themes/theme_upgrade.h"
 #include "toolkit/dialog.h"
+#include "toolkit/grid.h"
 #include "toolkit/palette.h"
 #include "toolkit/xpbutton.h"
 
@@ -95,6 +105,9 @@ protected:
                                      GetModuleHandleA(nullptr), nullptr);
     }
     void TearDown() override {
+        SetPicturePicker(nullptr);
+        SetFilePicker(nullptr);
+        SetThemeAppliedFollower(nullptr);
         if (MainWindow) DestroyWindow(MainWindow);
         MainWindow = nullptr;
         testing_support::DeleteTree(folder);
@@ -366,6 +379,173 @@ TEST_F(ComposeSendTest, AReplyArrivesWithItsQuotationInItsBox) {
             EXPECT_FALSE(Contains(part, marker)) << marker << "\n" << part;
     EXPECT_TRUE(Contains(plain, "Shall we meet on Friday?\r\n\r\nThe station at ten.")) << plain;
     EXPECT_FALSE(Contains(plain, "Switch1")) << plain;
+}
+
+// The whole road of composing: the theme picked in the real theme editor, a picture put in with
+// the Picture command and a sound with the WAV chooser, Send Now to a real SMTP server; the
+// message read back by Python's email package and its page shown in a real browser.
+FilePickerOutcome PictureAnswer(HWND, const FilePickerRequest&) {
+    FilePickerOutcome out;
+    out.Selected = 1;
+    out.Path = ProgramFolder + "OM_Data\\OM_Stationery\\dot.bmp";
+    return out;
+}
+FilePicked SoundAnswer(HWND, const FilePick&) { return {1, ProgramFolder + "OM_Data\\OM_Sounds\\chime.wav"}; }
+
+// A short sound of the test's own making: 8-bit mono PCM at 8000 samples a second.
+std::string ChimeWave() {
+    std::string samples;
+    for (int i = 0; i < 800; ++i) samples += static_cast<char>(i % 16 < 8 ? 0x30 : 0xD0);
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+    return "RIFF" + u32(36 + static_cast<uint32_t>(samples.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+           u32(8000) + u32(8000) + u16(1) + u16(8) + "data" + u32(static_cast<uint32_t>(samples.size())) + samples;
+}
+
+TEST_F(ComposeSendTest, AThemePictureAndSoundChosenInTheWindowsReachTheServerAndShowInABrowser) {
+    AiosmtpdServer::Options options;
+    options.fourDigitPort = true;
+    AiosmtpdServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    AddAccount("Test Account", server.Port());
+    CurrentThemeName = "Default";
+    const std::string picture = folder + "OM_Data\\OM_Stationery\\dot.bmp";
+    const COLORREF dotColor = RGB(200, 30, 160);
+    ASSERT_TRUE(WriteBytes(picture, testing_support::BitmapFileBytes(120, 90, dotColor, dotColor)));
+    const std::string chime = ChimeWave();
+    ASSERT_TRUE(WriteBytes(folder + "OM_Data\\OM_Sounds\\chime.wav", chime));
+    SetPicturePicker(PictureAnswer);
+    SetFilePicker(SoundAnswer);
+    // As start-up has it: the compose window follows the theme the editor applies.
+    SetThemeAppliedFollower(RefreshComposeThemeFields);
+    Settings.Colors.MainColor = RGB(0, 0, 0);
+    Settings.Colors.MainBkgColor = RGB(255, 255, 255);
+
+    std::string themeTitle, composeTitle, stationeryShown, textWithPicture, soundShown;
+    bool themeListed = false;
+    BoxAnswers boxes({"OK", "OK", "OK", "OK"});
+    Compose({[&](HWND d) {
+                 SetDlgItemTextA(d, ComposeId::FromName, "Ann Sender");
+                 SetDlgItemTextA(d, ComposeId::FromAddress, "ann@example.org");
+                 SetDlgItemTextA(d, ComposeId::ToName, "Bob Brown");
+                 SetDlgItemTextA(d, ComposeId::ToAddress, "bob@example.org");
+                 SetDlgItemTextA(d, ComposeId::Subject, "From the seaside");
+                 SetDlgItemTextA(d, ComposeId::Server, "Test Account");
+                 HWND editor = GetDlgItem(d, ComposeId::Editor);
+                 SetWindowTextA(editor, "Dear Bob,\r\n\r\nthe waves were high.\r\n");
+                 SendMessageA(editor, EM_SETSEL, 40, 40);
+                 return true;
+             },
+             [&](HWND d) {
+                 // The theme editor: the "Sea Breeze" cell of its theme list clicked, then OK.
+                 ModalDriver driver(ThemeEditorId::ThemeGrid, [&](HWND editor) {
+                     HWND grid = GetDlgItem(editor, ThemeEditorId::ThemeGrid);
+                     for (int row = 1; row <= GridRowCount(grid); ++row) {
+                         if (ansi::Trim(GridGetText(grid, 1, row)) != "Sea Breeze") continue;
+                         themeListed = true;
+                         GridNotifyRecord click{};
+                         click.grid = grid;
+                         click.controlId = ThemeEditorId::ThemeGrid;
+                         click.code = GN_CLICK;
+                         click.column = 1;
+                         click.row = row;
+                         SendMessageA(editor, WM_NOTIFY, ThemeEditorId::ThemeGrid, reinterpret_cast<LPARAM>(&click));
+                     }
+                     char caption[256] = {};
+                     GetWindowTextA(editor, caption, sizeof caption);
+                     themeTitle = caption;
+                     testing_support::SaveWindowPicture(editor, testing_support::TestProgramFolder() + "road-theme-editor.bmp");
+                     ModalDriver::Click(editor, ThemeEditorId::OkButton);
+                 });
+                 SendMessageA(d, WM_COMMAND, MAKEWPARAM(ComposeId::Theme, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(GetDlgItem(d, ComposeId::Theme)));
+                 return true;
+             },
+             [&](HWND d) {
+                 ModalDriver driver(PictureId::Ok, [](HWND w) { ModalDriver::Click(w, PictureId::Ok); });
+                 SendMessageA(d, WM_COMMAND, MAKEWPARAM(ComposeId::Picture, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(GetDlgItem(d, ComposeId::Picture)));
+                 textWithPicture = ControlText(d, ComposeId::Editor);
+                 SendMessageA(d, WM_COMMAND, MAKEWPARAM(ComposeId::WavButton, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(GetDlgItem(d, ComposeId::WavButton)));
+                 soundShown = ControlText(d, ComposeId::WavField);
+                 stationeryShown = ControlText(d, ComposeId::StationeryField);
+                 char caption[256] = {};
+                 GetWindowTextA(d, caption, sizeof caption);
+                 composeTitle = caption;
+                 RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+                 return true;
+             },
+             [&](HWND d) {
+                 testing_support::SaveWindowPicture(d, testing_support::TestProgramFolder() + "road-compose.bmp");
+                 Click(d, ComposeId::SendNow);
+                 return true;
+             },
+             DoneOnceSent(server)});
+
+    EXPECT_TRUE(themeListed) << "the theme list shows the shipped theme";
+    EXPECT_EQ(themeTitle, "Category: Show all - Theme: Sea Breeze");
+    // The clicked cell's name reaches the name box, and OK the theme, in lower case.
+    EXPECT_EQ(CurrentThemeName, "sea breeze");
+    EXPECT_TRUE(Contains(textWithPicture, "<img src=\"" + picture + "\"")) << textWithPicture;
+    EXPECT_EQ(soundShown, "chime.wav");
+    EXPECT_EQ(stationeryShown, "sea breeze.bmp");
+    EXPECT_EQ(composeTitle, ProgramTitle + " - QUICK Message - Theme: Sea Breeze");
+    ASSERT_TRUE(server.WaitForMessage(1));
+
+    // Every part the email package finds; each cid: of the page names one, the sound and the
+    // picture byte for byte.
+    std::string html;
+    std::map<std::string, const AiosmtpdServer::Part*> byId;
+    const std::vector<AiosmtpdServer::Part> parts = server.Parts(1);
+    for (const AiosmtpdServer::Part& p : parts) {
+        if (p.contentType == "text/html") html = p.bytes;
+        if (!p.contentId.empty()) byId[ansi::Trim(ansi::RemoveChars(p.contentId, "<>"))] = &p;
+    }
+    ASSERT_FALSE(html.empty());
+    EXPECT_TRUE(Contains(html, "the waves were high.")) << html;
+    const std::vector<std::string> ids = CidReferences(html);
+    ASSERT_GE(ids.size(), 3u) << html;
+    bool soundSent = false, pictureSent = false;
+    for (const std::string& id : ids) {
+        ASSERT_TRUE(byId.count(id)) << "cid:" << id << " has no part";
+        soundSent = soundSent || byId[id]->bytes == chime;
+        pictureSent = pictureSent || byId[id]->bytes == FileOrMissing(picture);
+    }
+    EXPECT_TRUE(soundSent) << "the chosen sound is the page's sound";
+    EXPECT_TRUE(pictureSent) << "the inserted picture is one of the page's parts";
+    EXPECT_TRUE(Contains(ansi::Lower(html), "background=\"cid:")) << html;
+    EXPECT_FALSE(Contains(html, folder)) << "a local path left in the page";
+
+    // The page in Chromium: the theme's wave crests behind the text and the inserted picture.
+    std::string page = html;
+    int n = 0;
+    for (const auto& [id, part] : byId) {
+        const std::string name = "road" + std::to_string(++n) + (part->contentType == "image/bmp" ? ".bmp" : ".bin");
+        WriteBytes(folder + name, part->bytes);
+        page = ansi::ReplaceAll(page, "cid:" + id, name);
+    }
+    WriteBytes(folder + "road.htm", page);
+    const testing_support::ChromiumRun run =
+        testing_support::ShowInChromium(folder, "road.htm", "roadshot", "composed-road.png");
+    ASSERT_TRUE(run.finished) << run.errors;
+    const std::string shot = FileOrMissing(folder + "roadshot.bmp");
+    ASSERT_GT(shot.size(), 54u) << run.errors;
+    const uint32_t offset = *reinterpret_cast<const uint32_t*>(&shot[10]);
+    const int32_t width = *reinterpret_cast<const int32_t*>(&shot[18]);
+    const int32_t height = *reinterpret_cast<const int32_t*>(&shot[22]);
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    int crest = 0, dot = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(shot.data()) + offset + y * stride + x * 3;
+            crest += RGB(p[2], p[1], p[0]) == RGB(120, 180, 225);
+            dot += RGB(p[2], p[1], p[0]) == dotColor;
+        }
+    EXPECT_GT(crest, 800) << "the theme's stationery";
+    EXPECT_GT(dot, 120 * 90 / 2) << "the inserted picture";
 }
 
 }  // namespace
