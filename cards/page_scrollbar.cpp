@@ -13,6 +13,15 @@ namespace {
 constexpr std::string_view ScrollbarKinds = "TNNNNNNNNNNNNNTTT";
 }
 
+ScrollbarPartColors PartColorsOf(const ScrollbarColorSet& c) {
+    return {c.Arrow, c.Light3D, c.HiLight, c.Face, c.Shadow, c.DarkShadow, c.Track};
+}
+
+void SetPartColors(ScrollbarColorSet& c, const ScrollbarPartColors& p) {
+    c.Arrow = p.Arrow, c.Light3D = p.Light3D, c.HiLight = p.HiLight, c.Face = p.Face;
+    c.Shadow = p.Shadow, c.DarkShadow = p.DarkShadow, c.Track = p.Track;
+}
+
 bool ReadScrollbarLine(std::string_view line, ScrollbarColorSet& c, ScrollbarSpareValues& spares) {
     std::vector<std::string> f;
     if (!ReadRecordLine(line, ScrollbarKinds, f)) return false;

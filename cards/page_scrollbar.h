@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "cards/scrollbar_parts.h"
+
 // Carried from file to file, never interpreted: one storage for the page record and the theme
 // scroll-bar records, so that loading either sets them and saving either writes them.
 struct ScrollbarSpareValues {
@@ -20,6 +22,10 @@ struct ScrollbarColorSet {
     int Arrow = 0, Light3D = 13423316, HiLight = 16777215, Face = 13423316, Shadow = 8684164,
         DarkShadow = 4473412, Track = 14474972;
 };
+
+// The seven part colours of a record, and the record's parts set from seven.
+ScrollbarPartColors PartColorsOf(const ScrollbarColorSet& colors);
+void SetPartColors(ScrollbarColorSet& colors, const ScrollbarPartColors& parts);
 
 // The seventeen-field line: name, Quick, QuickBase, QuickFace, the seven parts, three spare
 // numbers and three spare texts. Reading sets `spares` only for a whole line.

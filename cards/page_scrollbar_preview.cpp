@@ -20,3 +20,30 @@ std::string PageScrollbarPreviewText(int quickFace, int quickBase) {
     for (const std::string& line : lines) out.append(line).append("\r\n");
     return out;
 }
+
+namespace {
+
+// Each of the three channels of a colour number (red in the low byte) as f(channel).
+template <class F>
+int EachChannel(int color, F f) {
+    int out = 0;
+    for (int shift = 0; shift < 24; shift += 8) out |= (f((color >> shift) & 0xFF) & 0xFF) << shift;
+    return out;
+}
+
+int Lighter(int color) { return EachChannel(color, [](int c) { return (c + 255) / 2; }); }
+int Darker(int color, int thirds) { return EachChannel(color, [thirds](int c) { return c * thirds / 3; }); }
+
+}  // namespace
+
+ScrollbarPartColors QuickScrollbarParts(int quickFace, int quickBase) {
+    ScrollbarPartColors p;
+    p.Arrow = 0;
+    p.Light3D = quickFace;
+    p.HiLight = Lighter(quickFace);
+    p.Face = quickFace;
+    p.Shadow = Darker(quickBase, 2);
+    p.DarkShadow = Darker(quickBase, 1);
+    p.Track = Lighter(quickBase);
+    return p;
+}

@@ -37,15 +37,6 @@ struct PageScrollbarState {
 
 PageScrollbarState& StateOf(HWND dlg) { return *WindowState<PageScrollbarState>(dlg); }
 
-ScrollbarPartColors PartsOf(const ScrollbarColorSet& c) {
-    return {c.Arrow, c.Light3D, c.HiLight, c.Face, c.Shadow, c.DarkShadow, c.Track};
-}
-
-void SetParts(ScrollbarColorSet& c, const ScrollbarPartColors& p) {
-    c.Arrow = p.Arrow, c.Light3D = p.Light3D, c.HiLight = p.HiLight, c.Face = p.Face;
-    c.Shadow = p.Shadow, c.DarkShadow = p.DarkShadow, c.Track = p.Track;
-}
-
 void ShowRows(HWND dlg, int first, int end) {
     for (int row = first; row < end; ++row)
         SetDlgItemTextA(dlg, FirstField + row, ColorToHex(PageScrollbarColors.*kRows[row]).c_str());
@@ -95,11 +86,11 @@ void Pick(HWND dlg) {
 void ResetDetailed(HWND dlg) {
     PageScrollbarState& s = StateOf(dlg);
     if (s.ScrollbarResetToggle == 0) {
-        s.saved = PartsOf(PageScrollbarColors);
-        SetParts(PageScrollbarColors, DefaultScrollbarParts);
+        s.saved = PartColorsOf(PageScrollbarColors);
+        SetPartColors(PageScrollbarColors, DefaultScrollbarParts);
         s.ScrollbarResetToggle = 1;
     } else {
-        SetParts(PageScrollbarColors, s.saved);
+        SetPartColors(PageScrollbarColors, s.saved);
         s.ScrollbarResetToggle = 0;
     }
     ShowRows(dlg, 0, PartRows);
@@ -118,7 +109,7 @@ void CopyColors(HWND dlg) {
     const ScrollbarColorSet theme = themeSource ? themeSource() : ScrollbarColorSet{};
     PageScrollbarColors.QuickBase = theme.QuickBase;
     PageScrollbarColors.QuickFace = theme.QuickFace;
-    SetParts(PageScrollbarColors, TextboxScrollbarColors);
+    SetPartColors(PageScrollbarColors, TextboxScrollbarColors);
     ShowRows(dlg, 0, RowCount);
     RedrawSample(dlg);
     ShowPreview(dlg);
@@ -147,7 +138,7 @@ void Cancelled(HWND dlg) {
     PageScrollbarColors.Quick = o.Quick;
     PageScrollbarColors.QuickBase = o.QuickBase;
     PageScrollbarColors.QuickFace = o.QuickFace;
-    SetParts(PageScrollbarColors, PartsOf(o));
+    SetPartColors(PageScrollbarColors, PartColorsOf(o));
     ShowRows(dlg, 0, PartRows);
     RedrawSample(dlg);
     Close(dlg, 0);
@@ -238,7 +229,7 @@ INT_PTR CALLBACK PageScrollbarProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item->CtlID != static_cast<UINT>(Sample)) return FALSE;
-        DrawScrollbarSample(item->hDC, item->rcItem, PartsOf(PageScrollbarColors));
+        DrawScrollbarSample(item->hDC, item->rcItem, PartColorsOf(PageScrollbarColors));
         return TRUE;
     }
     case WM_COMMAND: {

@@ -1,5 +1,7 @@
 #include "cards/scrollbar_sample.h"
 
+#include <algorithm>
+
 namespace {
 
 void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
@@ -20,11 +22,11 @@ void Raised(HDC dc, int left, int top, int right, int bottom, const ScrollbarPar
     Fill(dc, left + 2, top + 2, right - 2, bottom - 2, c.Face);
 }
 
-// Five rows, 1 to 9 pixels wide (up) or 9 to 1 (down), centred at x 24.
-void Arrow(HDC dc, int top, bool up, COLORREF color) {
+// Five rows, 1 to 9 pixels wide (up) or 9 to 1 (down), centred at x `middle`.
+void Arrow(HDC dc, int top, bool up, COLORREF color, int middle = 24) {
     for (int row = 0; row < 5; ++row) {
         const int half = up ? row : 4 - row;
-        Fill(dc, 24 - half, top + row, 25 + half, top + row + 1, color);
+        Fill(dc, middle - half, top + row, middle + 1 + half, top + row + 1, color);
     }
 }
 
@@ -74,4 +76,20 @@ void DrawScrollbarSample(HDC dc, const RECT& area, const ScrollbarPartColors& co
     DeleteObject(pen);
     DeleteObject(font);
     RestoreDC(dc, saved);
+}
+
+void DrawPlainScrollbar(HDC dc, const RECT& bar, const ScrollbarPartColors& colors) {
+    const int width = bar.right - bar.left, height = bar.bottom - bar.top;
+    const int button = std::min(width, height / 3);
+    if (width <= 0 || button <= 0) return;
+    const int top = bar.top, bottom = bar.bottom;
+    const int trackTop = top + button, trackBottom = bottom - button;
+    const int thumbBottom = trackTop + std::max(button, (trackBottom - trackTop) / 3);
+    Fill(dc, bar.left, trackTop, bar.right, trackBottom, colors.Track);
+    Raised(dc, bar.left, top, bar.right, trackTop, colors);
+    Raised(dc, bar.left, trackTop, bar.right, std::min(thumbBottom, trackBottom), colors);
+    Raised(dc, bar.left, trackBottom, bar.right, bottom, colors);
+    const int middle = bar.left + width / 2;
+    Arrow(dc, top + (button - 5) / 2, true, colors.Arrow, middle);
+    Arrow(dc, trackBottom + (button - 5) / 2, false, colors.Arrow, middle);
 }

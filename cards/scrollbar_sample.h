@@ -14,3 +14,8 @@ constexpr ScrollbarPartColors DefaultScrollbarParts{0, 13423316, 16777215, 13423
 // (up) and 107 (down), and the parts' names in red at x 50 from y 16, 11 pixels apart, each
 // with a leader line to its part.
 void DrawScrollbarSample(HDC dc, const RECT& area, const ScrollbarPartColors& colors);
+
+// A plain vertical scroll bar filling `bar`: square arrow buttons at both ends, the thumb in the
+// top third of the track, drawn in the seven part colours (a page's scroll bar where no browser
+// can show the page).
+void DrawPlainScrollbar(HDC dc, const RECT& bar, const ScrollbarPartColors& colors);

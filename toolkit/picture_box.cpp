@@ -119,6 +119,24 @@ const char* PictureBoxClass() {
     return kClass;
 }
 
+IPicture* LoadPictureFile(const std::string& path, SIZE& pixels) {
+    IStream* stream = FileStream(path);
+    if (!stream) return nullptr;
+    IPicture* picture = nullptr;
+    if (FAILED(OleLoadPicture(stream, 0, FALSE, IID_IPicture, reinterpret_cast<void**>(&picture)))) picture = nullptr;
+    stream->Release();
+    if (!picture) return nullptr;
+    OLE_XSIZE_HIMETRIC hx = 0;
+    OLE_YSIZE_HIMETRIC hy = 0;
+    picture->get_Width(&hx);
+    picture->get_Height(&hy);
+    HDC screen = GetDC(nullptr);
+    pixels.cx = MulDiv(hx, GetDeviceCaps(screen, LOGPIXELSX), 2540);
+    pixels.cy = MulDiv(hy, GetDeviceCaps(screen, LOGPIXELSY), 2540);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
 HWND AddPictureBox(HWND dlg, int id, int x, int y, int w, int h, DWORD exStyle) {
     return AddControl(dlg, PictureBoxClass(), "", 0, x, y, w, h, id, exStyle);
 }
@@ -129,22 +147,10 @@ bool SetPictureBoxFile(HWND box, const std::string& path) {
     Release(*d);
     bool ok = path.empty();
     if (!path.empty()) {
-        if (IStream* stream = FileStream(path)) {
-            IPicture* picture = nullptr;
-            if (SUCCEEDED(OleLoadPicture(stream, 0, FALSE, IID_IPicture, reinterpret_cast<void**>(&picture))) && picture) {
-                OLE_XSIZE_HIMETRIC hx = 0;
-                OLE_YSIZE_HIMETRIC hy = 0;
-                picture->get_Width(&hx);
-                picture->get_Height(&hy);
-                HDC screen = GetDC(nullptr);
-                d->pixels.cx = MulDiv(hx, GetDeviceCaps(screen, LOGPIXELSX), 2540);
-                d->pixels.cy = MulDiv(hy, GetDeviceCaps(screen, LOGPIXELSY), 2540);
-                ReleaseDC(nullptr, screen);
-                d->picture = picture;
-                d->path = path;
-                ok = true;
-            }
-            stream->Release();
+        if (IPicture* picture = LoadPictureFile(path, d->pixels)) {
+            d->picture = picture;
+            d->path = path;
+            ok = true;
         }
     }
     InvalidateRect(box, nullptr, TRUE);

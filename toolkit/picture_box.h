@@ -3,6 +3,7 @@
 // loader (BMP, JPEG, GIF, ICO, WMF) and drawn from its top-left corner at its own size, so a
 // larger picture is cut at the box's edges. Where a picture cannot be loaded the box is empty.
 #include <windows.h>
+#include <ocidl.h>
 #include <string>
 
 // The window class, registered on first use; for control tables that build the box themselves.
@@ -16,3 +17,7 @@ bool SetPictureBoxFile(HWND box, const std::string& path);
 std::string PictureBoxFile(HWND box);
 // The picture's size in pixels; {0, 0} when the box is empty.
 SIZE PictureBoxPictureSize(HWND box);
+
+// The picture of the file through the same loader, with its size in screen pixels; null when the
+// file cannot be read or is no picture the loader knows. The caller releases it.
+IPicture* LoadPictureFile(const std::string& path, SIZE& pixels);

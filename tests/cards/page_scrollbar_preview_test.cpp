@@ -18,3 +18,22 @@ TEST(PageScrollbarPreview, TenLinesWithTheQuickColoursRedFirst) {
         "</HTML>\r\n";
     EXPECT_EQ(PageScrollbarPreviewText(0xFF8800, 12632256), expected);
 }
+
+TEST(PageScrollbarPreview, QuickColoursGiveTheDrawnParts) {
+    struct Case {
+        int face, base;
+        ScrollbarPartColors parts;  // arrow, 3D light, highlight, face, shadow, dark shadow, track
+    } cases[] = {
+        // The system's grey scroll bar.
+        {0xC0C0C0, 0xC0C0C0, {0, 0xC0C0C0, 0xDFDFDF, 0xC0C0C0, 0x808080, 0x404040, 0xDFDFDF}},
+        // Face and base kept apart, each channel on its own (red in the low byte).
+        {0x0000FF, 0x300060, {0, 0x0000FF, 0x7F7FFF, 0x0000FF, 0x200040, 0x100020, 0x977FAF}},
+    };
+    for (const Case& c : cases) {
+        const ScrollbarPartColors p = QuickScrollbarParts(c.face, c.base);
+        const int got[] = {p.Arrow, p.Light3D, p.HiLight, p.Face, p.Shadow, p.DarkShadow, p.Track};
+        const int want[] = {c.parts.Arrow, c.parts.Light3D, c.parts.HiLight, c.parts.Face,
+                            c.parts.Shadow, c.parts.DarkShadow, c.parts.Track};
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(got[i], want[i]) << std::hex << c.face << " part " << i;
+    }
+}
