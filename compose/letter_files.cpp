@@ -114,7 +114,7 @@ void LoadLetter(HWND dlg) {
 
     std::string file = chosen;
     bool picture = false;
-    if (IsLetterPackage(chosen)) {
+    if (IsLetterPackage(chosen) && FileExists(chosen)) {
         // Unpacked here, by plain member names only; the user's package is left as it is.
         const std::string folder = FolderWithSlash(AppPaths.PackageTempFolder);
         CreateDirectoryA(folder.c_str(), nullptr);

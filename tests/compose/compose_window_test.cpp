@@ -398,8 +398,11 @@ TEST_F(ComposeWindowTest, AMessageForwardedAsTheOriginalIsLoadedDecoded) {
 
 TEST_F(ComposeWindowTest, ALetterOnTheCommandLineIsUsedOnce) {
     CommandLine = "c:\\letters\\hello.omf";
+    BoxAnswers boxes;  // the letter is not there: its name is reported
     Look([](HWND) {});
     EXPECT_EQ(CommandLine, "");
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts()[0].find("c:\\letters\\hello.omf"), std::string::npos);
 }
 
 TEST_F(ComposeWindowTest, TheThemeScriptIsIncludedWhenItsFileExists) {
