@@ -4,7 +4,3 @@
 
 // These commands are still to come; until then each does nothing, apart from the editor size
 // flag that the window's close keys read.
-void LoadLetterFile(HWND) {}
-void RunWysiwygEditor(HWND) {}
-void EnlargeEditor(HWND dlg) { ComposeOf(dlg).EditorEnlarged = 1; }
-void RestoreEditorSize(HWND dlg) { ComposeOf(dlg).EditorEnlarged = 0; }

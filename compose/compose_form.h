@@ -77,6 +77,7 @@ struct ComposeState {
     HWND window = nullptr;
 
     int EditorEnlarged = 0;       // the editor covers the address area
+    std::vector<int> hiddenWhileEnlarged;  // the controls it hid, shown again at normal size
     int ComposeClosed = 0;        // set by the first close path, which saves the working theme
     std::string ComposeGreeting;        // the greeting line at the top of the text
     std::string ComposeSignatureBlock;  // closing words and signature below it

@@ -7,6 +7,7 @@
 #include "base/safe_write.h"
 #include "base/settings.h"
 #include "text/text_util.h"
+#include "compose/outside_programs.h"
 #include "compose/compose_window.h"
 #include "decode/codecs.h"
 #include "decode/header_fields.h"
@@ -297,6 +298,11 @@ int ChooseForwardMode(HWND owner) {
 void SetForwardingStandIn(void (*standIn)(HWND owner)) { g_forwardingStandIn = standIn; }
 
 int ForwardFromPreview(HWND owner) {
+    // Opened from a compose window's Inbox command: that message is still being written.
+    if (MailboxOpenedFromCompose) {
+        ShowMessage(BusyWritingText, 48, ProgramTitle, owner);
+        return 1;
+    }
     if (g_forwardingStandIn) {
         g_forwardingStandIn(owner);
         return 1;

@@ -9,6 +9,7 @@
 #include "base/safe_write.h"
 #include "base/settings.h"
 #include "compose/compose_window.h"
+#include "compose/outside_programs.h"
 #include "decode/preview_text.h"
 #include "mailbox/current_message.h"
 #include "toolkit/dialog.h"
@@ -105,6 +106,11 @@ void ShowMessageSource() {
 
 void QuickReply() {
     if (PreviewIsBusy()) return;
+    // Opened from a compose window's Inbox command: that message is still being written.
+    if (MailboxOpenedFromCompose) {
+        ShowMessage("You are busy writing another message...", MB_ICONEXCLAMATION, ProgramTitle, Owner());
+        return;
+    }
     // The opener of a server message closes its session; it records the reply mark itself.
     PreviewRequest& request = Request();
     if (request.EndServerSession) request.EndServerSession();

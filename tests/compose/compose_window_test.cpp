@@ -398,8 +398,11 @@ TEST_F(ComposeWindowTest, AMessageForwardedAsTheOriginalIsLoadedDecoded) {
 
 TEST_F(ComposeWindowTest, ALetterOnTheCommandLineIsUsedOnce) {
     CommandLine = "c:\\letters\\hello.omf";
+    BoxAnswers boxes;  // the letter is not there: its name is reported
     Look([](HWND) {});
     EXPECT_EQ(CommandLine, "");
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts()[0].find("c:\\letters\\hello.omf"), std::string::npos);
 }
 
 TEST_F(ComposeWindowTest, TheThemeScriptIsIncludedWhenItsFileExists) {
@@ -1127,6 +1130,55 @@ TEST_F(ComposeWindowTest, NumberedViewStaysOffForABlankTextAndCtrlNSwitchesItBac
                  EXPECT_EQ(ComposeOf(d).LineNumberedView, 0);
                  EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, ComposeId::Editor)));
                  EXPECT_EQ(ClientRectOf(d, ComposeId::Editor).top, 208);
+                 Click(d, ComposeId::Done);
+             }});
+}
+
+TEST_F(ComposeWindowTest, SizeFullCoversTheAddressAreaAndSizeNormalOrEscapeGivesBackTheLayout) {
+    const int W = ClientWidth(), H = ClientHeight();
+    const ComposeBox normal = ComposeBoxOf(ComposeControlBoxes({W, H, false, false}), ComposeId::Editor);
+    const int covered[] = {ComposeId::FromLabel, ComposeId::ToAddress, ComposeId::Subject, ComposeId::Attachments,
+                           ComposeId::AddressBook, ComposeId::Done, ComposeId::WavButton, ComposeId::Info,
+                           ComposeId::LogCheck, ComposeId::WavField};
+    auto expectEnlarged = [&](HWND d) {
+        EXPECT_EQ(ComposeOf(d).EditorEnlarged, 1);
+        const RECT e = ClientRectOf(d, ComposeId::Editor);
+        EXPECT_EQ((std::vector<long>{e.left, e.top, e.right - e.left, e.bottom - e.top}),
+                  (std::vector<long>{normal.x, 36, normal.w, normal.h + 176}));
+        for (int id = ComposeId::Align; id <= ComposeId::Calendar; ++id)
+            if (GetDlgItem(d, id)) EXPECT_EQ(ClientRectOf(d, id).top, 10) << id;
+        for (int id : covered) EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, id))) << id;
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, ComposeId::DefaultPhoto)));
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, ComposeId::SmallTheme)));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, ComposeId::Enlarge)));
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, ComposeId::NormalSize)));
+    };
+    auto expectNormal = [&](HWND d) {
+        EXPECT_EQ(ComposeOf(d).EditorEnlarged, 0);
+        ExpectLaidOut(d, W, H, false, false);
+        for (int id : covered) EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, id))) << id;
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, ComposeId::DefaultPhoto)));
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, ComposeId::Clock)));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, ComposeId::SmallTheme)));
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, ComposeId::Enlarge)));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, ComposeId::NormalSize)));
+    };
+    Compose({[](HWND d) { Click(d, ComposeId::Enlarge); },
+             [&](HWND d) {
+                 expectEnlarged(d);
+                 Click(d, ComposeId::NormalSize);
+             },
+             [&](HWND d) {
+                 expectNormal(d);
+                 Click(d, ComposeId::Enlarge);
+             },
+             [&](HWND d) {
+                 expectEnlarged(d);
+                 Key(d, ComposeId::Editor, VK_ESCAPE);  // only back to normal size
+             },
+             [&](HWND d) {
+                 EXPECT_TRUE(IsWindow(d));
+                 expectNormal(d);
                  Click(d, ComposeId::Done);
              }});
 }

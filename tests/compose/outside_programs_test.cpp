@@ -2,10 +2,15 @@
 #include <richedit.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "accessories/run_dialog.h"
 #include "accessories/text_checksum.h"
+#include "base/shell.h"
+#include "egrid32pro.h"
+#include "support/dialog_fixture.h"
 #include "base/file_pick.h"
 #include "base/paths.h"
 #include "base/settings.h"
@@ -50,7 +55,7 @@ void FakeInbox(HWND) {
 
 }  // namespace
 
-TEST(ComposeScriptCheck, AnUnchangedViewAsksNothingAndNoKeepsTheText) {
+TEST(ComposeScriptCheck, AnUnchangedViewAsksNothingNoKeepsTheTextAndYesTakesTheLines) {
     const std::string numbered = NumberedViewText("Hello\r\n[note]  kept");
     struct Case {
         std::string view;
@@ -59,6 +64,8 @@ TEST(ComposeScriptCheck, AnUnchangedViewAsksNothingAndNoKeepsTheText) {
     } cases[] = {
         {numbered, nullptr, "original"},
         {numbered + "x", "No", "original"},
+        // Yes: the number prefixes at line starts go, "[note]  " and one inside a line stay.
+        {"[   1]  Hello\r\n[  12]  [note]  kept [3]  here", "Yes", "Hello\r\n[note]  kept [3]  here"},
     };
     for (const Case& c : cases) {
         ComposeFormStandIn form;
@@ -129,5 +136,39 @@ TEST(ComposeImport, TheFileIsPastedAtTheCaretUnlessItIsAProgram) {
     }
     SetFilePicker(nullptr);
     Settings.Name.YourImportName.clear();
+    testing_support::DeleteTree(folder);
+}
+
+TEST(ComposeOutsidePrograms, ARunCancelledOrBlankOpensNothing) {
+    testdlg::InitToolkit();
+    ASSERT_NE(0, REGISTEREGPCLASS("EGRID32"));
+    const std::string folder = testing_support::NewTempFolderPath("omrun");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    AppPaths.RunListPath = folder + "om_progs.dat";
+    static int opened = 0;
+    opened = 0;
+    SetShellOpenPreparation([] { ++opened; });
+    // A blank command is refused by the dialog itself ("Oops..."), which stays open until cancelled.
+    BoxAnswers boxes({"OK"});
+    const std::function<void(HWND)> ways[] = {
+        [](HWND w) { ModalDriver::Click(w, RunDialogId::Cancel); },
+        [](HWND w) { testing_support::PressKey(GetDlgItem(w, RunDialogId::Command), VK_ESCAPE); },
+        [&boxes](HWND w) {
+            SendMessageA(GetDlgItem(w, RunDialogId::Command), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("   "));
+            ModalDriver::Click(w, RunDialogId::Run);
+            testing_support::WaitUntil([&] { return !boxes.Texts().empty(); }, 10000);
+            ModalDriver::Click(w, RunDialogId::Cancel);
+        },
+    };
+    for (const auto& way : ways) {
+        ComposeFormStandIn form;
+        ModalDriver driver(RunDialogId::Grid, way);
+        RunProgramCommand(form.window());
+        EXPECT_TRUE(driver.Seen());
+        EXPECT_EQ(GetWindowLongA(form.window(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    }
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"First select a command from the list, please."});
+    EXPECT_EQ(opened, 0);
+    SetShellOpenPreparation(nullptr);
     testing_support::DeleteTree(folder);
 }

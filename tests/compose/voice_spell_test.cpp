@@ -151,3 +151,49 @@ TEST_F(SpellingTest, WholePagesBlankTextsAndUnchangedTextsAreSaid) {
         EXPECT_EQ(form.Text(ComposeId::Editor), c.text);
     }
 }
+
+// Without its sound folder the recording cannot be saved: the message's sound stays as it was.
+TEST_F(ComposeToolsTest, ARecordingBecomesTheSoundOnlyWhenItsFileExists) {
+    struct Case {
+        const char* what;
+        const char* firstAnswer;
+        bool soundFolder;
+        bool stored;
+        size_t boxes;
+    } cases[] = {
+        {"cancelled before recording", "Cancel", true, false, 1},
+        {"saved into the sound folder", "OK", true, true, 3},
+        {"no folder to save into", "OK", false, false, 3},
+    };
+    for (const Case& c : cases) {
+        testing_support::DeleteTree(folder + "om_Data");
+        CreateDirectoryA((folder + "om_Data").c_str(), nullptr);
+        if (c.soundFolder) CreateDirectoryA((folder + "om_Data\\om_Sounds").c_str(), nullptr);
+        form.Set(ComposeId::WavField, "old.wav");
+        CurrentTheme.YourWAV = "old.wav";
+        Settings.Folders.Wav = "old.wav";
+        std::vector<std::string> texts;
+        {
+            BoxAnswers boxes({c.firstAnswer, "OK", "OK"});
+            RecordVoiceMessage(form.window());
+            texts = Flat(boxes.Texts());
+        }
+        ASSERT_EQ(texts.size(), c.boxes) << c.what;
+        EXPECT_EQ(texts[0], "Click OK to start recording...") << c.what;
+        const std::string wav = form.Text(ComposeId::WavField);
+        if (c.stored) {
+            EXPECT_TRUE(ansi::StartsWithNoCase(wav, folder + "om_Data\\om_Sounds\\")) << wav;
+            EXPECT_TRUE(ansi::EndsWithNoCase(wav, ".wav")) << wav;
+            EXPECT_TRUE(testing_support::PathExists(wav)) << wav;
+            EXPECT_EQ(texts[2].rfind("The .WAV file is created.", 0), 0u) << texts[2];
+        } else {
+            EXPECT_EQ(wav, "old.wav") << c.what;
+            if (c.boxes == 3) {
+                EXPECT_EQ(texts[1], "Speak now. Click OK to stop...");
+                EXPECT_EQ(texts[2].rfind("Unable to create the .WAV file", 0), 0u) << texts[2];
+            }
+        }
+        EXPECT_EQ(CurrentTheme.YourWAV, wav) << c.what;
+        EXPECT_EQ(Settings.Folders.Wav, wav) << c.what;
+    }
+}

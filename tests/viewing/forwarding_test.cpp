@@ -13,6 +13,7 @@
 #include "send/outgoing_message.h"
 #include "send/themed_html.h"
 #include "support/compose_form_fixture.h"
+#include "compose/outside_programs.h"
 #include "support/box_answers.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
@@ -432,12 +433,14 @@ TEST_F(Forwarding, AnOpenComposeWindowOrABusyPreviewStopsIt) {
         int result;
         size_t boxes;
         bool chooser;
+        int fromCompose;  // the mailbox window runs from a compose window's Inbox command
     };
     const Case cases[] = {
-        {"compose window open", true, false, 0, 1, 1, false},
-        {"compose window open and preview busy", true, false, 1, 1, 1, false},
-        {"preview busy", false, false, 1, 0, 0, false},
-        {"compose window closed", true, true, 0, 1, 0, true},
+        {"compose window open", true, false, 0, 1, 1, false, 0},
+        {"compose window open and preview busy", true, false, 1, 1, 1, false, 0},
+        {"preview busy", false, false, 1, 0, 0, false, 0},
+        {"compose window closed", true, true, 0, 1, 0, true, 0},
+        {"mailbox opened from the compose window", false, false, 0, 1, 1, false, 1},
     };
     for (const Case& c : cases) {
         std::vector<std::string> shown;
@@ -452,7 +455,9 @@ TEST_F(Forwarding, AnOpenComposeWindowOrABusyPreviewStopsIt) {
                 if (c.composeOpen) compose = std::make_unique<testing_support::ComposeFormStandIn>();
                 if (c.composeGone) DestroyWindow(compose->window());
                 PreviewBusy = c.previewBusy;
+                MailboxOpenedFromCompose = c.fromCompose;
                 result = ForwardFromPreview(dlg);
+                MailboxOpenedFromCompose = 0;
                 PreviewBusy = 0;
             }
             chooserSeen = chooser.Seen();

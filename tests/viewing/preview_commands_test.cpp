@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "mailbox/index_file.h"
 #include "send/outgoing_message.h"
+#include "compose/outside_programs.h"
 #include "support/box_answers.h"
 #include "viewing/attached_folder.h"
 #include "viewing/message_saving.h"
@@ -287,6 +288,27 @@ TEST_F(PreviewTest, QuickReplyQuotesTheTextWithoutTheNoteAndLeavesTheReplyMarkTo
         Command(d, PreviewId::Done);
     });
     EXPECT_EQ(outcome.AnsweredFlag, 1);
+
+    // From a compose window's Inbox command: refused over the preview window, nothing opened.
+    static int openings;
+    openings = 0;
+    SetComposeWindowStandIn([](HWND, const ComposeOpening&) {
+        ++openings;
+        return ComposeOutcome{};
+    });
+    std::vector<std::string> told;
+    {
+        BoxAnswers boxes({"OK"});
+        MailboxOpenedFromCompose = 1;
+        Preview([](HWND d) {
+            testing_support::PressKey(GetDlgItem(d, PreviewId::Text), VK_F3);
+            Command(d, PreviewId::Done);
+        });
+        MailboxOpenedFromCompose = 0;
+        told = boxes.Texts();
+    }
+    EXPECT_EQ(told, std::vector<std::string>{"You are busy writing another message..."});
+    EXPECT_EQ(openings, 0);
 }
 
 TEST_F(PreviewTest, PrintGoesToThePrinterChoiceUnlessBusy) {
