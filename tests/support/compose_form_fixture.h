@@ -10,6 +10,7 @@
 #include "compose/compose_form.h"
 #include "compose/compose_window.h"
 #include "toolkit/dialog.h"
+#include "toolkit/xpbutton.h"
 
 namespace testing_support {
 
@@ -18,6 +19,7 @@ public:
     explicit ComposeFormStandIn(const ComposeOpening& opening = {}) {
         static HMODULE richEdit = LoadLibraryA("riched32.dll");
         (void)richEdit;
+        RegisterXPButtonClass();  // as at the program's start: its boxes' buttons are XP buttons
         state_.opening = opening;
         WindowShape shape;
         shape.frame = {"compose", 10, 10, 800, 600, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0};
