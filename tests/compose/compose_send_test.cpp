@@ -71,6 +71,42 @@ std::vector<std::string> CidReferences(const std::string& page) {
     return ids;
 }
 
+// The received page shown in Chromium with its cid: references turned into the parts saved
+// beside it (files named after `prefix`), the screenshot copied as `buildCopy`: how many pixels
+// show each of `colours`. Empty when the browser gave no screenshot.
+std::vector<int> ReceivedPageColours(const std::string& folder, const std::string& html,
+                                     const std::map<std::string, const AiosmtpdServer::Part*>& byId,
+                                     const std::string& prefix, const std::string& buildCopy,
+                                     const std::vector<COLORREF>& colours) {
+    std::string page = html;
+    int n = 0;
+    for (const auto& [id, part] : byId) {
+        const std::string name = prefix + std::to_string(++n) + (part->contentType == "image/bmp" ? ".bmp" : ".bin");
+        WriteBytes(folder + name, part->bytes);
+        page = ansi::ReplaceAll(page, "cid:" + id, name);
+    }
+    WriteBytes(folder + prefix + ".htm", page);
+    const testing_support::ChromiumRun run =
+        testing_support::ShowInChromium(folder, prefix + ".htm", prefix + "shot", buildCopy);
+    EXPECT_TRUE(run.finished) << run.errors;
+    const std::string shot = FileOrMissing(folder + prefix + "shot.bmp");
+    EXPECT_GT(shot.size(), 54u) << run.errors;
+    if (shot.size() <= 54) return {};
+    // A 24-bit bottom-up bitmap: rows padded to four bytes.
+    const uint32_t offset = *reinterpret_cast<const uint32_t*>(&shot[10]);
+    const int32_t width = *reinterpret_cast<const int32_t*>(&shot[18]);
+    const int32_t height = *reinterpret_cast<const int32_t*>(&shot[22]);
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    if (width <= 0 || height <= 0 || offset + stride * height > shot.size()) return {};
+    std::vector<int> counts(colours.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(shot.data()) + offset + y * stride + x * 3;
+            for (size_t c = 0; c < colours.size(); ++c) counts[c] += RGB(p[2], p[1], p[0]) == colours[c];
+        }
+    return counts;
+}
+
 class ComposeSendTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -209,34 +245,12 @@ TEST_F(ComposeSendTest, ANewMessageInAShippedThemeReachesTheServerWholeAndShowsI
     EXPECT_TRUE(Contains(ansi::Lower(html), "bgsound")) << html;
     EXPECT_FALSE(Contains(html, folder)) << "a local path left in the page";
 
-    // The page in a real browser, its cid: references turned into the saved parts.
-    std::string page = html;
-    int n = 0;
-    for (const auto& [id, part] : byId) {
-        const std::string name = "part" + std::to_string(++n) + (part->contentType == "image/bmp" ? ".bmp" : ".bin");
-        WriteBytes(folder + name, part->bytes);
-        page = ansi::ReplaceAll(page, "cid:" + id, name);
-    }
-    WriteBytes(folder + "received.htm", page);
-    const testing_support::ChromiumRun run =
-        testing_support::ShowInChromium(folder, "received.htm", "shot", "composed-message.png");
-    ASSERT_TRUE(run.finished) << run.errors;
-    const std::string shot = FileOrMissing(folder + "shot.bmp");
-    ASSERT_GT(shot.size(), 54u) << run.errors;
-    // The sea stationery's wave crests show behind the text.
-    const uint32_t offset = *reinterpret_cast<const uint32_t*>(&shot[10]);
-    const int32_t width = *reinterpret_cast<const int32_t*>(&shot[18]);
-    const int32_t height = *reinterpret_cast<const int32_t*>(&shot[22]);
-    ASSERT_GT(width, 0);
-    ASSERT_GT(height, 0);
-    const size_t row = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-    int crest = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = reinterpret_cast<const unsigned char*>(shot.data()) + offset + y * row + x * 3;
-            crest += RGB(p[2], p[1], p[0]) == RGB(120, 180, 225);
-        }
-    EXPECT_GT(crest, 800);
+    // The page in a real browser, its cid: references turned into the saved parts; the sea
+    // stationery's wave crests show behind the text.
+    const std::vector<int> counts =
+        ReceivedPageColours(folder, html, byId, "part", "composed-message.png", {RGB(120, 180, 225)});
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_GT(counts[0], 800);
 }
 
 // The whole road of a contact: the address button opens the real address book, the contact is
@@ -518,34 +532,11 @@ TEST_F(ComposeSendTest, AThemePictureAndSoundChosenInTheWindowsReachTheServerAnd
     EXPECT_FALSE(Contains(html, folder)) << "a local path left in the page";
 
     // The page in Chromium: the theme's wave crests behind the text and the inserted picture.
-    std::string page = html;
-    int n = 0;
-    for (const auto& [id, part] : byId) {
-        const std::string name = "road" + std::to_string(++n) + (part->contentType == "image/bmp" ? ".bmp" : ".bin");
-        WriteBytes(folder + name, part->bytes);
-        page = ansi::ReplaceAll(page, "cid:" + id, name);
-    }
-    WriteBytes(folder + "road.htm", page);
-    const testing_support::ChromiumRun run =
-        testing_support::ShowInChromium(folder, "road.htm", "roadshot", "composed-road.png");
-    ASSERT_TRUE(run.finished) << run.errors;
-    const std::string shot = FileOrMissing(folder + "roadshot.bmp");
-    ASSERT_GT(shot.size(), 54u) << run.errors;
-    const uint32_t offset = *reinterpret_cast<const uint32_t*>(&shot[10]);
-    const int32_t width = *reinterpret_cast<const int32_t*>(&shot[18]);
-    const int32_t height = *reinterpret_cast<const int32_t*>(&shot[22]);
-    ASSERT_GT(width, 0);
-    ASSERT_GT(height, 0);
-    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-    int crest = 0, dot = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = reinterpret_cast<const unsigned char*>(shot.data()) + offset + y * stride + x * 3;
-            crest += RGB(p[2], p[1], p[0]) == RGB(120, 180, 225);
-            dot += RGB(p[2], p[1], p[0]) == dotColor;
-        }
-    EXPECT_GT(crest, 800) << "the theme's stationery";
-    EXPECT_GT(dot, 120 * 90 / 2) << "the inserted picture";
+    const std::vector<int> counts =
+        ReceivedPageColours(folder, html, byId, "road", "composed-road.png", {RGB(120, 180, 225), dotColor});
+    ASSERT_EQ(counts.size(), 2u);
+    EXPECT_GT(counts[0], 800) << "the theme's stationery";
+    EXPECT_GT(counts[1], 120 * 90 / 2) << "the inserted picture";
 }
 
 }  // namespace
