@@ -85,8 +85,22 @@ void RoundTrip(HWND dlg) {
     ShowWindow(dlg, SW_HIDE);
     PumpMessages(5);
     const std::string program = ShortPathName(AppPaths.WysiwygEditorPath);
-    ShellExecuteA(nullptr, "open", program.c_str(), "om.htm\xFF", folder.c_str(), SW_RESTORE);
-    Sleep(2000);
+    SHELLEXECUTEINFOA run{};
+    run.cbSize = sizeof run;
+    run.fMask = SEE_MASK_NOCLOSEPROCESS;
+    run.lpVerb = "open";
+    run.lpFile = program.c_str();
+    run.lpParameters = "om.htm\xFF";
+    run.lpDirectory = folder.c_str();
+    run.nShow = SW_RESTORE;
+    // The editor's process is waited for: on a busy machine its window can come up after any
+    // fixed wait, and the message would show again under it.
+    if (ShellExecuteExA(&run) && run.hProcess) {
+        WaitForSingleObject(run.hProcess, INFINITE);
+        CloseHandle(run.hProcess);
+    } else {
+        Sleep(2000);
+    }
     while (WysiwygWindowOpen()) Sleep(1000);
     ShowWindow(dlg, SW_SHOW);
     PumpMessages(5);
