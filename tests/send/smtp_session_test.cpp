@@ -253,6 +253,80 @@ TEST(SmtpSession, LongCramChallengeAndSlowMultiLineReplies) {
     for (const std::string& line : events.log) EXPECT_EQ(line.find(answer), std::string::npos);
 }
 
+// The replies to EHLO and HELO are read line by line as they arrive: however the server cuts
+// them into packets, and however long it pauses between them, the dialogue and its log stay the
+// same as when each reply comes in one piece.
+TEST(SmtpSession, GreetingRepliesCutIntoPiecesGiveTheSameDialogue) {
+    const SmtpStep pause = {SmtpStep::Pause, "", 300};
+    const SmtpStep longPause = {SmtpStep::Pause, "", 1500};  // longer than any fixed wait would be
+    const std::vector<SmtpStep> tail =
+        Join({{Expect("AUTH LOGIN"), Reply("334 VXNlcm5hbWU6\r\n"), Expect("dGVzdGVy"), Reply("334 UGFzc3dvcmQ6\r\n"),
+               Expect(Base64Encode(Password)), Reply("235 ok\r\n")},
+              Envelope,
+              {{SmtpStep::ReadData, ""}, Reply("250 queued\r\n"), Expect("QUIT"), Reply("221 bye\r\n")}});
+    const std::vector<SmtpStep> heloTail =
+        Join({Envelope, {{SmtpStep::ReadData, ""}, Reply("250 queued\r\n"), Expect("QUIT"), Reply("221 bye\r\n")}});
+    const std::vector<SmtpStep> refusal = {Accept(), Reply("220 ready\r\n"), Expect("EHLO testhost")};
+    const std::vector<SmtpStep> again = {Expect("QUIT"), Reply("221 bye\r\n"), Drop(),
+                                         Accept(), Reply("220 again\r\n"), Expect("HELO testhost")};
+    struct Case {
+        const char* name;
+        bool authenticate;
+        std::vector<SmtpStep> greeting;  // from the connection to the end of the reply that is taken
+        bool helo;                       // HELO is what the server takes
+        std::vector<std::string> replyLog;  // the taken reply's lines in the log, whole
+    } cases[] = {
+        {"multi-line EHLO reply in one piece", true,
+         {Accept(), Reply("220 ready\r\n"), Expect("EHLO testhost"),
+          Reply("250-hi\r\n250-PIPELINING\r\n250 AUTH LOGIN\r\n")},
+         false, {"Server reply .. 250-hi", "Server reply .. 250-PIPELINING", "Server reply .. 250 AUTH LOGIN"}},
+        {"a line a packet, pauses between", true,
+         {Accept(), Reply("220 ready\r\n"), Expect("EHLO testhost"), Reply("250-hi\r\n"), pause,
+          Reply("250-PIPELINING\r\n"), longPause, Reply("250 AUTH LOGIN\r\n")},
+         false, {"Server reply .. 250-hi", "Server reply .. 250-PIPELINING", "Server reply .. 250 AUTH LOGIN"}},
+        {"lines cut inside, and between CR and LF", true,
+         {Accept(), Reply("220 ready\r\n"), Expect("EHLO testhost"), Reply("25"), pause, Reply("0-hi\r"), pause,
+          Reply("\n250-PIPE"), pause, Reply("LINING\r\n250"), pause, Reply(" AUTH LOGIN\r"), pause, Reply("\n")},
+         false, {"Server reply .. 250-hi", "Server reply .. 250-PIPELINING", "Server reply .. 250 AUTH LOGIN"}},
+        {"HELO answered in pieces after a long pause", false,
+         {Accept(), Reply("220 ready\r\n"), Expect("HELO testhost"), longPause, Reply("250 h"), pause,
+          Reply("i\r\n")},
+         true, {"Server reply .. 250 hi"}},
+        {"EHLO refused slowly, HELO answered in pieces", true,
+         Join({refusal, {Reply("500-unknown\r\n"), pause, Reply("500 command\r\n")}, again,
+               {Reply("25"), pause, Reply("0 hi\r\n")}}),
+         true,
+         {"Server reply .. 500-unknown", "Server reply .. 500 command", "02S) 221 bye", "02-> GOTO TryHELO",
+          "Server reply .. 220 again", "Greeting ...... HELO testhost", "Server reply .. 250 hi"}},
+    };
+    // The log from the taken greeting on, of the first case that greets with EHLO and with HELO.
+    std::vector<std::string> wholeReplyLog[2];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedSmtpServer server(Join({c.greeting, c.helo ? heloTail : tail}));
+        SmtpSocketChannel channel("127.0.0.1", server.Port(), 5000);
+        RecordingEvents events;
+        SmtpSessionSettings settings = TestSettings(server.Port());
+        settings.authenticate = c.authenticate;
+        SmtpSessionResult r = RunSmtpSession(channel, settings, events);
+        ASSERT_TRUE(server.Wait(20000));
+        EXPECT_EQ(server.Mismatch(), "");
+        EXPECT_EQ(r.outcome, SmtpOutcome::Sent);
+        EXPECT_EQ(r.finalReply, "250 queued");
+        const auto& log = events.log;
+        EXPECT_NE(std::search(log.begin(), log.end(), c.replyLog.begin(), c.replyLog.end()), log.end())
+            << ::testing::PrintToString(log);
+        EXPECT_EQ(r.method, c.helo ? SmtpAuthNone : SmtpAuthLogin);
+        const std::string greeting = c.helo ? "Greeting ...... HELO testhost" : "Greeting ...... EHLO testhost";
+        const auto taken = std::find(log.rbegin(), log.rend(), greeting);
+        ASSERT_NE(taken, log.rend());
+        const std::vector<std::string> fromTaken(taken.base() - 1, log.end());
+        std::vector<std::string>& first = wholeReplyLog[c.helo ? 1 : 0];
+        if (first.empty()) first = fromTaken;
+        EXPECT_EQ(fromTaken, first);
+    }
+}
+
 TEST(SmtpSession, AccountWithoutAuthenticationGreetsWithHeloAndNeverLogsIn) {
     ScriptedSmtpServer server(Join({{Accept(), Reply("220 ready\r\n"), Expect("HELO testhost"), Reply("250 hi\r\n")},
                                     Envelope,
