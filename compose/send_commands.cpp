@@ -231,10 +231,7 @@ SendEnd SendFromForm(HWND dlg) {
     const int dontAsk = Settings.Font.SendDontAsk;
     Settings.Font.SendDontAsk = 0;
     const std::string text = M.Body;
-    if (BuildIntoBody(dlg, BuildSendNow)) {
-        Sleep(200);
-        if (SmtpSendMessage(BuildSendNow, "", dlg) == 1) end = SendEnd::Sent;
-    }
+    if (BuildIntoBody(dlg, BuildSendNow) && SmtpSendMessage(BuildSendNow, "", dlg) == 1) end = SendEnd::Sent;
     M.Body = text;
     Settings.Font.SendDontAsk = dontAsk;
     FocusEditor(dlg);
@@ -251,10 +248,8 @@ void ComposeSendNow(HWND dlg) {
         return;
     }
     state.SendNowBusy = 1;
-    if (state.EditorEnlarged) {
-        RestoreEditorSize(dlg);
-        Sleep(100);
-    }
+    // The restore repaints the window itself before the send goes on.
+    if (state.EditorEnlarged) RestoreEditorSize(dlg);
     M.Body = ComposeFieldText(dlg, ComposeId::Editor);
     const std::string savedText = M.Body;
     if (!CheckHtmlStructure(dlg)) {
