@@ -18,6 +18,7 @@
 #include "receive/accounts.h"
 #include "send/outbox_envelope.h"
 #include "send/outgoing_message.h"
+#include "send/smtp_session.h"
 #include "support/sending_account.h"
 #include "support/box_answers.h"
 #include "support/modal_driver.h"
@@ -247,6 +248,15 @@ int main(int argc, char** argv) {
                 "in %d fills (%.2f ms a fill)\n",
                 Messages, oml, oml / Messages, g_batch.OutboxRefillMs, g_batch.OutboxRefills,
                 g_batch.OutboxRefills ? g_batch.OutboxRefillMs / g_batch.OutboxRefills : 0.0);
+    const SmtpSendTimes& t = SmtpSendTimesTotal;
+    if (t.sends > 0) {
+        const double n = t.sends;
+        const double inside = t.prepareMs + t.windowMs + t.accountMs + t.dialogueMs + t.messageMs + t.endMs;
+        std::printf("  a message: preparing %.2f ms, progress window %.2f, account %.2f, connection and commands "
+                    "%.2f, MIME message %.2f, log and end %.2f; outside the sender (outbox file, list) %.2f\n",
+                    t.prepareMs / n, t.windowMs / n, t.accountMs / n, t.dialogueMs / n, t.messageMs / n,
+                    t.endMs / n, (oml - g_batch.OutboxRefillMs - inside) / n);
+    }
     std::fflush(stdout);
 
     const double msmtp = SendWithMsmtp(forProgram, forMsmtp.Port());

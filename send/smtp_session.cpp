@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 
 #include "base/paths.h"
@@ -489,7 +490,20 @@ std::string SmtpErrorBoxText(const std::string& checkpoint, const std::string& e
 
 // ---- The whole send --------------------------------------------------------------------------
 
+SmtpSendTimes SmtpSendTimesTotal;
+
 namespace {
+
+// Milliseconds since the last call, for the send's time figures.
+struct Lap {
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    double operator()() {
+        const auto now = std::chrono::steady_clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+        return ms;
+    }
+};
 
 std::string WithoutQuotes(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
@@ -521,7 +535,16 @@ struct SendEvents : SmtpSessionEvents {
     bool BeforeConnect(bool retry) override { return !ssl || SetUpSmtpTunnel(*account, owner); }
     int writes = 0;  // a further transaction writes the message again, but not its copy
 
+    double messageMs = 0;
+
     bool WriteMessage(SmtpLineSink& connection, bool groupRecipients, std::string& failure) override {
+        Lap lap;
+        const bool written = Write(connection, groupRecipients, failure);
+        messageMs += lap();
+        return written;
+    }
+
+    bool Write(SmtpLineSink& connection, bool groupRecipients, std::string& failure) {
         const bool first = writes++ == 0;
         if (saveCopy && first) {
             SYSTEMTIME now;
@@ -556,6 +579,8 @@ struct SendEvents : SmtpSessionEvents {
 
 int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner, const SmtpSendRequest& request) {
     OutgoingMessageRecord& m = OutgoingMessage;
+    Lap lap;
+    SmtpSendTimes times;
 
     // Preparation.
     m.YourAddress = ansi::Lower(m.YourAddress);
@@ -593,7 +618,9 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner, con
     }
     if (sendMode != 4 && sendMode != 6) return 0;
 
+    times.prepareMs = lap();
     OpenSendProgress(owner, sendMode, estimatedSize);
+    times.windowMs = lap();
     const bool logging = sendMode == 4 && m.LogReplies != 0;
 
     MimeMessageInput mime;
@@ -701,8 +728,11 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner, con
     events.mime = &mime;
     events.saveCopy = Settings.Font.SaveToSentFolder != 0;
     events.subject = m.Subject;
+    times.accountMs = lap();
     SmtpSessionResult result = RunSmtpSession(channel, settings, events);
     SecureZeroMemory(settings.password.data(), settings.password.size());
+    times.messageMs = events.messageMs;
+    times.dialogueMs = lap() - events.messageMs;
 
     switch (result.outcome) {
     case SmtpOutcome::Aborted:
@@ -726,8 +756,19 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner, con
         break;
     }
     const int64_t logSize = SendLogOpen() ? CloseSendLog() : 0;
+    times.endMs = lap();
     CloseSendProgress();
+    times.windowMs += lap();
     RemoveSmtpTunnel();
     ShowSendOutcome(result.replyCode, result.finalReply, logSize, logging, request.OutboxBatchSending, owner, owner);
+    times.endMs += lap();
+    SmtpSendTimes& total = SmtpSendTimesTotal;
+    ++total.sends;
+    total.prepareMs += times.prepareMs;
+    total.windowMs += times.windowMs;
+    total.accountMs += times.accountMs;
+    total.dialogueMs += times.dialogueMs;
+    total.messageMs += times.messageMs;
+    total.endMs += times.endMs;
     return result.outcome == SmtpOutcome::Sent ? 1 : 0;
 }

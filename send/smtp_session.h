@@ -19,6 +19,19 @@ struct SmtpSendRequest {
     bool OutboxBatchSending = false;
 };
 
+// Where the sends of this run spent their time, in milliseconds, added up over every SendMode 4
+// send; the benchmark prints it a message.
+struct SmtpSendTimes {
+    int sends = 0;
+    double prepareMs = 0;   // from the call to the progress window: the message's fields and files
+    double windowMs = 0;    // opening and closing the progress window
+    double accountMs = 0;   // finding the account, the local host name, the password
+    double dialogueMs = 0;  // connecting and the SMTP commands, without the message itself
+    double messageMs = 0;   // building the MIME message into the connection
+    double endMs = 0;       // the log, the tunnel and the closing question
+};
+extern SmtpSendTimes SmtpSendTimesTotal;
+
 // SendMode 3 confirms a message for the outbox, 4 sends it now, 6 writes it as an .eml file to
 // `outputPath`. Returns 1 when confirmed, sent (the server accepted the end of the data) or
 // written; 0 when cancelled or failed. Reads and adjusts OutgoingMessage.
