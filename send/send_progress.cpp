@@ -73,7 +73,8 @@ void OpenSendProgress(HWND parent, int sendMode, int64_t estimatedSize) {
     SendProgress.estimatedSize = estimatedSize;
     SendProgress.percentStep = std::max<int64_t>(1, estimatedSize / 100);
     SendProgress.sentCounter = 3072;
-    ShowSendingProgress(parent, SendProgress.SendingProgressWindow);
+    if (!TakeParkedSendingProgress(parent, SendProgress.SendingProgressWindow))
+        ShowSendingProgress(parent, SendProgress.SendingProgressWindow);
     SetSendProgressLine(LineStatus, sendMode == 6 ? "Creating file..." : "Opening SMTP connection");
     PutBarPicture("BAR000_BMP");
     SetSendProgressLine(LinePercent, "0 %");
@@ -118,9 +119,14 @@ void CompleteSendProgress() {
     ShowSendProgressBar();
 }
 
-void CloseSendProgress() {
+void CloseSendProgress(bool nextSendFollows) {
     HWND window = SendProgress.SendingProgressWindow;
     if (!window) return;
+    if (nextSendFollows) {
+        SendProgress.SendingProgressWindow = nullptr;
+        ParkSendingProgress(window);
+        return;
+    }
     HANDLE old = reinterpret_cast<HANDLE>(SendDlgItemMessageA(window, BarPicture, STM_SETIMAGE, IMAGE_BITMAP, 0));
     if (old) DeleteObject(old);
     SendProgress.SendingProgressWindow = nullptr;

@@ -47,8 +47,9 @@ void AddSendProgress(int64_t bytes);
 void ShowSendProgressBar();
 // The end of the message: counter 1000 + 100 x step, then ShowSendProgressBar.
 void CompleteSendProgress();
-// Deletes the bar picture and destroys the window.
-void CloseSendProgress();
+// Deletes the bar picture and destroys the window. In a batch whose next send follows at once,
+// the window stays for that send and closes only when none took it (ParkSendingProgress).
+void CloseSendProgress(bool nextSendFollows = false);
 
 // The percentage ShowSendProgressBar would show for the figures, and the bar picture for a
 // percentage ("BAR010_BMP" above 0 ... "BAR100_BMP" above 90; "" for 0).

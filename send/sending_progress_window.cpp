@@ -6,6 +6,10 @@ namespace {
 
 constexpr int StopId = SendingFirstLine + 6;  // no Stop button; the colour range ends there
 constexpr int Height = 76;
+constexpr UINT CloseIfParked = WM_APP + 1;
+
+// The window kept between two sends of a batch, else 0.
+HWND Parked = nullptr;
 
 // The open window's state: where its opener keeps the handle. Made by ShowSendingProgress,
 // dropped when the window has gone.
@@ -40,6 +44,10 @@ INT_PTR CALLBACK SendingProgressProc(HWND dlg, UINT message, WPARAM wParam, LPAR
     case WM_INITDIALOG:
         BuildWindow(dlg);
         return FALSE;
+    case CloseIfParked:
+        // No send took the window back before the thread came to its messages.
+        if (Parked == dlg) DestroyWindow(dlg);
+        return TRUE;
     case WM_COMMAND: {
         // A line that gains or loses the focus is repainted whole.
         const int id = LOWORD(wParam), code = HIWORD(wParam);
@@ -54,6 +62,7 @@ INT_PTR CALLBACK SendingProgressProc(HWND dlg, UINT message, WPARAM wParam, LPAR
     case WM_DESTROY:
         FreeProgressBar(dlg, SendingBarPicture);
         if (*state->window == dlg) *state->window = nullptr;
+        if (Parked == dlg) Parked = nullptr;
         return FALSE;
     case WM_NCDESTROY:
         delete state;
@@ -71,6 +80,31 @@ void ShowSendingProgress(HWND parent, HWND& window) {
     auto* state = new SendingProgressState{&window};
     window = CreateModelessWindow(parent, shape, *state);
     if (!window) delete state;
+}
+
+void ParkSendingProgress(HWND window) {
+    if (!WindowState<SendingProgressState>(window)) return;
+    if (Parked && Parked != window) DestroyWindow(Parked);
+    Parked = window;
+    PostMessageA(window, CloseIfParked, 0, 0);
+}
+
+bool TakeParkedSendingProgress(HWND parent, HWND& window) {
+    HWND parked = Parked;
+    if (!parked) return false;
+    Parked = nullptr;
+    if (GetWindow(parked, GW_OWNER) != parent) {
+        DestroyWindow(parked);
+        return false;
+    }
+    WindowState<SendingProgressState>(parked)->window = &window;
+    window = parked;
+    // As a new window shows itself.
+    SetDlgItemTextA(parked, SendingFirstLine, "Sending...");
+    SetDlgItemTextA(parked, SendingFirstLine + 1, "");
+    SetDlgItemTextA(parked, SendingFirstLine + 2, "");
+    ShowWindow(GetDlgItem(parked, SendingBarPicture), SW_HIDE);
+    return true;
 }
 
 void SetSendingProgressBar(HWND window, int percentage) {

@@ -757,7 +757,8 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner, con
     }
     const int64_t logSize = SendLogOpen() ? CloseSendLog() : 0;
     times.endMs = lap();
-    CloseSendProgress();
+    // Between two messages of the outbox the progress window stays up.
+    CloseSendProgress(request.OutboxBatchSending && result.outcome == SmtpOutcome::Sent);
     times.windowMs += lap();
     RemoveSmtpTunnel();
     ShowSendOutcome(result.replyCode, result.finalReply, logSize, logging, request.OutboxBatchSending, owner, owner);

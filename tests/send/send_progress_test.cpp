@@ -160,6 +160,48 @@ TEST(SendProgressWindow, LinesPercentAndClosing) {
     DestroyWindow(owner);
 }
 
+// Between two sends of a batch the window stays, and the next send over the same owner takes it
+// back looking as a new one; one that no send takes closes once the thread handles its messages.
+TEST(SendProgressWindow, ABatchKeepsOneWindowAndItClosesAfterTheLastSend) {
+    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    OpenSendProgress(owner, 4, 100000);
+    HWND first = SendProgress.SendingProgressWindow;
+    ASSERT_NE(first, nullptr);
+    SetSendProgressLine(4002, "sun.jpg");
+    CompleteSendProgress();
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(first, 4006)));
+    CloseSendProgress(true);
+    EXPECT_EQ(SendProgress.SendingProgressWindow, nullptr);
+    EXPECT_TRUE(IsWindow(first));
+
+    OpenSendProgress(owner, 4, 100000);
+    EXPECT_EQ(SendProgress.SendingProgressWindow, first);
+    EXPECT_EQ(ControlText(first, 4001), "Opening SMTP connection");
+    EXPECT_EQ(ControlText(first, 4002), "");
+    EXPECT_EQ(ControlText(first, 4003), "0 %");
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(first, 4006)));
+    // The close request of the first send, handled while the second uses the window, leaves it.
+    for (int i = 0; i < 20; ++i) PumpMessages(5);
+    EXPECT_TRUE(IsWindow(first));
+    CloseSendProgress(true);
+
+    // Over another owner the kept window closes and a new one opens.
+    OpenSendProgress(other, 4, 100000);
+    HWND second = SendProgress.SendingProgressWindow;
+    EXPECT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(GetWindow(second, GW_OWNER), other);
+    CloseSendProgress(true);
+    EXPECT_TRUE(IsWindow(second));
+    for (int i = 0; i < 20 && IsWindow(second); ++i) PumpMessages(5);
+    EXPECT_FALSE(IsWindow(second));
+    EXPECT_EQ(SendProgress.SendingProgressWindow, nullptr);
+    DestroyWindow(other);
+    DestroyWindow(owner);
+}
+
 namespace {
 
 // Acts on the program's message box once it is up; runs from a thread timer inside the box's loop.

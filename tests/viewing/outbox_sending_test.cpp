@@ -1,5 +1,6 @@
 // Sending the outbox from the mailbox list: the send-mode chooser driven as a user would, a
 // real SMTP server receiving the messages, the sent files leaving the outbox.
+#include <algorithm>
 #include <cstring>
 
 #include "decode/header_fields.h"
@@ -11,6 +12,7 @@
 #include "send/smtp_session.h"
 #include "support/sending_account.h"
 #include "support/smtp_peers.h"
+#include "toolkit/process.h"
 #include "viewing/outbox_sending.h"
 
 using namespace mailbox_test;
@@ -132,6 +134,16 @@ TEST_F(OutboxSending, ModesSendTheChosenFilesOldestFirst) {
         }
         received += static_cast<int>(c.sent.size());
         EXPECT_EQ(server.MessageCount(), received);
+        // No sending progress window outlives the send once the window's loop runs again.
+        for (int i = 0; i < 20; ++i) PumpMessages(5);
+        EXPECT_EQ(testing_support::ThreadWindowWith(4001), nullptr);
+        // The list shows the files that stayed, and none that went (an empty list has one blank row).
+        std::vector<std::string> listed, stayed;
+        for (const std::string& name : Names())
+            if (!name.empty()) listed.push_back(name);
+        for (int i : c.left) stayed.push_back(NameOf(paths[i]));
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, stayed);
         for (int i = 0; i < 3; ++i) {
             const bool stays = std::find(c.left.begin(), c.left.end(), i) != c.left.end();
             EXPECT_EQ(Exists(paths[i]), stays) << paths[i];
