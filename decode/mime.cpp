@@ -381,8 +381,9 @@ UnpackResult UnpackMessage(std::string& text, const UnpackOptions& options) {
     {
         // Files uuencoded in the text, listed first as the preview lists them. They are saved
         // here even when the listing saved them too: the callers empty the folder first or
-        // unpack elsewhere, and the list names only files this call wrote.
-        std::string rest = text;
+        // unpack elsewhere, and the list names only files this call wrote. The copy that the
+        // search rewrites is made only when a line may open a block.
+        std::string rest = MayHoldUuBlock(text) ? text : std::string();
         for (const UuFile& uu : TakeUuBlocks(rest)) {
             PlannedPart plan;
             plan.name = MakeAttachmentFileName(uu.name, nameCap);
