@@ -1,7 +1,9 @@
 // Unpacking a 20 MB message with ten binary parts, the time per megabyte for messages from 5 to
 // 40 MB (flat when the walk is one pass), and Debian's ripmime on the same file when it is
 // installed, with the ratio of the two times (this program runs under Wine on the build machine;
-// ripmime is a host program).
+// ripmime is a host program). Beside them two floors: the same unpacking with the files kept in
+// memory (decoding and the walk alone), and the same bytes written to as many new files with one
+// WriteFile each (what creating and writing the files costs under Wine).
 #include "host_peer.h"
 #include <windows.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "decode/codecs.h"
 #include "decode/mime.h"
@@ -55,8 +58,25 @@ void EmptyFolder(const std::string& folder) {
     FindClose(h);
 }
 
-// Best of `runs` unpackings of `message` into `folder`, in milliseconds.
-double UnpackMs(const std::string& message, const std::string& folder, int runs, UnpackResult* last) {
+// Files kept in memory: each name and its bytes, in the order made.
+struct MemoryFiles : FileCreator {
+    std::vector<std::pair<std::string, std::string>> made;
+    CreateResult CreateNew(const std::string& path, std::string_view bytes) override {
+        for (const auto& f : made)
+            if (f.first == path) return CreateResult::Exists;
+        made.emplace_back(path, std::string(bytes));
+        return CreateResult::Created;
+    }
+};
+
+// Files that are only counted: the unpacking with no file work at all.
+struct NoFiles : FileCreator {
+    CreateResult CreateNew(const std::string&, std::string_view) override { return CreateResult::Created; }
+};
+
+// Best of `runs` unpackings of `message` into `folder`, in milliseconds; `files` null: the disk.
+double UnpackMs(const std::string& message, const std::string& folder, int runs, UnpackResult* last,
+                FileCreator* files = nullptr) {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
         EmptyFolder(folder);
@@ -64,11 +84,35 @@ double UnpackMs(const std::string& message, const std::string& folder, int runs,
         AttachmentListing.SkipUnpack = 0;
         UnpackOptions options;
         options.UnpackTargetFolder = folder;
+        options.files = files;
         auto t0 = std::chrono::steady_clock::now();
         UnpackResult r = UnpackMessage(text, options);
         auto t1 = std::chrono::steady_clock::now();
         best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
         if (last) *last = r;
+    }
+    return best;
+}
+
+// Best of `runs` writings of `files` (names and bytes) as new files in `folder`, one CreateFile
+// and one WriteFile each: the floor of the file work.
+double WriteFloorMs(const std::vector<std::pair<std::string, std::string>>& files, const std::string& folder,
+                    int runs) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        EmptyFolder(folder);
+        auto t0 = std::chrono::steady_clock::now();
+        for (const auto& [path, bytes] : files) {
+            const std::string name = path.substr(path.find_last_of('\\') + 1);
+            HANDLE h = CreateFileA((folder + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h == INVALID_HANDLE_VALUE) continue;
+            DWORD written = 0;
+            WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+            CloseHandle(h);
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     return best;
 }
@@ -133,6 +177,19 @@ int main() {
     std::printf("unpack %.1f MB message with ten binary parts: %.1f ms, %.1f MB/s (%d files, %d failed)\n",
                 message.size() / 1048576.0, ms, message.size() / 1048576.0 / (ms / 1000), r.saved, r.failed);
 
+    // The floors: the same work with no files, and the same files with no unpacking.
+    NoFiles none;
+    const double memoryMs = UnpackMs(message, folder, 3, nullptr, &none);
+    MemoryFiles kept;
+    UnpackMs(message, folder, 1, nullptr, &kept);
+    size_t keptBytes = 0;
+    for (const auto& f : kept.made) keptBytes += f.second.size();
+    const double writeMs = WriteFloorMs(kept.made, folder, 3);
+    std::printf("breakdown: unpacking with no files %.1f ms | writing the same %zu files (%.1f MB), one WriteFile "
+                "each, %.1f ms | sum of the floors %.1f ms | the rest %.1f ms\n",
+                memoryMs, kept.made.size(), keptBytes / 1048576.0, writeMs, memoryMs + writeMs,
+                ms - memoryMs - writeMs);
+
     std::printf("time per MB by message size (flat when the walk is one pass):\n");
     for (size_t partBytes : {375000u, 750000u, 1500000u, 3000000u}) {
         const std::string m = BuildMessage(10, partBytes);
@@ -147,5 +204,8 @@ int main() {
         std::printf("same %.1f MB file: this program %.1f ms (%d files) | ripmime 1.4 (native) %.1f ms (%d files) | "
                     "ratio %.2f (below 1: faster)\n",
                     message.size() / 1048576.0, ms, r.saved, rip, ripFiles, ms / rip);
+    if (rip > 0)
+        std::printf("floors against ripmime: no files %.2f | file writes alone %.2f | both %.2f\n", memoryMs / rip,
+                    writeMs / rip, (memoryMs + writeMs) / rip);
     return 0;
 }

@@ -42,13 +42,20 @@ void ApplyEdits(std::string& text, std::vector<Edit>& edits) {
     text.swap(out);
 }
 
+// The next "=" CR LF at or after `from`, else npos.
+size_t FindSoftBreak(std::string_view text, size_t from) {
+    for (size_t i = ansi::FindByte(text, '=', from); i != npos; i = ansi::FindByte(text, '=', i + 1))
+        if (text.compare(i + 1, 2, "\r\n") == 0) return i;
+    return npos;
+}
+
 // "</HTML" broken by a soft line break ("</HT=" CR LF "ML") made whole again, both letter cases.
 void MendClosingTags(std::string& text) {
     static const std::string_view words[] = {"</HTML", "</html"};
     std::string out;
     size_t copied = 0;
     bool changed = false;
-    for (size_t i = text.find("=\r\n"); i != npos; i = text.find("=\r\n", i + 1)) {
+    for (size_t i = FindSoftBreak(text, 0); i != npos; i = FindSoftBreak(text, i + 1)) {
         for (std::string_view word : words) {
             bool hit = false;
             for (size_t k = 6; k >= 1 && !hit; --k) {
@@ -73,7 +80,7 @@ void MendClosingTags(std::string& text) {
 // blank line. One walk over the "<"s of the text looks for both tags.
 void InsertMissingHtmlTag(std::string& text) {
     bool closing = false;
-    for (size_t a = text.find('<'); a != npos; a = text.find('<', a + 1)) {
+    for (size_t a = ansi::FindByte(text, '<'); a != npos; a = ansi::FindByte(text, '<', a + 1)) {
         std::string_view rest = std::string_view(text).substr(a + 1);
         if (ansi::StartsWithNoCase(rest, "html")) return;
         if (!closing && ansi::StartsWithNoCase(rest, "/html")) closing = true;
@@ -263,13 +270,11 @@ bool FindHtmlDocument(std::string_view text, const MimeTree& tree, std::string& 
 }
 
 // Whether some line starts with "begin " (any case); most messages have none, and then the
-// search for a uuencoded block is skipped.
+// search for a uuencoded block is skipped. Only the blanks are visited: base64 bodies have none.
 bool MayHoldUuBlock(std::string_view text) {
-    for (size_t pos = 0; pos < text.size();) {
-        if (ansi::StartsWithNoCase(text.substr(pos, 6), "begin ")) return true;
-        size_t lf = text.find('\n', pos);
-        if (lf == npos) break;
-        pos = lf + 1;
+    for (size_t s = ansi::FindByte(text, ' ', 5); s != npos; s = ansi::FindByte(text, ' ', s + 1)) {
+        const size_t line = s - 5;
+        if ((line == 0 || text[line - 1] == '\n') && ansi::StartsWithNoCase(text.substr(line), "begin")) return true;
     }
     return false;
 }
@@ -381,8 +386,9 @@ UnpackResult UnpackMessage(std::string& text, const UnpackOptions& options) {
     {
         // Files uuencoded in the text, listed first as the preview lists them. They are saved
         // here even when the listing saved them too: the callers empty the folder first or
-        // unpack elsewhere, and the list names only files this call wrote.
-        std::string rest = text;
+        // unpack elsewhere, and the list names only files this call wrote. The copy that the
+        // search rewrites is made only when a line may open a block.
+        std::string rest = MayHoldUuBlock(text) ? text : std::string();
         for (const UuFile& uu : TakeUuBlocks(rest)) {
             PlannedPart plan;
             plan.name = MakeAttachmentFileName(uu.name, nameCap);

@@ -23,10 +23,8 @@ struct Line {
 };
 
 Line LineAt(std::string_view text, size_t pos) {
-    const char* base = text.data();
-    const void* lf = std::memchr(base + pos, '\n', text.size() - pos);
-    if (!lf) return {pos, text.size(), text.size()};
-    size_t at = static_cast<size_t>(static_cast<const char*>(lf) - base);
+    const size_t at = ansi::FindByte(text, '\n', pos);
+    if (at == npos) return {pos, text.size(), text.size()};
     size_t end = (at > pos && text[at - 1] == '\r') ? at - 1 : at;
     return {pos, end, at + 1};
 }

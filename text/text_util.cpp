@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ansi {
 
 char ToUpper(char c) {
@@ -207,8 +211,29 @@ int UpperHexValue(char c) {
     return (c >= 'a' && c <= 'f') ? -1 : HexValue(c);
 }
 
+size_t FindByte(std::string_view text, char c, size_t from) {
+    const char* s = text.data();
+    const size_t n = text.size();
+    size_t i = from;
+    if (i >= n) return npos;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))))
+            return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    for (; i < n; ++i)
+        if (s[i] == c) return i;
+    return npos;
+#else
+    const void* hit = std::memchr(s + i, c, n - i);
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - s) : npos;
+#endif
+}
+
 size_t LineEnd(std::string_view text, size_t pos, size_t* next) {
-    size_t lf = text.find('\n', pos);
+    size_t lf = FindByte(text, '\n', pos);
     if (lf == npos) {
         if (next) *next = text.size();
         return text.size();

@@ -49,6 +49,10 @@ int HexValue(char c);
 // 0..15 for 0-9 and A-F only; -1 otherwise.
 int UpperHexValue(char c);
 
+// The first `c` at or after `from`, else npos. Sixteen bytes at a time where the processor has
+// SSE2: the C library's memchr that the program gets under Wine looks at one byte at a time.
+size_t FindByte(std::string_view text, char c, size_t from = 0);
+
 // Where the line that starts at `pos` ends: the position of its LF (or of the CR of a CR LF),
 // else the text's length. `next` receives where the following line starts.
 size_t LineEnd(std::string_view text, size_t pos, size_t* next = nullptr);

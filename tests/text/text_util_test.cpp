@@ -52,6 +52,33 @@ TEST(TextUtil, LineEndsAcceptCrLfAndBareLf) {
     EXPECT_EQ(next, 5u);
 }
 
+TEST(TextUtil, FindByteFindsTheFirstHitFromAnyStart) {
+    // Hits on both sides of the sixteen-byte blocks, in the tail, and bytes above 0x7F.
+    std::string text(70, 'a');
+    text[0] = 'x';
+    text[15] = 'x';
+    text[16] = 'x';
+    text[47] = '\xE9';
+    text[69] = 'x';
+    const struct {
+        char c;
+        size_t from, want;
+    } cases[] = {
+        {'x', 0, 0},      {'x', 1, 15},  {'x', 16, 16},  {'x', 17, 69},      {'x', 69, 69},
+        {'x', 70, ansi::npos}, {'x', 500, ansi::npos}, {'\xE9', 0, 47}, {'\xE9', 48, ansi::npos},
+        {'b', 0, ansi::npos},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ansi::FindByte(text, c.c, c.from), c.want) << c.c << " from " << c.from;
+    // Every position of a single hit, from every start before and after it.
+    for (size_t at = 0; at < 40; ++at) {
+        std::string t(40, '-');
+        t[at] = '\n';
+        for (size_t from = 0; from < 40; ++from)
+            ASSERT_EQ(ansi::FindByte(t, '\n', from), from <= at ? at : ansi::npos) << at << " " << from;
+    }
+    EXPECT_EQ(ansi::FindByte("", 'x'), ansi::npos);
+}
+
 TEST(TextUtil, ThousandsAreGroupedInThrees) {
     const struct {
         long long value;
