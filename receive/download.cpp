@@ -219,9 +219,11 @@ void Line(int level, const std::string& text, DWORD pause = 100) {
 
 // The message files are made, written, flushed and closed on a few threads that live as long as
 // the program, beside the next messages' receive; a message counts as stored, and its row is
-// marked, once its file was flushed.
-constexpr size_t kFilesInFlight = 8;
-constexpr int kFileThreads = 4;
+// marked, once its file was flushed. Flushes that run side by side share the disk's commits, so
+// there are many threads; the bytes waiting for them are bounded as well as their number.
+constexpr size_t kFilesInFlight = 32;
+constexpr size_t kBytesInFlight = 32u << 20;
+constexpr int kFileThreads = 12;
 
 class FileWriters {
 public:
@@ -280,6 +282,7 @@ struct PendingFile {
 struct DownloadRun {
     // The files handed to the writers and not yet settled, oldest first.
     std::deque<PendingFile> PendingFiles;
+    size_t PendingBytes = 0;
     // The files made by the download.
     std::set<std::string> NamesMade;
     // The messages the download stored, in the order they were stored.
@@ -323,10 +326,11 @@ bool SettleFiles(DownloadRun& run, size_t leave) {
     PendingFile first;
     DWORD firstError = 0;
     while (!run.PendingFiles.empty() &&
-           (run.PendingFiles.size() > leave ||
+           (run.PendingFiles.size() > leave || run.PendingBytes > kBytesInFlight ||
             run.PendingFiles.front().written.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
         PendingFile f = std::move(run.PendingFiles.front());
         run.PendingFiles.pop_front();
+        run.PendingBytes -= f.bytes->size();
         DWORD error;
         {
             Timed t{Times.WaitForFiles};
@@ -441,7 +445,7 @@ Stored StoreMessage(DownloadRun& run, const MarkedMessage& item, Pop3Reply& repl
         return Stored::StopEmptied;
     }
     // The file holds the message as the server sent it: no status line, no "." line.
-    const std::string message = std::move(reply.block);
+    std::string message = std::move(reply.block);
 
     std::string subject = GetMessageSubject(message);
     const std::string safeSubject = MakeSafeSubjectName(subject);
@@ -469,6 +473,7 @@ Stored StoreMessage(DownloadRun& run, const MarkedMessage& item, Pop3Reply& repl
     run.NamesMade.insert(f.path);
     f.bytes = std::make_shared<const std::string>(std::move(message));
     f.written = Writers.Add(f.path, f.bytes);
+    run.PendingBytes += f.bytes->size();
     run.PendingFiles.push_back(std::move(f));
     Times.Naming.Add(namingFrom);
     if (!SettleFiles(run, kFilesInFlight)) return Stored::Stop;
@@ -576,7 +581,7 @@ int DownloadMarkedMessages() {
             if (received && firstChanged > 0) {
                 Pop3Dialogue::Batch b;
                 b.count = firstChanged;
-                b.window = 8;
+                b.window = 32;
                 b.unstuff = true;
                 b.command = [&](size_t k) { return "RETR " + std::to_string(list[i + k].Number); };
                 b.multiLine = [](size_t) { return true; };
@@ -604,8 +609,8 @@ int DownloadMarkedMessages() {
                     reply.block.clear();
                     next = i + k + 1;
                     if (outcome == Stored::Stop || outcome == Stored::StopEmptied) return Pop3Dialogue::Step::Abandon;
-                    // The windows answer between messages (a few times a second is enough).
-                    if (GetTickCount() - lastPump >= 20) {
+                    // The windows answer between messages, at the pace of the channel's waits.
+                    if (GetTickCount() - lastPump >= 50) {
                         Timed p{Times.Pumping};
                         PumpMessages(1);
                         lastPump = GetTickCount();
