@@ -59,7 +59,7 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
     return ok;
 }
 
-bool WriteAllBytes(void* file, std::string_view bytes) {
+bool WriteAllBytes(void* file, std::string_view bytes, bool flush) {
     size_t done = 0;
     while (done < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
@@ -82,7 +82,7 @@ bool WriteAllBytes(void* file, std::string_view bytes) {
         SetLastError(error ? error : ERROR_DISK_FULL);
         return false;
     }
-    return FlushFileBuffers(file) != 0;
+    return !flush || FlushFileBuffers(file) != 0;
 }
 
 void SetFileWriteCall(FileWriteCall call) { WriteCall = std::move(call); }

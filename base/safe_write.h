@@ -9,11 +9,11 @@
 // GetLastError then tells why.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes);
 
-// Writes every byte into an open file (a HANDLE) and flushes it. A write that takes fewer bytes
-// than it was given is a failure: the reason is what the next write gives, else ERROR_DISK_FULL
-// (a full disk under Wine reports success with a short count and no error). False with
-// GetLastError telling why.
-bool WriteAllBytes(void* file, std::string_view bytes);
+// Writes every byte into an open file (a HANDLE) and, unless `flush` is false, flushes it. A write
+// that takes fewer bytes than it was given is a failure: the reason is what the next write gives,
+// else ERROR_DISK_FULL (a full disk under Wine reports success with a short count and no error).
+// False with GetLastError telling why.
+bool WriteAllBytes(void* file, std::string_view bytes, bool flush = true);
 
 // Tests only, in place of the system's WriteFile under WriteAllBytes (nullptr puts it back): a
 // test plays a full disk with it. The program never sets it.

@@ -1,6 +1,8 @@
 // Download of 1,000 marked messages of about 20 KB from the host's Dovecot into the inbox, side by
-// side with the host's fetchmail fetching the same Maildir from the same server, and with Python's
-// poplib sending the same commands one at a time and writing the same files.
+// side with the host's fetchmail fetching the same Maildir from the same server, with Python's
+// poplib sending the same commands one at a time and writing the same files, and with the floor:
+// a raw reader that sends every RETR at once over one connection (bench/pop3_floor.py). Then
+// where the download's time went.
 #include <winsock2.h>
 #include <windows.h>
 #include <chrono>
@@ -45,6 +47,50 @@ void CALLBACK AnswerReport(HWND, UINT, UINT_PTR, DWORD) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(8313, BN_CLICKED), 0);
 }
 
+// The raw pipelined reader in one mode ("files", "fsync" or "none"): its milliseconds, or a
+// negative figure when it could not run.
+double RunFloor(const BenchServer& server, const char* mode) {
+    const char* python = "Z:\\usr\\bin\\python3";
+    if (GetFileAttributesA(python) == INVALID_FILE_ATTRIBUTES) return -1;
+    const std::string& d = server.hostFolder;
+    const std::string result = d + "/floor_" + mode + ".txt";
+    const std::string command = std::string(python) + " " + OML_SOURCE_DIR + "/bench/pop3_floor.py " + mode + " " +
+                                std::to_string(server.port) + " " + server.dovecot.User() + " " +
+                                server.dovecot.Password() + " " + d + "/floor_" + mode + " " + result;
+    std::string raw;
+    double ms = -1;
+    int messages = 0;
+    if (!testing_support::StartHostCommand(command) || !testing_support::WaitForFile("Z:" + result, 120000) ||
+        !testing_support::ReadBytes("Z:" + result, raw) || std::sscanf(raw.c_str(), "%lf %d", &ms, &messages) != 2)
+        return -1;
+    return messages == MessageCount ? ms : -1;
+}
+
+void PrintFloor(const BenchServer& server, double best) {
+    const double files = RunFloor(server, "files"), none = RunFloor(server, "none"),
+                 fsync = RunFloor(server, "fsync");
+    if (files < 0) {
+        std::printf("floor: the raw reader could not run\n");
+        return;
+    }
+    std::printf("floor, raw pipelined reader (/usr/bin/python3, every RETR at once): %.0f ms writing the files, "
+                "%.0f ms writing nothing, %.0f ms flushing each file\n",
+                files, none, fsync);
+    std::printf("ratio OML download / floor: %.2f (to the floor flushing each file: %.2f)\n", best / files,
+                fsync > 0 ? best / fsync : 0.0);
+}
+
+void PrintBreakdown(const DownloadTimes& t) {
+    std::printf("where the time went (ms): total %.0f = log-in and STAT %.0f, UIDL check %.0f, receive %.0f, "
+                "naming %.0f, waiting for the writers %.0f, row marks %.0f, grid redraws %.0f, progress %.0f, "
+                "window messages %.0f\n",
+                t.Total, t.LogIn, t.Verify, t.Receive, t.Naming, t.WaitForFiles, t.Marks, t.Redraws, t.Progress,
+                t.Pumping);
+    std::printf("file writers (ms summed over their threads, %d files): create %.0f, write %.0f, flush %.0f, "
+                "close %.0f\n",
+                t.Files, t.Create, t.Write, t.Flush, t.Close);
+}
+
 }  // namespace
 
 int main() {
@@ -75,6 +121,7 @@ int main() {
     const auto start = std::chrono::steady_clock::now();
     const int finished = DownloadMarkedMessages();
     const double best = std::chrono::duration<double, std::milli>(reported - start).count();
+    const DownloadTimes times = LastDownloadTimes();
     Pop3Quit();
     int stored = 0;
     WIN32_FIND_DATAA found;
@@ -92,6 +139,8 @@ int main() {
                 "%.0f ms (%.0f messages/s)\n",
                 stored, ServerHeaderCount, finished ? "" : " (stopped early)", best, stored > 0 ? stored * 1000.0 / best : 0.0);
 
+    PrintBreakdown(times);
+    PrintFloor(server, best);
     RunFetchmail(server, best, "OML download", nullptr);
     RunPoplibPeer(server, "download", best, "OML download");
 

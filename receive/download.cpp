@@ -1,5 +1,6 @@
 #include "receive/download.h"
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <condition_variable>
@@ -110,19 +111,84 @@ std::string NotStoredText(int number, const std::string& path, DWORD error, cons
     return text + "; the other messages stay on the server.";
 }
 
+namespace {
+
+// Microseconds spent, added up across threads.
+using Clock = std::chrono::steady_clock;
+struct Spent {
+    std::atomic<long long> us{0};
+    void Add(Clock::time_point from) {
+        us += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - from).count();
+    }
+    double Ms() const { return us.load() / 1000.0; }
+};
+struct TimeBook {
+    Spent Total, LogIn, Verify, Batch, Replies, ByteProgress, Naming, WaitForFiles, Marks, Redraws, Progress, Pumping;
+    Spent Create, Write, Flush, Close;
+    std::atomic<int> Files{0};
+    void Clear() {
+        for (Spent* s : {&Total, &LogIn, &Verify, &Batch, &Replies, &ByteProgress, &Naming, &WaitForFiles, &Marks, &Redraws,
+                         &Progress, &Pumping, &Create, &Write, &Flush, &Close})
+            s->us = 0;
+        Files = 0;
+    }
+};
+TimeBook Times;
+
+// Adds the time until the end of the scope.
+struct Timed {
+    Spent& into;
+    Clock::time_point from = Clock::now();
+    ~Timed() { into.Add(from); }
+};
+
+}  // namespace
+
+DownloadTimes LastDownloadTimes() {
+    DownloadTimes t;
+    t.Total = Times.Total.Ms();
+    t.LogIn = Times.LogIn.Ms();
+    t.Verify = Times.Verify.Ms();
+    t.Receive = Times.Batch.Ms() - Times.Replies.Ms() - Times.ByteProgress.Ms();
+    t.Naming = Times.Naming.Ms();
+    t.WaitForFiles = Times.WaitForFiles.Ms();
+    t.Marks = Times.Marks.Ms();
+    t.Redraws = Times.Redraws.Ms();
+    t.Progress = Times.Progress.Ms();
+    t.Pumping = Times.Pumping.Ms();
+    t.Create = Times.Create.Ms();
+    t.Write = Times.Write.Ms();
+    t.Flush = Times.Flush.Ms();
+    t.Close = Times.Close.Ms();
+    t.Files = Times.Files.load();
+    return t;
+}
+
 bool WriteNewMessageFile(const std::string& path, const std::string& bytes, DWORD& error) {
     error = 0;
+    Clock::time_point from = Clock::now();
     HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Times.Create.Add(from);
     if (f == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         return false;
     }
-    bool ok = WriteAllBytes(f, bytes);
+    from = Clock::now();
+    bool ok = WriteAllBytes(f, bytes, false);
+    Times.Write.Add(from);
+    if (ok) {
+        from = Clock::now();
+        ok = FlushFileBuffers(f) != 0;
+        Times.Flush.Add(from);
+    }
     if (!ok) error = GetLastError();
+    from = Clock::now();
     if (!CloseHandle(f) && ok) {
         ok = false;
         error = GetLastError();
     }
+    Times.Close.Add(from);
+    ++Times.Files;
     if (!ok) {
         DeleteFileA(path.c_str());
         if (!error) error = ERROR_WRITE_FAULT;
@@ -153,9 +219,11 @@ void Line(int level, const std::string& text, DWORD pause = 100) {
 
 // The message files are made, written, flushed and closed on a few threads that live as long as
 // the program, beside the next messages' receive; a message counts as stored, and its row is
-// marked, once its file was flushed.
-constexpr size_t kFilesInFlight = 8;
-constexpr int kFileThreads = 4;
+// marked, once its file was flushed. Flushes that run side by side share the disk's commits, so
+// there are many threads; the bytes waiting for them are bounded as well as their number.
+constexpr size_t kFilesInFlight = 32;
+constexpr size_t kBytesInFlight = 32u << 20;
+constexpr int kFileThreads = 12;
 
 class FileWriters {
 public:
@@ -214,6 +282,7 @@ struct PendingFile {
 struct DownloadRun {
     // The files handed to the writers and not yet settled, oldest first.
     std::deque<PendingFile> PendingFiles;
+    size_t PendingBytes = 0;
     // The files made by the download.
     std::set<std::string> NamesMade;
     // The messages the download stored, in the order they were stored.
@@ -257,11 +326,16 @@ bool SettleFiles(DownloadRun& run, size_t leave) {
     PendingFile first;
     DWORD firstError = 0;
     while (!run.PendingFiles.empty() &&
-           (run.PendingFiles.size() > leave ||
+           (run.PendingFiles.size() > leave || run.PendingBytes > kBytesInFlight ||
             run.PendingFiles.front().written.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
         PendingFile f = std::move(run.PendingFiles.front());
         run.PendingFiles.pop_front();
-        DWORD error = f.written.get();
+        run.PendingBytes -= f.bytes->size();
+        DWORD error;
+        {
+            Timed t{Times.WaitForFiles};
+            error = f.written.get();
+        }
         for (int tries = 0; tries < 4 && error == ERROR_FILE_EXISTS; ++tries) {
             const std::string name = FreeName(run, f, true);
             if (name.empty()) break;
@@ -271,6 +345,7 @@ bool SettleFiles(DownloadRun& run, size_t leave) {
         }
         if (error == 0) {
             run.LastStoredPath = f.path;
+            Timed t{Times.Marks};
             MarkStored(run, f.item);
             run.StoredItems.push_back(f.item);
         } else if (!failed) {
@@ -282,6 +357,7 @@ bool SettleFiles(DownloadRun& run, size_t leave) {
     }
     // The grids are redrawn a few times a second, not once per message.
     if (!run.GridsToRedraw.empty() && (leave == 0 || GetTickCount() - run.LastRedraw > 100)) {
+        Timed t{Times.Redraws};
         for (HWND grid : run.GridsToRedraw) SendMessageA(grid, GM_REDRAW, 0, 0);
         run.GridsToRedraw.clear();
         run.LastRedraw = GetTickCount();
@@ -355,8 +431,12 @@ Stored StoreMessage(DownloadRun& run, const MarkedMessage& item, Pop3Reply& repl
         ShowMessage("Error: " + reply.status, MB_ICONEXCLAMATION, ProgramTitle, MainWindow);
         return Stored::Stop;
     }
-    Line(3, "100 %", 0);
-    SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, 100);
+    {
+        Timed t{Times.Progress};
+        Line(3, "100 %", 0);
+        SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, 100);
+    }
+    const Clock::time_point namingFrom = Clock::now();
     Pop3.SessionAccount = item.Account;
     // A reply of fewer than 20 bytes, its status line counted, holds no message worth keeping.
     const size_t replyBytes = reply.status.size() + 2 + reply.block.size();
@@ -365,7 +445,7 @@ Stored StoreMessage(DownloadRun& run, const MarkedMessage& item, Pop3Reply& repl
         return Stored::StopEmptied;
     }
     // The file holds the message as the server sent it: no status line, no "." line.
-    const std::string message = std::move(reply.block);
+    std::string message = std::move(reply.block);
 
     std::string subject = GetMessageSubject(message);
     const std::string safeSubject = MakeSafeSubjectName(subject);
@@ -393,13 +473,16 @@ Stored StoreMessage(DownloadRun& run, const MarkedMessage& item, Pop3Reply& repl
     run.NamesMade.insert(f.path);
     f.bytes = std::make_shared<const std::string>(std::move(message));
     f.written = Writers.Add(f.path, f.bytes);
+    run.PendingBytes += f.bytes->size();
     run.PendingFiles.push_back(std::move(f));
+    Times.Naming.Add(namingFrom);
     if (!SettleFiles(run, kFilesInFlight)) return Stored::Stop;
     if (ProgressWindows.MessageStopRequest) return Stored::StopEmptied;
     return Stored::Next;
 }
 
 void ShowRetrieving(const MarkedMessage& item) {
+    Timed t{Times.Progress};
     Line(1, "Retrieving message #" + std::to_string(item.Number), 0);
     Line(2, ansi::GroupThousands((std::max<long long>(item.Octets, 0) + 512) / 1024) + " KB.", 0);
     SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, 0);
@@ -408,6 +491,8 @@ void ShowRetrieving(const MarkedMessage& item) {
 }  // namespace
 
 int DownloadMarkedMessages() {
+    Times.Clear();
+    const Clock::time_point started = Clock::now();
     ResetSenderPhoto();
     ProgressWindows.StopRequest = 0;
     ProgressWindows.MessageStopRequest = 0;
@@ -442,6 +527,7 @@ int DownloadMarkedMessages() {
             }
             Pop3.SessionAccount = first.Account;
             ShowPop3Progress();
+            Timed t{Times.LogIn};
             if (!Pop3Login(first.Account)) {
                 // Stop pressed while the log-in waited for the server ends the download as a Stop.
                 EndSession(run, ProgressWindows.StopRequest != 0);
@@ -455,7 +541,11 @@ int DownloadMarkedMessages() {
             return 0;
         }
         const int expected = ExpectedCount(first.Account);
-        const int count = Pop3StatWithRetries(first.Account, expected);
+        int count;
+        {
+            Timed t{Times.LogIn};
+            count = Pop3StatWithRetries(first.Account, expected);
+        }
         if (count < 0) {
             EndSession(run, false);
             Sleep(100);
@@ -484,22 +574,27 @@ int DownloadMarkedMessages() {
         {
             std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
             Pop3Dialogue& dialogue = CurrentPop3Dialogue();
-            received = dialogue.Verify(listed, firstChanged);
+            {
+                Timed t{Times.Verify};
+                received = dialogue.Verify(listed, firstChanged);
+            }
             if (received && firstChanged > 0) {
                 Pop3Dialogue::Batch b;
                 b.count = firstChanged;
-                b.window = 8;
+                b.window = 32;
                 b.unstuff = true;
                 b.command = [&](size_t k) { return "RETR " + std::to_string(list[i + k].Number); };
                 b.multiLine = [](size_t) { return true; };
                 int shown = -1, barShown = 0;
                 DWORD lastPump = 0;
                 b.progress = [&](size_t k, size_t bytes) {
+                    Timed t{Times.ByteProgress};
                     const long long step = std::max<long long>(list[i + k].Octets / 100, 1);
                     const int percentage = static_cast<int>(
                         std::min<long long>(100, (static_cast<long long>(bytes) + step / 2) / step));
                     if (percentage <= shown) return;
                     shown = percentage;
+                    Timed p{Times.Progress};
                     SetMessageProgress(3, NumberText(percentage) + " %");
                     if (percentage - barShown > 9) {
                         barShown = percentage;
@@ -507,14 +602,16 @@ int DownloadMarkedMessages() {
                     }
                 };
                 b.reply = [&](size_t k, Pop3Reply& reply) {
+                    Timed t{Times.Replies};
                     if (!reply.whole) return Pop3Dialogue::Step::Abandon;
                     SelectedServerMessage.Number = list[i + k].Number;
                     outcome = StoreMessage(run, list[i + k], reply, rules, report);
                     reply.block.clear();
                     next = i + k + 1;
                     if (outcome == Stored::Stop || outcome == Stored::StopEmptied) return Pop3Dialogue::Step::Abandon;
-                    // The windows answer between messages (a few times a second is enough).
-                    if (GetTickCount() - lastPump >= 20) {
+                    // The windows answer between messages, at the pace of the channel's waits.
+                    if (GetTickCount() - lastPump >= 50) {
+                        Timed p{Times.Pumping};
                         PumpMessages(1);
                         lastPump = GetTickCount();
                     }
@@ -527,6 +624,7 @@ int DownloadMarkedMessages() {
                     if (next < i + firstChanged) ShowRetrieving(list[next]);
                     return Pop3Dialogue::Step::Next;
                 };
+                Timed t{Times.Batch};
                 received = dialogue.RunBatch(b);
             }
         }
@@ -578,6 +676,7 @@ int DownloadMarkedMessages() {
     RememberLastStored(run);
     HideMessageProgress();
     ClearCurrentMessage();
+    Times.Total.Add(started);
     ShowMessage(DownloadReportText(report), MB_ICONQUESTION | MB_OK, ProgramTitle, MainWindow);
     Pop3.SessionAccount = -1;
     return 1;

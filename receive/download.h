@@ -39,6 +39,24 @@ int DownloadMarkedMessages();
 // Click handler of the D/L button MainId::Download and its key: acts on a click notification only.
 INT_PTR DownloadButtonClick(WPARAM wParam);
 
+// Where the last download's time went, in milliseconds: the window thread's steps, and the file
+// writers' work summed over their threads (it runs beside the receive).
+struct DownloadTimes {
+    double Total = 0;
+    double LogIn = 0;         // log-ins and STAT
+    double Verify = 0;        // the listing that checks the messages are still the listed ones
+    double Receive = 0;       // sending the commands and reading the replies
+    double Naming = 0;        // each message's subject, folder and file name
+    double WaitForFiles = 0;  // waiting for the writers
+    double Marks = 0;         // the rows' "Del" and "OK"
+    double Redraws = 0;       // the grids redrawn
+    double Progress = 0;      // the progress lines and bar
+    double Pumping = 0;       // window messages let through between messages
+    double Create = 0, Write = 0, Flush = 0, Close = 0;
+    int Files = 0;
+};
+DownloadTimes LastDownloadTimes();
+
 // Writes a new file with CREATE_NEW: never over an existing one. True only when every byte was
 // written and the file closed without error; on failure the partial file is removed and `error`
 // holds the reason (ERROR_FILE_EXISTS when the name was taken).
