@@ -1,11 +1,13 @@
 // A test-only stand-in for the outside WYSIWYG editor (never shipped). Started in the program
 // folder with "om.htm" and a character 255, it appends one line to ome-calls.txt beside itself
-// (its parameters, "|", its current folder, "|", whether a window titled "compose" was visible),
+// (its parameters, "|", its current folder, "|", whether a window titled "compose" of the program
+// that started it was visible),
 // opens a window titled "Ostra Mail - WYSIWYG" for three seconds and rewrites om.htm the way a
 // visual editor does: a doctype line first, "STANDIN-EDIT" replaced by upper-case paragraphs, an
 // image tag broken over two lines with "src  =", and every script given a blank line more.
 // A file "leave-unchanged" beside it makes it leave om.htm alone.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <string>
 
@@ -48,14 +50,47 @@ std::string Rewritten(std::string page) {
     return "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n" + page;
 }
 
+// The program that started this one: windows of tests running beside it share the display.
+DWORD ParentProcess() {
+    DWORD parent = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (entry.th32ProcessID == GetCurrentProcessId()) parent = entry.th32ParentProcessID;
+    CloseHandle(snapshot);
+    return parent;
+}
+
+// "1" or "0"; "?" when the starting program is not found.
+std::string ParentsComposeVisible() {
+    struct Search {
+        DWORD process;
+        bool visible;
+    } search{ParentProcess(), false};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            char title[16] = {};
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s->process && GetWindowTextA(window, title, sizeof title) && std::string(title) == "compose" &&
+                IsWindowVisible(window))
+                s->visible = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.process) return "?";
+    return search.visible ? "1" : "0";
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR parameters, int) {
     char folder[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, folder);
-    HWND compose = FindWindowA(nullptr, "compose");
-    Write(Beside("ome-calls.txt"),
-          std::string(parameters) + "|" + folder + "|" + (compose && IsWindowVisible(compose) ? "1" : "0") + "\r\n",
+    Write(Beside("ome-calls.txt"), std::string(parameters) + "|" + folder + "|" + ParentsComposeVisible() + "\r\n",
           true);
 
     WNDCLASSA wc{};
