@@ -128,9 +128,9 @@ INT_PTR CALLBACK FindProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     const bool replacing = reinterpret_cast<FindDialogState*>(lParam)->replacing;
     if (replacing) AddControls(dlg, kReplaceControls);
     else AddControls(dlg, kFindControls);
-    for (int id : replacing ? std::initializer_list<int>{ReplaceFind, ReplaceButton, ReplaceAll, ReplaceDone}
-                            : std::initializer_list<int>{FindButton, FindDone})
-        AddTooltip(dlg, id);
+    for (const CommandRow& row : replacing ? std::span<const CommandRow>(kReplaceCommands)
+                                           : std::span<const CommandRow>(kFindCommands))
+        if (row.tooltip) AddTooltip(dlg, row.id);
     const int field = replacing ? ReplaceFindField : FindField;
     SetDlgItemTextA(dlg, field, FindReplace.LastFindText.c_str());
     if (replacing) SetDlgItemTextA(dlg, ReplaceField, FindReplace.LastReplaceText.c_str());
