@@ -244,19 +244,11 @@ void WriteTextBox(PageLines& page, const CardSettingsValues& c, float s) {
 
     const ScrollbarPartColors& b = c.Scrollbar;
     page.Empty();
-    for (const std::string& line :
-         {std::string("<!---- SCRIPT -->"), std::string("<script language=vbscript>"), std::string("option explicit"),
-          std::string("setLocale(\"en-au\")"), std::string("sub Window_OnLoad()"), std::string("on error resume next"),
-          "omtext.style.scrollbararrowcolor=\"" + ColorToHex(b.Arrow) + "\"",
-          "omtext.style.scrollbar3dlightcolor=\"" + ColorToHex(b.Light3D) + "\"",
-          "omtext.style.scrollbarhighlightcolor=\"" + ColorToHex(b.HiLight) + "\"",
-          "omtext.style.scrollbarshadowcolor=\"" + ColorToHex(b.Shadow) + "\"",
-          "omtext.style.scrollbartrackcolor=\"" + ColorToHex(b.Track) + "\"",
-          "omtext.style.scrollbarfacecolor=\"" + ColorToHex(b.Face) + "\"",
-          "omtext.style.scrollbardarkshadowcolor=\"" + ColorToHex(b.DarkShadow) + "\"", std::string("end sub"),
-          std::string("sub window_onresize()"), std::string("Window_OnLoad"), std::string("end sub"),
-          std::string("</script>")})
+    for (const char* line : {"<!---- SCRIPT -->", "<script language=vbscript>", "option explicit", "setLocale(\"en-au\")",
+                             "sub Window_OnLoad()", "on error resume next"})
         page.Line(line);
+    for (const std::string& line : TextBoxScrollbarScriptLines(b)) page.Line(line);
+    for (const char* line : {"end sub", "sub window_onresize()", "Window_OnLoad", "end sub", "</script>"}) page.Line(line);
 }
 
 void WritePlayButton(PageLines& page, CardSettingsValues& c) {

@@ -259,13 +259,7 @@ std::string BuildPage(const WizardSettingsValues& w, const WizardPageInput& in, 
     if (tb.Transparent != 0)
         Line(page, "omtext.style.filter=\"progid:DXImageTransform.Microsoft.Chroma(color='" +
                        PageHexColor(tb.TransColor, "FF00FF") + "')\"");
-    Line(page, "omtext.style.scrollbararrowcolor=\"" + ColorToHex(tb.Arrow) + "\"");
-    Line(page, "omtext.style.scrollbar3dlightcolor=\"" + ColorToHex(tb.Light3D) + "\"");
-    Line(page, "omtext.style.scrollbarhighlightcolor=\"" + ColorToHex(tb.HiLight) + "\"");
-    Line(page, "omtext.style.scrollbarshadowcolor=\"" + ColorToHex(tb.Shadow) + "\"");
-    Line(page, "omtext.style.scrollbartrackcolor=\"" + ColorToHex(tb.Track) + "\"");
-    Line(page, "omtext.style.scrollbarfacecolor=\"" + ColorToHex(tb.Face) + "\"");
-    Line(page, "omtext.style.scrollbardarkshadowcolor=\"" + ColorToHex(tb.DarkShadow) + "\"");
+    for (const std::string& line : TextBoxScrollbarScriptLines(tb)) Line(page, line);
     Line(page, "document.body.style.overflowx=\"hidden\"");
     if (slides) Line(page, "SetTimeOut \"om_slideshow" + std::to_string(count) + "\",1000");
     if (!slides && picture) {
