@@ -81,8 +81,6 @@ int Scaled(float s, int v) {
     return static_cast<int>(r);
 }
 
-std::string Hex(int color) { return ColorToHex(static_cast<uint32_t>(color)); }
-
 std::string Message(const std::string& message, const char* lineBreak) {
     // A "<br />" typed in the text is a line break too, as the card file has it.
     std::string text = ansi::ReplaceAll(message, "<br />", "\r\n");
@@ -150,7 +148,7 @@ void WritePicture(PageLines& page, CardPage& result, int n, const CardImageRecor
                                    std::to_string(Scaled(s, r.FrameWidth)) +
                                    "px\" cellpadding=\"0px\" cellspacing=\"0px\" style=\"border-style:" +
                                    FrameStyleWord(r.FrameStyle) + "; ";
-    const std::string tableEnd = "; border-color:#" + Hex(r.FrameColor) + "; z-index:" + z + "\"><tr><td>";
+    const std::string tableEnd = "; border-color:#" + ColorToHex(r.FrameColor) + "; z-index:" + z + "\"><tr><td>";
     const std::string fillImage = "<img src=\"" + p + "\" border=0 alt=\"\" style=\"left:0px; top:0px; width:100%; height:100%\">";
     const bool framed = r.FrameWidth != 0;
 
@@ -216,7 +214,7 @@ void WriteTextBox(PageLines& page, const CardSettingsValues& c, float s) {
     out += c.FontItalic ? "italic; " : "normal; ";
     const std::string opacity = NumberOr(c.Opacity, "");
     if (!opacity.empty() && c.FontBGColor != -1) out += "filter:alpha(opacity=" + opacity + ",style=0); ";
-    out += " position:absolute; overflow-y:auto; color:#" + Hex(c.FontColor) + "; ";
+    out += " position:absolute; overflow-y:auto; color:#" + ColorToHex(c.FontColor) + "; ";
     const std::string height = NumberOr(c.MessageHeight, ""), width = NumberOr(c.MessageWidth, "");
     if (!height.empty()) out += "height:" + height + "%;";
     if (!width.empty()) out += "width:" + width + "%;";
@@ -224,7 +222,7 @@ void WriteTextBox(PageLines& page, const CardSettingsValues& c, float s) {
     out += CardPercentText(c.HorPerc) + "%; ";
     out += c.FromBottom == 2 ? "bottom:" : "top:";
     out += CardPercentText(c.VertPerc) + "%; padding:" + NumberOr(c.Padding, "20") + "px; ";
-    if (c.FontBGColor != -1) out += "background:#" + Hex(c.FontBGColor) + "; ";
+    if (c.FontBGColor != -1) out += "background:#" + ColorToHex(c.FontBGColor) + "; ";
     const std::string frameWidth = ansi::Trim(c.FrameWidth), frameColor = ansi::Trim(c.FrameColor);
     const std::string frameType = OneOf(c.FrameType, {"None", "solid", "dashed", "dotted", "double", "groove", "ridge",
                                                       "inset", "outset"}, "None");
@@ -246,19 +244,11 @@ void WriteTextBox(PageLines& page, const CardSettingsValues& c, float s) {
 
     const ScrollbarPartColors& b = c.Scrollbar;
     page.Empty();
-    for (const std::string& line :
-         {std::string("<!---- SCRIPT -->"), std::string("<script language=vbscript>"), std::string("option explicit"),
-          std::string("setLocale(\"en-au\")"), std::string("sub Window_OnLoad()"), std::string("on error resume next"),
-          "omtext.style.scrollbararrowcolor=\"" + Hex(b.Arrow) + "\"",
-          "omtext.style.scrollbar3dlightcolor=\"" + Hex(b.Light3D) + "\"",
-          "omtext.style.scrollbarhighlightcolor=\"" + Hex(b.HiLight) + "\"",
-          "omtext.style.scrollbarshadowcolor=\"" + Hex(b.Shadow) + "\"",
-          "omtext.style.scrollbartrackcolor=\"" + Hex(b.Track) + "\"",
-          "omtext.style.scrollbarfacecolor=\"" + Hex(b.Face) + "\"",
-          "omtext.style.scrollbardarkshadowcolor=\"" + Hex(b.DarkShadow) + "\"", std::string("end sub"),
-          std::string("sub window_onresize()"), std::string("Window_OnLoad"), std::string("end sub"),
-          std::string("</script>")})
+    for (const char* line : {"<!---- SCRIPT -->", "<script language=vbscript>", "option explicit", "setLocale(\"en-au\")",
+                             "sub Window_OnLoad()", "on error resume next"})
         page.Line(line);
+    for (const std::string& line : TextBoxScrollbarScriptLines(b)) page.Line(line);
+    for (const char* line : {"end sub", "sub window_onresize()", "Window_OnLoad", "end sub", "</script>"}) page.Line(line);
 }
 
 void WritePlayButton(PageLines& page, CardSettingsValues& c) {

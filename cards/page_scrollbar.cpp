@@ -22,6 +22,13 @@ void SetPartColors(ScrollbarColorSet& c, const ScrollbarPartColors& p) {
     c.Shadow = p.Shadow, c.DarkShadow = p.DarkShadow, c.Track = p.Track;
 }
 
+void RestoreScrollbarColors(ScrollbarColorSet& c, const ScrollbarColorSet& saved) {
+    c.Quick = saved.Quick;
+    c.QuickBase = saved.QuickBase;
+    c.QuickFace = saved.QuickFace;
+    SetPartColors(c, PartColorsOf(saved));
+}
+
 bool ReadScrollbarLine(std::string_view line, ScrollbarColorSet& c, ScrollbarSpareValues& spares) {
     std::vector<std::string> f;
     if (!ReadRecordLine(line, ScrollbarKinds, f)) return false;

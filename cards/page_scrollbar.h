@@ -26,6 +26,9 @@ struct ScrollbarColorSet {
 // The seven part colours of a record, and the record's parts set from seven.
 ScrollbarPartColors PartColorsOf(const ScrollbarColorSet& colors);
 void SetPartColors(ScrollbarColorSet& colors, const ScrollbarPartColors& parts);
+// The ten colour values (Quick, the two quick colours, the seven parts) put back from `saved`, as
+// a window's Cancel does; the name stays.
+void RestoreScrollbarColors(ScrollbarColorSet& colors, const ScrollbarColorSet& saved);
 
 // The seventeen-field line: name, Quick, QuickBase, QuickFace, the seven parts, three spare
 // numbers and three spare texts. Reading sets `spares` only for a whole line.

@@ -134,11 +134,7 @@ void QuickOkPressed(HWND dlg) {
 
 // The colours and the choice as they were at opening; the name and the spare values stay.
 void Cancelled(HWND dlg) {
-    const ScrollbarColorSet& o = StateOf(dlg).opened;
-    PageScrollbarColors.Quick = o.Quick;
-    PageScrollbarColors.QuickBase = o.QuickBase;
-    PageScrollbarColors.QuickFace = o.QuickFace;
-    SetPartColors(PageScrollbarColors, PartColorsOf(o));
+    RestoreScrollbarColors(PageScrollbarColors, StateOf(dlg).opened);
     ShowRows(dlg, 0, PartRows);
     RedrawSample(dlg);
     Close(dlg, 0);

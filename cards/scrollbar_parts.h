@@ -2,6 +2,7 @@
 // The seven part colours of a text box's scroll bar, as the card and wizard files keep them and
 // the scroll-bar colour window edits them (colour numbers, red in the low byte).
 #include <string>
+#include <vector>
 
 struct ScrollbarPartColors {
     int Arrow = 0;       // the arrow glyphs
@@ -12,6 +13,9 @@ struct ScrollbarPartColors {
     int DarkShadow = 0;  // outer bottom and right edge
     int Track = 0;       // the track between the buttons
 };
+
+// The seven script lines of a page's load handler that give the text box "omtext" these colours.
+std::vector<std::string> TextBoxScrollbarScriptLines(const ScrollbarPartColors& parts);
 
 // The seven part colours, and the transparent colour that only the wizard page uses.
 struct TextboxScrollbarColorSet : ScrollbarPartColors {

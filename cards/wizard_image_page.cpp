@@ -54,8 +54,6 @@ constexpr std::pair<std::string_view, std::string_view> SlideTransitionTable[] =
 
 void Line(std::string& page, const std::string& text) { page.append(text).append("\r\n"); }
 
-std::string Hex(int color) { return ColorToHex(static_cast<uint32_t>(color)); }
-
 struct ImagePage {
     const WizardSettingsValues& w;
     const WizardPageInput& in;
@@ -67,7 +65,7 @@ struct ImagePage {
     std::string Padding(int n) const { return PageNumber(w.Padding[n], "0"); }
     std::string Style(int n) const { return PageBorderStyle(w.Style[n], n == 0); }
     std::string Border(int n) const {
-        const std::string side = Hex(w.Color[n]) + " " + Width(n) + "px " + Style(n);
+        const std::string side = ColorToHex(w.Color[n]) + " " + Width(n) + "px " + Style(n);
         return "border-left:#" + side + "; border-top:#" + side + "; border-right:#" + side + "; border-bottom:#" + side;
     }
     std::string Source(int n) {
@@ -261,13 +259,7 @@ std::string BuildPage(const WizardSettingsValues& w, const WizardPageInput& in, 
     if (tb.Transparent != 0)
         Line(page, "omtext.style.filter=\"progid:DXImageTransform.Microsoft.Chroma(color='" +
                        PageHexColor(tb.TransColor, "FF00FF") + "')\"");
-    Line(page, "omtext.style.scrollbararrowcolor=\"" + Hex(tb.Arrow) + "\"");
-    Line(page, "omtext.style.scrollbar3dlightcolor=\"" + Hex(tb.Light3D) + "\"");
-    Line(page, "omtext.style.scrollbarhighlightcolor=\"" + Hex(tb.HiLight) + "\"");
-    Line(page, "omtext.style.scrollbarshadowcolor=\"" + Hex(tb.Shadow) + "\"");
-    Line(page, "omtext.style.scrollbartrackcolor=\"" + Hex(tb.Track) + "\"");
-    Line(page, "omtext.style.scrollbarfacecolor=\"" + Hex(tb.Face) + "\"");
-    Line(page, "omtext.style.scrollbardarkshadowcolor=\"" + Hex(tb.DarkShadow) + "\"");
+    for (const std::string& line : TextBoxScrollbarScriptLines(tb)) Line(page, line);
     Line(page, "document.body.style.overflowx=\"hidden\"");
     if (slides) Line(page, "SetTimeOut \"om_slideshow" + std::to_string(count) + "\",1000");
     if (!slides && picture) {

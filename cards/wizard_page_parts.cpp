@@ -15,8 +15,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void Line(std::string& page, std::string_view text) { page.append(text).append("\r\n"); }
 
-std::string Hex(int color) { return ColorToHex(static_cast<uint32_t>(color)); }
-
 }  // namespace
 
 void FillEmptyWidthsAndPaddings(WizardSettingsValues& w) {
@@ -112,16 +110,16 @@ void AppendWizardPageHead(std::string& page, const WizardSettingsValues& w, cons
     Line(page, "</head>");
     const ScrollbarColorSet& c = in.PageColors;
     if (c.Quick == 1) {
-        Line(page, "<body style=\"scrollbar-face-color:#" + Hex(c.QuickFace) + ";");
-        Line(page, " scrollbar-base-color:#" + Hex(c.QuickBase) + ";");
+        Line(page, "<body style=\"scrollbar-face-color:#" + ColorToHex(c.QuickFace) + ";");
+        Line(page, " scrollbar-base-color:#" + ColorToHex(c.QuickBase) + ";");
     } else {
-        Line(page, "<body style=\"scrollbar-face-color:#" + Hex(c.Face) + ";");
-        Line(page, " scrollbar-arrow-color:#" + Hex(c.Arrow) + ";");
-        Line(page, " scrollbar-highlight-color:#" + Hex(c.HiLight) + ";");
-        Line(page, " scrollbar-3dlight-color:#" + Hex(c.Light3D) + ";");
-        Line(page, " scrollbar-shadow-color:#" + Hex(c.Shadow) + ";");
-        Line(page, " scrollbar-darkshadow-color:#" + Hex(c.DarkShadow) + ";");
-        Line(page, " scrollbar-track-color:#" + Hex(c.Track) + ";");
+        Line(page, "<body style=\"scrollbar-face-color:#" + ColorToHex(c.Face) + ";");
+        Line(page, " scrollbar-arrow-color:#" + ColorToHex(c.Arrow) + ";");
+        Line(page, " scrollbar-highlight-color:#" + ColorToHex(c.HiLight) + ";");
+        Line(page, " scrollbar-3dlight-color:#" + ColorToHex(c.Light3D) + ";");
+        Line(page, " scrollbar-shadow-color:#" + ColorToHex(c.Shadow) + ";");
+        Line(page, " scrollbar-darkshadow-color:#" + ColorToHex(c.DarkShadow) + ";");
+        Line(page, " scrollbar-track-color:#" + ColorToHex(c.Track) + ";");
     }
     const std::string frame = PageHexColor(in.FrameColorText, "");
     if (frame.empty()) {

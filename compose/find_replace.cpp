@@ -1,5 +1,9 @@
 #include "compose/find_replace.h"
 
+#include <richedit.h>
+
+#include <optional>
+
 #include "base/paths.h"
 #include "compose/compose_commands.h"
 #include "compose/compose_form.h"
@@ -18,6 +22,8 @@ constexpr WORD CmdEnter = 9109;  // Enter: the search step from either field
 struct FindDialogState {
     HWND compose = nullptr;
     bool replacing = false;
+    std::optional<ReplaceAllScan> scan;  // while All... runs: its searches read no text
+    std::optional<FindStepResult> match;  // selected by this dialog's last step
 };
 
 FindDialogState& StateOf(HWND dlg) { return *WindowState<FindDialogState>(dlg); }
@@ -33,12 +39,21 @@ std::string EditorText(HWND editor) {
 bool SearchStep(HWND dlg, int fieldId, FindMemory& memory, size_t advance, DWORD pauseMs) {
     FindReplace.LastFindText = ControlText(dlg, fieldId);
     HWND editor = EditorOf(dlg);
+    int& fromStart = ComposeOf(StateOf(dlg).compose).FindFromStart;
+    std::optional<ReplaceAllScan>& scan = StateOf(dlg).scan;
     const FindStepResult step =
-        FindStep(memory, ComposeOf(StateOf(dlg).compose).FindFromStart, FindReplace.LastFindText, EditorText(editor), advance);
+        scan ? FindStep(memory, fromStart, FindReplace.LastFindText, scan->Length(),
+                        [&](const std::string& needle, size_t from) {
+                            if (!scan->Covers(from)) scan->Reset(EditorText(editor));
+                            return scan->Find(needle, from);
+                        }, advance)
+             : FindStep(memory, fromStart, FindReplace.LastFindText, EditorText(editor), advance);
+    StateOf(dlg).match.reset();
     if (!step.searched) return false;
     if (!step.found) {
         ShowMessage("Searched to end of text.", MB_ICONINFORMATION, ProgramTitle, dlg);
     } else {
+        StateOf(dlg).match = step;
         CHARRANGE range{static_cast<LONG>(step.start), static_cast<LONG>(step.start + step.length)};
         SendMessageA(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
         SendMessageA(editor, EM_SCROLLCARET, 0, 0);
@@ -113,9 +128,9 @@ INT_PTR CALLBACK FindProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     const bool replacing = reinterpret_cast<FindDialogState*>(lParam)->replacing;
     if (replacing) AddControls(dlg, kReplaceControls);
     else AddControls(dlg, kFindControls);
-    for (int id : replacing ? std::initializer_list<int>{ReplaceFind, ReplaceButton, ReplaceAll, ReplaceDone}
-                            : std::initializer_list<int>{FindButton, FindDone})
-        AddTooltip(dlg, id);
+    for (const CommandRow& row : replacing ? std::span<const CommandRow>(kReplaceCommands)
+                                           : std::span<const CommandRow>(kFindCommands))
+        if (row.tooltip) AddTooltip(dlg, row.id);
     const int field = replacing ? ReplaceFindField : FindField;
     SetDlgItemTextA(dlg, field, FindReplace.LastFindText.c_str());
     if (replacing) SetDlgItemTextA(dlg, ReplaceField, FindReplace.LastReplaceText.c_str());
@@ -148,17 +163,34 @@ void FindNextForReplace(HWND dlg) {
 void ReplaceInEditor(HWND dlg) {
     if (FindReplace.ReplaceMatchSelected) {
         FindReplace.LastReplaceText = ControlText(dlg, ReplaceField);
-        PasteTextIntoControl(EditorOf(dlg), FindReplace.LastReplaceText);
+        HWND editor = EditorOf(dlg);
+        std::optional<ReplaceAllScan>& scan = StateOf(dlg).scan;
+        CHARRANGE before{}, after{};
+        if (scan) SendMessageA(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&before));
+        PasteTextIntoControl(editor, FindReplace.LastReplaceText);
+        if (scan) {
+            // Read anew unless the pasted text is the match this dialog selected, all of it: a
+            // selection from before the dialog, or a replacement cut short by the text limit.
+            SendMessageA(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&after));
+            const std::optional<FindStepResult>& match = StateOf(dlg).match;
+            const size_t length = FindReplace.LastReplaceText.size();
+            if (!match || after.cpMin - before.cpMin != static_cast<LONG>(length) ||
+                !scan->Replaced(match->start, match->start + match->length, length))
+                scan->Reset(EditorText(editor));
+        }
     }
     FindNextForReplace(dlg);
 }
 
 void ReplaceAllInEditor(HWND dlg) {
+    std::optional<ReplaceAllScan>& scan = StateOf(dlg).scan;
+    scan.emplace(EditorText(EditorOf(dlg)));
     if (!FindReplace.ReplaceMatchSelected) {
         FindReplace.LastReplaceText = ControlText(dlg, ReplaceField);
         FindNextForReplace(dlg);
     }
     while (FindReplace.ReplaceMatchSelected) ReplaceInEditor(dlg);
+    scan.reset();
 }
 
 void ShowFindDialog(HWND dlg) { RunFindDialog(dlg, false); }

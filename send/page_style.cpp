@@ -5,7 +5,6 @@
 
 namespace {
 
-std::string Hex(int color) { return ColorToHex(color); }
 std::string Num(const std::string& text) { return std::to_string(RecordNumber(text)); }
 
 }  // namespace
@@ -21,23 +20,23 @@ std::vector<std::string> PageHeadLines(const PageStyle& s, const std::vector<std
     const ScrollbarColorSet& b = s.scrollbar;
     std::string open;  // the last property, still without its end
     if (b.Quick != 0) {
-        lines.push_back(" scrollbar-face-color:#" + Hex(b.QuickFace) + ";");
-        open = " scrollbar-base-color:#" + Hex(b.QuickBase);
+        lines.push_back(" scrollbar-face-color:#" + ColorToHex(b.QuickFace) + ";");
+        open = " scrollbar-base-color:#" + ColorToHex(b.QuickBase);
     } else {
-        lines.push_back(" scrollbar-arrow-color:#" + Hex(b.Arrow) + ";");
-        lines.push_back(" scrollbar-face-color:#" + Hex(b.Face) + ";");
-        lines.push_back(" scrollbar-highlight-color:#" + Hex(b.HiLight) + ";");
-        lines.push_back(" scrollbar-3dlight-color:#" + Hex(b.Light3D) + ";");
-        lines.push_back(" scrollbar-shadow-color:#" + Hex(b.Shadow) + ";");
-        lines.push_back(" scrollbar-darkshadow-color:#" + Hex(b.DarkShadow) + ";");
-        open = " scrollbar-track-color:#" + Hex(b.Track);
+        lines.push_back(" scrollbar-arrow-color:#" + ColorToHex(b.Arrow) + ";");
+        lines.push_back(" scrollbar-face-color:#" + ColorToHex(b.Face) + ";");
+        lines.push_back(" scrollbar-highlight-color:#" + ColorToHex(b.HiLight) + ";");
+        lines.push_back(" scrollbar-3dlight-color:#" + ColorToHex(b.Light3D) + ";");
+        lines.push_back(" scrollbar-shadow-color:#" + ColorToHex(b.Shadow) + ";");
+        lines.push_back(" scrollbar-darkshadow-color:#" + ColorToHex(b.DarkShadow) + ";");
+        open = " scrollbar-track-color:#" + ColorToHex(b.Track);
     }
     const long width = RecordNumber(s.borderWidth);
     if (width < 1) {
         lines.push_back(open + "}</style>");
     } else {
         lines.push_back(open + ";");
-        const std::string tail = Hex(s.borderColor) + " ridge " + std::to_string(width) + "px;";
+        const std::string tail = ColorToHex(s.borderColor) + " ridge " + std::to_string(width) + "px;";
         lines.push_back(" border-left:#" + tail);
         lines.push_back(" border-top:#" + tail);
         lines.push_back(" border-right:#" + tail);
@@ -49,7 +48,7 @@ std::vector<std::string> PageHeadLines(const PageStyle& s, const std::vector<std
 }
 
 std::string BodyStartLine(const PageStyle& s) {
-    std::string line = "<body bgcolor=#" + Hex(s.backGroundColor) + " link=#" + Hex(s.color) + " vlink=#" + Hex(s.color);
+    std::string line = "<body bgcolor=#" + ColorToHex(s.backGroundColor) + " link=#" + ColorToHex(s.color) + " vlink=#" + ColorToHex(s.color);
     if (s.viewScrollBar != "1") line += " scroll=\"no\"";
     if (!s.stationery.empty()) line += " background=\"" + s.stationery + "\"";
     line += " Style=\"BACKGROUND-POSITION: " + Num(s.percentLeft) + "% " + Num(s.percentTop) + "%;";
@@ -58,7 +57,7 @@ std::string BodyStartLine(const PageStyle& s) {
     line += " FONT-SIZE:" + std::string(s.size >= 0 ? " " : "") + std::to_string(s.size) + "pt;";
     line += std::string(" BACKGROUND-ATTACHMENT:") + (s.fixed == "1" ? "fixed;" : "scroll;");
     line += " MARGIN-LEFT:" + Num(s.marginLeft) + "px;";
-    line += " COLOR:#" + Hex(s.color) + ";";
+    line += " COLOR:#" + ColorToHex(s.color) + ";";
     line += " MARGIN-RIGHT:" + Num(s.marginRight) + "px;";
     const char* repeat = s.placement == "1"   ? "repeat-y;"
                          : s.placement == "2" ? "repeat-x;"

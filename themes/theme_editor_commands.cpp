@@ -110,7 +110,7 @@ void TakeStationeryNameColor(HWND editor, const std::string& path) {
     const std::string code = StationeryNameColor(path);
     if (code.empty()) return;
     Set(editor, BackColorBox, code);
-    if (!ColorBoxValue(code)) {
+    if (!CheckedColorCode(code)) {
         IncorrectColor(editor);
         return;
     }
@@ -159,7 +159,7 @@ void ClearStationery(HWND editor) { ClearThemeFile(editor, ThemeFileKind::Statio
 void CheckColorBox(HWND editor, int boxId) {
     COLORREF* field = ColorFieldOf(boxId);
     if (!field) return;
-    const auto kept = ColorBoxValue(ControlText(editor, boxId));
+    const auto kept = CheckedColorCode(ControlText(editor, boxId));
     if (!kept) {
         IncorrectColor(editor);
         return;

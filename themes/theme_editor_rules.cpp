@@ -37,10 +37,6 @@ const PlacementPreset* FindPlacementPreset(std::string_view listText) {
     return nullptr;
 }
 
-std::optional<std::string> ColorBoxValue(std::string_view typed) {
-    return CheckedColorCode(typed);
-}
-
 std::string StationeryNameColor(std::string_view path) {
     if (path.find('#') == std::string_view::npos) return "";
     const size_t slash = path.rfind('\\');

@@ -2,7 +2,6 @@
 // The theme editor's rules that need no window: placement presets, colour-box texts, the colour
 // hidden in a stationery file name, the texts the editor shows, and the removal of a theme's
 // lines from a theme file.
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,10 +27,6 @@ struct PlacementPreset {
 };
 // The preset of a list text; null for "Placement..." and any other text.
 const PlacementPreset* FindPlacementPreset(std::string_view listText);
-
-// A colour box's text as the box keeps it: every "#" dropped, "000000" appended, cut to six,
-// upper case. Nothing when the text holds a character outside "0123456789ABCDEFabcdef#".
-std::optional<std::string> ColorBoxValue(std::string_view typed);
 
 // The colour code a stationery file name carries after its first "#" ("sky#A0C8F0 clouds.jpg"
 // gives "A0C8F0"): the first six characters after it, whatever they are. Empty when the file

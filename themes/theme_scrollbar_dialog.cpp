@@ -8,7 +8,6 @@
 #include "cards/scrollbar_sample.h"
 #include "themes/theme_page_pane.h"
 #include "themes/theme_state.h"
-#include "themes/theme_thumbnail_page.h"
 #include "toolkit/color_text.h"
 #include "toolkit/dialog.h"
 #include "toolkit/message_box.h"
@@ -150,11 +149,7 @@ void QuickOkPressed(HWND dlg) {
 
 // The ten values as they were at opening; the name stays.
 void Cancelled(HWND dlg) {
-    const ScrollbarColorSet& b = StateOf(dlg).ThemeScrollbarBackup;
-    ThemeScrollbarColors.Quick = b.Quick;
-    ThemeScrollbarColors.QuickBase = b.QuickBase;
-    ThemeScrollbarColors.QuickFace = b.QuickFace;
-    SetPartColors(ThemeScrollbarColors, PartColorsOf(b));
+    RestoreScrollbarColors(ThemeScrollbarColors, StateOf(dlg).ThemeScrollbarBackup);
     ShowBoxes(dlg, false);
     DrawScrollbarDiagram(dlg);
     Close(dlg, 0);
@@ -301,8 +296,7 @@ INT_PTR CALLBACK ThemeScrollbarDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPA
 
 bool WriteScrollbarPreviewPage() {
     return WriteFileReplacing(AppPaths.ScrollbarPreviewPath,
-                              ScrollbarPreviewPageText(static_cast<uint32_t>(ThemeScrollbarColors.QuickFace),
-                                                       static_cast<uint32_t>(ThemeScrollbarColors.QuickBase)));
+                              PageScrollbarPreviewText(ThemeScrollbarColors.QuickFace, ThemeScrollbarColors.QuickBase));
 }
 
 ThemeScrollbarOutcome ShowThemeScrollbarDialog(HWND owner, const ThemeScrollbarRequest&) {

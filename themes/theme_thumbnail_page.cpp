@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "toolkit/color_text.h"
-
 namespace {
 
 int Round(float value) { return static_cast<int>(std::lround(value)); }
@@ -49,20 +47,4 @@ std::string ThumbnailPageText(const std::string& picturePath, const ThumbnailFit
            " height=" + std::to_string(fit.height) + " border=0 style=" + q + "margin-left:" +
            std::to_string(fit.left) + "px; margin-top:" + std::to_string(fit.top) + "px" + q + ">\r\n"
            "</body></html>\r\n";
-}
-
-std::string ScrollbarPreviewPageText(uint32_t face, uint32_t base) {
-    const std::string q = "\"";
-    return "<html><head>\r\n"
-           "<meta http-equiv=" + q + "Content-Type" + q + " content=" + q + "text/html; charset=iso-8859-1" + q + ">\r\n"
-           "<STYLE TYPE=" + q + "text/css" + q + "> body {\r\n"
-           "SCROLLBAR-FACE-COLOR:#" + ColorToHex(face) + ";\r\n"
-           "SCROLLBAR-BASE-COLOR:#" + ColorToHex(base) + "}</STYLE>\r\n"
-           "</head>\r\n"
-           "<body scroll=" + q + "yes" + q + " style=" + q + "margin-left:0px; margin-top:0px" + q + ">\r\n"
-           "<br><span style=" + q +
-           "font-family:Trebuchet MS;  font-size:16pt;  color:#C0C0C0;  font-weight:bold; font-style:italic; "
-           "text-align:Center; width:100%" + q + ">QUICK...</span><br><br><br><br><br>\r\n"
-           "</BODY>\r\n"
-           "</HTML>\r\n";
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The text work of the theme thumbnails and the scroll-bar preview: a grab fitted into the
-// 210 x 140 thumbnail box, the page that shows it there, and the scroll-bar preview page.
+// The text work of the theme thumbnails: a grab fitted into the 210 x 140 thumbnail box and the
+// page that shows it there.
 // No windows here; builds natively.
-#include <cstdint>
 #include <string>
 
 constexpr int ThumbnailWidth = 210, ThumbnailHeight = 140;
@@ -16,7 +15,3 @@ ThumbnailFit FitThumbnail(int w, int h);
 
 // om-thumb.htm: the grab at `picturePath` in the box as fitted, each line ending in CR LF.
 std::string ThumbnailPageText(const std::string& picturePath, const ThumbnailFit& fit);
-
-// om_scroll.htm: a page whose scroll bar has the quick face and base colours (COLORREFs), each
-// of its ten lines ending in CR LF.
-std::string ScrollbarPreviewPageText(uint32_t face, uint32_t base);

@@ -105,6 +105,11 @@ TEST_F(FindReplaceTest, ReplaceStepsAndAllFollowTheirEdgeCases) {
         {"one two one", "ONE", "1", "RRR", {"0-3", "6-9", "7-7"}, "1 two 1", 1},
         // An empty replacement: Find selects the same match again, Replace deletes it.
         {"xay", "a", "", "FFR", {"1-2", "1-2", "1-1"}, "xy", 1},
+        // Lines and replacements of other lengths: All... searches behind each replacement.
+        {"One\r\ntwo one\r\nONE", "one", "1", "A", {"11-11"}, "1\r\ntwo 1\r\n1", 1},
+        // Find moved on by the last replacement taken (none yet): All... searches again from
+        // inside the replacement it has just made.
+        {"ab ab", "ab", "X", "FA", {"0-2", "3-3"}, "X X", 1},
     };
     for (const Case& c : cases) {
         FindReplace = {};

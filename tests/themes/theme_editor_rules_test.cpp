@@ -42,22 +42,6 @@ TEST(ThemeEditorRules, PlacementListTextsSetOptionAndPercentages) {
     for (size_t i = 1; i < PlacementEntries().size(); ++i) EXPECT_NE(FindPlacementPreset(PlacementEntries()[i]), nullptr);
 }
 
-TEST(ThemeEditorRules, ColorBoxKeepsSixUpperDigitsOrRefuses) {
-    struct Case {
-        const char* typed;
-        const char* kept;  // null: refused
-    } cases[] = {
-        {"#12ab", "12AB00"}, {"12ax", nullptr}, {"", "000000"}, {"#abc", "ABC000"},
-        {"ff8800cc", "FF8800"}, {"#a#b#c#d#e#f", "ABCDEF"}, {"12 ab", nullptr}, {"red", nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        const auto kept = ColorBoxValue(c.typed);
-        if (!c.kept) EXPECT_FALSE(kept.has_value());
-        else EXPECT_EQ(kept.value_or("?"), c.kept);
-    }
-}
-
 TEST(ThemeEditorRules, StationeryFileNameCarriesColorAfterItsFirstHash) {
     struct Case {
         const char* path;

@@ -10,7 +10,6 @@
 #include "cards/page_scrollbar_preview.h"
 #include "themes/theme_scrollbar_dialog.h"
 #include "themes/theme_state.h"
-#include "themes/theme_thumbnail_page.h"
 #include "toolkit/color_text.h"
 #include "toolkit/dialog.h"
 #include "support/box_answers.h"
@@ -120,7 +119,7 @@ TEST_F(ThemeScrollbarDialog, DetailedResetTogglesAndCancelPutsTheTenValuesAndThe
     EXPECT_EQ(parts(looks[2]), defaults);
     EXPECT_EQ(looks[2][7], "C0C0C0");
     EXPECT_EQ(looks[2][8], "123456");
-    EXPECT_EQ(previewAfterQuickReset, ScrollbarPreviewPageText(12632256, HexToColor("123456")));
+    EXPECT_EQ(previewAfterQuickReset, PageScrollbarPreviewText(12632256, HexToColor("123456")));
     EXPECT_EQ(outcome.Confirmed, 0);
     EXPECT_EQ(HexOf(ThemeScrollbarColors), own);
     EXPECT_EQ(ThemeScrollbarColors.Quick, 0);
@@ -173,7 +172,7 @@ TEST_F(ThemeScrollbarDialog, TypedCodesAreTidiedAndOnlyHexadecimalOnesTaken) {
     expected.Shadow = static_cast<int>(RGB(0x12, 0x34, 0x56));
     expected.QuickFace = static_cast<int>(RGB(0, 0xFF, 0));
     EXPECT_EQ(HexOf(ThemeScrollbarColors), HexOf(expected));  // refused codes keep the colour
-    EXPECT_EQ(preview, ScrollbarPreviewPageText(RGB(0, 0xFF, 0), 0x111111));
+    EXPECT_EQ(preview, PageScrollbarPreviewText(RGB(0, 0xFF, 0), 0x111111));
     EXPECT_EQ(outcome.Confirmed, 1);
 }
 
@@ -262,7 +261,7 @@ TEST_F(ThemeScrollbarDialog, ColourButtonsGoThroughTheColourDialog) {
     EXPECT_EQ(settingAfter, sentinel);
     EXPECT_EQ(ThemeScrollbarColors.Arrow, static_cast<int>(RGB(10, 20, 30)));
     EXPECT_EQ(ThemeScrollbarColors.QuickBase, static_cast<int>(RGB(40, 50, 60)));
-    EXPECT_EQ(preview, ScrollbarPreviewPageText(0x222222, RGB(40, 50, 60)));
+    EXPECT_EQ(preview, PageScrollbarPreviewText(0x222222, RGB(40, 50, 60)));
 }
 
 // The screenshot: the diagram's parts in their colours, and the preview page's scroll bar drawn

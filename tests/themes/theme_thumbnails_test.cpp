@@ -1,4 +1,4 @@
-// The thumbnail box fit, the thumbnail page and the scroll-bar preview page. Builds natively too.
+// The thumbnail box fit and the thumbnail page. Builds natively too.
 #include <gtest/gtest.h>
 
 #include "themes/theme_thumbnail_page.h"
@@ -33,21 +33,6 @@ TEST(ThemeThumbnails, ThumbnailPageByteForByte) {
               "<html>\r\n<head>\r\n</head>\r\n<body scroll=\"no\" style=\"margin-left:0px; margin-top:0px\">\r\n"
               "<img src=\"C:\\OM\\OM_Data\\OM_System\\OM_Temp\\om.bmp\" width=186 height=140 border=0 "
               "style=\"margin-left:12px; margin-top:0px\">\r\n</body></html>\r\n");
-}
-
-TEST(ThemeThumbnails, ScrollbarPreviewPageHoldsTheQuickColoursInItsTenLines) {
-    EXPECT_EQ(ScrollbarPreviewPageText(0x0000FF, 0xC0C0C0),
-              "<html><head>\r\n"
-              "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\r\n"
-              "<STYLE TYPE=\"text/css\"> body {\r\n"
-              "SCROLLBAR-FACE-COLOR:#FF0000;\r\n"
-              "SCROLLBAR-BASE-COLOR:#C0C0C0}</STYLE>\r\n"
-              "</head>\r\n"
-              "<body scroll=\"yes\" style=\"margin-left:0px; margin-top:0px\">\r\n"
-              "<br><span style=\"font-family:Trebuchet MS;  font-size:16pt;  color:#C0C0C0;  font-weight:bold; "
-              "font-style:italic; text-align:Center; width:100%\">QUICK...</span><br><br><br><br><br>\r\n"
-              "</BODY>\r\n"
-              "</HTML>\r\n");
 }
 
 }  // namespace

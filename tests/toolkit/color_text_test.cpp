@@ -55,7 +55,8 @@ TEST(ColorText, CheckedColorCodeTidiesOrRefuses) {
         const char* code;  // null: refused
     } cases[] = {{"#ff8800", "FF8800"}, {"abc", "ABC000"}, {"1234567", "123456"}, {"", "000000"},
                  {"#", "000000"},       {"#a#B#c", "ABC000"}, {"12G456", nullptr}, {"ff 880", nullptr},
-                 {"0x1234", nullptr}};
+                 {"0x1234", nullptr},   {"#12ab", "12AB00"}, {"12ax", nullptr},   {"ff8800cc", "FF8800"},
+                 {"#a#b#c#d#e#f", "ABCDEF"}, {"12 ab", nullptr}, {"red", nullptr}};
     for (const auto& c : cases) {
         const std::optional<std::string> code = CheckedColorCode(c.typed);
         ASSERT_EQ(code.has_value(), c.code != nullptr) << c.typed;
