@@ -497,7 +497,9 @@ std::string LinkifyHtmlBody(const std::string& text) {
     const int qpForm = Has(text, "=3D") ? 1 : 0;
     const size_t body = ansi::FindNoCase(text, "<body");
     std::string result;
-    result.reserve(text.size() + text.size() / 8);
+    // Room for the anchors up front: growing a long page copies it into fresh memory, which costs
+    // more than the linking (only the pages written are touched).
+    result.reserve(text.size() + text.size() / 2);
     std::string_view walked = text;
     if (body != std::string::npos) {
         result.append(text, 0, body);
