@@ -86,18 +86,42 @@ PageHtml HtmlForPage(std::string_view html, std::string_view declared) {
     return {"<pre>" + ansi::EscapeHtml(html) + "</pre>", PageCharset};
 }
 
-std::string WithCharsetMeta(std::string_view html, std::string_view charset) {
-    const std::string meta = "<meta http-equiv=\"content-type\" content=\"text/html; charset=" + std::string(charset) + "\">";
-    size_t at = 0;
+namespace {
+
+std::string CharsetMeta(std::string_view charset) {
+    return "<meta http-equiv=\"content-type\" content=\"text/html; charset=" + std::string(charset) + "\">";
+}
+
+// Where the <meta> goes: after the first <head> tag near the top, else at the start.
+size_t CharsetMetaPlace(std::string_view html) {
     const size_t head = ansi::FindNoCase(html.substr(0, std::min<size_t>(html.size(), 512)), "<head");
     if (head != npos && head + 5 < html.size() && std::string_view(" \t\r\n/>").find(html[head + 5]) != npos) {
         const size_t gt = html.find('>', head);
-        if (gt != npos) at = gt + 1;
+        if (gt != npos) return gt + 1;
     }
+    return 0;
+}
+
+}  // namespace
+
+std::string WithCharsetMeta(std::string_view html, std::string_view charset) {
+    const std::string meta = CharsetMeta(charset);
+    const size_t at = CharsetMetaPlace(html);
     std::string out;
     out.reserve(html.size() + meta.size());
     out.append(html.substr(0, at));
     out += meta;
     out.append(html.substr(at));
     return out;
+}
+
+void InsertCharsetMeta(std::string& html, std::string_view charset) {
+    html.insert(CharsetMetaPlace(html), CharsetMeta(charset));
+}
+
+bool IsWithCharsetMeta(std::string_view page, std::string_view html, std::string_view charset) {
+    const std::string meta = CharsetMeta(charset);
+    const size_t at = CharsetMetaPlace(html);
+    return page.size() == html.size() + meta.size() && page.substr(0, at) == html.substr(0, at) &&
+           page.substr(at, meta.size()) == meta && page.substr(at + meta.size()) == html.substr(at);
 }

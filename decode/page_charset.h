@@ -25,3 +25,7 @@ PageHtml HtmlForPage(std::string_view html, std::string_view declared);
 // tag when it starts within the first 512 bytes, else at the very start, where a browser's first
 // look for a declaration finds it.
 std::string WithCharsetMeta(std::string_view html, std::string_view charset);
+// The same <meta> put into `html` where it stands.
+void InsertCharsetMeta(std::string& html, std::string_view charset);
+// Whether `page` is `html` with that <meta>, compared in place.
+bool IsWithCharsetMeta(std::string_view page, std::string_view html, std::string_view charset);

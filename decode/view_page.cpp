@@ -537,7 +537,10 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
         MakeCodeBlocksInto(*references, t);
     }
     if (page.kind == ViewPageKind::Html) {
-        t = WithCharsetMeta(SanitiseHtml(t), page.charset);
+        std::string cleaned;
+        SanitiseHtmlInto(t, cleaned);
+        InsertCharsetMeta(cleaned, page.charset);
+        t.swap(cleaned);
     } else {
         // Each HTML part declares its own set.
         t = SanitiseMimeHtmlParts(t);

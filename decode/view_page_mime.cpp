@@ -173,7 +173,10 @@ std::string DeclaredCharset(const MimePart& p) {
 // set at the top of its head.
 PageHtml CleanPageHtml(std::string_view html, std::string_view declared) {
     PageHtml page = HtmlForPage(html, declared);
-    page.html = WithCharsetMeta(SanitiseHtml(page.html), page.charset);
+    std::string cleaned;
+    SanitiseHtmlInto(page.html, cleaned);
+    InsertCharsetMeta(cleaned, page.charset);
+    page.html.swap(cleaned);
     return page;
 }
 
@@ -314,11 +317,14 @@ namespace {
 // Every HTML part of the text reads as a page the cleaner has nothing left to take from.
 bool HtmlPartsAreClean(const std::string& text) {
     const MimeTree tree = ParseMime(text);
-    std::string html;
+    std::string html, cleaned;
     for (const MimePart& p : tree.parts) {
         if (!p.hasBody || p.isContainer || p.isMessage || p.mediaType != "text/html") continue;
         DecodePartBody(text, p, html);
-        if (CleanPageHtml(html, DeclaredCharset(p)).html != html) return false;
+        // As CleanPageHtml, compared with the part where it stands.
+        const PageHtml page = HtmlForPage(html, DeclaredCharset(p));
+        SanitiseHtmlInto(page.html, cleaned);
+        if (!IsWithCharsetMeta(html, cleaned, page.charset)) return false;
     }
     return true;
 }
