@@ -532,6 +532,15 @@ std::string LinkifyHtmlBody(const std::string& text) {
                 if (b->capacity() > kKeep) std::string().swap(*b);
         }
     } release;
+    // Each sized once for the longest line with its anchors: grown by doubling, a buffer of a
+    // few MB would pass kKeep and be given back after every body.
+    for (std::string* b : {&logical, &linked, &spare}) {
+        const size_t need = walked.size() + walked.size() / 2;
+        if (b->capacity() >= need) continue;
+        std::string sized;
+        sized.reserve(need);
+        b->swap(sized);
+    }
     size_t pos = 0;
     while (pos < walked.size()) {
         logical.clear();
