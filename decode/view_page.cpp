@@ -90,14 +90,22 @@ std::string DecodeByTable(const std::string& text, const Rows& rows) {
 
 std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
 
-// A page of the builder's own around text that is already HTML.
-std::string PageAround(const std::string& body) {
+// A page of the builder's own around text that is already HTML, each "\r\n" of the text written
+// "<br />\r\n"; sized once, with room for what the plain steps add after it.
+std::string PageAroundLines(const std::string& body) {
+    size_t breaks = 0;
+    for (size_t at = body.find("\r\n"); at != npos; at = body.find("\r\n", at + 2)) ++breaks;
     std::string page;
-    page.reserve(body.size() + 512);
+    page.reserve(body.size() + breaks * 6 + 512);
     page += "<html>\r\n<head>\r\n</head>\r\n";
     page += ViewBodyTag;
     page += "\r\n";
-    page += body;
+    size_t pos = 0;
+    for (size_t at = body.find("\r\n"); at != npos; pos = at + 2, at = body.find("\r\n", pos)) {
+        page.append(body, pos, at - pos);
+        page += "<br />\r\n";
+    }
+    page.append(body, pos);
     page += "\r\n";
     return page;
 }
@@ -151,7 +159,7 @@ std::string PlainSteps(std::string t, bool escape, const ViewPageInput& in, View
     t = DecodeViewPlainTable(t);
     if (escape) t = ansi::EscapeHtml(t);
     t = LinkifyHtmlBody(t);
-    t = PageAround(ansi::ReplaceAll(t, "\r\n", "<br />\r\n"));
+    t = PageAroundLines(t);
     if (!in.attachments.empty()) {
         t += "<hr>\r\n<br />\r\n";
         for (const std::string& name : in.attachments)

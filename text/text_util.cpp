@@ -148,7 +148,11 @@ std::string Strip(std::string_view text, std::string_view set) {
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     if (from.empty()) return std::string(text);
     std::string out;
-    out.reserve(text.size());
+    size_t size = text.size();
+    if (to.size() > from.size())  // sized once, as EscapeHtml is
+        for (size_t hit = text.find(from); hit != npos; hit = text.find(from, hit + from.size()))
+            size += to.size() - from.size();
+    out.reserve(size);
     size_t pos = 0;
     for (size_t hit; (hit = text.find(from, pos)) != npos; pos = hit + from.size()) {
         out.append(text, pos, hit - pos);
@@ -195,22 +199,30 @@ std::string RemoveChars(std::string_view text, std::string_view set) {
 }
 
 std::string EscapeHtml(std::string_view text, bool quotes) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
+    auto entity = [quotes](char c) -> std::string_view {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"':
-            if (quotes) {
-                out += "&quot;";
-                break;
-            }
-            [[fallthrough]];
-        default: out += c;
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '"': return quotes ? "&quot;" : "";
+        default: return "";
         }
+    };
+    // Sized once: growing a long text copies it into fresh memory, which costs more than a look
+    // at each byte.
+    size_t size = text.size();
+    for (char c : text) size += entity(c).empty() ? 0 : entity(c).size() - 1;
+    std::string out;
+    out.reserve(size);
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const std::string_view e = entity(text[i]);
+        if (e.empty()) continue;
+        out.append(text, run, i - run);
+        out += e;
+        run = i + 1;
     }
+    out.append(text, run);
     return out;
 }
 
