@@ -172,19 +172,18 @@ std::string PlainSteps(std::string t, bool escape, const ViewPageInput& in, View
 
 // The page of an HTML part without "<html>"; `charset` receives the set it is written in.
 std::string HtmlFragmentPage(std::string t, std::string& charset) {
-    const std::string lower = ansi::Lower(t);
-    size_t ct = lower.find("content-type: text/html");
+    size_t ct = FindNoCase(t, "content-type: text/html");
     std::string declared;
     if (ct != npos) {
-        t = t.substr(ct);
+        t.erase(0, ct);  // in place: a copy of a long text costs more than moving it
         size_t blank = t.find("\r\n\r\n");
         if (blank != npos) {
             declared = CharsetOfHeader(std::string_view(t).substr(0, blank + 2));
-            t = t.substr(blank + 4);
+            t.erase(0, blank + 4);
             for (int k = 4; k <= 14; ++k) {
                 size_t cut = t.find("\r\n" + std::string(static_cast<size_t>(k), '-') + "=_");
                 if (cut != npos) {
-                    t = t.substr(0, cut);
+                    t.resize(cut);
                     break;
                 }
             }
@@ -196,7 +195,7 @@ std::string HtmlFragmentPage(std::string t, std::string& charset) {
             if (at == npos) break;
             size_t blank = t.find("\r\n\r\n", at);
             if (blank == npos) break;
-            t = t.substr(blank + 4);
+            t.erase(0, blank + 4);
         }
     }
     t = DecodeViewHtmlTable(t);
