@@ -3,7 +3,8 @@
 // sanitised HTML page) and a 1 MB body with 20,000 tags (both pages), each at 1x, 2x and 4x its
 // size with the time per MB and the time ratio to 1x (2 and 4 when the passes are linear), beside
 // Python's html.parser rewriting the very same text. Then each pass alone at the three sizes.
-// The MIME page goes through SanitiseMimeHtmlParts too, as the builder's caller does.
+// The builder passes the MIME page through SanitiseMimeHtmlParts itself, and its caller writes
+// the page as it comes.
 #include "html_parser_peer.h"
 
 #include <algorithm>
@@ -115,7 +116,6 @@ size_t g_sink = 0;
 // The builder's page as the browser view gets it.
 void BuildPage(const ViewPageInput& in) {
     ViewPage page = BuildViewPageText(in);
-    if (page.kind == ViewPageKind::Mime) page.text = SanitiseMimeHtmlParts(page.text);
     g_sink += page.text.size();
 }
 
@@ -200,7 +200,7 @@ void RunPasses(size_t bytes) {
 }  // namespace
 
 int main() {
-    std::printf("View page text (BuildViewPageText, the MIME page also through SanitiseMimeHtmlParts), best of %d;\n"
+    std::printf("View page text (BuildViewPageText, as the browser view gets it), best of %d;\n"
                 "html.parser: python3's parser rewriting the same text, best of %d; ratio: this program's time over "
                 "html.parser's (below 1: faster)\n",
                 kRuns, kRuns);

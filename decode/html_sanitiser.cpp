@@ -387,7 +387,13 @@ void AppendStyle(std::string_view css, std::string& out) {
 
 std::string SanitiseHtml(std::string_view h) {
     std::string out;
-    out.reserve(h.size());
+    SanitiseHtmlInto(h, out);
+    return out;
+}
+
+void SanitiseHtmlInto(std::string_view h, std::string& out) {
+    out.clear();
+    out.reserve(h.size() + 128);
     size_t i = 0;
     while (i < h.size()) {
         size_t lt = h.find('<', i);
@@ -446,5 +452,4 @@ std::string SanitiseHtml(std::string_view h) {
         if (n == "meta" && !KeepMeta(tag)) continue;
         WriteTag(tag, out);
     }
-    return out;
 }

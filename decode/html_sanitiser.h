@@ -16,6 +16,8 @@
 // Every "+" comes out as "&#43;" (in a style sheet "\2B "), so that no reading of the page as
 // UTF-7 can find markup the cleaner did not see.
 std::string SanitiseHtml(std::string_view html);
+// The same into `out` (emptied first), whose memory is used again; room is left for a <meta>.
+void SanitiseHtmlInto(std::string_view html, std::string& out);
 
 // An attribute value as the browser reads it: character references resolved, with or without
 // ";" (the named ones that can hide markup or a scheme among them); a reference past one byte

@@ -497,7 +497,9 @@ std::string LinkifyHtmlBody(const std::string& text) {
     const int qpForm = Has(text, "=3D") ? 1 : 0;
     const size_t body = ansi::FindNoCase(text, "<body");
     std::string result;
-    result.reserve(text.size() + text.size() / 8);
+    // Room for the anchors up front: growing a long page copies it into fresh memory, which costs
+    // more than the linking (only the pages written are touched).
+    result.reserve(text.size() + text.size() / 2);
     std::string_view walked = text;
     if (body != std::string::npos) {
         result.append(text, 0, body);
@@ -530,6 +532,15 @@ std::string LinkifyHtmlBody(const std::string& text) {
                 if (b->capacity() > kKeep) std::string().swap(*b);
         }
     } release;
+    // Each sized once for the longest line with its anchors: grown by doubling, a buffer of a
+    // few MB would pass kKeep and be given back after every body.
+    for (std::string* b : {&logical, &linked, &spare}) {
+        const size_t need = walked.size() + walked.size() / 2;
+        if (b->capacity() >= need) continue;
+        std::string sized;
+        sized.reserve(need);
+        b->swap(sized);
+    }
     size_t pos = 0;
     while (pos < walked.size()) {
         logical.clear();

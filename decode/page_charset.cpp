@@ -69,35 +69,81 @@ bool HasZeroByte(std::string_view text) { return text.find('\0') != npos; }
 
 }  // namespace
 
-PageHtml HtmlForPage(std::string_view html, std::string_view declared) {
+namespace {
+
+// What HtmlForPage does with a text: keeps it from `skip` on, declaring `charset`; decodes it by
+// `read`; or, with neither, shows it as text.
+struct PagePlan {
+    bool keep = false;
+    size_t skip = 0;
+    std::string charset = PageCharset;
+    const ReadSet* read = nullptr;
+};
+
+PagePlan PlanPage(std::string_view html, std::string_view declared) {
     std::string set = SetName(declared);
     if (set.empty()) set = MetaSet(html);
-    if (html.starts_with("\xEF\xBB\xBF")) return {std::string(html.substr(3)), "utf-8"};
+    if (html.starts_with("\xEF\xBB\xBF")) return {true, 3, "utf-8"};
     if (html.starts_with("\xFF\xFE") || html.starts_with("\xFE\xFF")) set = "utf-16";
-    if (set.empty()) return {std::string(html), PageCharset};
-    if (KeepsAscii(set)) return {std::string(html), set};
+    if (set.empty()) return {true};
+    if (KeepsAscii(set)) return {true, 0, set};
     for (const ReadSet& r : kReadSets) {
         if (set != r.name) continue;
         // Text that names UTF-16 but has no zero byte was made narrow on the way: it is read as
         // the page's own.
-        if (r.codecName.starts_with("UTF-16") && !HasZeroByte(html)) return {std::string(html), PageCharset};
-        return {CharsetToAnsi(r.codecName, html), PageCharset};
+        if (r.codecName.starts_with("UTF-16") && !HasZeroByte(html)) return {true};
+        return {false, 0, PageCharset, &r};
     }
+    return {};
+}
+
+}  // namespace
+
+PageHtml HtmlForPage(std::string_view html, std::string_view declared) {
+    const PagePlan plan = PlanPage(html, declared);
+    if (plan.keep) return {std::string(html.substr(plan.skip)), plan.charset};
+    if (plan.read) return {CharsetToAnsi(plan.read->codecName, html), PageCharset};
     return {"<pre>" + ansi::EscapeHtml(html) + "</pre>", PageCharset};
 }
 
-std::string WithCharsetMeta(std::string_view html, std::string_view charset) {
-    const std::string meta = "<meta http-equiv=\"content-type\" content=\"text/html; charset=" + std::string(charset) + "\">";
-    size_t at = 0;
+bool HtmlForPageInPlace(std::string_view html, std::string_view declared, std::string_view& text,
+                        std::string& charset) {
+    PagePlan plan = PlanPage(html, declared);
+    if (!plan.keep) return false;
+    text = html.substr(plan.skip);
+    charset = std::move(plan.charset);
+    return true;
+}
+
+namespace {
+
+std::string CharsetMeta(std::string_view charset) {
+    return "<meta http-equiv=\"content-type\" content=\"text/html; charset=" + std::string(charset) + "\">";
+}
+
+// Where the <meta> goes: after the first <head> tag near the top, else at the start.
+size_t CharsetMetaPlace(std::string_view html) {
     const size_t head = ansi::FindNoCase(html.substr(0, std::min<size_t>(html.size(), 512)), "<head");
     if (head != npos && head + 5 < html.size() && std::string_view(" \t\r\n/>").find(html[head + 5]) != npos) {
         const size_t gt = html.find('>', head);
-        if (gt != npos) at = gt + 1;
+        if (gt != npos) return gt + 1;
     }
+    return 0;
+}
+
+}  // namespace
+
+std::string WithCharsetMeta(std::string_view html, std::string_view charset) {
+    const std::string meta = CharsetMeta(charset);
+    const size_t at = CharsetMetaPlace(html);
     std::string out;
     out.reserve(html.size() + meta.size());
     out.append(html.substr(0, at));
     out += meta;
     out.append(html.substr(at));
     return out;
+}
+
+void InsertCharsetMeta(std::string& html, std::string_view charset) {
+    html.insert(CharsetMetaPlace(html), CharsetMeta(charset));
 }

@@ -20,8 +20,14 @@ struct PageHtml {
 // (UTF-8, the ISO-8859 and Windows sets and the like) stay as they are; a text that names no set
 // is taken as PageCharset; one in a set this cannot read is shown as text, escaped, in a <pre>.
 PageHtml HtmlForPage(std::string_view html, std::string_view declared);
+// True when that text is `html` itself or its end (past a byte order mark): `text` is then
+// that part of `html` and `charset` what the page declares; false when it must be made anew.
+bool HtmlForPageInPlace(std::string_view html, std::string_view declared, std::string_view& text,
+                        std::string& charset);
 
 // The <meta> that declares `charset`, put at the top of the head: right after the first <head>
 // tag when it starts within the first 512 bytes, else at the very start, where a browser's first
 // look for a declaration finds it.
 std::string WithCharsetMeta(std::string_view html, std::string_view charset);
+// The same <meta> put into `html` where it stands.
+void InsertCharsetMeta(std::string& html, std::string_view charset);

@@ -90,14 +90,22 @@ std::string DecodeByTable(const std::string& text, const Rows& rows) {
 
 std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
 
-// A page of the builder's own around text that is already HTML.
-std::string PageAround(const std::string& body) {
+// A page of the builder's own around text that is already HTML, each "\r\n" of the text written
+// "<br />\r\n"; sized once, with room for what the plain steps add after it.
+std::string PageAroundLines(const std::string& body) {
+    size_t breaks = 0;
+    for (size_t at = body.find("\r\n"); at != npos; at = body.find("\r\n", at + 2)) ++breaks;
     std::string page;
-    page.reserve(body.size() + 512);
+    page.reserve(body.size() + breaks * 6 + 512);
     page += "<html>\r\n<head>\r\n</head>\r\n";
     page += ViewBodyTag;
     page += "\r\n";
-    page += body;
+    size_t pos = 0;
+    for (size_t at = body.find("\r\n"); at != npos; pos = at + 2, at = body.find("\r\n", pos)) {
+        page.append(body, pos, at - pos);
+        page += "<br />\r\n";
+    }
+    page.append(body, pos);
     page += "\r\n";
     return page;
 }
@@ -151,7 +159,7 @@ std::string PlainSteps(std::string t, bool escape, const ViewPageInput& in, View
     t = DecodeViewPlainTable(t);
     if (escape) t = ansi::EscapeHtml(t);
     t = LinkifyHtmlBody(t);
-    t = PageAround(ansi::ReplaceAll(t, "\r\n", "<br />\r\n"));
+    t = PageAroundLines(t);
     if (!in.attachments.empty()) {
         t += "<hr>\r\n<br />\r\n";
         for (const std::string& name : in.attachments)
@@ -164,19 +172,18 @@ std::string PlainSteps(std::string t, bool escape, const ViewPageInput& in, View
 
 // The page of an HTML part without "<html>"; `charset` receives the set it is written in.
 std::string HtmlFragmentPage(std::string t, std::string& charset) {
-    const std::string lower = ansi::Lower(t);
-    size_t ct = lower.find("content-type: text/html");
+    size_t ct = FindNoCase(t, "content-type: text/html");
     std::string declared;
     if (ct != npos) {
-        t = t.substr(ct);
+        t.erase(0, ct);  // in place: a copy of a long text costs more than moving it
         size_t blank = t.find("\r\n\r\n");
         if (blank != npos) {
             declared = CharsetOfHeader(std::string_view(t).substr(0, blank + 2));
-            t = t.substr(blank + 4);
+            t.erase(0, blank + 4);
             for (int k = 4; k <= 14; ++k) {
                 size_t cut = t.find("\r\n" + std::string(static_cast<size_t>(k), '-') + "=_");
                 if (cut != npos) {
-                    t = t.substr(0, cut);
+                    t.resize(cut);
                     break;
                 }
             }
@@ -188,7 +195,7 @@ std::string HtmlFragmentPage(std::string t, std::string& charset) {
             if (at == npos) break;
             size_t blank = t.find("\r\n\r\n", at);
             if (blank == npos) break;
-            t = t.substr(blank + 4);
+            t.erase(0, blank + 4);
         }
     }
     t = DecodeViewHtmlTable(t);
@@ -537,7 +544,10 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
         MakeCodeBlocksInto(*references, t);
     }
     if (page.kind == ViewPageKind::Html) {
-        t = WithCharsetMeta(SanitiseHtml(t), page.charset);
+        std::string cleaned;
+        SanitiseHtmlInto(t, cleaned);
+        InsertCharsetMeta(cleaned, page.charset);
+        t.swap(cleaned);
     } else {
         // Each HTML part declares its own set.
         t = SanitiseMimeHtmlParts(t);

@@ -171,9 +171,23 @@ std::string DeclaredCharset(const MimePart& p) {
 
 // An HTML text as the page holds it: in a set the page can declare, cleaned, and naming that
 // set at the top of its head.
+// The page's text is read where it stands unless it must be decoded.
+void CleanPageInto(std::string_view html, std::string_view declared, std::string& out, std::string& charset) {
+    std::string_view text;
+    std::string decoded;
+    if (!HtmlForPageInPlace(html, declared, text, charset)) {
+        PageHtml page = HtmlForPage(html, declared);
+        decoded.swap(page.html);
+        charset.swap(page.charset);
+        text = decoded;
+    }
+    SanitiseHtmlInto(text, out);
+    InsertCharsetMeta(out, charset);
+}
+
 PageHtml CleanPageHtml(std::string_view html, std::string_view declared) {
-    PageHtml page = HtmlForPage(html, declared);
-    page.html = WithCharsetMeta(SanitiseHtml(page.html), page.charset);
+    PageHtml page;
+    CleanPageInto(html, declared, page.html, page.charset);
     return page;
 }
 
@@ -314,11 +328,12 @@ namespace {
 // Every HTML part of the text reads as a page the cleaner has nothing left to take from.
 bool HtmlPartsAreClean(const std::string& text) {
     const MimeTree tree = ParseMime(text);
-    std::string html;
+    std::string html, cleaned, charset;
     for (const MimePart& p : tree.parts) {
         if (!p.hasBody || p.isContainer || p.isMessage || p.mediaType != "text/html") continue;
         DecodePartBody(text, p, html);
-        if (CleanPageHtml(html, DeclaredCharset(p)).html != html) return false;
+        CleanPageInto(html, DeclaredCharset(p), cleaned, charset);
+        if (cleaned != html) return false;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "text/text_util.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -42,13 +44,42 @@ std::string Upper(std::string_view text) {
 
 namespace {
 
-// ToLower of every byte, looked up instead of worked out for each character of a long text.
+// ToLower of every byte, looked up instead of worked out for each character of a long text;
+// `other` is the other byte with the same lower case (the byte itself when it has none).
 struct LowerTable {
     char of[256];
+    unsigned char other[256];
     LowerTable() {
-        for (int b = 0; b < 256; ++b) of[b] = ToLower(static_cast<char>(b));
+        for (int b = 0; b < 256; ++b) {
+            of[b] = ToLower(static_cast<char>(b));
+            other[b] = static_cast<unsigned char>(b);
+        }
+        for (int b = 0; b < 256; ++b) {
+            const unsigned char l = static_cast<unsigned char>(of[b]);
+            if (l != b) other[b] = l, other[l] = static_cast<unsigned char>(b);
+        }
     }
 };
+
+// The first i in [from, end) with p[i] == a or p[i] == b, else end; a word at a time.
+size_t FindEitherByte(const char* p, size_t from, size_t end, unsigned char a, unsigned char b) {
+    static_assert(std::endian::native == std::endian::little);
+    using Word = std::uintptr_t;
+    constexpr Word ones = ~Word(0) / 255, highs = ones * 0x80;
+    const Word wa = ones * a, wb = ones * b;
+    size_t i = from;
+    for (; i < end && end - i >= sizeof(Word); i += sizeof(Word)) {
+        Word w;
+        std::memcpy(&w, p + i, sizeof w);
+        const Word xa = w ^ wa, xb = w ^ wb;
+        // A zero byte of xa or xb is a hit; the lowest flag is exact (a borrow only runs upwards).
+        const Word hits = (((xa - ones) & ~xa) | ((xb - ones) & ~xb)) & highs;
+        if (hits) return i + static_cast<size_t>(std::countr_zero(hits)) / 8;
+    }
+    for (; i < end; ++i)
+        if (static_cast<unsigned char>(p[i]) == a || static_cast<unsigned char>(p[i]) == b) return i;
+    return end;
+}
 const LowerTable& Lowers() {
     static const LowerTable table;
     return table;
@@ -73,21 +104,15 @@ static bool MatchAt(std::string_view text, size_t pos, std::string_view pattern)
 
 size_t FindNoCase(std::string_view text, std::string_view pattern, size_t from) {
     if (pattern.empty() || text.size() < pattern.size()) return npos;
-    const char* lower = Lowers().of;
-    const char first = lower[static_cast<unsigned char>(pattern[0])];
-    const size_t last = text.size() - pattern.size();
-    if (static_cast<unsigned char>(first) < 0x80 && !(first >= 'a' && first <= 'z')) {
-        // A first character without case: the byte itself is looked for.
-        for (size_t i = from; i <= last; ++i) {
-            const void* hit = std::memchr(text.data() + i, first, last + 1 - i);
-            if (!hit) return npos;
-            i = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
-            if (MatchAt(text, i, pattern)) return i;
-        }
-        return npos;
+    const LowerTable& table = Lowers();
+    const unsigned char first = static_cast<unsigned char>(table.of[static_cast<unsigned char>(pattern[0])]);
+    const unsigned char other = table.other[first];
+    const size_t end = text.size() - pattern.size() + 1;
+    for (size_t i = from; i < end; ++i) {
+        i = FindEitherByte(text.data(), i, end, first, other);
+        if (i == end) return npos;
+        if (MatchAt(text, i, pattern)) return i;
     }
-    for (size_t i = from; i <= last; ++i)
-        if (lower[static_cast<unsigned char>(text[i])] == first && MatchAt(text, i, pattern)) return i;
     return npos;
 }
 
@@ -127,7 +152,11 @@ std::string Strip(std::string_view text, std::string_view set) {
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     if (from.empty()) return std::string(text);
     std::string out;
-    out.reserve(text.size());
+    size_t size = text.size();
+    if (to.size() > from.size())  // sized once, as EscapeHtml is
+        for (size_t hit = text.find(from); hit != npos; hit = text.find(from, hit + from.size()))
+            size += to.size() - from.size();
+    out.reserve(size);
     size_t pos = 0;
     for (size_t hit; (hit = text.find(from, pos)) != npos; pos = hit + from.size()) {
         out.append(text, pos, hit - pos);
@@ -174,22 +203,30 @@ std::string RemoveChars(std::string_view text, std::string_view set) {
 }
 
 std::string EscapeHtml(std::string_view text, bool quotes) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
+    auto entity = [quotes](char c) -> std::string_view {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"':
-            if (quotes) {
-                out += "&quot;";
-                break;
-            }
-            [[fallthrough]];
-        default: out += c;
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '"': return quotes ? "&quot;" : "";
+        default: return "";
         }
+    };
+    // Sized once: growing a long text copies it into fresh memory, which costs more than a look
+    // at each byte.
+    size_t size = text.size();
+    for (char c : text) size += entity(c).empty() ? 0 : entity(c).size() - 1;
+    std::string out;
+    out.reserve(size);
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const std::string_view e = entity(text[i]);
+        if (e.empty()) continue;
+        out.append(text, run, i - run);
+        out += e;
+        run = i + 1;
     }
+    out.append(text, run);
     return out;
 }
 

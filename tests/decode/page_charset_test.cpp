@@ -38,6 +38,16 @@ TEST(PageCharset, EachSetIsKeptDecodedOrShownAsText) {
         const PageHtml page = HtmlForPage(c.html, c.declared);
         EXPECT_EQ(page.charset, c.charset);
         EXPECT_EQ(page.html, c.expected);
+        // Read in place exactly when the text is kept: the same set, and the same text as a part
+        // of the input.
+        std::string_view text;
+        std::string charset;
+        const bool kept = c.html.ends_with(c.expected);
+        ASSERT_EQ(HtmlForPageInPlace(c.html, c.declared, text, charset), kept);
+        if (!kept) continue;
+        EXPECT_EQ(charset, c.charset);
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(text.data() + text.size(), c.html.data() + c.html.size());
     }
 }
 
@@ -55,7 +65,12 @@ TEST(PageCharset, TheDeclarationStandsAtTheTopOfTheHead) {
          meta + std::string(600, 'x') + "<head>"},
         {"empty page", "", meta},
     };
-    for (const Case& c : cases) EXPECT_EQ(WithCharsetMeta(c.html, "windows-1252"), c.expected) << c.what;
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithCharsetMeta(c.html, "windows-1252"), c.expected) << c.what;
+        std::string inPlace = c.html;
+        InsertCharsetMeta(inPlace, "windows-1252");
+        EXPECT_EQ(inPlace, c.expected) << c.what;
+    }
 }
 
 }  // namespace

@@ -66,8 +66,12 @@ std::vector<std::string> Texts() {
 }
 
 TEST(ViewPassesAsBefore, EveryPassGivesTheSameBytes) {
+    std::string reused = "what the buffer held before";
     for (const std::string& t : Texts()) {
         SCOPED_TRACE(testing::PrintToString(t.substr(0, 200)));
+        // One buffer through every text, as the MIME page's cleaning uses it.
+        SanitiseHtmlInto(t, reused);
+        EXPECT_EQ(reused, before::SanitiseHtml(t));
         EXPECT_EQ(DecodeViewPlainTable(t), before::DecodeViewPlainTable(t));
         EXPECT_EQ(DecodeViewHtmlTable(t), before::DecodeViewHtmlTable(t));
         EXPECT_EQ(ResolveNumericReferences(t), before::ResolveNumericReferences(t));

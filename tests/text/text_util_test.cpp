@@ -15,6 +15,12 @@ TEST(TextUtil, SearchesIgnoreCase) {
         {"abc", "", 0, ansi::npos, ansi::npos},
         {"ab", "abc", 0, ansi::npos, ansi::npos},
         {"", "a", 0, ansi::npos, ansi::npos},
+        // Long texts are searched a word at a time: hits in a word, at its edges and in the tail,
+        // a false start just before the hit, and the pairs of the upper half.
+        {"xxxxxxxxxxxxxxxxxxxY\x9F", "y\xFF", 0, 19, 19},
+        {"aaaaaaaAaaaaaaaab", "AB", 3, 15, 15},
+        {"\x01\x01www.\x01\x01xxxxxxxxxxxxWWW.", "WwW.", 3, 20, 20},
+        {"xxxxxxxx\xC9xxxxxxx\xE9", "\xE9", 0, 8, 16},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ansi::FindNoCase(c.text, c.pattern, c.from), c.found) << c.text;
