@@ -527,8 +527,12 @@ int DownloadMarkedMessages() {
             }
             Pop3.SessionAccount = first.Account;
             ShowPop3Progress();
-            Timed t{Times.LogIn};
-            if (!Pop3Login(first.Account)) {
+            bool loggedIn;
+            {
+                Timed t{Times.LogIn};
+                loggedIn = Pop3Login(first.Account);
+            }
+            if (!loggedIn) {
                 // Stop pressed while the log-in waited for the server ends the download as a Stop.
                 EndSession(run, ProgressWindows.StopRequest != 0);
                 Sleep(100);
