@@ -492,20 +492,26 @@ bool HoldsEntityForm(std::string_view line) {
 
 }  // namespace
 
-std::string LinkifyHtmlBody(const std::string& text) {
-    if (HasNoCase(text, "incredimail")) return text;
+void LinkifyHtmlBodyInto(std::string_view text, std::string& result) {
+    result.clear();
+    if (HasNoCase(text, "incredimail")) {
+        result.assign(text);
+        return;
+    }
     const int qpForm = Has(text, "=3D") ? 1 : 0;
     const size_t body = ansi::FindNoCase(text, "<body");
-    std::string result;
     // Room for the anchors up front: growing a long page copies it into fresh memory, which costs
     // more than the linking (only the pages written are touched).
     result.reserve(text.size() + text.size() / 2);
     std::string_view walked = text;
     if (body != std::string::npos) {
-        result.append(text, 0, body);
-        walked = std::string_view(text).substr(body);
+        walked = text.substr(body);
         BodySkipFlags = {};
-        if (HasNoCase(walked, "<a ") && !HasNoCase(walked, "&lt;")) return text;
+        if (HasNoCase(walked, "<a ") && !HasNoCase(walked, "&lt;")) {
+            result.assign(text);
+            return;
+        }
+        result.append(text, 0, body);
     }
     struct Block {
         bool BodySkipFlagSet::*flag;
@@ -600,5 +606,10 @@ std::string LinkifyHtmlBody(const std::string& text) {
             break;
         }
     }
-    return result;
+}
+
+std::string LinkifyHtmlBody(const std::string& text) {
+    std::string out;
+    LinkifyHtmlBodyInto(text, out);
+    return out;
 }

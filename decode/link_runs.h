@@ -1,6 +1,7 @@
 #pragma once
 // Bare web and mail addresses in one line of HTML text turned into links.
 #include <string>
+#include <string_view>
 
 // Set by a line holding a block's opening tag and cleared by a later line holding its closing
 // tag; while one is set, lines come back unchanged. They live for the whole run.
@@ -34,3 +35,5 @@ void ResetLinkSkipFlags();
 // its address with the entities around it that the address took in ("&lt;http://a.org&gt;").
 // Escaped tags are text: they neither open nor close a block.
 std::string LinkifyHtmlBody(const std::string& text);
+// The same written into `out` (whose memory is reused); `text` must not lie in `out`.
+void LinkifyHtmlBodyInto(std::string_view text, std::string& out);
