@@ -69,11 +69,14 @@ bool ConfirmSend(int sendMode, HWND owner, int64_t estimatedSize) {
 }
 
 void OpenSendProgress(HWND parent, int sendMode, int64_t estimatedSize) {
+    const HWND parked = SendProgress.ParkedSendingProgressWindow;
     SendProgress = {};
+    SendProgress.ParkedSendingProgressWindow = parked;
     SendProgress.estimatedSize = estimatedSize;
     SendProgress.percentStep = std::max<int64_t>(1, estimatedSize / 100);
     SendProgress.sentCounter = 3072;
-    if (!TakeParkedSendingProgress(parent, SendProgress.SendingProgressWindow))
+    if (!TakeParkedSendingProgress(parent, SendProgress.SendingProgressWindow,
+                                   SendProgress.ParkedSendingProgressWindow))
         ShowSendingProgress(parent, SendProgress.SendingProgressWindow);
     SetSendProgressLine(LineStatus, sendMode == 6 ? "Creating file..." : "Opening SMTP connection");
     PutBarPicture("BAR000_BMP");
@@ -124,7 +127,7 @@ void CloseSendProgress(bool nextSendFollows) {
     if (!window) return;
     if (nextSendFollows) {
         SendProgress.SendingProgressWindow = nullptr;
-        ParkSendingProgress(window);
+        ParkSendingProgress(window, SendProgress.ParkedSendingProgressWindow);
         return;
     }
     HANDLE old = reinterpret_cast<HANDLE>(SendDlgItemMessageA(window, BarPicture, STM_SETIMAGE, IMAGE_BITMAP, 0));

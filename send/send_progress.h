@@ -14,6 +14,9 @@ struct SendProgressFigures {
     int picturePercent = 0;
     // The open sending progress window, else 0.
     HWND SendingProgressWindow = nullptr;
+    // The window a send of a batch left open for the next send (CloseSendProgress), else 0; it
+    // outlives the figures of one send.
+    HWND ParkedSendingProgressWindow = nullptr;
 };
 extern SendProgressFigures SendProgress;
 

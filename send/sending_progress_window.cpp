@@ -8,14 +8,14 @@ constexpr int StopId = SendingFirstLine + 6;  // no Stop button; the colour rang
 constexpr int Height = 76;
 constexpr UINT CloseIfParked = WM_APP + 1;
 
-// The window kept between two sends of a batch, else 0.
-HWND Parked = nullptr;
-
-// The open window's state: where its opener keeps the handle. Made by ShowSendingProgress,
-// dropped when the window has gone.
+// The open window's state: where its opener keeps the handle, and where it is kept while parked
+// between two sends of a batch. Made by ShowSendingProgress, dropped when the window has gone.
 struct SendingProgressState {
     HWND* window;
+    HWND* parked = nullptr;
 };
+
+bool IsParked(const SendingProgressState& state, HWND dlg) { return state.parked && *state.parked == dlg; }
 
 // Esc and the close box do nothing here.
 constexpr CommandRow kCommands[] = {
@@ -46,7 +46,7 @@ INT_PTR CALLBACK SendingProgressProc(HWND dlg, UINT message, WPARAM wParam, LPAR
         return FALSE;
     case CloseIfParked:
         // No send took the window back before the thread came to its messages.
-        if (Parked == dlg) DestroyWindow(dlg);
+        if (IsParked(*state, dlg)) DestroyWindow(dlg);
         return TRUE;
     case WM_COMMAND: {
         // A line that gains or loses the focus is repainted whole.
@@ -62,7 +62,7 @@ INT_PTR CALLBACK SendingProgressProc(HWND dlg, UINT message, WPARAM wParam, LPAR
     case WM_DESTROY:
         FreeProgressBar(dlg, SendingBarPicture);
         if (*state->window == dlg) *state->window = nullptr;
-        if (Parked == dlg) Parked = nullptr;
+        if (IsParked(*state, dlg)) *state->parked = nullptr;
         return FALSE;
     case WM_NCDESTROY:
         delete state;
@@ -82,28 +82,30 @@ void ShowSendingProgress(HWND parent, HWND& window) {
     if (!window) delete state;
 }
 
-void ParkSendingProgress(HWND window) {
-    if (!WindowState<SendingProgressState>(window)) return;
-    if (Parked && Parked != window) DestroyWindow(Parked);
-    Parked = window;
+void ParkSendingProgress(HWND window, HWND& parked) {
+    SendingProgressState* state = WindowState<SendingProgressState>(window);
+    if (!state) return;
+    if (parked && parked != window) DestroyWindow(parked);
+    parked = window;
+    state->parked = &parked;
     PostMessageA(window, CloseIfParked, 0, 0);
 }
 
-bool TakeParkedSendingProgress(HWND parent, HWND& window) {
-    HWND parked = Parked;
-    if (!parked) return false;
-    Parked = nullptr;
-    if (GetWindow(parked, GW_OWNER) != parent) {
-        DestroyWindow(parked);
+bool TakeParkedSendingProgress(HWND parent, HWND& window, HWND& parked) {
+    HWND taken = parked;
+    if (!taken) return false;
+    parked = nullptr;
+    if (GetWindow(taken, GW_OWNER) != parent) {
+        DestroyWindow(taken);
         return false;
     }
-    WindowState<SendingProgressState>(parked)->window = &window;
-    window = parked;
+    WindowState<SendingProgressState>(taken)->window = &window;
+    window = taken;
     // As a new window shows itself.
-    SetDlgItemTextA(parked, SendingFirstLine, "Sending...");
-    SetDlgItemTextA(parked, SendingFirstLine + 1, "");
-    SetDlgItemTextA(parked, SendingFirstLine + 2, "");
-    ShowWindow(GetDlgItem(parked, SendingBarPicture), SW_HIDE);
+    SetDlgItemTextA(taken, SendingFirstLine, "Sending...");
+    SetDlgItemTextA(taken, SendingFirstLine + 1, "");
+    SetDlgItemTextA(taken, SendingFirstLine + 2, "");
+    ShowWindow(GetDlgItem(taken, SendingBarPicture), SW_HIDE);
     return true;
 }
 

@@ -89,7 +89,7 @@ void Notify(HWND w, UINT code, int column, int row) {
     record.row = row;
     SendMessageA(w, WM_NOTIFY, Id::Grid, reinterpret_cast<LPARAM>(&record));
 }
-void Command(HWND w, int id) { SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+using testing_support::SendButtonCommand;
 FilePickerWindowState& State(HWND w) { return *WindowState<FilePickerWindowState>(w); }
 std::string Cell(HWND w, int column, int row) { return GridGetText(GetDlgItem(w, Id::Grid), column, row); }
 int RowOf(HWND w, const std::string& name) {
@@ -234,7 +234,7 @@ TEST_F(FilePickerTest, EachRoadOutGivesItsSelectedPathAndLastChoice) {
          pics + "Alpha.PNG", true},
         {"right click on a package", 0, [](HWND w) { Notify(w, GN_NOTIFY_1525, PickerCol::Name, RowOf(w, "Pack.CAB")); },
          1, pics + "Pack.CAB", true},
-        {"Enter", 0, [&](HWND w) { click(w, "Alpha.PNG"); Command(w, CmdCloseEnter); }, 1, pics + "alpha.png", false},
+        {"Enter", 0, [&](HWND w) { click(w, "Alpha.PNG"); SendButtonCommand(w, CmdCloseEnter); }, 1, pics + "alpha.png", false},
         {"Explore", 0,
          [&](HWND w) {
              WindowWatch dialog("Select a File", [&](HWND d) {
@@ -242,21 +242,21 @@ TEST_F(FilePickerTest, EachRoadOutGivesItsSelectedPathAndLastChoice) {
                      if (HWND field = GetDlgItem(d, id)) SetWindowTextA(field, "b.gif");
                  PostMessageA(d, WM_COMMAND, IDOK, 0);
              });
-             Command(w, Id::Explore);
+             SendButtonCommand(w, Id::Explore);
          },
          1, pics + "b.gif", false},
-        {"Cancel after two clicks", 0, [&](HWND w) { click(w, "b.gif"); click(w, "Alpha.PNG"); Command(w, Id::Cancel); }, 0,
+        {"Cancel after two clicks", 0, [&](HWND w) { click(w, "b.gif"); click(w, "Alpha.PNG"); SendButtonCommand(w, Id::Cancel); }, 0,
          pics + "alpha.png", false},
-        {"Done", 1, [&](HWND w) { click(w, "b.gif"); Command(w, Id::Cancel); }, 0, pics + "b.gif", false},
-        {"Esc", 0, [](HWND w) { Command(w, CmdClose); }, 0, pics0, false},
-        {"View on a package", 0, [&](HWND w) { click(w, "Pack.CAB"); Command(w, Id::View); }, 0, pics + "pack.cab", false,
+        {"Done", 1, [&](HWND w) { click(w, "b.gif"); SendButtonCommand(w, Id::Cancel); }, 0, pics + "b.gif", false},
+        {"Esc", 0, [](HWND w) { SendButtonCommand(w, CmdClose); }, 0, pics0, false},
+        {"View on a package", 0, [&](HWND w) { click(w, "Pack.CAB"); SendButtonCommand(w, Id::View); }, 0, pics + "pack.cab", false,
          true},
         {"Select without a row", 0,
          [](HWND w) {
              BoxAnswers answers({"OK"});
              RunCommand(w, Id::Select);
              EXPECT_EQ(answers.Texts(), std::vector<std::string>{"Select a file, please."});
-             Command(w, CmdClose);
+             SendButtonCommand(w, CmdClose);
          },
          0, pics0, false},
     };
@@ -330,7 +330,7 @@ TEST_F(FilePickerTest, TheManagerShowsItsHighlightedFileWithoutSelectOrS) {
                                           current = State(w).currentRow;
                                           page = FileOrMissing(AppPaths.WorkHtmlPath);
                                           Picture(w, "picker-manage.bmp");
-                                          Command(w, Id::Cancel);
+                                          SendButtonCommand(w, Id::Cancel);
                                       }});
     EXPECT_EQ(done, "Done");
     EXPECT_FALSE(select);
@@ -383,9 +383,9 @@ TEST_F(FilePickerTest, ClicksDragsAndTheDeleteKeyMarkRows) {
         step(GN_BUTTON_UP, 2, 8);  // released in another column: nothing changes
         Notify(w, GN_CLICK, PickerCol::Name, 8);
         step(0, 0, 0);
-        Command(w, Id::DeleteKey);
+        SendButtonCommand(w, Id::DeleteKey);
         marks.push_back(Marks(w));
-        Command(w, Id::DeleteKey);
+        SendButtonCommand(w, Id::DeleteKey);
         marks.push_back(Marks(w));
     }});
     EXPECT_EQ(marks, (std::vector<std::string>{
@@ -504,13 +504,13 @@ TEST_F(FilePickerTest, DelAsksForTheMarkedFilesAndRecyclesExactlyThose) {
     std::vector<std::string> rowsAfter;
     BoxAnswers answers({"OK", "No", "Yes"});
     Run(All(), {[&](HWND w) {
-        Command(w, Id::Del);  // nothing marked
+        SendButtonCommand(w, Id::Del);  // nothing marked
         Notify(w, GN_CLICK, 1, RowOf(w, "b.gif"));
         Notify(w, GN_CLICK, 1, RowOf(w, "Notes.txt"));
-        Command(w, Id::Del);  // No
+        SendButtonCommand(w, Id::Del);  // No
         EXPECT_EQ(Marks(w), "..D..D......") << "No changes nothing";
         Notify(w, GN_CLICK, 1, RowOf(w, "Notes.txt"));
-        Command(w, Id::Del);  // Yes, for b.gif alone
+        SendButtonCommand(w, Id::Del);  // Yes, for b.gif alone
         rowsAfter = Names(w);
     }});
     EXPECT_EQ(answers.Texts(), (std::vector<std::string>{"To remove files, please select one or more files.",
@@ -533,7 +533,7 @@ TEST_F(FilePickerTest, TheBlankRowOfAnEmptyListNamesNoFile) {
     const FilePickerOutcome outcome = Run({.Path = empty, .Filter = ".xyz"}, {[&](HWND w) {
         Notify(w, GN_CLICK, 1, 1);
         RunCommand(w, FilePickerId::DeleteKey);
-        Command(w, Id::Del);
+        SendButtonCommand(w, Id::Del);
         Notify(w, GN_CLICK, PickerCol::Name, 1);
         Notify(w, GN_NOTIFY_1563, PickerCol::S, 1);
         RunCommand(w, Id::Select);
@@ -552,12 +552,12 @@ TEST_F(FilePickerTest, CopyAndMoveTakeTheMarkedFilesAndKeepWhatTheShellDidNotCop
         Run(All(), {[&](HWND w) {
             Notify(w, GN_CLICK, 2, RowOf(w, "b.gif"));
             Notify(w, GN_CLICK, 2, RowOf(w, "Notes.txt"));
-            Command(w, Id::Copy);
+            SendButtonCommand(w, Id::Copy);
             EXPECT_EQ(Marks(w), "............") << "the refill drops the marks";
             // Into the folder shown: refused before anything is copied.
             g_chosenFolder = pics0;
             Notify(w, GN_CLICK, 2, RowOf(w, "x.jpeg"));
-            Command(w, Id::Copy);
+            SendButtonCommand(w, Id::Copy);
         }});
         EXPECT_EQ(answers.Texts(), std::vector<std::string>{"Source folder can not be equal to Destination folder."});
         EXPECT_EQ(answers.DoneNotices(), 1);
@@ -576,9 +576,9 @@ TEST_F(FilePickerTest, CopyAndMoveTakeTheMarkedFilesAndKeepWhatTheShellDidNotCop
         Run(All(), {[&](HWND w) {
             Notify(w, GN_CLICK, 2, RowOf(w, "x.jpeg"));
             DeleteFileA((pics + "x.jpeg").c_str());
-            Command(w, Id::Copy);
+            SendButtonCommand(w, Id::Copy);
             EXPECT_EQ(RowOf(w, "x.jpeg"), 0);
-            Command(w, Id::Move);
+            SendButtonCommand(w, Id::Move);
         }});
         EXPECT_EQ(answers.Texts(), (std::vector<std::string>{"x.jpeg\r\n\r\nFile was removed...",
                                                              "To move files, please select one or more files."}));
@@ -592,7 +592,7 @@ TEST_F(FilePickerTest, CopyAndMoveTakeTheMarkedFilesAndKeepWhatTheShellDidNotCop
         ShellBoxAnswers no("No");
         Run(All(), {[&](HWND w) {
             for (const char* name : {"Pack.CAB", "tune.wav", "zz.txt"}) Notify(w, GN_CLICK, 3, RowOf(w, name));
-            Command(w, Id::Move);
+            SendButtonCommand(w, Id::Move);
         }});
         EXPECT_EQ(no.Answered(), 1);
         EXPECT_EQ(answers.Texts(), std::vector<std::string>{"File move failed..."});
@@ -634,7 +634,7 @@ TEST_F(FilePickerTest, ViewRightClickAndThumbsByEnding) {
                 Notify(w, GN_NOTIFY_1525, PickerCol::Name, row);
             } else {
                 Notify(w, GN_CLICK, PickerCol::Name, row);
-                Command(w, Id::View);
+                SendButtonCommand(w, Id::View);
             }
         }});
         EXPECT_EQ(g.launches, c.launches) << c.name << (c.rightClick ? " right" : " view");
@@ -660,9 +660,9 @@ TEST_F(FilePickerTest, ViewRightClickAndThumbsByEnding) {
     const std::string thumbViewer = program + "i_view32.exe";
     WriteBytes(thumbViewer, "MZ");
     g.launches.clear();
-    Run(All(), {[&](HWND w) { Command(w, Id::Thumbs); }});
+    Run(All(), {[&](HWND w) { SendButtonCommand(w, Id::Thumbs); }});
     Settings.Graphics.ImageViewerPath = thumbViewer;
-    Run(All(), {[&](HWND w) { Command(w, Id::Thumbs); }});
+    Run(All(), {[&](HWND w) { SendButtonCommand(w, Id::Thumbs); }});
     EXPECT_EQ(g.launches, (std::vector<std::string>{viewerLine + " \"" + pics0 + "\"",
                                                     StartCommandLine({.program = thumbViewer}) + " \"" + pics0 + "\" /thumbs /pos=(0,0)"}));
 
@@ -672,7 +672,7 @@ TEST_F(FilePickerTest, ViewRightClickAndThumbsByEnding) {
     BoxAnswers missing({"OK"});
     Run(All(), {[&](HWND w) {
         Notify(w, GN_CLICK, PickerCol::Name, RowOf(w, "b.gif"));
-        Command(w, Id::View);
+        SendButtonCommand(w, Id::View);
     }});
     EXPECT_EQ(missing.Texts(), std::vector<std::string>{"The picture viewer program was not found:\r\n\r\n" + program + "gone.exe"});
     EXPECT_TRUE(g.launches.empty());
@@ -692,7 +692,7 @@ TEST_F(FilePickerTest, LetterPackagesAndTheFolderTreeAndTypeAhead) {
     Run(All(), {[&](HWND w) {
         Notify(w, GN_NOTIFY_1525, PickerCol::Name, RowOf(w, "Letter.omf"));
         Notify(w, GN_CLICK, PickerCol::Name, RowOf(w, "Letter.omf"));
-        Command(w, Id::View);
+        SendButtonCommand(w, Id::View);
         const std::string data = program + "OM_Data";
         SendMessageA(GetDlgItem(w, Id::Tree), CPM_PATH, data.size() + 1, reinterpret_cast<LPARAM>(data.c_str()));
         line = testing_support::TextOf(GetDlgItem(w, Id::FolderLine));

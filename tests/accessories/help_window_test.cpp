@@ -27,19 +27,19 @@ namespace {
 using namespace HelpWindowId;
 using testing_support::WaitUntil;
 
-struct Call {
+struct BrowserCall {
     std::string method, argument;
 };
 // Written on the window's thread, read by the steps on theirs.
 std::mutex g_recorded;
-std::vector<Call> g_calls;
+std::vector<BrowserCall> g_calls;
 std::vector<ProgramStart> g_launches;
 
 void RecordCall(const std::string& method, const std::string& argument) {
     std::lock_guard<std::mutex> lock(g_recorded);
     g_calls.push_back({method, argument});
 }
-bool RecordLaunch(const ProgramStart& start) {
+bool RecordHelpLaunch(const ProgramStart& start) {
     std::lock_guard<std::mutex> lock(g_recorded);
     g_launches.push_back(start);
     return true;
@@ -99,7 +99,7 @@ protected:
         g_calls.clear();
         g_launches.clear();
         SetHelpBrowserRecorder(RecordCall);
-        SetProgramStarter(RecordLaunch);
+        SetProgramStarter(RecordHelpLaunch);
     }
     void TearDown() override {
         SetHelpBrowserRecorder(nullptr);

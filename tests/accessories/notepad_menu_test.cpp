@@ -67,7 +67,7 @@ void EmptyTheClipboard() {
     CloseClipboard();
 }
 
-void Command(HWND pad, int id) { SendMessageA(pad, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+void MenuCommand(HWND pad, int id) { SendMessageA(pad, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
 }  // namespace
 
@@ -90,7 +90,7 @@ TEST(PadMenuTest, TheContextMenuFollowsTheEditorAndTheClipboard) {
         SendMessageA(text, EM_SETSEL, 0, 5);
         SetClipboardText("on the clipboard");
         seen.selected = MenuOf(text);
-        Command(pad, RichEditMenu::Copy);
+        MenuCommand(pad, RichEditMenu::Copy);
         GetClipboardText(seen.copied);
 
         ClipboardBitmap();  // no text, still something to paste
@@ -98,10 +98,10 @@ TEST(PadMenuTest, TheContextMenuFollowsTheEditorAndTheClipboard) {
         seen.noTextOnClipboard = MenuOf(text);
 
         SetClipboardText("PASTED ");
-        Command(pad, RichEditMenu::Paste);
+        MenuCommand(pad, RichEditMenu::Paste);
         seen.afterTyping = MenuOf(text);
         seen.pasted = WindowWatch::TextOf(text);
-        Command(pad, RichEditMenu::Undo);
+        MenuCommand(pad, RichEditMenu::Undo);
         seen.afterUndo = WindowWatch::TextOf(text);
 
         // Generated text goes in place of the selection and leaves the clipboard alone.
@@ -111,12 +111,12 @@ TEST(PadMenuTest, TheContextMenuFollowsTheEditorAndTheClipboard) {
         PasteTextIntoControl(text, "XY");
         seen.replaced = WindowWatch::TextOf(text);
         GetClipboardText(seen.clipboardAfterReplace);
-        Command(pad, RichEditMenu::Undo);
+        MenuCommand(pad, RichEditMenu::Undo);
         seen.replaceUndone = WindowWatch::TextOf(text);
 
         SetWindowTextA(text, "");  // unchanged: Done closes without asking
         EmptyTheClipboard();
-        PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Done, BN_CLICKED), 0);
+        PostMessageA(pad, WM_COMMAND, MAKEWPARAM(NotePadId::Done, BN_CLICKED), 0);
         PostMessageA(pad, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
     });
     NotePadRequest request;

@@ -10,6 +10,7 @@
 #include "support/box_answers.h"
 #include "support/mouse_click.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 #include "toolkit/xpbutton.h"
 
 namespace {
@@ -37,7 +38,7 @@ struct PadFixture : ::testing::Test {
     }
 };
 
-void Click(HWND pad, int id) { SendMessageA(pad, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+using testing_support::SendButtonCommand;
 
 std::pair<LONG, LONG> Selection(HWND pad) {
     CHARRANGE r = {};
@@ -103,16 +104,16 @@ TEST_F(PadFixture, FindsTheWordDownAndUpOneOccurrenceAtATime) {
                         endBox = CloseMessageBox(pad);
                         seen.push_back({-1, -1});
                     } else {
-                        Click(pad, Search);
+                        SendButtonCommand(pad, Search);
                         seen.push_back(Selection(pad));
                     }
                 }
                 // A new word starts again from the top (Down) or the bottom (Up).
-                Click(pad, Search);
+                SendButtonCommand(pad, Search);
                 SetDlgItemTextA(pad, SearchBox, "GAMMA");
-                Click(pad, Search);
+                SendButtonCommand(pad, Search);
                 afterChange = Selection(pad);
-                PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Done, BN_CLICKED), 0);
+                PostMessageA(pad, WM_COMMAND, MAKEWPARAM(NotePadId::Done, BN_CLICKED), 0);
             });
             ShowNotePad(nullptr, request);
             EXPECT_TRUE(watch.Seen());
@@ -135,10 +136,10 @@ TEST_F(PadFixture, SavesTheEditedTextAndClosesWithoutAsking) {
     {
         WindowWatch watch("OM Pad", [&](HWND pad) {
             SetWindowTextA(GetDlgItem(pad, Text), "first\r\nsecond   ");
-            Click(pad, Save);
+            SendButtonCommand(pad, Save);
             caption = WindowWatch::TextOf(pad);
             callsAfterSave = chooserCalls;
-            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Done, BN_CLICKED), 0);
+            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(NotePadId::Done, BN_CLICKED), 0);
         });
         ShowNotePad(nullptr, request);
         EXPECT_TRUE(watch.Seen());
@@ -175,7 +176,7 @@ TEST_F(PadFixture, AChangedFileIsOfferedForSavingBackToItselfAtClosing) {
                 SetWindowTextA(GetDlgItem(pad, Text), "new text");
                 auto close = [&] {
                     if (std::string(row.how) == "Esc") testing_support::PressKey(GetDlgItem(pad, Text), VK_ESCAPE);
-                    else if (std::string(row.how) == "Done") PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Done, BN_CLICKED), 0);
+                    else if (std::string(row.how) == "Done") PostMessageA(pad, WM_COMMAND, MAKEWPARAM(NotePadId::Done, BN_CLICKED), 0);
                     else PostMessageA(pad, WM_SYSCOMMAND, SC_CLOSE, 0);
                 };
                 close();
@@ -224,10 +225,10 @@ TEST_F(PadFixture, AFailedSaveIsReportedAndTheTextStaysUnsaved) {
             box = CloseMessageBox(pad);
             caption = WindowWatch::TextOf(pad);
             // Done still asks; its save fails too and the window stays with the text.
-            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Done, BN_CLICKED), 0);
+            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(NotePadId::Done, BN_CLICKED), 0);
             doneBox = CloseMessageBox(pad);
             chooserAnswer.clear();  // now cancelled: the window closes without saving
-            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(Done, BN_CLICKED), 0);
+            PostMessageA(pad, WM_COMMAND, MAKEWPARAM(NotePadId::Done, BN_CLICKED), 0);
         });
         ShowNotePad(nullptr, request);
         EXPECT_TRUE(watch.Seen());
@@ -393,7 +394,7 @@ TEST_F(PadClickTest, TheTextAreaStaysBelowTheButtonsAndDoneTakesItsClick) {
             PostMessageA(area, WM_CHAR, 'x', 1);
             Sleep(100);
             BoxAnswers answers({"No"});
-            ms = testing_support::ClickAndTimeUntil(GetDlgItem(pad, Done), [pad] { return testing_support::WindowGone(pad); });
+            ms = testing_support::ClickAndTimeUntil(GetDlgItem(pad, NotePadId::Done), [pad] { return testing_support::WindowGone(pad); });
             if (!answers.Texts().empty()) question = answers.Texts()[0];
         });
         ShowNotePad(nullptr, request);
@@ -414,7 +415,7 @@ TEST_F(PadClickTest, ARealClickOnDoneClosesAnUntouchedPad) {
     double ms = -2;
     WindowWatch watch("OM Pad", [&](HWND pad) {
         Sleep(100);
-        ms = testing_support::ClickAndTimeUntil(GetDlgItem(pad, Done), [pad] { return testing_support::WindowGone(pad); });
+        ms = testing_support::ClickAndTimeUntil(GetDlgItem(pad, NotePadId::Done), [pad] { return testing_support::WindowGone(pad); });
     });
     ShowNotePad(nullptr, request);
     EXPECT_TRUE(watch.Seen());

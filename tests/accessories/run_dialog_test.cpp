@@ -19,6 +19,7 @@
 #include "support/temp_folder.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
 
@@ -36,9 +37,9 @@ FilePicked AnswerPick(HWND, const FilePick& pick) {
     return {g_pickAnswer.empty() ? 0 : 1, g_pickAnswer};
 }
 
-std::string FileText(const std::string& path) { return testing_support::FileOrMissing(path); }
+using testing_support::FileOrMissing;
 
-void Click(HWND w, int id) { SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(w, id))); }
+using testing_support::Press;
 // RUN! and Cancel may end the dialog or open a box: posted, so the helper thread goes on.
 void PostClick(HWND w, int id) { ModalDriver::Click(w, id); }
 
@@ -52,11 +53,11 @@ void ClickCell(HWND w, int column, int row) {
     SendMessageA(w, WM_NOTIFY, Grid, reinterpret_cast<LPARAM>(&record));
 }
 
-std::string Cell(HWND w, int column, int row) { return GridGetText(GetDlgItem(w, Grid), column, row); }
+std::string RunCell(HWND w, int column, int row) { return GridGetText(GetDlgItem(w, Grid), column, row); }
 std::vector<std::string> Shown(HWND w) {
     std::vector<std::string> rows;
     const int count = GridRowCount(GetDlgItem(w, Grid));
-    for (int row = 1; row <= count; ++row) rows.push_back(Cell(w, 2, row));
+    for (int row = 1; row <= count; ++row) rows.push_back(RunCell(w, 2, row));
     return rows;
 }
 std::string Box(HWND w) {
@@ -93,7 +94,7 @@ protected:
         EXPECT_TRUE(driver.Seen());
         return outcome;
     }
-    std::string List() const { return FileText(AppPaths.RunListPath); }
+    std::string List() const { return FileOrMissing(AppPaths.RunListPath); }
     void WriteList(const std::string& text) const { folder.Write("om_progs.dat", text); }
     static void Escape(HWND w) { testing_support::PressKey(GetDlgItem(w, Command), VK_ESCAPE); }
 
@@ -213,14 +214,14 @@ TEST_F(RunDialogTest, CheckMarksAreCountedByCancelAndRemovedByRemove) {
         ClickCell(w, 1, 1);
         ClickCell(w, 1, 2);
         boxAfterMark = Box(w);
-        for (int row = 1; row <= 4; ++row) marksColumn.push_back(Cell(w, 3, row));
+        for (int row = 1; row <= 4; ++row) marksColumn.push_back(RunCell(w, 3, row));
         PostClick(w, Cancel);
         ASSERT_TRUE(WaitUntil([&] { return boxes.Texts().size() == 2; }, 10000));
         ClickCell(w, 1, 1);  // unmarked again
         PostClick(w, Cancel);
         ASSERT_TRUE(WaitUntil([&] { return boxes.Texts().size() == 3; }, 10000));
         Sleep(200);
-        Click(w, Remove);
+        Press(w, Remove);
         afterRemove = Shown(w);
         PostClick(w, Cancel);  // no marks left: it closes
     });
@@ -243,7 +244,7 @@ TEST_F(RunDialogTest, ABrowsedFileGoesIntoTheBoxAndLastRunWithoutRunning) {
     std::string box;
     bool open = false;
     const RunDialogOutcome outcome = Run([&](HWND w) {
-        Click(w, Browse);
+        Press(w, Browse);
         box = Box(w);
         open = IsWindowVisible(w);
         Escape(w);

@@ -24,19 +24,19 @@ std::string Padded(std::string head, size_t size) {
     head.resize(size, '\0');
     return head;
 }
-std::string Be32(unsigned v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-std::string Le32(int v) {
+std::string BigEndian32(unsigned v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+std::string LittleEndian32(int v) {
     const unsigned u = static_cast<unsigned>(v);
     return {char(u), char(u >> 8), char(u >> 16), char(u >> 24)};
 }
-std::string Png(unsigned w, unsigned h, size_t size) {
-    return Padded(std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + Be32(w) + Be32(h), size);
+std::string PngFile(unsigned w, unsigned h, size_t size) {
+    return Padded(std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + BigEndian32(w) + BigEndian32(h), size);
 }
-std::string Gif(unsigned w, unsigned h, size_t size) {
+std::string GifFile(unsigned w, unsigned h, size_t size) {
     return Padded("GIF89a" + std::string{char(w), char(w >> 8), char(h), char(h >> 8)}, size);
 }
-std::string Bmp(int w, int h, size_t size) { return Padded("BM" + std::string(16, '\0') + Le32(w) + Le32(h), size); }
-std::string Jpeg() { return std::string(reinterpret_cast<const char*>(RecPicture), RecPictureSize); }
+std::string Bmp(int w, int h, size_t size) { return Padded("BM" + std::string(16, '\0') + LittleEndian32(w) + LittleEndian32(h), size); }
+std::string JpegFile() { return std::string(reinterpret_cast<const char*>(RecPicture), RecPictureSize); }
 
 const char* const AllFiles = ".***.zip";
 const char* const PictureFilter = ".png.gif.jpg.jpe.wmf.bmp.zip";
@@ -46,9 +46,9 @@ const unsigned long PicturesInFolder = 4;
 // A folder of every kind of file the picker meets, with an earlier database of another folder
 // and the database of a still earlier version.
 void FillFolder(const TempFolder& t) {
-    t.Write("Wide.PNG", Png(420, 100, 512));
-    t.Write("b.gif", Gif(32, 16, 1024));
-    t.Write("x.jpeg", Jpeg());
+    t.Write("Wide.PNG", PngFile(420, 100, 512));
+    t.Write("b.gif", GifFile(32, 16, 1024));
+    t.Write("x.jpeg", JpegFile());
     t.Write("td.bmp", Bmp(8, -20, 100));  // a top-down bitmap
     t.Write("song.mid", std::string(3000, 'm'));
     t.Write("sound.wav", std::string(2048, 'w'));
@@ -57,8 +57,8 @@ void FillFolder(const TempFolder& t) {
     t.Write("letter.omf", std::string(5000, 'l'));
     t.Write("archive.zip", std::string(100, 'z'));
     t.Write("png", "p");  // a name under four characters
-    t.Write("hidden.png", Png(1, 1, 30), FILE_ATTRIBUTE_HIDDEN);
-    t.Write("system.gif", Gif(1, 1, 30), FILE_ATTRIBUTE_SYSTEM);
+    t.Write("hidden.png", PngFile(1, 1, 30), FILE_ATTRIBUTE_HIDDEN);
+    t.Write("system.gif", GifFile(1, 1, 30), FILE_ATTRIBUTE_SYSTEM);
     t.Folder("sub.png");
     t.Write("om.db", "\"old\",\"\",\"1.0\"\r\n");
     t.Write("omail.db", "\"other.gif\",\"1 x 1\",\".0\"\r\n", FILE_ATTRIBUTE_HIDDEN);
@@ -197,11 +197,11 @@ TEST(SpeedRead, AChangedFolderOrADamagedLineMakesTheNextListingRebuildIt) {
         std::function<void(std::vector<std::string>&)> expected;
         unsigned long measured;
     } cases[] = {
-        {"a file added", [](const TempFolder& t) { t.Write("new.gif", Gif(5, 6, 10)); },
+        {"a file added", [](const TempFolder& t) { t.Write("new.gif", GifFile(5, 6, 10)); },
          [](std::vector<std::string>& l) { l.insert(l.begin() + 4, "\"new.gif\",\"5 x 6\",\".0\""); }, 5},
         {"a file removed", [](const TempFolder& t) { DeleteFileA((t.Path() + "notes.txt").c_str()); },
          [](std::vector<std::string>& l) { l.erase(l.begin() + 4); }, 4},
-        {"a picture resized", [](const TempFolder& t) { t.Write("Wide.PNG", Png(420, 100, 1024)); },
+        {"a picture resized", [](const TempFolder& t) { t.Write("Wide.PNG", PngFile(420, 100, 1024)); },
          [](std::vector<std::string>& l) { l[9] = "\"wide.png\",\"420 x 100\",\"1.0\""; }, 4},
         {"a file made hidden", [](const TempFolder& t) { SetFileAttributesA((t.Path() + "png").c_str(), FILE_ATTRIBUTE_HIDDEN); },
          [](std::vector<std::string>& l) { l.erase(l.begin() + 5); }, 4},
@@ -298,8 +298,8 @@ TEST(SpeedRead, AFullDiskLeavesNoDatabaseAndAllTheFilesListed) {
 
 TEST(SpeedRead, APictureThatCannotBeOpenedIsListedWithoutPixelsAndWithoutABox) {
     TempFolder t;
-    t.Write("a.gif", Gif(3, 4, 600));
-    t.Write("b.png", Png(5, 6, 40));
+    t.Write("a.gif", GifFile(3, 4, 600));
+    t.Write("b.png", PngFile(5, 6, 40));
     HANDLE held = Hold(t.Path() + "a.gif", 0);
     BoxAnswers boxes;
     std::string folder = t.Path();
@@ -335,7 +335,7 @@ TEST(SpeedRead, FileSizeOfAndTheBuiltInPlayerPicture) {
     const std::string kept = AppPaths.RecPicturePath;
     AppPaths.RecPicturePath = t.Write("om-rec.jpg", "old", FILE_ATTRIBUTE_READONLY);
     WriteRecPicture();
-    EXPECT_EQ(FileOrMissing(AppPaths.RecPicturePath), Jpeg());
+    EXPECT_EQ(FileOrMissing(AppPaths.RecPicturePath), JpegFile());
     std::string width, height;
     EXPECT_TRUE(MeasurePicture(AppPaths.RecPicturePath, width, height));
     EXPECT_EQ(width + " x " + height, "210 x 50");

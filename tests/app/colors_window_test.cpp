@@ -30,6 +30,7 @@
 #include "support/temp_folder.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 #include "support/window_watch.h"
 #include "toolkit/color_text.h"
 #include "toolkit/dialog.h"
@@ -37,23 +38,14 @@
 #include "toolkit/palette.h"
 
 using namespace ColorsId;
+using testing_support::Press;
 using testing_support::ReadBytes;
+using testing_support::TypeAndLeave;
 using testing_support::WriteBytes;
 
 namespace {
 
 std::string Text(HWND dlg, int id) { return testing_support::TextOf(GetDlgItem(dlg, id)); }
-
-// A click as the button reports it, handled before the call returns.
-void Press(HWND dlg, int id) {
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
-}
-
-// The user types into a colour-code field and leaves it.
-void TypeAndLeave(HWND dlg, int field, const char* text) {
-    SetDlgItemTextA(dlg, field, text);
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(field, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(dlg, field)));
-}
 
 // The nine colours as RRGGBB, each with its field and slot, in the order of the preset table.
 struct SchemePlace {
@@ -72,7 +64,7 @@ std::vector<std::string> SettingsScheme() {
     return hex;
 }
 
-std::string Record(const std::string& title) { return testing_support::AccountRecordBytes({.title = title}); }
+std::string AccountNamed(const std::string& title) { return testing_support::AccountRecordBytes({.title = title}); }
 
 // A point in the middle of a grid cell: the widths of the columns before it, rows of one height
 // from the title row down.
@@ -116,7 +108,7 @@ protected:
     // The main window's three grids as the program builds them, for `accounts` accounts.
     void AddGrids(int accounts) {
         std::string file;
-        for (int n = 1; n <= accounts; ++n) file += Record("Account " + std::to_string(n));
+        for (int n = 1; n <= accounts; ++n) file += AccountNamed("Account " + std::to_string(n));
         ASSERT_TRUE(WriteBytes(AccountFilePath, file));
         stand_in::AddAccountsGrid(main, 200);
         stand_in::AddHeaderGrids(main);
@@ -423,7 +415,7 @@ TEST_F(ColorsWindowTest, TheSchemeReachesTheGridsWithStripesOnEveryOtherAccount)
 TEST(ColorsWindowProgram, APresetRecoloursTheMainWindowAndIsSavedAtExit) {
     testing_support::TempProgramFolder folder;
     ASSERT_TRUE(folder.Ready());
-    ASSERT_TRUE(WriteBytes(folder.File("om-srv50.dat"), Record("Home") + Record("Work") + Record("Club")));
+    ASSERT_TRUE(WriteBytes(folder.File("om-srv50.dat"), AccountNamed("Home") + AccountNamed("Work") + AccountNamed("Club")));
     ASSERT_TRUE(folder.Start());
     HWND main = folder.WaitForWindow("Ostra Mail VOVU", 30000);
     ASSERT_NE(main, nullptr) << folder.AllTexts();

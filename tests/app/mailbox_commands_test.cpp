@@ -19,7 +19,7 @@ using testing_support::WriteBytes;
 
 namespace {
 
-constexpr DWORD kTimeout = 30000;
+using testing_support::kTimeout;
 
 // A program folder with one account and the three mailbox folders.
 void MakeMailboxFolders(TempProgramFolder& folder) {
@@ -78,7 +78,7 @@ TEST(MailboxCommands, InboxOutboxAndSentOpenTheMailboxWindowOnTheirFolders) {
 namespace {
 
 // Presses a button of a window of the program with Space, as PressButton does.
-void Press(HWND window, int id) {
+void PressWithSpace(HWND window, int id) {
     HWND button = GetDlgItem(window, id);
     PostMessageA(button, WM_KEYDOWN, VK_SPACE, 0x00390001);
     PostMessageA(button, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0390001u));
@@ -124,7 +124,7 @@ TEST(MailboxCommands, ThePreviewOfEachFolderSaysWhatItsMessageIsWhateverWasViewe
         ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(grid) != FALSE; }, kTimeout));
         PostMessageA(grid, WM_KEYDOWN, VK_DOWN, 0x01500001);
         PostMessageA(grid, WM_KEYUP, VK_DOWN, static_cast<LPARAM>(0xC1500001u));
-        Press(window, MailboxWindowId::View);
+        PressWithSpace(window, MailboxWindowId::View);
         HWND preview = folder.WaitForWindow("Ostra Mail VOVU - Preview", kTimeout);
         ASSERT_NE(preview, nullptr) << folder.AllTexts();
         HWND header = GetDlgItem(preview, PreviewId::Header);
@@ -132,7 +132,7 @@ TEST(MailboxCommands, ThePreviewOfEachFolderSaysWhatItsMessageIsWhateverWasViewe
             << TempProgramFolder::TextOf(header);
         PostMessageA(preview, WM_COMMAND, MAKEWPARAM(PreviewId::Done, 0), 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(preview); }, kTimeout));
-        Press(window, MailboxWindowId::Done);
+        PressWithSpace(window, MailboxWindowId::Done);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(window); }, kTimeout));
     }
     ASSERT_TRUE(folder.PressButton("Exit", kTimeout));

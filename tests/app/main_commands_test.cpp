@@ -29,9 +29,9 @@ using testing_support::WriteBytes;
 
 namespace {
 
-constexpr DWORD kTimeout = 30000;
+using testing_support::kTimeout;
 
-std::string Record(const std::string& title) {
+std::string IdleAccountNamed(const std::string& title) {
     return testing_support::AccountRecordBytes({.title = title, .active = '0'});
 }
 
@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(MainKeysTest, F8OpensTheAccountsAndTheListFollowsTheFileWhenItCloses) {
-    HWND main = StartWith(Record("Home"));
+    HWND main = StartWith(IdleAccountNamed("Home"));
     ASSERT_NE(main, nullptr);
     HWND grid = GetDlgItem(main, MainId::AccountsGrid);
     ASSERT_EQ(SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0), 1);
@@ -103,7 +103,7 @@ TEST_F(MainKeysTest, F8OpensTheAccountsAndTheListFollowsTheFileWhenItCloses) {
     HWND accounts = folder.WaitForWindow("Accounts", kTimeout);
     ASSERT_NE(accounts, nullptr) << folder.AllTexts();
     // Another account arrives while the window is open (as Save would add it).
-    ASSERT_TRUE(WriteBytes(folder.File("om-srv50.dat"), Record("Home") + Record("Work")));
+    ASSERT_TRUE(WriteBytes(folder.File("om-srv50.dat"), IdleAccountNamed("Home") + IdleAccountNamed("Work")));
     PressKey(GetDlgItem(accounts, 2615), VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(accounts); }));
     EXPECT_TRUE(WaitUntil([&] { return SendMessageA(grid, GM_GET_ROW_COUNT, 0, 0) == 2; }));

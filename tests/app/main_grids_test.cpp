@@ -26,7 +26,7 @@ using testing_support::WriteBytes;
 
 namespace {
 
-std::string Record(const std::string& title, char active, char hidden) {
+std::string PopAccountNamed(const std::string& title, char active, char hidden) {
     return testing_support::AccountRecordBytes({.title = title, .active = active, .hidden = hidden, .pop3 = "pop.test",
                                                 .smtp = "", .login = "", .pop3Port = "", .smtpPort = ""});
 }
@@ -93,7 +93,7 @@ TEST_F(MainGrids, HeaderGridsStartEmptyWithTheirTitles) {
 }
 
 TEST_F(MainGrids, AccountsListShowsEveryRecordAndTidiesOldTitles) {
-    const std::string file = Record("Home", '1', '0') + Record("2 - Work", '0', '0') + Record("Club nocheck", 'Y', '0');
+    const std::string file = PopAccountNamed("Home", '1', '0') + PopAccountNamed("2 - Work", '0', '0') + PopAccountNamed("Club nocheck", 'Y', '0');
     ASSERT_TRUE(WriteBytes(AccountFilePath, file));
     EXPECT_EQ(BuildAccountsGrid(dlg, MainId::AccountsGrid), 0);
     HWND grid = Grid(MainId::AccountsGrid);
@@ -118,7 +118,7 @@ TEST_F(MainGrids, AccountsListShowsEveryRecordAndTidiesOldTitles) {
 }
 
 TEST_F(MainGrids, TickingAnAccountStoresItsActiveFlagButNotForAnOldHiddenOne) {
-    ASSERT_TRUE(WriteBytes(AccountFilePath, Record("Home", '0', '0') + Record("Old", '0', '1')));
+    ASSERT_TRUE(WriteBytes(AccountFilePath, PopAccountNamed("Home", '0', '0') + PopAccountNamed("Old", '0', '1')));
     LoadAccounts();
     BuildAccountsGrid(dlg, MainId::AccountsGrid);
     struct Step {

@@ -27,9 +27,9 @@ using testing_support::WriteBytes;
 
 namespace {
 
-constexpr DWORD kTimeout = 30000;
+using testing_support::kTimeout;
 
-std::string Record(const std::string& title, char active) {
+std::string AccountNamedActive(const std::string& title, char active) {
     return testing_support::AccountRecordBytes({.title = title, .active = active});
 }
 
@@ -72,7 +72,7 @@ protected:
 }  // namespace
 
 TEST_F(MainWindowTest, ShowsEveryControlInItsPlaceWithEmptyHeaderLists) {
-    StartWithAccounts(Record("Home", '1') + Record("2 - Work", '0'), "[Options]\r\nOMSize=K\r\n");
+    StartWithAccounts(AccountNamedActive("Home", '1') + AccountNamedActive("2 - Work", '0'), "[Options]\r\nOMSize=K\r\n");
     HWND main = WaitForMain();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(Text(main), "Ostra Mail VOVU - v9.03");
@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, ThePhotoBoxDrawsThePhotoFromItsCornerCutAtNinety) {
     // A bitmap under the photo's name: the picture loader goes by the content.
     ASSERT_TRUE(WriteBytes(folder.File("OM_Data\\OM_Photos\\om-no_photo.jpg"),
                            testing_support::BitmapFileBytes(100, 80, fill, edge)));
-    StartWithAccounts(Record("Home", '1'));
+    StartWithAccounts(AccountNamedActive("Home", '1'));
     HWND main = WaitForMain();
     ASSERT_NE(main, nullptr);
     HWND box = GetDlgItem(main, MainId::PhotoBox);
@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, TheAccountsListShowsEveryAccountAndScrollsPastItsHeight) 
         ASSERT_TRUE(run.Ready());
         std::string accounts;
         for (int n = 0; n < c.accounts; ++n)
-            accounts += Record(n < 3 ? titles[n] : "Account " + std::to_string(n + 1), '1');
+            accounts += AccountNamedActive(n < 3 ? titles[n] : "Account " + std::to_string(n + 1), '1');
         ASSERT_TRUE(WriteBytes(run.File("om-srv50.dat"), accounts));
         ASSERT_TRUE(run.Start());
         HWND main = run.WaitForWindow("Ostra Mail VOVU", kTimeout);
@@ -236,7 +236,7 @@ TEST_F(MainWindowTest, EndsByExitEscTheCaptionsCloseAndTheTrayMenu) {
         SCOPED_TRACE(way.name);
         TempProgramFolder run;
         ASSERT_TRUE(run.Ready());
-        ASSERT_TRUE(WriteBytes(run.File("om-srv50.dat"), Record("Home", '1')));
+        ASSERT_TRUE(WriteBytes(run.File("om-srv50.dat"), AccountNamedActive("Home", '1')));
         ASSERT_TRUE(run.Start());
         HWND main = run.WaitForWindow("Ostra Mail VOVU", kTimeout);
         ASSERT_NE(main, nullptr) << run.AllTexts();
@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, EndsByExitEscTheCaptionsCloseAndTheTrayMenu) {
 }
 
 TEST_F(MainWindowTest, MinimisingHidesItInTheTrayAndADoubleClickBringsItBack) {
-    StartWithAccounts(Record("Home", '1'));
+    StartWithAccounts(AccountNamedActive("Home", '1'));
     HWND main = WaitForMain();
     ASSERT_NE(main, nullptr);
     // While it shows, the icon's messages change nothing.
@@ -267,7 +267,7 @@ TEST_F(MainWindowTest, MinimisingHidesItInTheTrayAndADoubleClickBringsItBack) {
 }
 
 TEST_F(MainWindowTest, ListAtLeftPutsTheHeaderListsLeftAndTheMenuColumnRight) {
-    StartWithAccounts(Record("Home", '1'), "[Options]\r\nListAtLeft=1\r\n");
+    StartWithAccounts(AccountNamedActive("Home", '1'), "[Options]\r\nListAtLeft=1\r\n");
     HWND main = WaitForMain();
     ASSERT_NE(main, nullptr);
     RECT frame;
@@ -297,7 +297,7 @@ TEST_F(MainWindowTest, RemindsOfUnsentMessagesOrClearsTheBlindCopyLists) {
         SCOPED_TRACE(c.unsent);
         TempProgramFolder run;
         ASSERT_TRUE(run.Ready());
-        ASSERT_TRUE(WriteBytes(run.File("om-srv50.dat"), Record("Home", '1')));
+        ASSERT_TRUE(WriteBytes(run.File("om-srv50.dat"), AccountNamedActive("Home", '1')));
         for (const char* folderName : {"OM_Data", "OM_Data\\MAILBOX", "OM_Data\\MAILBOX\\Outbox", "OM_Data\\OM_Groups"})
             CreateDirectoryA(run.File(folderName).c_str(), nullptr);
         for (int n = 1; n <= c.unsent; ++n)

@@ -33,6 +33,7 @@
 #include "support/program_folder.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 #include "support/window_watch.h"
 #include "toolkit/dialog.h"
 #include "toolkit/grid.h"
@@ -41,6 +42,7 @@
 #include "toolkit/xpbutton.h"
 
 using namespace SettingsWindowId;
+using testing_support::Press;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
@@ -82,9 +84,6 @@ void ClickValue(HWND w, int row, int column = ValueColumn) {
 std::string Cell(HWND w, int column, int row) { return GridGetText(GetDlgItem(w, Grid), column, row); }
 std::string Value(HWND w, int row) { return Cell(w, ValueColumn, row); }
 bool Visible(HWND w, int id) { return IsWindowVisible(GetDlgItem(w, id)) != 0; }
-void Press(HWND w, int id) {
-    SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(w, id)));
-}
 
 RECT PlaceIn(HWND control, HWND parent) {
     RECT r;

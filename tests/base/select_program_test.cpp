@@ -14,11 +14,13 @@
 #include "support/modal_driver.h"
 #include "support/program_folder.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
 
 using namespace SelectProgramId;
 using testing_support::FileOrMissing;
+using testing_support::Press;
 
 namespace {
 
@@ -31,7 +33,7 @@ FilePicked PickTestFile(HWND, const FilePick& pick) {
     return {Picked.empty() ? 0 : 1, Picked};
 }
 
-std::vector<std::string> Rows(HWND dlg) {
+std::vector<std::string> ProgramRows(HWND dlg) {
     HWND grid = GetDlgItem(dlg, Grid);
     std::vector<std::string> rows;
     for (int row = 1; row <= GridRowCount(grid); ++row)
@@ -47,10 +49,6 @@ void ClickRow(HWND dlg, int row) {
     record.column = 1;
     record.row = row;
     SendMessageA(dlg, WM_NOTIFY, Grid, reinterpret_cast<LPARAM>(&record));
-}
-
-void Press(HWND dlg, int id) {
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
 }
 
 class SelectProgramTest : public testing::Test {
@@ -115,10 +113,10 @@ TEST_F(SelectProgramTest, TheListKeepsExistingProgramsAndStartsFromTheViewer) {
         else DeleteFileA(AppPaths.CaptureProgramsPath.c_str());
         std::vector<std::string> rows;
         ModalDriver driver(Grid, [&](HWND dlg) {
-            rows = Rows(dlg);
+            rows = ProgramRows(dlg);
             if (c.rows.size() > 1)
                 testing_support::SaveWindowPicture(dlg, testing_support::TestProgramFolder() + "select_program.bmp");
-            testing_support::PressKey(GetDlgItem(dlg, Ok), VK_RETURN);
+            testing_support::PressKey(GetDlgItem(dlg, SelectProgramId::Ok), VK_RETURN);
         });
         EXPECT_EQ(0, ShowSelectProgram(settings).SelectProgramChanged);
         ASSERT_TRUE(driver.Seen());
@@ -172,7 +170,7 @@ TEST_F(SelectProgramTest, AddKeepsTheDialogForAListedProgramAndAppendsANewOne) {
         ModalDriver driver(Grid, [&](HWND dlg) {
             Press(dlg, Add);
             open = IsWindow(dlg) && IsWindowVisible(dlg);
-            if (open) Press(dlg, Ok);
+            if (open) Press(dlg, SelectProgramId::Ok);
         });
         const int changed = ShowSelectProgram(settings).SelectProgramChanged;
         ASSERT_TRUE(driver.Seen());

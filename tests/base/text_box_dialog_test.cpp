@@ -79,9 +79,9 @@ TEST(TextBoxDialog, OkAndCancelBothKeepTheTypedValuesAndSetTheResultFlag) {
         int result;
         const char* storedPadding;
     } cases[] = {
-        {"OK", Ok, "15", 1, "15"},
-        {"OK, padding 0", Ok, "0", 1, "0"},
-        {"Cancel, empty padding", Cancel, "", 0, "0"},
+        {"OK", TextBoxId::Ok, "15", 1, "15"},
+        {"OK, padding 0", TextBoxId::Ok, "0", 1, "0"},
+        {"Cancel, empty padding", TextBoxId::Cancel, "", 0, "0"},
         {"Esc", VK_ESCAPE, "7", 0, "7"},
     };
     for (const auto& c : cases) {
@@ -96,7 +96,7 @@ TEST(TextBoxDialog, OkAndCancelBothKeepTheTypedValuesAndSetTheResultFlag) {
             direction = testing_support::TextOf(GetDlgItem(dlg, Direction));
             height = testing_support::TextOf(GetDlgItem(dlg, MinimumHeight));
             padding = testing_support::TextOf(GetDlgItem(dlg, Padding));
-            if (c.closeWith == Ok && *c.padding == '1')
+            if (c.closeWith == TextBoxId::Ok && *c.padding == '1')
                 testing_support::SaveWindowPicture(dlg, testing_support::TestProgramFolder() + "text_box_dialog.bmp");
             // The user types into a field and leaves it; a report is answered with its OK.
             const auto leave = [&](int field, const char* text, bool reported) {
@@ -115,7 +115,7 @@ TEST(TextBoxDialog, OkAndCancelBothKeepTheTypedValuesAndSetTheResultFlag) {
             SetDlgItemTextA(dlg, Padding, c.padding);
             SetDlgItemTextA(dlg, BorderWidth, "3");
             SendMessageA(GetDlgItem(dlg, Direction), CB_SETCURSEL, 1, 0);
-            if (c.closeWith == VK_ESCAPE) testing_support::PressKey(GetDlgItem(dlg, Ok), VK_ESCAPE);
+            if (c.closeWith == VK_ESCAPE) testing_support::PressKey(GetDlgItem(dlg, TextBoxId::Ok), VK_ESCAPE);
             else ModalDriver::Click(dlg, c.closeWith);
         });
         EXPECT_EQ(ShowTextBoxProperties(nullptr, look), c.result);

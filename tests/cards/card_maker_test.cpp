@@ -62,7 +62,7 @@ IDispatch* BindPane(HWND pane) { return BindHostedBrowser(pane, false); }
 // opened with.
 std::vector<FilePick> g_picks;
 std::string g_pickAnswer;
-FilePicked AnswerPicker(HWND, const FilePick& pick) {
+FilePicked AnswerMakerPicker(HWND, const FilePick& pick) {
     g_picks.push_back(pick);
     if (g_pickAnswer.empty()) return {};
     return {1, g_pickAnswer};
@@ -124,7 +124,7 @@ protected:
         g_pickAnswer.clear();
         SetCardPaneBrowser({BindPane, RecordCall});
         SetPageViewer(RecordView);
-        SetFilePicker(AnswerPicker);
+        SetFilePicker(AnswerMakerPicker);
         dialogs = {};
         SetCardMakerDialogs(dialogs);
     }

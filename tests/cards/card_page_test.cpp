@@ -4,35 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "golden_files.h"
+
 namespace {
-
-std::string GoldenPath(const std::string& name) {
-#ifdef _WIN32
-    return "Z:" OML_SOURCE_DIR "/tests/cards/golden/" + name;  // the host's folders under Wine
-#else
-    return OML_SOURCE_DIR "/tests/cards/golden/" + name;
-#endif
-}
-
-void ExpectGolden(const std::string& name, const std::string& page) {
-    const std::string path = GoldenPath(name);
-    if (std::getenv("OML_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << page;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(page, bytes.str()) << name;
-}
 
 const std::set<std::string> Existing = {
     "C:\\card\\bg.jpg",  "C:\\card\\tune.mid", "C:\\card\\bell.wav", "C:\\card\\cat.gif",
@@ -48,7 +26,7 @@ CardSettingsValues EmptyCard() {
     return card;
 }
 
-CardImageRecord Picture(const char* path, int leftRight, int topBottom, float left, float top, int frameWidth,
+CardImageRecord PlacedImage(const char* path, int leftRight, int topBottom, float left, float top, int frameWidth,
                         int frameStyle, int marquee) {
     CardImageRecord r;
     r.Image = path;
@@ -73,11 +51,11 @@ CardImageRecord Picture(const char* path, int leftRight, int topBottom, float le
 
 void FourPictures(CardSettingsValues& c) {
     c.Number = "5";
-    c.Images = {Picture("C:\\card\\cat.gif", 2, 1, 12.5f, 0, 0, 9, 0),   // still, from the right
-                Picture("C:\\card\\dog.gif", 1, 2, 5, 40.25f, 2, 5, 0),  // still, framed Double
-                Picture("C:\\card\\bird.gif", 1, 1, 20, 10, 0, 9, 1),    // moving
-                Picture(" C:\\card\\fish.gif ", 2, 2, .5f, 99, 3, 7, 1),  // moving, framed Groove
-                Picture("C:\\card\\gone.gif", 1, 1, 1, 1, 0, 9, 0)};
+    c.Images = {PlacedImage("C:\\card\\cat.gif", 2, 1, 12.5f, 0, 0, 9, 0),   // still, from the right
+                PlacedImage("C:\\card\\dog.gif", 1, 2, 5, 40.25f, 2, 5, 0),  // still, framed Double
+                PlacedImage("C:\\card\\bird.gif", 1, 1, 20, 10, 0, 9, 1),    // moving
+                PlacedImage(" C:\\card\\fish.gif ", 2, 2, .5f, 99, 3, 7, 1),  // moving, framed Groove
+                PlacedImage("C:\\card\\gone.gif", 1, 1, 1, 1, 0, 9, 0)};
     c.Images[3].MarqueeBehavior = 3;
     c.Images[3].MarqueeDirection = 3;
 }
@@ -202,7 +180,7 @@ TEST(CardPage, GoldenPages) {
              c.WAV = "C:\\card\\gone.wav";
              c.BGFile = "C:\\card\\gone.jpg";
              c.Number = "1";
-             c.Images = {Picture("", 1, 1, 0, 0, 0, 9, 0)};
+             c.Images = {PlacedImage("", 1, 1, 0, 0, 0, 9, 0)};
          },
          {"File C:\\card\\gone.mid not found.", "File C:\\card\\gone.wav not found.",
           "File C:\\card\\gone.jpg not found.", "File  not found."}},
@@ -251,7 +229,7 @@ TEST(CardPage, PreviewScaleAndButtonColours) {
     CardSettingsValues card = EmptyCard();
     card.FontSize = 12;
     card.Number = "1";
-    card.Images = {Picture("C:\\card\\cat.gif", 1, 1, 0, 0, 0, 9, 0)};
+    card.Images = {PlacedImage("C:\\card\\cat.gif", 1, 1, 0, 0, 0, 9, 0)};
     card.URL = "http://example.net/a.wav";
     CardPageRequest request;
     request.FileExists = [](const std::string& p) { return Existing.count(p) > 0; };

@@ -15,10 +15,13 @@
 #include "support/modal_driver.h"
 #include "support/program_folder.h"
 #include "support/window_helpers.h"
+#include "support/window_steps.h"
 
 using namespace PageScrollbarId;
 using testing_support::FileOrMissing;
+using testing_support::Press;
 using testing_support::TextOf;
+using testing_support::TypeAndLeave;
 
 namespace {
 
@@ -54,16 +57,6 @@ std::vector<std::string> HexOf(const ScrollbarColorSet& c) {
     for (int v : {c.Arrow, c.Light3D, c.HiLight, c.Face, c.Shadow, c.DarkShadow, c.Track, c.QuickFace, c.QuickBase})
         texts.push_back(ColorToHex(static_cast<uint32_t>(v)));
     return texts;
-}
-
-void TypeAndLeave(HWND dlg, int row, const std::string& text) {
-    HWND field = GetDlgItem(dlg, FirstField + row);
-    SetWindowTextA(field, text.c_str());
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(FirstField + row, EN_KILLFOCUS), reinterpret_cast<LPARAM>(field));
-}
-
-void Press(HWND dlg, int id) {
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
 }
 
 class PageScrollbarWindow : public ::testing::Test {
@@ -110,7 +103,7 @@ TEST_F(PageScrollbarWindow, CopyTakesTheThemeAndTextBoxColoursAndCancelPutsAllBa
         Press(dlg, Copy);
         copied = Fields(dlg);
         previewAfterCopy = FileOrMissing(AppPaths.ScrollbarPreviewPath);
-        ModalDriver::Click(dlg, Cancel);
+        ModalDriver::Click(dlg, PageScrollbarId::Cancel);
     });
     const PageScrollbarOutcome outcome = ShowPageScrollbarDialog(nullptr);
     ASSERT_TRUE(driver.Seen());
@@ -166,9 +159,9 @@ TEST_F(PageScrollbarWindow, QuickResetAndCodesTypedIntoTheFields) {
         Press(dlg, QuickReset);
         afterReset = Fields(dlg);
         preview = FileOrMissing(AppPaths.ScrollbarPreviewPath);
-        TypeAndLeave(dlg, 0, "#ff8800");
-        TypeAndLeave(dlg, 1, "red");     // refused: the colour stays
-        TypeAndLeave(dlg, QuickBaseRow, "f8");
+        TypeAndLeave(dlg, FirstField, "#ff8800");
+        TypeAndLeave(dlg, FirstField + 1, "red");     // refused: the colour stays
+        TypeAndLeave(dlg, FirstField + QuickBaseRow, "f8");
         ModalDriver::Click(dlg, QuickOk);
     });
     PageScrollbarColors.Quick = 0;
@@ -193,7 +186,7 @@ TEST_F(PageScrollbarWindow, IndicatorStandsBesideTheSettingsThatApply) {
         ModalDriver driver(Sample, [&](HWND dlg) {
             detailed = GetDlgItem(dlg, DetailedIndicator) != nullptr;
             quickShown = GetDlgItem(dlg, QuickIndicator) != nullptr;
-            ModalDriver::Click(dlg, Cancel);
+            ModalDriver::Click(dlg, PageScrollbarId::Cancel);
         });
         PageScrollbarColors.Quick = quick;
         ShowPageScrollbarDialog(nullptr);

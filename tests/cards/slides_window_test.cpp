@@ -22,15 +22,17 @@
 #include "support/program_folder.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 
 using namespace SlidesId;
 using testing_support::FileOrMissing;
+using testing_support::Press;
 
 namespace {
 
 std::deque<std::string> g_answers;  // the picker's next choices; "" cancels
 std::vector<std::string> g_starts;  // the paths the picker opened on
-FilePicked AnswerPicker(HWND, const FilePick& pick) {
+FilePicked AnswerSlidePicker(HWND, const FilePick& pick) {
     g_starts.push_back(pick.path);
     FilePicked picked;
     if (!g_answers.empty()) {
@@ -55,10 +57,6 @@ std::vector<std::string> Rows(HWND dlg, int id) {
 
 int Selected(HWND dlg) { return static_cast<int>(SendMessageA(GetDlgItem(dlg, Paths), LB_GETCURSEL, 0, 0)); }
 
-void Press(HWND dlg, int id) {
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
-}
-
 // A click on a row of the path list: the selection and the list's notification.
 void ClickRow(HWND dlg, int row) {
     HWND list = GetDlgItem(dlg, Paths);
@@ -69,7 +67,7 @@ void ClickRow(HWND dlg, int row) {
 // The preview pane in the dialog's client pixels.
 RECT PaneRect(HWND dlg) {
     RECT r;
-    GetWindowRect(GetDlgItem(dlg, Preview), &r);
+    GetWindowRect(GetDlgItem(dlg, SlidesId::Preview), &r);
     MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
@@ -93,7 +91,7 @@ protected:
         ScreenMetrics.ScreenWidth = 1280;
         g_answers.clear();
         g_starts.clear();
-        SetFilePicker(AnswerPicker);
+        SetFilePicker(AnswerSlidePicker);
     }
     void TearDown() override {
         SetFilePicker(nullptr);
@@ -115,7 +113,7 @@ protected:
     SlideSelectionOutcome Run(const std::function<void(HWND)>& steps) {
         ModalDriver driver(Paths, [&](HWND dlg) {
             steps(dlg);
-            if (IsWindow(dlg)) ModalDriver::Click(dlg, Done);
+            if (IsWindow(dlg)) ModalDriver::Click(dlg, SlidesId::Done);
         });
         const SlideSelectionOutcome outcome = ShowSlideSelection(nullptr);
         EXPECT_TRUE(driver.Seen());
@@ -133,10 +131,10 @@ TEST_F(SlidesWindow, AddMakesOneRecordListsItsSizeAndStartsTheNextChoiceThere) {
     std::vector<std::string> paths, widths, heights;
     std::string afterFirst, afterCancel;
     const SlideSelectionOutcome outcome = Run([&](HWND dlg) {
-        Press(dlg, Add);
+        Press(dlg, SlidesId::Add);
         afterFirst = ListFile();
         paths = Rows(dlg, Paths), widths = Rows(dlg, Widths), heights = Rows(dlg, Heights);
-        Press(dlg, Add);  // cancelled: nothing added
+        Press(dlg, SlidesId::Add);  // cancelled: nothing added
         afterCancel = ListFile();
     });
     EXPECT_EQ(afterFirst, SlideRecordText(a));
@@ -196,15 +194,15 @@ TEST_F(SlidesWindow, RemoveCloseUpTheListAndTheLastSlideTakesTheFile) {
     int selectedAfterB = 0;
     bool fileLeft = true;
     Run([&](HWND dlg) {
-        Press(dlg, Remove);  // no row selected: nothing happens
+        Press(dlg, SlidesId::Remove);  // no row selected: nothing happens
         ClickRow(dlg, 1);
-        Press(dlg, Remove);
+        Press(dlg, SlidesId::Remove);
         afterB = ListFile();
         widthsAfterB = Rows(dlg, Widths);
         selectedAfterB = Selected(dlg);
         for (int i = 0; i < 2; ++i) {
             ClickRow(dlg, 0);
-            Press(dlg, Remove);
+            Press(dlg, SlidesId::Remove);
         }
         fileLeft = testing_support::PathExists(AppPaths.SlideListPath);
         rowsAtEnd = Rows(dlg, Paths);

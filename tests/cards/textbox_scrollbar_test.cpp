@@ -12,16 +12,18 @@
 #include "support/program_folder.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 #include "support/window_watch.h"
 
 using namespace TextboxScrollbarId;
 using testing_support::TextOf;
+using testing_support::TypeAndLeave;
 
 namespace {
 
-constexpr int TransparentRow = PartRows;
+constexpr int TransparentRow = TextboxScrollbarId::PartRows;
 using Part = int ScrollbarPartColors::*;
-constexpr Part kParts[PartRows] = {&ScrollbarPartColors::Arrow, &ScrollbarPartColors::Light3D,
+constexpr Part kParts[TextboxScrollbarId::PartRows] = {&ScrollbarPartColors::Arrow, &ScrollbarPartColors::Light3D,
                                    &ScrollbarPartColors::HiLight, &ScrollbarPartColors::Face,
                                    &ScrollbarPartColors::Shadow, &ScrollbarPartColors::DarkShadow,
                                    &ScrollbarPartColors::Track};
@@ -42,7 +44,7 @@ TextboxScrollbarColorSet DistinctColors() {
 
 std::vector<std::string> FieldTexts(HWND dlg) {
     std::vector<std::string> texts;
-    for (int row = 0; row < PartRows; ++row) texts.push_back(TextOf(GetDlgItem(dlg, FirstField + row)));
+    for (int row = 0; row < TextboxScrollbarId::PartRows; ++row) texts.push_back(TextOf(GetDlgItem(dlg, TextboxScrollbarId::FirstField + row)));
     return texts;
 }
 
@@ -52,16 +54,9 @@ std::vector<std::string> HexOf(const ScrollbarPartColors& c) {
     return texts;
 }
 
-// The user types into a field and leaves it.
-void TypeAndLeave(HWND dlg, int row, const std::string& text) {
-    HWND field = GetDlgItem(dlg, FirstField + row);
-    SetWindowTextA(field, text.c_str());
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(FirstField + row, EN_KILLFOCUS), reinterpret_cast<LPARAM>(field));
-}
-
 // A button pressed; returns once the window has handled it. The check box is clicked as the mouse
 // would; a push button reports its click as it does for the mouse.
-void Press(HWND dlg, int id) {
+void Click(HWND dlg, int id) {
     HWND button = GetDlgItem(dlg, id);
     if (testing_support::ClassOf(button) == "Button") SendMessageA(button, BM_CLICK, 0, 0);
     else SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
@@ -101,10 +96,10 @@ TEST_F(TextboxScrollbarWindow, ColourFieldsAreTidiedAndABadCodeKeepsTheColour) {
     request.Colors.Transparent = 1;
     BoxAnswers boxes;
     std::vector<std::string> shown;
-    ModalDriver driver(Sample, [&](HWND dlg) {
+    ModalDriver driver(TextboxScrollbarId::Sample, [&](HWND dlg) {
         for (const auto& c : cases) {
-            TypeAndLeave(dlg, c.row, c.typed);
-            shown.push_back(TextOf(GetDlgItem(dlg, FirstField + c.row)));
+            TypeAndLeave(dlg, TextboxScrollbarId::FirstField + c.row, c.typed);
+            shown.push_back(TextOf(GetDlgItem(dlg, TextboxScrollbarId::FirstField + c.row)));
         }
         ModalDriver::Click(dlg, Ok);
     });
@@ -150,9 +145,9 @@ TEST_F(TextboxScrollbarWindow, PickButtonsWorkThroughTheTextBoxColourAndPutItBac
     std::vector<COLORREF> settingWhileOpen;
     ScrollbarPartColors expected = request.Colors;
     std::string expectedTrans = request.Colors.TransColor;
-    ModalDriver driver(Sample, [&](HWND dlg) {
+    ModalDriver driver(TextboxScrollbarId::Sample, [&](HWND dlg) {
         for (const auto& c : cases) {
-            const std::string before = TextOf(GetDlgItem(dlg, FirstField + c.row));
+            const std::string before = TextOf(GetDlgItem(dlg, TextboxScrollbarId::FirstField + c.row));
             expectedStarts.push_back(before);
             WindowWatch chooser("Color", [&](HWND d) {
                 // The chooser shows before it has filled its fields: read them once they are filled.
@@ -165,11 +160,11 @@ TEST_F(TextboxScrollbarWindow, PickButtonsWorkThroughTheTextBoxColourAndPutItBac
                 SetDlgItemInt(d, 708, c.blue, FALSE);
                 PostMessageA(d, WM_COMMAND, c.ok ? IDOK : IDCANCEL, 0);
             });
-            Press(dlg, FirstPick + c.row);  // returns once the chooser has closed
+            Click(dlg, TextboxScrollbarId::FirstPick + c.row);  // returns once the chooser has closed
             EXPECT_TRUE(chooser.Seen()) << c.row;
             const std::string after = c.ok ? ColorToHex(RGB(c.red, c.green, c.blue)) : before;
             expectedShown.push_back(after);
-            shown.push_back(TextOf(GetDlgItem(dlg, FirstField + c.row)));
+            shown.push_back(TextOf(GetDlgItem(dlg, TextboxScrollbarId::FirstField + c.row)));
             if (c.row == TransparentRow) expectedTrans = after;
             else expected.*kParts[c.row] = HexToColor(after);
             settingWhileOpen.push_back(Settings.Font.TextBoxColor);
@@ -200,15 +195,15 @@ TEST_F(TextboxScrollbarWindow, ResetTwiceGivesBackTheColoursAndTheTransparentBox
     std::vector<Look> looks;
     std::string tip;
     BoxAnswers boxes;
-    ModalDriver driver(Sample, [&](HWND dlg) {
-        tip = testdlg::AskTooltip(dlg, Reset);
+    ModalDriver driver(TextboxScrollbarId::Sample, [&](HWND dlg) {
+        tip = testdlg::AskTooltip(dlg, TextboxScrollbarId::Reset);
         const auto look = [&] {
             looks.push_back({FieldTexts(dlg), Checked(dlg), IsWindowEnabled(GetDlgItem(dlg, TransparentField)) != FALSE,
                              TextOf(GetDlgItem(dlg, TransparentField))});
         };
         look();
         for (int press = 0; press < 3; ++press) {
-            Press(dlg, Reset);
+            Click(dlg, TextboxScrollbarId::Reset);
             look();
         }
         ModalDriver::Click(dlg, Ok);
@@ -269,14 +264,14 @@ TEST_F(TextboxScrollbarWindow, TheTransparentRowIsMissingUnderTheCardMakerAndEls
         std::string transShown;
         std::vector<bool> enabledAfterClick;
         BoxAnswers boxes;
-        ModalDriver driver(Sample, [&](HWND dlg) {
+        ModalDriver driver(TextboxScrollbarId::Sample, [&](HWND dlg) {
             rowShown = true;
             for (int id : {TransparentLabel, TransparentBox, TransparentField, TransparentPick})
                 rowShown = rowShown && GetDlgItem(dlg, id) != nullptr;
             transShown = TextOf(GetDlgItem(dlg, TransparentField));
             if (rowShown && TextOf(GetDlgItem(dlg, TransparentLabel)) != "Transparent") rowShown = false;
             for (int click = 0; click < c.boxClicks; ++click) {
-                Press(dlg, TransparentBox);
+                Click(dlg, TransparentBox);
                 enabledAfterClick.push_back(IsWindowEnabled(GetDlgItem(dlg, TransparentField)) &&
                                             IsWindowEnabled(GetDlgItem(dlg, TransparentPick)));
             }
@@ -310,15 +305,15 @@ TEST_F(TextboxScrollbarWindow, CancelAndEscGiveBackTheColoursItOpenedWith) {
         request.Colors.Transparent = 0;
         BoxAnswers boxes;
         std::vector<std::string> changed;
-        ModalDriver driver(Sample, [&](HWND dlg) {
-            TypeAndLeave(dlg, 6, "ABCDEF");
-            TypeAndLeave(dlg, TransparentRow, "123456");
-            Press(dlg, TransparentBox);
-            Press(dlg, Reset);
-            TypeAndLeave(dlg, 0, "FEDCBA");
+        ModalDriver driver(TextboxScrollbarId::Sample, [&](HWND dlg) {
+            TypeAndLeave(dlg, TextboxScrollbarId::FirstField + 6, "ABCDEF");
+            TypeAndLeave(dlg, TextboxScrollbarId::FirstField + TransparentRow, "123456");
+            Click(dlg, TransparentBox);
+            Click(dlg, TextboxScrollbarId::Reset);
+            TypeAndLeave(dlg, TextboxScrollbarId::FirstField, "FEDCBA");
             changed = FieldTexts(dlg);
             if (c.escape) testing_support::PressKey(GetDlgItem(dlg, Ok), VK_ESCAPE);
-            else ModalDriver::Click(dlg, Cancel);
+            else ModalDriver::Click(dlg, TextboxScrollbarId::Cancel);
         });
         const TextboxScrollbarOutcome outcome = ShowTextboxScrollbarDialog(nullptr, request);
         ASSERT_TRUE(driver.Seen());
@@ -340,16 +335,16 @@ TEST_F(TextboxScrollbarWindow, TheSampleShowsEachPartInItsColourOnTheScreen) {
     std::string picture;
     POINT sampleAt{};  // the sample's client origin in the window picture
     SIZE windowSize{};
-    ModalDriver driver(Sample, [&](HWND dlg) {
-        title = TextOf(GetDlgItem(dlg, Title));
-        for (int row = 0; row < PartRows; ++row) labels.push_back(TextOf(GetDlgItem(dlg, FirstLabel + row)));
-        TypeAndLeave(dlg, 6, ColorToHex(newTrack));  // the sample follows a changed colour
+    ModalDriver driver(TextboxScrollbarId::Sample, [&](HWND dlg) {
+        title = TextOf(GetDlgItem(dlg, TextboxScrollbarId::Title));
+        for (int row = 0; row < TextboxScrollbarId::PartRows; ++row) labels.push_back(TextOf(GetDlgItem(dlg, TextboxScrollbarId::FirstLabel + row)));
+        TypeAndLeave(dlg, TextboxScrollbarId::FirstField + 6, ColorToHex(newTrack));  // the sample follows a changed colour
         const std::string path = testing_support::TestProgramFolder() + "textbox_scrollbar.bmp";
         if (testing_support::SaveWindowPicture(dlg, path)) testing_support::ReadBytes(path, picture);
         RECT frame;
         GetWindowRect(dlg, &frame);
         POINT origin{0, 0};
-        ClientToScreen(GetDlgItem(dlg, Sample), &origin);
+        ClientToScreen(GetDlgItem(dlg, TextboxScrollbarId::Sample), &origin);
         sampleAt = {origin.x - frame.left, origin.y - frame.top};
         windowSize = {frame.right - frame.left, frame.bottom - frame.top};
         ModalDriver::Click(dlg, Ok);

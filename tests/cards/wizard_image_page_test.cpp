@@ -4,35 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 
+#include "golden_files.h"
+
 namespace {
-
-std::string GoldenPath(const std::string& name) {
-#ifdef _WIN32
-    return "Z:" OML_SOURCE_DIR "/tests/cards/golden/" + name;
-#else
-    return OML_SOURCE_DIR "/tests/cards/golden/" + name;
-#endif
-}
-
-void ExpectGolden(const std::string& name, const std::string& page) {
-    const std::string path = GoldenPath(name);
-    if (std::getenv("OML_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << page;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(page, bytes.str()) << name;
-}
 
 // The pictures that exist, with their sizes.
 const std::map<std::string, std::pair<std::string, std::string>> Pictures = {

@@ -28,27 +28,30 @@
 #include "support/program_folder.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 #include "toolkit/choosers.h"
 #include "toolkit/palette.h"
 
 using namespace WizardId;
 using testing_support::FileOrMissing;
+using testing_support::Press;
 using testing_support::TextOf;
+using testing_support::TypeAndLeave;
 using testing_support::WaitUntil;
 
 namespace {
 
-std::deque<std::string> g_picks;    // the picker's next choices; "" cancels
+std::deque<std::string> g_nextPicks;    // the picker's next choices; "" cancels
 std::deque<std::string> g_folders;  // the folder chooser's next answers
 std::vector<std::string> g_folderStarts;
-std::vector<std::string> g_viewed;  // page|contents of every page shown
+std::vector<std::string> g_pagesShown;  // page|contents of every page shown
 
-FilePicked AnswerPicker(HWND, const FilePick&) {
+FilePicked AnswerWizardPicker(HWND, const FilePick&) {
     FilePicked picked;
-    if (!g_picks.empty()) {
-        picked.path = g_picks.front();
+    if (!g_nextPicks.empty()) {
+        picked.path = g_nextPicks.front();
         picked.selected = !picked.path.empty();
-        g_picks.pop_front();
+        g_nextPicks.pop_front();
     }
     return picked;
 }
@@ -59,18 +62,10 @@ std::string AnswerFolder(HWND, const std::string&, const std::string& start) {
     g_folders.pop_front();
     return answer;
 }
-void RecordView(HWND, const std::string& page, PageSource) { g_viewed.push_back(page + "|" + FileOrMissing(page)); }
+void RecordPageShown(HWND, const std::string& page, PageSource) { g_pagesShown.push_back(page + "|" + FileOrMissing(page)); }
 
 std::string Text(HWND dlg, int id) { return TextOf(GetDlgItem(dlg, id)); }
 
-void Press(HWND dlg, int id) {
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
-}
-void TypeAndLeave(HWND dlg, int id, const std::string& text) {
-    HWND box = GetDlgItem(dlg, id);
-    SetWindowTextA(box, text.c_str());
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(box));
-}
 void Type(HWND dlg, int id, const std::string& text) { SetWindowTextA(GetDlgItem(dlg, id), text.c_str()); }
 void ChooseMode(HWND dlg, int id) {
     CheckRadioButton(dlg, OneImage, SlideShow, id);
@@ -79,7 +74,7 @@ void ChooseMode(HWND dlg, int id) {
 void SelectEntry(HWND dlg, int id, int index) { SendMessageA(GetDlgItem(dlg, id), CB_SETCURSEL, index, 0); }
 
 // Every field and list of the window by id, as it shows it.
-std::map<int, std::string> Fields(HWND dlg) {
+std::map<int, std::string> FieldsById(HWND dlg) {
     std::map<int, std::string> fields;
     for (int id = 9459; id <= 9537; ++id)
         if (HWND c = GetDlgItem(dlg, id)) fields[id] = TextOf(c);
@@ -117,10 +112,10 @@ protected:
         WizardSettings = WizardSettingsValues{};
         TextboxScrollbarColors = TextboxScrollbarColorSet{};
         PageScrollbarColors = ScrollbarColorSet{};
-        g_picks.clear(), g_folders.clear(), g_folderStarts.clear(), g_viewed.clear();
-        SetFilePicker(AnswerPicker);
+        g_nextPicks.clear(), g_folders.clear(), g_folderStarts.clear(), g_pagesShown.clear();
+        SetFilePicker(AnswerWizardPicker);
         SetFolderChooser(AnswerFolder);
-        SetPageViewer(RecordView);
+        SetPageViewer(RecordPageShown);
     }
     void TearDown() override {
         SetFilePicker(nullptr);
@@ -154,7 +149,7 @@ protected:
     TableWizardOutcome Run(const std::function<void(HWND)>& steps) {
         ModalDriver driver(Message, [&](HWND dlg) {
             steps(dlg);
-            if (IsWindow(dlg)) ModalDriver::Click(dlg, Cancel);
+            if (IsWindow(dlg)) ModalDriver::Click(dlg, WizardId::Cancel);
         });
         const TableWizardOutcome outcome = ShowTableWizard(nullptr);
         EXPECT_TRUE(driver.Seen());
@@ -169,7 +164,7 @@ TEST_F(WizardWindowTest, WithoutASettingsFileEveryListShowsItsFirstEntry) {
     std::map<int, std::string> fields;
     bool oneImage = false, slideListShown = true, revealShown = false;
     Run([&](HWND dlg) {
-        fields = Fields(dlg);
+        fields = FieldsById(dlg);
         oneImage = IsDlgButtonChecked(dlg, OneImage) == BST_CHECKED;
         slideListShown = IsWindowVisible(GetDlgItem(dlg, SlideTransitions));
         revealShown = IsWindowVisible(GetDlgItem(dlg, RevealTransitions));
@@ -289,11 +284,11 @@ TEST_F(WizardWindowTest, ResetClearsEveryFieldAndPressedAgainBringsEachBack) {
     WriteSettings(w);
     std::map<int, std::string> opened, cleared, restored;
     Run([&](HWND dlg) {
-        opened = Fields(dlg);
-        Press(dlg, Reset);
-        cleared = Fields(dlg);
-        Press(dlg, Reset);
-        restored = Fields(dlg);
+        opened = FieldsById(dlg);
+        Press(dlg, WizardId::Reset);
+        cleared = FieldsById(dlg);
+        Press(dlg, WizardId::Reset);
+        restored = FieldsById(dlg);
     });
     EXPECT_EQ(restored, opened);
     ASSERT_EQ(opened[StyleList(0)], "Solid");  // the fixture shows what it means to
@@ -307,7 +302,7 @@ TEST_F(WizardWindowTest, ResetClearsEveryFieldAndPressedAgainBringsEachBack) {
         EXPECT_EQ(cleared[StyleList(k)], "none");
         EXPECT_EQ(cleared[ScrollList(k)], "No scroll");
     }
-    EXPECT_EQ(cleared[Opacity], "100");
+    EXPECT_EQ(cleared[WizardId::Opacity], "100");
     EXPECT_EQ(cleared[Message], "");
     EXPECT_EQ(cleared[Placement], "Vertical - Image Top");
     EXPECT_EQ(cleared[RevealTransitions], "    No Transition");
@@ -324,12 +319,12 @@ TEST_F(WizardWindowTest, ResetStartsAfreshAtEveryOpening) {
     WizardSettingsValues w;
     w.File[4] = pic;
     WriteSettings(w);
-    Run([&](HWND dlg) { Press(dlg, Reset); });  // cleared, then Cancel saves the empty slots
+    Run([&](HWND dlg) { Press(dlg, WizardId::Reset); });  // cleared, then Cancel saves the empty slots
     w.File[4] = pic;
     WriteSettings(w);
     std::string afterReset = "unset";
     Run([&](HWND dlg) {
-        Press(dlg, Reset);
+        Press(dlg, WizardId::Reset);
         afterReset = Text(dlg, NameBox(4));
     });
     EXPECT_EQ(afterReset, "");
@@ -340,18 +335,18 @@ TEST_F(WizardWindowTest, CancelSavesTheEditsAndBuildsNoPage) {
     w.SlideShow = "0";
     WriteSettings(w);
     const TableWizardOutcome outcome = Run([&](HWND dlg) {
-        Type(dlg, Opacity, "70");
+        Type(dlg, WizardId::Opacity, "70");
         Type(dlg, Message, "Hello\r\nthere");
         Type(dlg, TTime, "");
         Type(dlg, VTime, "0");
         SelectEntry(dlg, RevealTransitions, 3);
         ChooseMode(dlg, SlideShow);
         SelectEntry(dlg, SlideTransitions, 2);
-        ModalDriver::Click(dlg, Cancel);
+        ModalDriver::Click(dlg, WizardId::Cancel);
     });
     EXPECT_EQ(outcome.WizardResult, 0);
     EXPECT_TRUE(outcome.WizardPageText.empty());
-    EXPECT_TRUE(g_viewed.empty());
+    EXPECT_TRUE(g_pagesShown.empty());
     const WizardSettingsValues saved = Saved();
     EXPECT_EQ(saved.Opacity, "70");
     EXPECT_EQ(saved.Message, "Hello\r\nthere");
@@ -377,9 +372,9 @@ TEST_F(WizardWindowTest, OkStopsOnEachRefusalAndKeepsTheWindowOpen) {
     bool openAfterFolderCancel = false, openAfterNameCancel = false, openAfterNoSlides = false;
     g_folders = {"", "D:\\Pages"};
     const TableWizardOutcome outcome = Run([&](HWND dlg) {
-        Press(dlg, Ok);  // the folder chooser answers nothing
+        Press(dlg, WizardId::Ok);  // the folder chooser answers nothing
         openAfterFolderCancel = IsWindow(dlg);
-        ModalDriver::Click(dlg, Ok);
+        ModalDriver::Click(dlg, WizardId::Ok);
         if (HWND prompt = WaitForWindowWith(ChooserId::FileNameBox)) {
             proposed = Text(prompt, ChooserId::FileNameBox);
             ModalDriver::Click(prompt, ChooserId::FileNameCancel);
@@ -389,7 +384,7 @@ TEST_F(WizardWindowTest, OkStopsOnEachRefusalAndKeepsTheWindowOpen) {
         openAfterNameCancel = IsWindow(dlg);
         CheckDlgButton(dlg, WebPage, BST_UNCHECKED);
         ChooseMode(dlg, SlideShow);
-        Press(dlg, Ok);  // no slides
+        Press(dlg, WizardId::Ok);  // no slides
         openAfterNoSlides = IsWindow(dlg);
     });
     EXPECT_TRUE(openAfterFolderCancel);
@@ -421,7 +416,7 @@ TEST_F(WizardWindowTest, OkInWebPageModeCopiesEveryFileIntoTheFolder) {
     g_folders = {web};
     std::string proposed;
     const TableWizardOutcome outcome = Run([&](HWND dlg) {
-        ModalDriver::Click(dlg, Ok);
+        ModalDriver::Click(dlg, WizardId::Ok);
         if (HWND prompt = WaitForWindowWith(ChooserId::FileNameBox)) {
             proposed = Text(prompt, ChooserId::FileNameBox);
             ModalDriver::Click(prompt, ChooserId::FileNameOk);
@@ -452,23 +447,23 @@ TEST_F(WizardWindowTest, TestShowsThePageOrSaysWhySlidesAreMissing) {
     std::vector<size_t> viewsAfter;
     Run([&](HWND dlg) {
         Press(dlg, WizardId::Test);  // one image
-        viewsAfter.push_back(g_viewed.size());
+        viewsAfter.push_back(g_pagesShown.size());
         ChooseMode(dlg, SlideShow);
         WriteSlides({s1});
         Press(dlg, WizardId::Test);
-        viewsAfter.push_back(g_viewed.size());
+        viewsAfter.push_back(g_pagesShown.size());
         WriteSlides({s1, s2});
-        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(CmdTest, 0), 0);  // F2
-        viewsAfter.push_back(g_viewed.size());
+        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(WizardId::CmdTest, 0), 0);  // F2
+        viewsAfter.push_back(g_pagesShown.size());
     });
     EXPECT_EQ(viewsAfter, (std::vector<size_t>{1, 1, 2}));
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"SLIDE SHOW MODE\r\n\r\nYou defined 1 picture for the Slide Show.\r\n\r\n"
                                                       "Please define some more pictures..."});
-    ASSERT_EQ(g_viewed.size(), 2u);
-    EXPECT_EQ(g_viewed[0].rfind(AppPaths.WorkHtmlPath + "|<", 0), 0u);
-    EXPECT_NE(g_viewed[0].find("omtext"), std::string::npos);
-    EXPECT_NE(g_viewed[1].find(s2), std::string::npos);  // the slide show names both slides
-    EXPECT_NE(g_viewed[1].find(s1), std::string::npos);
+    ASSERT_EQ(g_pagesShown.size(), 2u);
+    EXPECT_EQ(g_pagesShown[0].rfind(AppPaths.WorkHtmlPath + "|<", 0), 0u);
+    EXPECT_NE(g_pagesShown[0].find("omtext"), std::string::npos);
+    EXPECT_NE(g_pagesShown[1].find(s2), std::string::npos);  // the slide show names both slides
+    EXPECT_NE(g_pagesShown[1].find(s1), std::string::npos);
 }
 
 // Both screen sizes, each in one of the two modes: the lower window on a screen below 1024 pixels,
@@ -492,7 +487,7 @@ TEST_F(WizardWindowTest, TheWindowFitsSmallAndLargeScreens) {
             MapDialogRect(dlg, &base);
             GetClientRect(dlg, &client);
             unitsHigh = MulDiv(client.bottom, 8, base.bottom);
-            GetWindowRect(GetDlgItem(dlg, Ok), &ok);
+            GetWindowRect(GetDlgItem(dlg, WizardId::Ok), &ok);
             MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&ok), 2);
             inside = ok.bottom <= client.bottom && ok.right <= client.right;
             testing_support::SaveWindowPicture(dlg, testing_support::TestProgramFolder() + "wizard_" +
@@ -548,7 +543,7 @@ TEST_P(WizardPagesInBrowser, TheWebFolderPageOpensAndFetchesNothing) {
     const std::string web = folder + "web\\";
     g_folders = {web};
     const TableWizardOutcome outcome = Run([&](HWND dlg) {
-        ModalDriver::Click(dlg, Ok);
+        ModalDriver::Click(dlg, WizardId::Ok);
         if (HWND prompt = WaitForWindowWith(ChooserId::FileNameBox)) ModalDriver::Click(prompt, ChooserId::FileNameOk);
         ModalDriver::WaitClosed(dlg, 20000);
     });

@@ -29,9 +29,7 @@
 
 namespace {
 
-void SendClick(HWND dlg, int id) {
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
-}
+using testing_support::Press;
 
 // The editor's text with the range selected.
 void Select(HWND dlg, const std::string& text, int start, int end) {
@@ -40,11 +38,9 @@ void Select(HWND dlg, const std::string& text, int start, int end) {
     SendMessageA(editor, EM_SETSEL, static_cast<WPARAM>(start), end);
 }
 void SelectAll(HWND dlg, const std::string& text) { Select(dlg, text, 0, -1); }
-std::string EditorText(HWND dlg) { return ControlText(dlg, ComposeId::Editor); }
+using testing_support::EditorText;
 
-void Picture(HWND w, const std::string& name) {
-    testing_support::SaveWindowPicture(w, testing_support::TestProgramFolder() + name);
-}
+using testing_support::SaveTestPicture;
 
 using ComposeFormattingTest = testing_support::OpenComposeWindowTest;
 
@@ -68,7 +64,7 @@ TEST_F(ComposeFormattingTest, TheButtonsPutTheirMarkupInPlaceOfTheSelection) {
     Compose({[&](HWND d) {
         for (const Case& c : cases) {
             Select(d, c.text, c.start, c.end);
-            SendClick(d, c.button);
+            Press(d, c.button);
             results.push_back(EditorText(d));
         }
     }});
@@ -85,7 +81,7 @@ TEST_F(ComposeFormattingTest, CommandsNeedingASelectionAskForOneAndChangeNothing
                           1500);
         for (int id : {ComposeId::Bold, ComposeId::Indent, ComposeId::List}) {
             Select(d, "text", 2, 2);
-            SendClick(d, id);
+            Press(d, id);
             after.push_back(EditorText(d));
         }
         // F7 reformats without its dialog: with nothing selected only the question comes.
@@ -132,11 +128,11 @@ TEST_F(ComposeFormattingTest, EachAlignChoiceAndCancel) {
         for (const Case& c : cases) {
             SelectAll(d, "a\r\nb");
             ModalDriver driver(AlignDialogId::Center, [&](HWND w) {
-                if (c.button == AlignDialogId::Left) Picture(w, "align_dialog.bmp");
+                if (c.button == AlignDialogId::Left) SaveTestPicture(w, "align_dialog.bmp");
                 if (c.button == CmdClose) PostMessageA(w, WM_COMMAND, CmdClose, 0);
                 else ModalDriver::Click(w, c.button);
             });
-            SendClick(d, ComposeId::Align);
+            Press(d, ComposeId::Align);
             EXPECT_TRUE(driver.Seen());
             results.push_back(EditorText(d));
         }
@@ -171,10 +167,10 @@ TEST_F(ComposeFormattingTest, TheBlockquoteDialogChecksTheColourAndKeepsTheWidth
                 colors.push_back(ControlText(w, BlockquoteId::Color));
                 SendDlgItemMessageA(w, BlockquoteId::Color, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.color.c_str()));
                 if (!c.width.empty()) SendDlgItemMessageA(w, BlockquoteId::Width, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.width.c_str()));
-                if (c.button == BlockquoteId::WithBorder && c.color == "#ff") Picture(w, "blockquote_dialog.bmp");
+                if (c.button == BlockquoteId::WithBorder && c.color == "#ff") SaveTestPicture(w, "blockquote_dialog.bmp");
                 SendMessageA(w, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(w, c.button)));
             });
-            SendClick(d, ComposeId::Indent);
+            Press(d, ComposeId::Indent);
             EXPECT_TRUE(driver.Seen());
             results.push_back(EditorText(d));
         }
@@ -207,7 +203,7 @@ TEST_F(ComposeFormattingTest, AnIncorrectColourCodeKeepsTheBlockquoteDialogOpen)
             focused = info.hwndFocus;
             PostMessageA(w, WM_COMMAND, CmdClose, 0);
         });
-        SendClick(d, ComposeId::Indent);
+        Press(d, ComposeId::Indent);
         result = EditorText(d);
     }});
     EXPECT_TRUE(stillOpen);
@@ -238,10 +234,10 @@ TEST_F(ComposeFormattingTest, TheListDialogWritesEachStyleAndCheckThelastOneNext
             ModalDriver driver(ListDialogId::Cancel, [&](HWND w) {
                 for (int id = ListDialogId::Disc; id <= ListDialogId::TextArea; ++id)
                     if (IsDlgButtonChecked(w, id) == BST_CHECKED) checkedAtOpening.push_back(id);
-                if (c.button == ListDialogId::Disc) Picture(w, "list_dialog.bmp");
+                if (c.button == ListDialogId::Disc) SaveTestPicture(w, "list_dialog.bmp");
                 ModalDriver::Click(w, c.button);
             });
-            SendClick(d, ComposeId::List);
+            Press(d, ComposeId::List);
             results.push_back(EditorText(d));
         }
     }});

@@ -31,6 +31,7 @@
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
 #include "support/window_steps.h"
+#include "support/file_pick_answers.h"
 #include "themes/theme_state.h"
 #include "toolkit/message_box.h"
 #include "toolkit/path_parts.h"
@@ -44,17 +45,12 @@ using Step = std::function<void(HWND)>;
 bool g_retry = false;
 void Retry() { g_retry = true; }
 
-void Click(HWND dlg, int id) {
-    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
-}
+using testing_support::PostPress;
 
 // The file picker as the choosers reach it: records what it was asked and gives the set answer.
-std::vector<FilePick> g_asked;
-FilePicked g_answer;
-FilePicked AnswerPick(HWND, const FilePick& pick) {
-    g_asked.push_back(pick);
-    return g_answer;
-}
+using testing_support::AnswerPick;
+using testing_support::g_answer;
+using testing_support::g_asked;
 
 class ComposePickersTest : public testing::Test {
 protected:
@@ -98,7 +94,7 @@ protected:
                 step(d);
                 return !g_retry;
             });
-        run.push_back([](HWND d) { Click(d, ComposeId::Done); return true; });
+        run.push_back([](HWND d) { PostPress(d, ComposeId::Done); return true; });
         testing_support::WindowSteps steps_([] { return ComposeShown.window; }, 15000);
         steps_.Run(std::move(run), [] { OpenComposeWindow(MainWindow, ComposeOpening{}); });
         EXPECT_TRUE(steps_.AllRan());
@@ -141,12 +137,12 @@ TEST_F(ComposePickersTest, EachMediaChooserStoresTheChoiceAndCancelTakesItOutOfT
         Compose({
             [&](HWND d) {
                 g_answer = {1, row.chosen};
-                Click(d, row.button);
+                PostPress(d, row.button);
             },
             [&](HWND d) {
                 shown = ControlText(d, row.field);
                 g_answer = {0, "C:\\elsewhere\\browsed.file"};
-                Click(d, row.button);
+                PostPress(d, row.button);
             },
             [&](HWND d) { afterCancel = ControlText(d, row.field) + "|"; },
         });
@@ -182,7 +178,7 @@ TEST_F(ComposePickersTest, ThePlainTextThemeAsksFirstAndNoLeavesEverythingAsItWa
         g_asked.clear();
         g_answer = {1, "C:\\x\\new.wav"};
         BoxAnswers boxes({c.answer});
-        Compose({[&](HWND d) { Click(d, c.button); },
+        Compose({[&](HWND d) { PostPress(d, c.button); },
                  [&](HWND) {
                      if (boxes.Texts().empty()) Retry();
                  }});
@@ -250,7 +246,7 @@ TEST_F(ComposePickersTest, ACancelledFontDialogRebuildsTheDescriptionFromTheUnch
         FontDialogCanceller canceller;
         std::string description;
         Compose({
-            [](HWND d) { SetDlgItemTextA(d, ComposeId::FontField, "stale"); Click(d, ComposeId::FontButton); },
+            [](HWND d) { SetDlgItemTextA(d, ComposeId::FontField, "stale"); PostPress(d, ComposeId::FontButton); },
             [&](HWND d) {
                 description = ControlText(d, ComposeId::FontField);
                 if (description == "stale") Retry();  // the dialog is still open
@@ -268,7 +264,7 @@ TEST_F(ComposePickersTest, CancellingTheBlindCopyChooserKeepsWhatWasTyped) {
     const int before = addressBook.Openings();
     Compose({
         [](HWND d) { SetDlgItemTextA(d, ComposeId::Bcc, "ann@example.com;bob@example.com"); },
-        [](HWND d) { Click(d, ComposeId::BccButton); },
+        [](HWND d) { PostPress(d, ComposeId::BccButton); },
         [&](HWND d) {
             // Until the address book has come and gone.
             if (addressBook.Openings() == before || testing_support::ThreadWindowWith(addressBook.Cancel)) return Retry();

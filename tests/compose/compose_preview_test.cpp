@@ -32,6 +32,7 @@
 #include "support/smtp_peers.h"
 #include "support/window_helpers.h"
 #include "support/window_watch.h"
+#include "support/text_checks.h"
 #include "themes/theme_editor_ids.h"
 #include "themes/theme_file.h"
 #include "themes/theme_record.h"
@@ -42,7 +43,7 @@ using testing_support::ComposeFormStandIn;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using testing_support::Contains;
 
 // What the browser view saw while it was open.
 struct ViewSeen {

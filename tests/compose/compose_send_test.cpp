@@ -40,6 +40,7 @@
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
 #include "support/window_picture.h"
+#include "support/text_checks.h"
 #include "themes/theme_apply.h"
 #include "themes/theme_editor_ids.h"
 #include "themes/theme_state.h"
@@ -55,11 +56,9 @@ using testing_support::WriteBytes;
 
 namespace {
 
-void Click(HWND dlg, int id) {
-    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
-}
+using testing_support::PostPress;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using testing_support::Contains;
 
 // Every "cid:" reference of the page, without the scheme.
 std::vector<std::string> CidReferences(const std::string& page) {
@@ -160,7 +159,7 @@ protected:
     static std::function<bool(HWND)> DoneOnceSent(const AiosmtpdServer& server) {
         return [&server](HWND d) {
             if (server.MessageCount() < 1 || ComposeOf(d).SendNowBusy) return false;
-            Click(d, ComposeId::Done);
+            PostPress(d, ComposeId::Done);
             return true;
         };
     }
@@ -198,14 +197,14 @@ TEST_F(ComposeSendTest, ANewMessageInAShippedThemeReachesTheServerWholeAndShowsI
                  return true;
              },
              [](HWND d) {
-                 Click(d, ComposeId::SendNow);
+                 PostPress(d, ComposeId::SendNow);
                  return true;
              },
              [&](HWND d) {
                  if (server.MessageCount() < 1 || ComposeOf(d).SendNowBusy) return false;
                  subjectAfter = ControlText(d, ComposeId::Subject);
                  textAfter = ControlText(d, ComposeId::Editor);
-                 Click(d, ComposeId::Done);
+                 PostPress(d, ComposeId::Done);
                  return true;
              }});
 
@@ -275,7 +274,7 @@ TEST_F(ComposeSendTest, AContactChosenInTheAddressBookGetsTheMessageAndItsGreeti
     Compose({[&](HWND d) {
                  if (addressBook.Openings() < 1) return false;  // the new message's, cancelled
                  addressBook.Choose("bob@example.org");
-                 Click(d, ComposeId::AddressBook);
+                 PostPress(d, ComposeId::AddressBook);
                  return true;
              },
              [&](HWND d) {
@@ -283,7 +282,7 @@ TEST_F(ComposeSendTest, AContactChosenInTheAddressBookGetsTheMessageAndItsGreeti
                  toAddress = ControlText(d, ComposeId::ToAddress);
                  toName = ControlText(d, ComposeId::ToName);
                  SetDlgItemTextA(d, ComposeId::Subject, "Plans");
-                 Click(d, ComposeId::SendNow);
+                 PostPress(d, ComposeId::SendNow);
                  return true;
              },
              DoneOnceSent(server)});
@@ -326,7 +325,7 @@ TEST_F(ComposeSendTest, AReplyOutsideAsciiGoesThroughTheChosenAccountWithItsName
                  serverShown = ControlText(d, ComposeId::Server);
                  SetDlgItemTextA(d, ComposeId::FromName, "Ann Sender");
                  SetDlgItemTextA(d, ComposeId::FromAddress, "ann@example.org");
-                 Click(d, ComposeId::SendNow);
+                 PostPress(d, ComposeId::SendNow);
                  return true;
              },
              DoneOnceSent(server)},
@@ -367,7 +366,7 @@ TEST_F(ComposeSendTest, AReplyArrivesWithItsQuotationInItsBox) {
     Compose({[&](HWND d) {
                  SetDlgItemTextA(d, ComposeId::FromName, "Ann Sender");
                  SetDlgItemTextA(d, ComposeId::FromAddress, "ann@example.org");
-                 Click(d, ComposeId::SendNow);
+                 PostPress(d, ComposeId::SendNow);
                  return true;
              },
              DoneOnceSent(server)},
@@ -492,7 +491,7 @@ TEST_F(ComposeSendTest, AThemePictureAndSoundChosenInTheWindowsReachTheServerAnd
              },
              [&](HWND d) {
                  testing_support::SaveWindowPicture(d, testing_support::TestProgramFolder() + "road-compose.bmp");
-                 Click(d, ComposeId::SendNow);
+                 PostPress(d, ComposeId::SendNow);
                  return true;
              },
              DoneOnceSent(server)});

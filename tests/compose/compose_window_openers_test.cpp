@@ -15,29 +15,29 @@ struct Seen {
     int calls = 0, isNew = -1, blank = -1;
     std::string subject, sender;
 };
-Seen g_seen;
+Seen g_opening;
 
 ComposeOutcome RecordOpening(HWND, const ComposeOpening& opening) {
-    ++g_seen.calls;
-    g_seen.isNew = opening.ComposeIsNewMessage;
-    g_seen.blank = opening.ComposeBlankForm;
-    g_seen.subject = OutgoingMessage.Subject;
-    g_seen.sender = SelectedServerMessage.Sender;
+    ++g_opening.calls;
+    g_opening.isNew = opening.ComposeIsNewMessage;
+    g_opening.blank = opening.ComposeBlankForm;
+    g_opening.subject = OutgoingMessage.Subject;
+    g_opening.sender = SelectedServerMessage.Sender;
     return {};
 }
 
 TEST(ComposeOpeners, NewMessageOpensANewMessageWithoutTheLastHeaderOrSubject) {
-    g_seen = Seen{};
+    g_opening = Seen{};
     SetComposeWindowStandIn(RecordOpening);
     OutgoingMessage.Subject = "Re: old";
     SelectedServerMessage.Sender = "ann@example.com";
     NewMessage();
     SetComposeWindowStandIn(nullptr);
-    EXPECT_EQ(g_seen.calls, 1);
-    EXPECT_EQ(g_seen.isNew, 1);
-    EXPECT_EQ(g_seen.blank, 0);
-    EXPECT_EQ(g_seen.subject, "");
-    EXPECT_EQ(g_seen.sender, "");
+    EXPECT_EQ(g_opening.calls, 1);
+    EXPECT_EQ(g_opening.isNew, 1);
+    EXPECT_EQ(g_opening.blank, 0);
+    EXPECT_EQ(g_opening.subject, "");
+    EXPECT_EQ(g_opening.sender, "");
 }
 
 }  // namespace

@@ -62,9 +62,7 @@ bool g_retry = false;
 void Retry() { g_retry = true; }
 
 void Post(HWND dlg, int id, int code = 0) { PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, code), 0); }
-void Click(HWND dlg, int id) {
-    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
-}
+using testing_support::PostPress;
 void ModalClick(HWND box, int id) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
 }
@@ -194,7 +192,7 @@ protected:
     }
     // Steps that look at the window once and close it.
     void Look(const Step& look) {
-        Compose({look, [](HWND d) { Click(d, ComposeId::Done); }});
+        Compose({look, [](HWND d) { PostPress(d, ComposeId::Done); }});
     }
     void AddCalendar() {
         program.Folder("calendar");
@@ -313,7 +311,7 @@ TEST_F(ComposeWindowTest, ANewMessageForAChosenContactStartsWithItsGreetingAndCl
                  title = TextOf(d);
                  SetWindowTextA(GetDlgItem(d, ComposeId::Editor), body.c_str());
              },
-             [](HWND d) { Click(d, ComposeId::Done); }});
+             [](HWND d) { PostPress(d, ComposeId::Done); }});
     EXPECT_EQ(to, "bob@example.com");
     EXPECT_EQ(Flat(body), Flat("Hi Bobby\r\n\r\n\r\n\r\nCheers\r\nMe"));
     EXPECT_EQ(greeting, "Hi Bobby");
@@ -486,7 +484,7 @@ struct SendButtonWatch {
                 w->dialog = m->hwnd;
                 for (int b : {int(ComposeId::SendNow), int(ComposeId::SendLater)}) {
                     w->atShow[b] = ClientRectOf(m->hwnd, b);
-                    if (w->clickEarly) Click(m->hwnd, b);
+                    if (w->clickEarly) PostPress(m->hwnd, b);
                 }
             } else if (sendButton && m->message == WM_WINDOWPOSCHANGED && w->dialog && IsWindowVisible(w->dialog)) {
                 ++w->movesWhileShown;
@@ -533,10 +531,10 @@ TEST_F(ComposeWindowTest, SendClicksFromBeforeTheWindowWasReadyDoNothing) {
     BoxAnswers boxes({"OK"});
     std::vector<std::string> before;
     Compose({[&](HWND) { before = boxes.Texts(); },
-             [](HWND d) { Click(d, ComposeId::SendNow); },
+             [](HWND d) { PostPress(d, ComposeId::SendNow); },
              [&](HWND d) {
                  if (boxes.Texts().empty()) Retry();
-                 else Click(d, ComposeId::Done);
+                 else PostPress(d, ComposeId::Done);
              }});
     EXPECT_EQ(watch.atShow.size(), 2u);
     EXPECT_EQ(before, std::vector<std::string>{});
@@ -756,7 +754,7 @@ TEST_F(ComposeWindowTest, ClockShowsTwelveOrTwentyFourHourTimeAndFollowsTheMinut
                  [&](HWND d) {
                      WaitServing([&] { return ControlText(d, ComposeId::Clock) != first; }, 3000);
                      next = ControlText(d, ComposeId::Clock);
-                     Click(d, ComposeId::Done);
+                     PostPress(d, ComposeId::Done);
                  }});
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(next, c.next);
@@ -831,7 +829,7 @@ TEST_F(ComposeWindowTest, CalendarButtonShowsTodayAndChangesAtMidnight) {
              [&](HWND d) {
                  WaitServing([&] { return GetXPButtonImage(GetDlgItem(d, ComposeId::Calendar), XPImageNormal) != before; }, 3000);
                  after = GetXPButtonImage(GetDlgItem(d, ComposeId::Calendar), XPImageNormal);
-                 Click(d, ComposeId::Done);
+                 PostPress(d, ComposeId::Done);
              }});
     EXPECT_NE(before, nullptr);
     EXPECT_EQ(IconPixels(before), dayIcon(15));
@@ -963,7 +961,7 @@ TEST_F(ComposeWindowTest, ContextMenuCommandsActOnlyWhenTheyComeFromTheMenu) {
              [&](HWND d) {
                  afterMenu = ControlText(d, ComposeId::Editor);
                  NoteComposeTextSent(d);
-                 Click(d, ComposeId::Done);
+                 PostPress(d, ComposeId::Done);
              }});
     EXPECT_EQ(afterKeyCode, "hello");
     EXPECT_EQ(afterMenu, "");
@@ -1002,7 +1000,7 @@ TEST_F(ComposeWindowTest, CommandSearchListsSixtyEightCommandsAndRunsTheChosenOn
                  EXPECT_EQ(ControlText(d, ComposeId::Editor), text);
                  EXPECT_EQ(GetFocus(), GetDlgItem(d, ComposeId::Editor));
                  NoteComposeTextSent(d);
-                 Click(d, ComposeId::Done);
+                 PostPress(d, ComposeId::Done);
              }});
     EXPECT_EQ(rows, 68);
     EXPECT_EQ(Flat(text), Flat(TextRegionText));
@@ -1130,7 +1128,7 @@ TEST_F(ComposeWindowTest, NumberedViewStaysOffForABlankTextAndCtrlNSwitchesItBac
                  EXPECT_EQ(ComposeOf(d).LineNumberedView, 0);
                  EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, ComposeId::Editor)));
                  EXPECT_EQ(ClientRectOf(d, ComposeId::Editor).top, 208);
-                 Click(d, ComposeId::Done);
+                 PostPress(d, ComposeId::Done);
              }});
 }
 
@@ -1163,14 +1161,14 @@ TEST_F(ComposeWindowTest, SizeFullCoversTheAddressAreaAndSizeNormalOrEscapeGives
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, ComposeId::Enlarge)));
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, ComposeId::NormalSize)));
     };
-    Compose({[](HWND d) { Click(d, ComposeId::Enlarge); },
+    Compose({[](HWND d) { PostPress(d, ComposeId::Enlarge); },
              [&](HWND d) {
                  expectEnlarged(d);
-                 Click(d, ComposeId::NormalSize);
+                 PostPress(d, ComposeId::NormalSize);
              },
              [&](HWND d) {
                  expectNormal(d);
-                 Click(d, ComposeId::Enlarge);
+                 PostPress(d, ComposeId::Enlarge);
              },
              [&](HWND d) {
                  expectEnlarged(d);
@@ -1179,7 +1177,7 @@ TEST_F(ComposeWindowTest, SizeFullCoversTheAddressAreaAndSizeNormalOrEscapeGives
              [&](HWND d) {
                  EXPECT_TRUE(IsWindow(d));
                  expectNormal(d);
-                 Click(d, ComposeId::Done);
+                 PostPress(d, ComposeId::Done);
              }});
 }
 
@@ -1193,7 +1191,7 @@ TEST_F(ComposeWindowTest, ANoReplyAddresseeIsWarnedAboutBeforeTyping) {
         BoxAnswers boxes;
         Compose({[](HWND d) {
                      NoteComposeTextSent(d);
-                     Click(d, ComposeId::Done);
+                     PostPress(d, ComposeId::Done);
                  }});
         const std::string lower = ansi::Lower(address);
         if (IsNoReplyAddress(lower)) {
@@ -1218,7 +1216,7 @@ TEST_F(ComposeWindowTest, ClosingSavesTheSenderFieldsAndTheWorkingThemeFromTheFo
         SetWindowTextA(GetDlgItem(d, ComposeId::Editor), "Dear Bob,");
         CheckDlgButton(d, ComposeId::LogCheck, BST_CHECKED);
         NoteComposeTextSent(d);
-        Click(d, ComposeId::Done);
+        PostPress(d, ComposeId::Done);
     }});
     EXPECT_EQ(outcome.ComposeClosed, 1);
     EXPECT_EQ(Settings.Name.YourName, "Ann Smith");
@@ -1232,7 +1230,7 @@ TEST_F(ComposeWindowTest, ClosingSavesTheSenderFieldsAndTheWorkingThemeFromTheFo
 TEST_F(ComposeWindowTest, EscapeDoneAndTheCloseBoxEachCloseAnUnchangedWindow) {
     const std::vector<std::function<void(HWND)>> closers = {
         [](HWND d) { Key(d, ComposeId::Editor, VK_ESCAPE); },
-        [](HWND d) { Click(d, ComposeId::Done); },
+        [](HWND d) { PostPress(d, ComposeId::Done); },
         [](HWND d) { PostMessageA(d, WM_CLOSE, 0, 0); },
         [](HWND d) { Post(d, IDCANCEL); },
     };
@@ -1248,13 +1246,13 @@ TEST_F(ComposeWindowTest, AnEnlargedEditorNeedsTwoPressesOfEscapeOrDone) {
         Compose({[](HWND d) { EnlargeEditor(d); },
                  [escape](HWND d) {
                      if (escape) Key(d, ComposeId::Editor, VK_ESCAPE);
-                     else Click(d, ComposeId::Done);
+                     else PostPress(d, ComposeId::Done);
                  },
                  [&, escape](HWND d) {
                      openAfterFirst = IsWindowVisible(d) != FALSE;
                      EXPECT_EQ(ComposeOf(d).EditorEnlarged, 0);
                      if (escape) Key(d, ComposeId::Editor, VK_ESCAPE);
-                     else Click(d, ComposeId::Done);
+                     else PostPress(d, ComposeId::Done);
                  }});
         EXPECT_TRUE(openAfterFirst);
     }
@@ -1275,7 +1273,7 @@ TEST_F(ComposeWindowTest, EscapeStopsSpeechFirst) {
 TEST_F(ComposeWindowTest, ChangedTextIsOnlyDiscardedWhenTheUserSaysSo) {
     const std::vector<std::function<void(HWND)>> closers = {
         [](HWND d) { Key(d, ComposeId::Editor, VK_ESCAPE); },
-        [](HWND d) { Click(d, ComposeId::Done); },
+        [](HWND d) { PostPress(d, ComposeId::Done); },
         [](HWND d) { PostMessageA(d, WM_CLOSE, 0, 0); },
     };
     for (const auto& close : closers) {
@@ -1373,7 +1371,7 @@ TEST_F(ComposeKeysAlone, ComingBackToTheWindowPutsTheCaretInTheEditor) {
              [](HWND d) {
                  if (GetForegroundWindow() != d) return Retry();
                  EXPECT_EQ(GetFocus(), GetDlgItem(d, ComposeId::Editor));
-                 Click(d, ComposeId::Done);
+                 PostPress(d, ComposeId::Done);
              }});
     if (other) DestroyWindow(other);
 }

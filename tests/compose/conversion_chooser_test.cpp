@@ -12,14 +12,13 @@
 #include "support/compose_form_fixture.h"
 #include "support/modal_driver.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 
 namespace {
 
 using testing_support::ComposeFormStandIn;
 
-void Press(HWND dlg, int id) {
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
-}
+using testing_support::Press;
 
 int ButtonOf(const char* code) {
     for (const ConversionRow& row : ConversionRows)
@@ -27,10 +26,7 @@ int ButtonOf(const char* code) {
     return 0;
 }
 
-void Select(HWND editor, LONG from, LONG to) {
-    CHARRANGE range{from, to};
-    SendMessageA(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-}
+using testing_support::SelectRange;
 
 }  // namespace
 
@@ -51,7 +47,7 @@ TEST(ConversionCommand, TheChosenConversionReplacesTheSelection) {
         ComposeFormStandIn form;
         HWND editor = GetDlgItem(form.window(), ComposeId::Editor);
         form.Set(ComposeId::Editor, c.text);
-        Select(editor, c.from, c.to);
+        SelectRange(editor, c.from, c.to);
         BoxAnswers boxes;
         std::string field;
         ModalDriver driver(ConversionId::Value, [&](HWND dlg) {
@@ -71,7 +67,7 @@ TEST(ConversionCommand, TheChosenConversionReplacesTheSelection) {
 TEST(ConversionCommand, ALetterInTheSelectionIsRefusedBeforeTheChooser) {
     ComposeFormStandIn form;
     form.Set(ComposeId::Editor, "12a");
-    Select(GetDlgItem(form.window(), ComposeId::Editor), 0, 3);
+    SelectRange(GetDlgItem(form.window(), ComposeId::Editor), 0, 3);
     BoxAnswers boxes;
     ModalDriver driver(ConversionId::Value, [](HWND dlg) { Press(dlg, ConversionId::Cancel); }, 1500);
     InsertConversion(form.window());
@@ -83,7 +79,7 @@ TEST(ConversionCommand, ALetterInTheSelectionIsRefusedBeforeTheChooser) {
 TEST(ConversionCommand, AnEmptyOrBadValueKeepsTheChooserOpenUntilAValueIsTyped) {
     ComposeFormStandIn form;
     form.Set(ComposeId::Editor, "ab");
-    Select(GetDlgItem(form.window(), ComposeId::Editor), 2, 2);
+    SelectRange(GetDlgItem(form.window(), ComposeId::Editor), 2, 2);
     BoxAnswers boxes;
     std::vector<bool> open;
     ModalDriver driver(ConversionId::Value, [&](HWND dlg) {

@@ -11,21 +11,16 @@
 #include "support/compose_form_fixture.h"
 #include "support/modal_driver.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 
 namespace {
 
 using testing_support::ComposeFormStandIn;
 
-CHARRANGE Selection(HWND editor) {
-    CHARRANGE range{};
-    SendMessageA(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    return range;
-}
+using testing_support::SelectionOf;
 
 // A button pressed as a click reports it, returning once its command has run.
-void Press(HWND dlg, int id) {
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
-}
+using testing_support::Press;
 
 // Enter on a control, as the keyboard sends it through the dialog's loop; returns once it ran.
 void Enter(HWND dlg, int id) {
@@ -50,7 +45,7 @@ protected:
 
 // What the editor looks like after a step: the selection, or the text.
 std::string Shown(HWND editor) {
-    const CHARRANGE r = Selection(editor);
+    const CHARRANGE r = SelectionOf(editor);
     return std::to_string(r.cpMin) + "-" + std::to_string(r.cpMax);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 // A step as the list of cases writes it: the search text, then where the match starts, or -1
 // for the end of the text, or -2 for a step that does nothing.
-struct Step {
+struct SearchStep {
     const char* search;
     int expected;
 };
@@ -21,7 +21,7 @@ TEST(FindStep, FindsForwardIgnoringCaseAndRestartsOnlyAfterTheEnd) {
     struct Case {
         const char* text;
         size_t advance;
-        std::vector<Step> steps;
+        std::vector<SearchStep> steps;
     } cases[] = {
         {"ABab", 1, {{"ab", 0}, {"ab", 2}, {"ab", -1}, {"ab", 0}}},
         {"aaa", 1, {{"aa", 0}, {"aa", 1}, {"aa", -1}}},
@@ -38,7 +38,7 @@ TEST(FindStep, FindsForwardIgnoringCaseAndRestartsOnlyAfterTheEnd) {
         FindMemory memory;
         int fromStart = 1;
         for (size_t i = 0; i < c.steps.size(); ++i) {
-            const Step& s = c.steps[i];
+            const SearchStep& s = c.steps[i];
             const FindStepResult r = FindStep(memory, fromStart, s.search, c.text, c.advance);
             const int got = !r.searched ? -2 : !r.found ? -1 : static_cast<int>(r.start);
             EXPECT_EQ(got, s.expected) << c.text << " step " << i;

@@ -23,6 +23,7 @@
 #include "support/host_commands.h"
 #include "support/program_folder.h"
 #include "support/window_helpers.h"
+#include "support/text_checks.h"
 #include "text/text_util.h"
 #include "themes/theme_file.h"
 #include "themes/theme_record.h"
@@ -32,8 +33,8 @@ using testing_support::ComposeFormStandIn;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-std::string NoCr(const std::string& text) { return ansi::RemoveChars(text, "\r"); }
+using testing_support::Contains;
+using testing_support::NoCr;
 
 // The picker answers with these paths in turn (an empty one: nothing chosen) and keeps what it
 // was asked.

@@ -21,27 +21,21 @@
 #include "support/compose_form_fixture.h"
 #include "support/modal_driver.h"
 #include "support/program_folder.h"
+#include "support/window_steps.h"
 #include "text/text_util.h"
 
 namespace {
 
 using testing_support::ComposeFormStandIn;
 
-CHARRANGE Selection(HWND editor) {
-    CHARRANGE range{};
-    SendMessageA(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    return range;
-}
+using testing_support::SelectionOf;
 
-void Select(HWND editor, LONG from, LONG to) {
-    CHARRANGE range{from, to};
-    SendMessageA(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-}
+using testing_support::SelectRange;
 
 std::string pickedPath;
 int pickedSelected = 0;
 FilePick lastPick;
-FilePicked FakePicker(HWND, const FilePick& pick) {
+FilePicked RecordingPicker(HWND, const FilePick& pick) {
     lastPick = pick;
     return {pickedSelected, pickedPath};
 }
@@ -81,16 +75,16 @@ TEST(ComposeYourTextHere, SelectsTheLastMarkerInAnyCase) {
     ComposeFormStandIn form;
     HWND editor = GetDlgItem(form.window(), ComposeId::Editor);
     form.Set(ComposeId::Editor, "YOUR TEXT HERE\r\nthen Your Text Here.");
-    Select(editor, 0, 0);
+    SelectRange(editor, 0, 0);
     SelectYourTextHere(form.window());
     char selected[32] = {};
     SendMessageA(editor, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(selected));
     EXPECT_STREQ(selected, "Your Text Here");
     form.Set(ComposeId::Editor, "no marker");
-    Select(editor, 1, 3);
+    SelectRange(editor, 1, 3);
     SelectYourTextHere(form.window());
-    EXPECT_EQ(Selection(editor).cpMin, 1);
-    EXPECT_EQ(Selection(editor).cpMax, 3);
+    EXPECT_EQ(SelectionOf(editor).cpMin, 1);
+    EXPECT_EQ(SelectionOf(editor).cpMax, 3);
 }
 
 TEST(ComposeOutsidePrograms, TheInboxCommandMarksTheMailboxWindowAsOpenedFromHere) {
@@ -109,7 +103,7 @@ TEST(ComposeOutsidePrograms, TheInboxCommandMarksTheMailboxWindowAsOpenedFromHer
 TEST(ComposeImport, TheFileIsPastedAtTheCaretUnlessItIsAProgram) {
     const std::string folder = testing_support::NewTempFolderPath("omimport");
     CreateDirectoryA(folder.c_str(), nullptr);
-    SetFilePicker(FakePicker);
+    SetFilePicker(RecordingPicker);
     struct Case {
         const char* name;  // nullptr: nothing chosen
         const char* result;
@@ -123,7 +117,7 @@ TEST(ComposeImport, TheFileIsPastedAtTheCaretUnlessItIsAProgram) {
         ComposeFormStandIn form;
         HWND editor = GetDlgItem(form.window(), ComposeId::Editor);
         form.Set(ComposeId::Editor, "abcdef");
-        Select(editor, 2, 4);
+        SelectRange(editor, 2, 4);
         pickedSelected = c.name ? 1 : 0;
         pickedPath = c.name ? folder + c.name : "";
         if (c.name) testing_support::WriteBytes(pickedPath, "<i>line one\r\nline two</i>");

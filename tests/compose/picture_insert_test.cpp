@@ -17,6 +17,7 @@
 #include "support/picture_files.h"
 #include "support/program_folder.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 #include "toolkit/rich_edit.h"
 
 namespace {
@@ -34,22 +35,18 @@ FilePickerOutcome AnswerPicker(HWND, const FilePickerRequest& request) {
     return out;
 }
 
-void SendClick(HWND dlg, int id) {
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
-}
+using testing_support::Press;
 void Check(HWND dlg, int id) {
     CheckDlgButton(dlg, id, BST_CHECKED);
-    SendClick(dlg, id);
+    Press(dlg, id);
 }
 void ChooseItem(HWND dlg, int id, const char* item) {
     HWND list = GetDlgItem(dlg, id);
     SendMessageA(list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item));
     SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
 }
-std::string EditorText(HWND dlg) { return ControlText(dlg, ComposeId::Editor); }
-void Picture(HWND w, const std::string& name) {
-    testing_support::SaveWindowPicture(w, testing_support::TestProgramFolder() + name);
-}
+using testing_support::EditorText;
+using testing_support::SaveTestPicture;
 
 class PictureInsertTest : public testing_support::OpenComposeWindowTest {
 public:
@@ -77,7 +74,7 @@ public:
         SetWindowTextA(editor, text.c_str());
         SendMessageA(editor, EM_SETSEL, static_cast<WPARAM>(text.size()), static_cast<LPARAM>(text.size()));
         ModalDriver driver(PictureId::Ok, dialog, 8000);
-        SendClick(d, ComposeId::Picture);
+        Press(d, ComposeId::Picture);
         return EditorText(d);
     }
     std::string wide, narrow;
@@ -91,7 +88,7 @@ TEST_F(PictureInsertTest, TheElementOfA640By480PictureWithTheStartValuesLeavesTh
         text = Insert(d, "", [&](HWND w) {
             fileName = ControlText(w, PictureId::FileName);
             widthField = ControlText(w, PictureId::Width);
-            Picture(w, "picture_dialog.bmp");
+            SaveTestPicture(w, "picture_dialog.bmp");
             ModalDriver::Click(w, PictureId::Ok);
         });
         GetClipboardText(clipboard);
@@ -115,13 +112,13 @@ TEST_F(PictureInsertTest, AbsoluteWithAPlacementAsksAndNoKeepsTheDialogWithItsFi
         text = Insert(d, "x", [&](HWND w) {
             ChooseItem(w, PictureId::Position, "Absolute");
             ChooseItem(w, PictureId::Placement, "Left");
-            SendClick(w, PictureId::Ok);
+            Press(w, PictureId::Ok);
             openAfterNo = IsWindowVisible(w);
             char buffer[32] = {};
             GetDlgItemTextA(w, PictureId::Placement, buffer, sizeof buffer);
             placementAfterNo = buffer;
             marginsAfterNo = ControlText(w, PictureId::MarginLeft) + "/" + ControlText(w, PictureId::MarginRight);
-            SendClick(w, PictureId::Ok);
+            Press(w, PictureId::Ok);
         });
     }});
     EXPECT_TRUE(openAfterNo);
@@ -181,7 +178,7 @@ TEST_F(PictureInsertTest, ASecondThumbnailInTheSameTextGetsTwoWithoutTheCommentL
         HWND editor = GetDlgItem(d, ComposeId::Editor);
         SendMessageA(editor, EM_SETSEL, 0, 0);
         ModalDriver driver(PictureId::Ok, [](HWND w) { Check(w, PictureId::Thumbnail); }, 8000);
-        SendClick(d, ComposeId::Picture);
+        Press(d, ComposeId::Picture);
         text = EditorText(d);
     }});
     EXPECT_EQ(text.rfind("<img id=\"om_thumb02\" onclick=om_thumbnail02()", 0), 0u) << text;
@@ -203,7 +200,7 @@ TEST_F(PictureInsertTest, PopUpPicturesGetDistinctNumbersAndCancelInsertsNothing
         return [&, button, checkColors](HWND w) {
             ModalDriver lightbox(LightboxId::Ok, [&, button, checkColors](HWND b) {
                 if (checkColors) {
-                    Picture(b, "lightbox_dialog.bmp");
+                    SaveTestPicture(b, "lightbox_dialog.bmp");
                     SetDlgItemTextA(b, LightboxId::BorderColor, "#abc");
                     SendMessageA(b, WM_COMMAND, MAKEWPARAM(LightboxId::BorderColor, EN_KILLFOCUS),
                                  reinterpret_cast<LPARAM>(GetDlgItem(b, LightboxId::BorderColor)));
@@ -213,7 +210,7 @@ TEST_F(PictureInsertTest, PopUpPicturesGetDistinctNumbersAndCancelInsertsNothing
                     colorField = ControlText(b, LightboxId::BorderColor) + " " + ControlText(b, LightboxId::OverlayColor);
                     SetDlgItemTextA(b, LightboxId::OverlayColor, "000000");
                 }
-                SendClick(b, button);
+                Press(b, button);
             }, 8000);
             Check(w, PictureId::Lightbox);
             // The pop-up dialog opens once the picture dialog has gone.
@@ -242,8 +239,8 @@ TEST_F(PictureInsertTest, ThePlainTextQuestionAndTheSmiley) {
         BoxAnswers boxes({"No"});
         Compose({[&](HWND d) {
             SetWindowTextA(GetDlgItem(d, ComposeId::Editor), "a");
-            SendClick(d, ComposeId::Smiley);
-            SendClick(d, ComposeId::Picture);
+            Press(d, ComposeId::Smiley);
+            Press(d, ComposeId::Picture);
             refused = EditorText(d);
         }});
         ASSERT_EQ(boxes.Texts().size(), 2u);
@@ -259,7 +256,7 @@ TEST_F(PictureInsertTest, ThePlainTextQuestionAndTheSmiley) {
     Compose({[&](HWND d) {
         SetWindowTextA(GetDlgItem(d, ComposeId::Editor), "a");
         SendDlgItemMessageA(d, ComposeId::Editor, EM_SETSEL, 0, 0);
-        SendClick(d, ComposeId::Smiley);
+        Press(d, ComposeId::Smiley);
         smiley = EditorText(d);
     }});
     EXPECT_EQ(smiley, "<img src=\"" + wide + "\" border=\"0\" alt=\"\" align=\"top\">a");
@@ -283,15 +280,15 @@ TEST_F(PictureInsertTest, NothingGoesInWhenCancelledWithoutAPathOrPastNumber99) 
     };
     const auto lightboxThen = [](int button) {
         return [button](HWND w) {
-            ModalDriver lightbox(LightboxId::Ok, [button](HWND b) { SendClick(b, button); }, 8000);
+            ModalDriver lightbox(LightboxId::Ok, [button](HWND b) { Press(b, button); }, 8000);
             Check(w, PictureId::Lightbox);
             for (int i = 0; i < 400 && !lightbox.Seen(); ++i) Sleep(20);
         };
     };
     const std::vector<Case> cases = {
-        {"picker cancelled", "", "a", [](HWND w) { SendClick(w, PictureId::Ok); }, {}},
-        {"chosen without a path", "?", "a", [](HWND w) { SendClick(w, PictureId::Ok); }, {}},
-        {"Cancel", wide, "a", [](HWND w) { SendClick(w, PictureId::Cancel); }, {}},
+        {"picker cancelled", "", "a", [](HWND w) { Press(w, PictureId::Ok); }, {}},
+        {"chosen without a path", "?", "a", [](HWND w) { Press(w, PictureId::Ok); }, {}},
+        {"Cancel", wide, "a", [](HWND w) { Press(w, PictureId::Cancel); }, {}},
         {"Esc", wide, "a", [](HWND w) { PostMessageA(w, WM_COMMAND, CmdClose, 0); }, {}},
         {"pop-up dialog cancelled", wide, "a", lightboxThen(LightboxId::Cancel), {}},
         {"thumbnail 100", wide, thumbs, [](HWND w) { Check(w, PictureId::Thumbnail); }, {NoMoreThumbnailsText}},
@@ -316,7 +313,7 @@ TEST_F(PictureInsertTest, ThePopUpDialogsLightboxBoxLeadsBackToThePictureDialog)
             ++pictureDialogs;
             ModalDriver lightbox(LightboxId::Ok, [](HWND b) {
                 CheckDlgButton(b, LightboxId::Lightbox, BST_UNCHECKED);
-                SendClick(b, LightboxId::Lightbox);
+                Press(b, LightboxId::Lightbox);
             }, 8000);
             Check(w, PictureId::Lightbox);
             for (int i = 0; i < 400 && !lightbox.Seen(); ++i) Sleep(20);
@@ -326,7 +323,7 @@ TEST_F(PictureInsertTest, ThePopUpDialogsLightboxBoxLeadsBackToThePictureDialog)
             if (!again) return;
             ++pictureDialogs;
             CheckDlgButton(again, PictureId::Lightbox, BST_UNCHECKED);
-            SendClick(again, PictureId::Ok);
+            Press(again, PictureId::Ok);
         });
     }});
     EXPECT_EQ(pictureDialogs, 2);

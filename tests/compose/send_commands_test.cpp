@@ -32,6 +32,7 @@
 #include "support/program_folder.h"
 #include "support/smtp_peers.h"
 #include "support/window_helpers.h"
+#include "support/text_checks.h"
 #include "themes/theme_file.h"
 #include "themes/theme_record.h"
 #include "themes/theme_state.h"
@@ -45,7 +46,7 @@ using testing_support::FileOrMissing;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using testing_support::Contains;
 
 std::vector<std::string> FilesIn(const std::string& pattern) {
     std::vector<std::string> names;

@@ -43,15 +43,15 @@ PromptUnderTest NamePrompt() {
 }
 
 enum class Then { Closes, Warns, StaysOpen };
-constexpr int Ok = -1, Cancel = -2;  // the prompt's own buttons, clicked
+constexpr int ClickOk = -1, ClickCancel = -2;  // the prompt's own buttons, clicked
 
-struct Step {
+struct PromptStep {
     const char* typed;  // nullptr: the field as it is
-    int action;         // Ok, Cancel, or a key pressed in the field (VK_RETURN, VK_ESCAPE, VK_F10)
+    int action;         // ClickOk, ClickCancel, or a key pressed in the field (VK_RETURN, VK_ESCAPE, VK_F10)
     Then then = Then::Closes;
 };
 
-struct Seen {
+struct PromptSeen {
     bool shown = false;
     std::string label, startText;
     std::vector<std::string> boxes;  // the texts of the message boxes, in order
@@ -67,16 +67,16 @@ HWND WaitForBox() {
 }
 
 // Runs the prompt while a helper thread walks the steps; what the user saw comes back.
-Seen RunPrompt(const PromptUnderTest& p, const std::vector<Step>& steps) {
-    Seen seen;
+PromptSeen RunPrompt(const PromptUnderTest& p, const std::vector<PromptStep>& steps) {
+    PromptSeen seen;
     {
         ModalDriver driver(p.field, [&](HWND dlg) {
             HWND field = GetDlgItem(dlg, p.field);
             seen.label = TextOf(GetDlgItem(dlg, p.label));
             seen.startText = TextOf(field);
-            for (const Step& s : steps) {
+            for (const PromptStep& s : steps) {
                 if (s.typed) SetWindowTextA(field, s.typed);
-                const int button = s.action == Ok ? p.ok : s.action == Cancel ? p.cancel : 0;
+                const int button = s.action == ClickOk ? p.ok : s.action == ClickCancel ? p.cancel : 0;
                 if (button && s.then == Then::StaysOpen) {
                     // sent, as the button itself reports a click, so it has been handled on return
                     DWORD_PTR result = 0;
@@ -122,7 +122,7 @@ protected:
     struct Case {
         const char* what;
         std::string before;
-        std::vector<Step> steps;
+        std::vector<PromptStep> steps;
         std::string after;
         std::vector<std::string> boxes;
     };
@@ -130,7 +130,7 @@ protected:
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(p.name) + ": " + c.what);
             *p.value = c.before;
-            const Seen seen = RunPrompt(p, c.steps);
+            const PromptSeen seen = RunPrompt(p, c.steps);
             ASSERT_TRUE(seen.shown);
             EXPECT_TRUE(seen.closed);
             EXPECT_TRUE(seen.openBetweenSteps);
@@ -147,16 +147,16 @@ TEST_F(SubjectPromptTest, TheSubjectPromptTakesTheTextOrNothingAndWarnsOfABlankS
     const std::vector<std::string> warned = {BlankSubjectWarning};
     RunCases(SubjectPrompt(), "Subject:",
              {
-                 {"OK", "Old", {{"New subject", Ok}}, "New subject", {}},
-                 {"OK, untouched", "Old", {{nullptr, Ok}}, "Old", {}},
+                 {"OK", "Old", {{"New subject", ClickOk}}, "New subject", {}},
+                 {"OK, untouched", "Old", {{nullptr, ClickOk}}, "Old", {}},
                  {"Enter keeps blanks around the text", "Old", {{"  Spaced ", VK_RETURN}}, "  Spaced ", {}},
-                 {"Cancel", "Old", {{"typed", Cancel}}, "", {}},
+                 {"Cancel", "Old", {{"typed", ClickCancel}}, "", {}},
                  {"Escape", "Old", {{"typed", VK_ESCAPE}}, "", {}},
-                 {"blank OK warns, then a subject", "Old", {{"   ", Ok, Then::Warns}, {"Later", Ok}}, "Later", warned},
-                 {"blank Enter warns, then Cancel", "Old", {{"", VK_RETURN, Then::Warns}, {nullptr, Cancel}}, "",
+                 {"blank OK warns, then a subject", "Old", {{"   ", ClickOk, Then::Warns}, {"Later", ClickOk}}, "Later", warned},
+                 {"blank Enter warns, then Cancel", "Old", {{"", VK_RETURN, Then::Warns}, {nullptr, ClickCancel}}, "",
                   warned},
                  {"empty start, OK twice, then Escape", "",
-                  {{nullptr, Ok, Then::Warns}, {nullptr, Ok, Then::Warns}, {nullptr, VK_ESCAPE}}, "",
+                  {{nullptr, ClickOk, Then::Warns}, {nullptr, ClickOk, Then::Warns}, {nullptr, VK_ESCAPE}}, "",
                   {BlankSubjectWarning, BlankSubjectWarning}},
              });
 }
@@ -164,15 +164,15 @@ TEST_F(SubjectPromptTest, TheSubjectPromptTakesTheTextOrNothingAndWarnsOfABlankS
 TEST_F(SubjectPromptTest, TheChangeSubjectPromptIgnoresABlankOkAndEscapeKeepsTheSubjectItOpenedWith) {
     RunCases(ChangeSubjectPrompt(), "Subject:",
              {
-                 {"OK", "Old", {{"New subject", Ok}}, "New subject", {}},
+                 {"OK", "Old", {{"New subject", ClickOk}}, "New subject", {}},
                  {"Enter reaches OK", "Old", {{"New subject", VK_RETURN}}, "New subject", {}},
-                 {"Cancel", "Old", {{"typed", Cancel}}, "", {}},
+                 {"Cancel", "Old", {{"typed", ClickCancel}}, "", {}},
                  {"Escape after editing", "Old", {{"Edited", VK_ESCAPE}}, "Old", {}},
-                 {"blank OK stays open, then Escape", "Old", {{"  ", Ok, Then::StaysOpen}, {nullptr, VK_ESCAPE}},
+                 {"blank OK stays open, then Escape", "Old", {{"  ", ClickOk, Then::StaysOpen}, {nullptr, VK_ESCAPE}},
                   "Old", {}},
-                 {"blank OK stays open, then a subject", "Old", {{"", Ok, Then::StaysOpen}, {"Fresh", Ok}}, "Fresh",
+                 {"blank OK stays open, then a subject", "Old", {{"", ClickOk, Then::StaysOpen}, {"Fresh", ClickOk}}, "Fresh",
                   {}},
-                 {"blank OK stays open, then Cancel", "Old", {{"", Ok, Then::StaysOpen}, {nullptr, Cancel}}, "", {}},
+                 {"blank OK stays open, then Cancel", "Old", {{"", ClickOk, Then::StaysOpen}, {nullptr, ClickCancel}}, "", {}},
              });
 }
 
@@ -180,12 +180,12 @@ TEST_F(SubjectPromptTest, TheNamePromptTakesTheNameOrNothingAndAsksAgainForABlan
     const std::vector<std::string> warned = {BlankNameWarning};
     RunCases(NamePrompt(), "Name:",
              {
-                 {"OK", "Ann Original", {{"Bob Sender", Ok}}, "Bob Sender", {}},
+                 {"OK", "Ann Original", {{"Bob Sender", ClickOk}}, "Bob Sender", {}},
                  {"Enter reaches OK", "Ann Original", {{"Bob Sender", VK_RETURN}}, "Bob Sender", {}},
-                 {"OK, untouched", "Ann Original", {{nullptr, Ok}}, "Ann Original", {}},
-                 {"Cancel", "Ann Original", {{"typed", Cancel}}, "", {}},
+                 {"OK, untouched", "Ann Original", {{nullptr, ClickOk}}, "Ann Original", {}},
+                 {"Cancel", "Ann Original", {{"typed", ClickCancel}}, "", {}},
                  {"Escape", "Ann Original", {{"typed", VK_ESCAPE}}, "", {}},
-                 {"blank OK warns, then a name", "Ann", {{"    ", Ok, Then::Warns}, {"Carl", Ok}}, "Carl", warned},
+                 {"blank OK warns, then a name", "Ann", {{"    ", ClickOk, Then::Warns}, {"Carl", ClickOk}}, "Carl", warned},
                  {"blank Enter warns, then Escape", "Ann", {{"", VK_RETURN, Then::Warns}, {nullptr, VK_ESCAPE}}, "",
                   warned},
              });
@@ -200,7 +200,7 @@ TEST_F(SubjectPromptTest, F10CapturesThePromptWindowAndChangesNothing) {
         *p.value = "Kept";
         g_captured = nullptr;
         HWND prompt = nullptr;
-        Seen seen;
+        PromptSeen seen;
         {
             ModalDriver driver(p.field, [&](HWND dlg) {
                 prompt = dlg;

@@ -25,6 +25,7 @@
 #include "support/window_picture.h"
 #include "support/window_steps.h"
 #include "support/window_watch.h"
+#include "support/file_pick_answers.h"
 #include "text/text_util.h"
 #include "themes/theme_state.h"
 #include "toolkit/dialog.h"
@@ -35,9 +36,7 @@ using namespace TagLineId;
 using Step = std::function<void(HWND)>;
 
 // A button as a click reaches the dialog, answered before the step goes on.
-void Press(HWND d, int id) {
-    SendMessageA(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, id)));
-}
+using testing_support::Press;
 // A radio button clicked: it is checked, then reports the click.
 void Pick(HWND d, int id) { SendDlgItemMessageA(d, id, BM_CLICK, 0, 0); }
 void Type(HWND d, int id, const std::string& text) { SetDlgItemTextA(d, id, text.c_str()); }
@@ -47,12 +46,9 @@ int Checked(HWND d) {
     return 0;
 }
 
-std::vector<FilePick> g_asked;
-FilePicked g_answer;
-FilePicked AnswerPick(HWND, const FilePick& pick) {
-    g_asked.push_back(pick);
-    return g_answer;
-}
+using testing_support::AnswerPick;
+using testing_support::g_answer;
+using testing_support::g_asked;
 
 class TagLineDialogTest : public testing::Test {
 protected:

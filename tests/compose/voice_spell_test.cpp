@@ -13,6 +13,7 @@
 #include "support/compose_form_fixture.h"
 #include "support/modal_driver.h"
 #include "support/program_folder.h"
+#include "support/window_steps.h"
 #include "text/text_util.h"
 #include "themes/theme_state.h"
 #include "toolkit/speech.h"
@@ -21,10 +22,7 @@ namespace {
 
 using testing_support::ComposeFormStandIn;
 
-void Select(HWND editor, LONG from, LONG to) {
-    CHARRANGE range{from, to};
-    SendMessageA(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-}
+using testing_support::SelectRange;
 
 std::vector<std::string> Flat(const std::vector<std::string>& texts) {
     std::vector<std::string> flat;
@@ -73,10 +71,10 @@ TEST_F(ComposeToolsTest, ReadingAloudLeavesOutTheQuotationAndWaitsForTheVoice) {
 
 TEST_F(ComposeToolsTest, SwappingTheCaseNeedsASelection) {
     form.Set(ComposeId::Editor, "Say Hello World 123");
-    Select(Editor(), 4, 19);
+    SelectRange(Editor(), 4, 19);
     SwapSelectionCase(form.window());
     EXPECT_EQ(form.Text(ComposeId::Editor), "Say hELLO wORLD 123");
-    Select(Editor(), 2, 2);
+    SelectRange(Editor(), 2, 2);
     BoxAnswers boxes;
     SwapSelectionCase(form.window());
     EXPECT_EQ(form.Text(ComposeId::Editor), "Say hELLO wORLD 123");
@@ -112,7 +110,7 @@ TEST_F(SpellingTest, TheCheckerSeesNoTagsAndTheCorrectionKeepsThem) {
     };
     for (const Case& c : cases) {
         form.Set(ComposeId::Editor, c.text);
-        Select(Editor(), c.from, c.to);
+        SelectRange(Editor(), c.from, c.to);
         std::string context;
         BOOL editorEnabled = TRUE;
         BoxAnswers boxes;

@@ -20,6 +20,7 @@
 #include "support/dialog_fixture.h"
 #include "support/program_folder.h"
 #include "support/window_picture.h"
+#include "support/text_checks.h"
 #include "text/text_util.h"
 #include "themes/theme_file.h"
 #include "themes/theme_record.h"
@@ -29,8 +30,8 @@ using testing_support::ComposeFormStandIn;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-std::string NoCr(const std::string& text) { return ansi::RemoveChars(text, "\r"); }
+using testing_support::Contains;
+using testing_support::NoCr;
 
 class WysiwygTest : public testing::Test {
 protected:

@@ -6,21 +6,21 @@
 
 namespace {
 
-std::string Pad(const std::string& text, size_t width) {
+std::string PadTo(const std::string& text, size_t width) {
     std::string field = text.substr(0, width);
     field.resize(width, ' ');
     return field;
 }
 
-struct Fields {
+struct FormFields {
     std::string to, name, nick = "", senderName = "", signature = "", senderAddress = "", hello = "", re = "",
                 bye = "", photo = "", tag = "", server = "";
 };
 // A record byte by byte, in file order.
-std::string Record(const Fields& f) {
-    return Pad(f.to, 64) + Pad(f.name, 64) + Pad(f.nick, 64) + Pad(f.senderName, 64) + Pad(f.signature, 64) +
-           Pad(f.senderAddress, 64) + Pad(f.hello, 64) + Pad(f.re, 64) + Pad(f.bye, 64) + Pad(f.photo, 64) +
-           Pad(f.tag, 64) + Pad(f.server, 60) + std::string(1, '\0') + "|\r\n";
+std::string FormRecord(const FormFields& f) {
+    return PadTo(f.to, 64) + PadTo(f.name, 64) + PadTo(f.nick, 64) + PadTo(f.senderName, 64) + PadTo(f.signature, 64) +
+           PadTo(f.senderAddress, 64) + PadTo(f.hello, 64) + PadTo(f.re, 64) + PadTo(f.bye, 64) + PadTo(f.photo, 64) +
+           PadTo(f.tag, 64) + PadTo(f.server, 60) + std::string(1, '\0') + "|\r\n";
 }
 
 AddressForm FullForm() {
@@ -41,7 +41,7 @@ AddressForm FullForm() {
 }  // namespace
 
 TEST(AddressBookRow, CellsFollowTheColumnsTrimmedWithTheRecordNumberLast) {
-    const std::string record = Record({.to = "  Ann@Example.test ", .name = " Ann Smith", .nick = "Annie",
+    const std::string record = FormRecord({.to = "  Ann@Example.test ", .name = " Ann Smith", .nick = "Annie",
                                        .senderName = "Me", .signature = "Me;sig.txt", .senderAddress = "me@home.test",
                                        .hello = "Hi", .re = "You wrote", .bye = "Bye;Cheers", .photo = "ann.jpg",
                                        .tag = "[club]", .server = "Home account"});
@@ -101,9 +101,9 @@ TEST(BlindCopyList, TypedAddressesThenCheckedAddressesAndGroupFileLines) {
 }
 
 TEST(AddressBookRemoval, EveryRecordOfACheckedAddressGoesAndTheOrderStays) {
-    const std::string a = Record({.to = "a@x.test", .name = "A"}), b1 = Record({.to = "B@x.test", .name = "B1"}),
-                      c = Record({.to = "c@x.test", .name = "C"}), b2 = Record({.to = " b@X.TEST", .name = "B2"}),
-                      d = Record({.to = "d@x.test", .name = "D"});
+    const std::string a = FormRecord({.to = "a@x.test", .name = "A"}), b1 = FormRecord({.to = "B@x.test", .name = "B1"}),
+                      c = FormRecord({.to = "c@x.test", .name = "C"}), b2 = FormRecord({.to = " b@X.TEST", .name = "B2"}),
+                      d = FormRecord({.to = "d@x.test", .name = "D"});
     const std::string tail = "partial";
     EXPECT_EQ(a + c + d + tail, RemoveAddressRecords(a + b1 + c + b2 + d + tail, {"b@x.test"}))
         << "both spellings of b go; a partial record at the end is kept";
@@ -114,7 +114,7 @@ TEST(AddressBookRemoval, EveryRecordOfACheckedAddressGoesAndTheOrderStays) {
 TEST(AddressBookSenderList, DistinctOwnAddressesSortedWithoutRegardToCase) {
     std::string bytes;
     for (const char* own : {"zed@home.test", "", " Me@Home.test ", "alpha@home.test", "me@home.test", "ME@HOME.TEST"})
-        bytes += Record({.to = "x@y.test", .name = "X", .senderAddress = own});
+        bytes += FormRecord({.to = "x@y.test", .name = "X", .senderAddress = own});
     EXPECT_EQ((std::vector<std::string>{"alpha@home.test", "Me@Home.test", "zed@home.test"}),
               DistinctSenderAddresses(bytes + "half a record"));
 }

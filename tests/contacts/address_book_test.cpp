@@ -2,18 +2,15 @@
 #include "base/paths.h"
 #include "contacts/address_book.h"
 #include "support/program_folder.h"
+#include "support/record_fields.h"
 
 namespace {
 
-std::string Pad(const std::string& text, size_t width) {
-    std::string field = text.substr(0, width);
-    field.resize(width, ' ');
-    return field;
-}
+using testing_support::Pad;
 
 // A record built byte by byte: address, name, and `tag` in the signature field to follow it.
-std::string Record(const std::string& address, const std::string& name, const std::string& tag,
-                   const std::string& photo = "No Photo") {
+std::string BookRecord(const std::string& address, const std::string& name, const std::string& tag,
+                       const std::string& photo = "No Photo") {
     std::string record = Pad(address, 64) + Pad(name, 64) + Pad("", 64) + Pad("", 64) + Pad(tag, 64) +
                          Pad("", 64 * 4) + Pad(photo, 64) + Pad("", 64) + Pad("", 60);
     record += std::string(1, '\0') + "|\r\n";
@@ -51,7 +48,7 @@ protected:
     std::string folder_;
 };
 
-ComposeAddressFields Fields(const std::string& address, const std::string& name) {
+ComposeAddressFields ComposeFields(const std::string& address, const std::string& name) {
     ComposeAddressFields fields;
     fields.ToAddress = address;
     fields.ToName = name;
@@ -74,7 +71,7 @@ TEST(AddressRecordLayout, ComposeRecordHasTheExactBytes) {
     fields.ByeLine = "Bye;Cheers";
     fields.SubjectTag = " club ";
     fields.SendServer = std::string(70, 'S');  // cut at 60
-    CurrentAddressRecord = AddressRecordFromBytes(Record("x@test", "X", "1", "x.jpg").data());
+    CurrentAddressRecord = AddressRecordFromBytes(BookRecord("x@test", "X", "1", "x.jpg").data());
     std::string expected = Pad("ann@example.com", 64) + Pad("Ann Smith", 64) + Pad("Annie", 64) + Pad("Me", 64) +
                            Pad("Me;sig.txt", 64) + Pad("me@home.test", 64) + Pad("Hi", 64) + Pad("You wrote", 64) +
                            Pad("Bye;Cheers", 64) + Pad("No Photo", 64) + Pad("[club]", 64) + std::string(60, 'S') +
@@ -110,8 +107,8 @@ TEST(AddressRecordLayout, GroupFilePathsAndTheirAddresses) {
 }
 
 TEST_F(AddressBookFolder, RecordsAreReadAndWrittenWholeAndAPartialTailIsIgnored) {
-    std::string a = Record("a@test", "Ann", "1"), b = Record("b@test", "Bob", "2");
-    Write("om-abook.dat", a + b + Record("c@test", "Cy", "3").substr(0, 500));
+    std::string a = BookRecord("a@test", "Ann", "1"), b = BookRecord("b@test", "Bob", "2");
+    Write("om-abook.dat", a + b + BookRecord("c@test", "Cy", "3").substr(0, 500));
     const std::string path = AppPaths.AddressBookPath;
     EXPECT_EQ(AddressRecordCount(a.size() * 2 + 767), 2u);
 
@@ -122,17 +119,17 @@ TEST_F(AddressBookFolder, RecordsAreReadAndWrittenWholeAndAPartialTailIsIgnored)
     EXPECT_EQ(FindAddressBookRecord("c@test"), 0);
 
     // Record 3 is written over the partial one; record 1 in place.
-    ASSERT_TRUE(WriteAddressRecord(path, 3, AddressRecordFromBytes(Record("d@test", "Di", "4").data())));
-    ASSERT_TRUE(WriteAddressRecord(path, 1, AddressRecordFromBytes(Record("e@test", "Ed", "5").data())));
-    EXPECT_EQ(Read("om-abook.dat"), Record("e@test", "Ed", "5") + b + Record("d@test", "Di", "4"));
+    ASSERT_TRUE(WriteAddressRecord(path, 3, AddressRecordFromBytes(BookRecord("d@test", "Di", "4").data())));
+    ASSERT_TRUE(WriteAddressRecord(path, 1, AddressRecordFromBytes(BookRecord("e@test", "Ed", "5").data())));
+    EXPECT_EQ(Read("om-abook.dat"), BookRecord("e@test", "Ed", "5") + b + BookRecord("d@test", "Di", "4"));
     EXPECT_FALSE(WriteAddressRecord(path, 5, record));
 }
 
 TEST_F(AddressBookFolder, LookupSearchesEveryAddressBookFileInOrder) {
-    Write("om-abook.dat", Record("x@test", "X", "1") + Record("both@test", "B", "2") + Record("base@test", "B", "3"));
-    Write("OM-ABOOK2.DAT", Record("both@test", "B", "4"));
-    Write("om-abook-old.dat", Record("base@test", "B", "5") + Record("old@test", "O", "6"));
-    Write("om-abook.dat.txt", Record("stray@test", "S", "7"));
+    Write("om-abook.dat", BookRecord("x@test", "X", "1") + BookRecord("both@test", "B", "2") + BookRecord("base@test", "B", "3"));
+    Write("OM-ABOOK2.DAT", BookRecord("both@test", "B", "4"));
+    Write("om-abook-old.dat", BookRecord("base@test", "B", "5") + BookRecord("old@test", "O", "6"));
+    Write("om-abook.dat.txt", BookRecord("stray@test", "S", "7"));
     EXPECT_EQ(AddressBookFiles(), (std::vector<std::string>{"OM-ABOOK2.DAT", "om-abook.dat", "om-abook-old.dat"}));
 
     struct Case { const char* address; int number; const char* file; char tag; } cases[] = {
@@ -167,7 +164,7 @@ TEST_F(AddressBookFolder, LookupWithoutAnyFileNamesTheMainFile) {
 }
 
 TEST_F(AddressBookFolder, StoreComposeAddressCases) {
-    const std::string start = Record("zed@test", "Zed", "1", "zed.jpg") + Record("amy@test", "Amy", "2", "amy.jpg");
+    const std::string start = BookRecord("zed@test", "Zed", "1", "zed.jpg") + BookRecord("amy@test", "Amy", "2", "amy.jpg");
     struct Case {
         const char* name;
         std::string address;
@@ -176,18 +173,18 @@ TEST_F(AddressBookFolder, StoreComposeAddressCases) {
         int result;
         std::string after;
     } cases[] = {
-        {"group file", "c:\\club.txt", Fields("c:\\club.txt", "Club"), false, 1, start},
-        {"black-listed", "bad@test", Fields("bad@test", "Bad"), true, 0, start},
+        {"group file", "c:\\club.txt", ComposeFields("c:\\club.txt", "Club"), false, 1, start},
+        {"black-listed", "bad@test", ComposeFields("bad@test", "Bad"), true, 0, start},
         // In place, photo kept, order left as it is.
-        {"update", " ZED@test", Fields("Zed@Test", "Aaron"), false, 1,
-         Record("zed@test", "Aaron", "S", "zed.jpg") + Record("amy@test", "Amy", "2", "amy.jpg")},
+        {"update", " ZED@test", ComposeFields("Zed@Test", "Aaron"), false, 1,
+         BookRecord("zed@test", "Aaron", "S", "zed.jpg") + BookRecord("amy@test", "Amy", "2", "amy.jpg")},
         // Appended with no photo of its own, then sorted by name.
-        {"new", "bo@test", Fields("Bo@test", "Bo"), false, 1,
-         Record("amy@test", "Amy", "2", "amy.jpg") + Record("bo@test", "Bo", "S") +
-             Record("zed@test", "Zed", "1", "zed.jpg")},
-        {"header lines", "eve@test", Fields("eve@test\r\nX", "Eve\r\nBcc: all"), false, 1,
-         Record("amy@test", "Amy", "2", "amy.jpg") + Record("eve@testx", "EveBcc: all", "S") +
-             Record("zed@test", "Zed", "1", "zed.jpg")},
+        {"new", "bo@test", ComposeFields("Bo@test", "Bo"), false, 1,
+         BookRecord("amy@test", "Amy", "2", "amy.jpg") + BookRecord("bo@test", "Bo", "S") +
+             BookRecord("zed@test", "Zed", "1", "zed.jpg")},
+        {"header lines", "eve@test", ComposeFields("eve@test\r\nX", "Eve\r\nBcc: all"), false, 1,
+         BookRecord("amy@test", "Amy", "2", "amy.jpg") + BookRecord("eve@testx", "EveBcc: all", "S") +
+             BookRecord("zed@test", "Zed", "1", "zed.jpg")},
     };
     for (const auto& c : cases) {
         Write("om-abook.dat", start);
@@ -200,8 +197,8 @@ TEST_F(AddressBookFolder, StoreComposeAddressCases) {
 }
 
 TEST_F(AddressBookFolder, StoreComposeAddressCreatesAMissingFile) {
-    EXPECT_EQ(StoreComposeAddress("a@test", Fields("a@test", "Ann")), 1);
-    EXPECT_EQ(Read("om-abook.dat"), Record("a@test", "Ann", "S"));
+    EXPECT_EQ(StoreComposeAddress("a@test", ComposeFields("a@test", "Ann")), 1);
+    EXPECT_EQ(Read("om-abook.dat"), BookRecord("a@test", "Ann", "S"));
 }
 
 TEST(AddressBookAlignment, TheSendingAccountBecomesAnAccountTitle) {
@@ -247,7 +244,7 @@ TEST(AddressBookAlignment, TheSendingAccountBecomesAnAccountTitle) {
 TEST_F(AddressBookFolder, AlignAddressBookRewritesTheChangedRecordsAndKeepsATail) {
     const std::vector<std::string> titles = {"Home", "Work"}, servers = {"smtp.home.test", "smtp.work.test"};
     auto withAccount = [](const std::string& address, const std::string& account) {
-        std::string record = Record(address, "", "");
+        std::string record = BookRecord(address, "", "");
         record.replace(704, account.size(), account);
         return record;
     };
@@ -271,7 +268,7 @@ TEST_F(AddressBookFolder, AlignAddressBookRewritesTheChangedRecordsAndKeepsATail
 
 TEST_F(AddressBookFolder, ReplyToHistoryListsEachSenderAddressOnce) {
     auto withSender = [](const std::string& to, const std::string& sender) {
-        std::string record = Record(to, "", "");
+        std::string record = BookRecord(to, "", "");
         record.replace(320, sender.size(), sender);
         return record;
     };
@@ -285,8 +282,8 @@ TEST_F(AddressBookFolder, ReplyToHistoryListsEachSenderAddressOnce) {
 }
 
 TEST(SortAddressRecords, OrdersWholeRecordsByNameKeepingEqualNamesInOrder) {
-    std::string bytes = Record("a@test", "zed", "1") + Record("b@test", "Amy", "2") + Record("c@test", "bob", "3") +
-                        Record("d@test", "AMY", "4") + Record("e@test", "Amy_", "5") + Record("f@test", "AmyZ", "6");
+    std::string bytes = BookRecord("a@test", "zed", "1") + BookRecord("b@test", "Amy", "2") + BookRecord("c@test", "bob", "3") +
+                        BookRecord("d@test", "AMY", "4") + BookRecord("e@test", "Amy_", "5") + BookRecord("f@test", "AmyZ", "6");
     std::string sorted = SortAddressRecords(bytes);
     ASSERT_EQ(sorted.size(), bytes.size());
     // a-z equal A-Z, other bytes by value: "AMYZ" < "AMY_" as 'Z' < '_'.
@@ -294,31 +291,31 @@ TEST(SortAddressRecords, OrdersWholeRecordsByNameKeepingEqualNamesInOrder) {
 }
 
 TEST(SortAddressRecords, NamelessRecordsGetExclamationMarkAndComeFirst) {
-    std::string blank = Record("a@test", "", "1");
-    std::string control = Record("b@test", "\x01x", "2");
-    std::string lineBreak = Record("c@test", "Cy", "3");
+    std::string blank = BookRecord("a@test", "", "1");
+    std::string control = BookRecord("b@test", "\x01x", "2");
+    std::string lineBreak = BookRecord("c@test", "Cy", "3");
     lineBreak.replace(128, 6, "ab\r\ncd");  // a line break inside the nick name
     lineBreak[5] = '\0';
     lineBreak[765] = 'x';
-    std::string sorted = SortAddressRecords(Record("d@test", "Dee", "4") + lineBreak + blank + control);
+    std::string sorted = SortAddressRecords(BookRecord("d@test", "Dee", "4") + lineBreak + blank + control);
     EXPECT_EQ(Tags(sorted), "1234");
     EXPECT_EQ(sorted.substr(64, 2), "! ");
     EXPECT_EQ(sorted.substr(AddressRecordSize + 64, 2), "!x");
     // CR, LF and NUL are taken out of the fields, the rest closed up; the end marks are set.
-    std::string cleaned = Record("c@tes", "Cy", "3");
+    std::string cleaned = BookRecord("c@tes", "Cy", "3");
     cleaned.replace(128, 4, "abcd");
     EXPECT_EQ(sorted.substr(2 * AddressRecordSize, AddressRecordSize), cleaned);
 }
 
 TEST(SortAddressRecords, APartialRecordAtTheEndStaysThere) {
     std::string tail = "partial";
-    std::string sorted = SortAddressRecords(Record("a@test", "B", "1") + Record("b@test", "A", "2") + tail);
+    std::string sorted = SortAddressRecords(BookRecord("a@test", "B", "1") + BookRecord("b@test", "A", "2") + tail);
     EXPECT_EQ(Tags(sorted), "21");
     EXPECT_EQ(sorted.substr(sorted.size() - tail.size()), tail);
 }
 
 TEST_F(AddressBookFolder, SortReplacesTheFileWithTheSortedRecords) {
-    Write("om-abook.dat", Record("a@test", "B", "1") + Record("b@test", "A", "2"));
+    Write("om-abook.dat", BookRecord("a@test", "B", "1") + BookRecord("b@test", "A", "2"));
     SortAddressBook();
     EXPECT_EQ(Tags(Read("om-abook.dat")), "21");
     EXPECT_EQ(testing_support::Snapshot(folder_).size(), 1u);  // no temporary file left behind

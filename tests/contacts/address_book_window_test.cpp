@@ -18,6 +18,7 @@
 #include "support/program_folder.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 #include "toolkit/command_search.h"
 #include "toolkit/grid.h"
 #include "toolkit/palette.h"
@@ -47,7 +48,7 @@ std::string Bytes(std::initializer_list<AddressRecord> records) {
 std::string Text(HWND w, int id) { return testing_support::TextOf(GetDlgItem(w, id)); }
 void Put(HWND w, int id, const std::string& text) { SendDlgItemMessageA(w, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())); }
 // A click that runs to its end (no box on the way).
-void Click(HWND w, int id) { SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(w, id))); }
+using testing_support::Press;
 HWND GridOf(HWND w) { return GetDlgItem(w, Grid); }
 int FocusRow(HWND w) { return HIWORD(SendMessageA(GridOf(w), GM_GET_FOCUS_CELL, 0, 0)); }
 std::vector<std::string> Column(HWND w, int column) {
@@ -150,7 +151,7 @@ TEST_F(AddressBookWindow, EachOpenerGetsItsButtons) {
             bcc = Text(w, Bcc);
             if (o.picture)
                 EXPECT_TRUE(testing_support::SaveWindowPicture(w, testing_support::TestProgramFolder() + o.picture));
-            Click(w, Done);
+            Press(w, Done);
         });
         EXPECT_EQ(shown, o.shown) << o.what;
         EXPECT_EQ(absent, o.absent) << o.what;
@@ -185,7 +186,7 @@ TEST_F(AddressBookWindow, ListsTheFileAndSortsOnScreenOnly) {
         SendMessageA(w, WM_NOTIFY, Grid, reinterpret_cast<LPARAM>(&header));
         afterSortNames = Column(w, 3);
         fileAfterSort = FileOrMissing(AppPaths.AddressBookPath);
-        Click(w, Done);
+        Press(w, Done);
     });
     EXPECT_EQ(names, (std::vector<std::string>{"!", "Ann", "carl"}));
     EXPECT_EQ(addresses, (std::vector<std::string>{"nobody@x.example", "ann@x.example", "Carl@X.example"}));
@@ -220,7 +221,7 @@ TEST_F(AddressBookWindow, SearchJumpsToTheFirstNameAtOrAfterTheLetters) {
             Put(w, Search, c.typed);
             rows.push_back(FocusRow(w));
         }
-        Click(w, Done);
+        Press(w, Done);
     });
     EXPECT_EQ(firstSearch, "dora");
     EXPECT_EQ(firstRow, 3);
@@ -323,7 +324,7 @@ TEST_F(AddressBookWindow, RemoveTakesEveryRecordOfTheCheckedAddresses) {
         AddressBookAnswers::Press(w, Remove);
         WaitBoxes(boxes, 4);  // the question and the Done notice
         afterNames = Column(w, 3);
-        Click(w, Done);
+        Press(w, Done);
     });
     ASSERT_EQ(boxes.Texts().size(), 3u);
     EXPECT_EQ(boxes.Texts()[0], "First checkmark the addresses you want to remove, please.");
@@ -344,13 +345,13 @@ TEST_F(AddressBookWindow, SaveChecksWritesSortsAndKeepsOneRecordPerAddress) {
     int newRow = 0;
     std::string helloAfterSave, blackFocus;
     Open({}, [&](HWND w) {
-        Click(w, New);
+        Press(w, New);
         EXPECT_EQ(Text(w, Hello), "Hi");
         AddressBookAnswers::Press(w, Save);
         WaitBoxes(boxes, 1);
         Put(w, FormField::ToName, "Al Able");
         Put(w, FormField::ToAddress, "spam@bad.example");
-        Click(w, Save);  // black-listed: no box of the window's own
+        Press(w, Save);  // black-listed: no box of the window's own
         Put(w, FormField::ToAddress, "  Al@X.example ");
         Put(w, FormField::ToNickName, "Al");
         Put(w, Hello, "");
@@ -362,7 +363,7 @@ TEST_F(AddressBookWindow, SaveChecksWritesSortsAndKeepsOneRecordPerAddress) {
         AddressBookAnswers::Press(w, Save);
         WaitBoxes(boxes, 3);  // the Done notice
         newRow = FocusRow(w);
-        Click(w, New);
+        Press(w, New);
         helloAfterSave = Text(w, Hello);
 
         // Bob loaded and given Cy's address: refused. Given a new address: still one record.
@@ -373,7 +374,7 @@ TEST_F(AddressBookWindow, SaveChecksWritesSortsAndKeepsOneRecordPerAddress) {
         Put(w, FormField::ToAddress, "robert@x.example");
         AddressBookAnswers::Press(w, Save);
         WaitBoxes(boxes, 5);
-        Click(w, Done);
+        Press(w, Done);
     });
     ASSERT_EQ(boxes.Texts().size(), 3u);
     EXPECT_EQ(boxes.Texts()[0], "Complete Name of addressee, please.");
@@ -399,16 +400,16 @@ TEST_F(AddressBookWindow, AddTakesTheHeadersSender) {
     std::vector<std::string> fresh, known;
     BoxAnswers boxes;
     Open({.HasHeaderSender = true, .Sender = {"  jane  mary   doe ", " Jane@Doe.EXAMPLE "}}, [&](HWND w) {
-        Click(w, Add);
+        Press(w, Add);
         for (int id : {FormField::ToName, FormField::ToNickName, FormField::ToAddress, FormField::SendServer})
             fresh.push_back(Text(w, id));
-        Click(w, Done);
+        Press(w, Done);
     });
     Open({.HasHeaderSender = true, .Sender = {"someone", "KNOWN@x.example"}}, [&](HWND w) {
         AddressBookAnswers::Press(w, Add);
         WaitBoxes(boxes, 1);
         known = {Text(w, FormField::ToName), std::to_string(FocusRow(w))};
-        Click(w, Done);
+        Press(w, Done);
     });
     EXPECT_EQ(fresh, (std::vector<std::string>{"Jane Mary  Doe", "Jane", "jane@doe.example", "Work"}));
     EXPECT_EQ(known, (std::vector<std::string>{"Known One", "2"}));
@@ -429,18 +430,18 @@ TEST_F(AddressBookWindow, ChoosersKeepToTheirFolders) {
         WaitBoxes(boxes, 1);
         testing_support::WaitUntil([&] { return Text(w, FormField::PhotoFile) == "No Photo"; }, 5000);
         g_picks = {folder_ + "OM_DATA\\om_photos\\ann.jpg"};
-        Click(w, PhotoButton);
+        Press(w, PhotoButton);
         photo = Text(w, FormField::PhotoFile);
 
         Put(w, FormField::SenderName, "John Smith");
         Put(w, FormField::SenderSignature, "Johnny;");
         g_picks = {folder_ + "OM_Data\\OM_SigFiles\\wave.gif"};
-        Click(w, SignatureButton);
+        Press(w, SignatureButton);
         signature = Text(w, FormField::SenderSignature);
         g_picks = {folder_ + "OM_Data\\OM_SigFiles\\wave.gif"};
-        Click(w, SignatureButton);
+        Press(w, SignatureButton);
         signatureAgain = Text(w, FormField::SenderSignature);
-        Click(w, Done);
+        Press(w, Done);
     });
     ASSERT_GE(boxes.Texts().size(), 1u);
     EXPECT_EQ(boxes.Texts()[0], "Select photo from the \\OM_Photos folder, please.");
@@ -475,7 +476,7 @@ TEST_F(AddressBookWindow, EachModeListsItsCommands) {
                 ModalDriver::Click(popup, CommandSearchId::Cancel);
             });
             SendMessageA(w, WM_COMMAND, MAKEWPARAM(1022, 1), 0);
-            Click(w, Done);
+            Press(w, Done);
         });
         ASSERT_EQ(listed.size(), m.count);
         EXPECT_EQ(listed.front(), m.first);

@@ -17,18 +17,18 @@
 #include "support/program_folder.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 
 using namespace BlackListToolsId;
+using testing_support::ControlVisible;
 using testing_support::FileOrMissing;
 using testing_support::TextOf;
 using testing_support::WriteBytes;
 
 namespace {
 
-bool Visible(HWND dlg, int id) { return IsWindowVisible(GetDlgItem(dlg, id)) != FALSE; }
-
 // The address book bytes of records (address, name).
-std::string Book(const std::vector<std::pair<std::string, std::string>>& records) {
+std::string BookBytes(const std::vector<std::pair<std::string, std::string>>& records) {
     std::string bytes;
     for (const auto& [address, name] : records) {
         AddressRecord r = NewAddressRecord();
@@ -42,12 +42,12 @@ std::string Book(const std::vector<std::pair<std::string, std::string>>& records
 // A grid notification as the grid sends it.
 void Notify(HWND dlg, UINT code, int column, int row) {
     GridNotifyRecord record{};
-    record.grid = GetDlgItem(dlg, Grid);
-    record.controlId = Grid;
+    record.grid = GetDlgItem(dlg, BlackListToolsId::Grid);
+    record.controlId = BlackListToolsId::Grid;
     record.code = code;
     record.column = column;
     record.row = row;
-    SendMessageA(dlg, WM_NOTIFY, Grid, reinterpret_cast<LPARAM>(&record));
+    SendMessageA(dlg, WM_NOTIFY, BlackListToolsId::Grid, reinterpret_cast<LPARAM>(&record));
 }
 
 std::string Picture(const char* name) { return testing_support::TestProgramFolder() + name; }
@@ -86,9 +86,9 @@ protected:
             SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(Start, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, Start)));
             c.status = TextOf(GetDlgItem(dlg, Status));
             for (int i = 0; i < 4; ++i) c.lines.push_back(TextOf(GetDlgItem(dlg, CheckLine + i)));
-            c.okShown = Visible(dlg, Ok);
-            c.cancelShown = Visible(dlg, Cancel);
-            c.startShown = Visible(dlg, Start);
+            c.okShown = ControlVisible(dlg, Ok);
+            c.cancelShown = ControlVisible(dlg, Cancel);
+            c.startShown = ControlVisible(dlg, Start);
             if (picture) {
                 EXPECT_TRUE(testing_support::SaveWindowPicture(dlg, Picture(picture)));
             }
@@ -122,14 +122,14 @@ TEST_F(BlackListTools, OptionsWindowIsAsHighAsTheReportNeedsAndShowsOnlyItsLines
     for (const Case& c : cases) {
         RECT client{}, want{0, 0, 180, c.height}, done{}, doneWant{65, c.height - 21, 96, c.height - 8};
         std::vector<std::string> shown;
-        ModalDriver driver(Done, [&](HWND dlg) {
+        ModalDriver driver(BlackListToolsId::Done, [&](HWND dlg) {
             GetClientRect(dlg, &client);
             MapDialogRect(dlg, &want);
             MapDialogRect(dlg, &doneWant);
-            GetWindowRect(GetDlgItem(dlg, Done), &done);
+            GetWindowRect(GetDlgItem(dlg, BlackListToolsId::Done), &done);
             MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&done), 2);
             for (int i = 0; i < 4; ++i)
-                shown.push_back(Visible(dlg, ReportLine + i) ? TextOf(GetDlgItem(dlg, ReportLine + i)) : "<hidden>");
+                shown.push_back(ControlVisible(dlg, ReportLine + i) ? TextOf(GetDlgItem(dlg, ReportLine + i)) : "<hidden>");
             if (c.picture) {
                 EXPECT_TRUE(testing_support::SaveWindowPicture(dlg, Picture(c.picture)));
             }
@@ -152,7 +152,7 @@ TEST_F(BlackListTools, DoneAndTheReportCommandStoreTheBoxesAndEscapeStoresNothin
         int command;  // posted as a click; IDCANCEL is Esc
         int ask, disabled, checkRequest;
     } cases[] = {
-        {"Done", Done, 1, 0, 0},
+        {"Done", BlackListToolsId::Done, 1, 0, 0},
         {"the report button", Report, 1, 0, 1},
         {"the report label", ReportLabel, 1, 0, 1},
         {"Esc", IDCANCEL, 0, 1, 0},
@@ -161,7 +161,7 @@ TEST_F(BlackListTools, DoneAndTheReportCommandStoreTheBoxesAndEscapeStoresNothin
         Settings.Save.AskBlackList = 0;
         Settings.Save.DisableBlackList = 1;
         bool startedChecked[2] = {};
-        ModalDriver driver(Done, [&](HWND dlg) {
+        ModalDriver driver(BlackListToolsId::Done, [&](HWND dlg) {
             startedChecked[0] = IsDlgButtonChecked(dlg, AskBox) == BST_CHECKED;
             startedChecked[1] = IsDlgButtonChecked(dlg, DisableBox) == BST_CHECKED;
             SendMessageA(GetDlgItem(dlg, AskBox), BM_CLICK, 0, 0);
@@ -198,7 +198,7 @@ TEST_F(BlackListTools, ViewCommandsOpenTheListInTheNotePadWithTheCaretAtTheEnd) 
         {ViewDomainsLabel, AppPaths.BlockedDomainsPath},
     };
     std::vector<Opened> opened;
-    ModalDriver driver(Done, [&](HWND dlg) {
+    ModalDriver driver(BlackListToolsId::Done, [&](HWND dlg) {
         for (const Case& c : cases) {
             ModalDriver::Click(dlg, c.command);
             HWND pad = nullptr;
@@ -216,7 +216,7 @@ TEST_F(BlackListTools, ViewCommandsOpenTheListInTheNotePadWithTheCaretAtTheEnd) 
             PostMessageA(pad, WM_CLOSE, 0, 0);
             ModalDriver::WaitClosed(pad);
         }
-        ModalDriver::Click(dlg, Done);
+        ModalDriver::Click(dlg, BlackListToolsId::Done);
     });
     ShowBlackListOptions(nullptr, {{"1 address is added.", "", "", ""}});
     ASSERT_TRUE(driver.Seen());
@@ -257,7 +257,7 @@ TEST_F(BlackListTools, CheckStopsAtTheFirstConflictWithItsFourLines) {
     };
     // The group file's path names a black-listed key's text: records without "@" are never reported.
     ASSERT_TRUE(WriteBytes(AppPaths.AddressBookPath,
-                           Book({{"C:\\groups\\friends.txt", "Friends"}, {"friends.txt", "Plain"}, {"ann@fine.test", "Ann"},
+                           BookBytes({{"C:\\groups\\friends.txt", "Friends"}, {"friends.txt", "Plain"}, {"ann@fine.test", "Ann"},
                                  {"Bob@Spam.Test", "Bob Smith"}, {"carl@spam.test", "Carl"}})));
     for (const Case& c : cases) {
         ASSERT_TRUE(WriteBytes(AppPaths.BlackListPath, "friends.txt\r\n" + c.black));
@@ -273,7 +273,7 @@ TEST_F(BlackListTools, CheckStopsAtTheFirstConflictWithItsFourLines) {
 }
 
 TEST_F(BlackListTools, CheckMakesMissingListsAndOffersDomainsWithoutAnAddressBookEntry) {
-    ASSERT_TRUE(WriteBytes(AppPaths.AddressBookPath, Book({{"Friend@Used.Test", "Friend"}})));
+    ASSERT_TRUE(WriteBytes(AppPaths.AddressBookPath, BookBytes({{"Friend@Used.Test", "Friend"}})));
     ASSERT_TRUE(WriteBytes(AppPaths.BlackListPath, "a@spam.test\r\nB@Spam.test note\r\nc@spam.test\r\n"
                                                    "one@lone.test\r\nx@used.test\r\ny@used.test\r\n"));
     const Checked checked = RunCheck("black_list_check.bmp");
@@ -352,7 +352,7 @@ TEST_F(BlackListTools, MoveWritesTheMarkedDomainsTheBackupAndTheListWithoutTheir
         std::vector<std::string> marks, numbers, names;
         BoxAnswers boxes;
         ModalDriver driver(Move, [&](HWND dlg) {
-            HWND grid = GetDlgItem(dlg, Grid);
+            HWND grid = GetDlgItem(dlg, BlackListToolsId::Grid);
             for (int row = 1; row <= 3; ++row) {
                 numbers.push_back(GridGetText(grid, 2, row));
                 names.push_back(GridGetText(grid, 3, row));

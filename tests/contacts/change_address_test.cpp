@@ -13,6 +13,7 @@
 #include "support/dialog_fixture.h"
 #include "support/modal_driver.h"
 #include "support/program_folder.h"
+#include "support/record_fields.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
 #include "toolkit/dialog.h"
@@ -22,16 +23,12 @@ namespace {
 using testing_support::ClassOf;
 using testing_support::TextOf;
 
-enum : int { IdFromLabel = 4401, IdToLabel = 4402, IdOld = 4405, IdNew = 4406, IdCancel = 4409, IdStart = 4410 };
+enum : int { IdFromLabel = 4401, IdToLabel = 4402, IdOld = 4405, IdNewAddress = 4406, IdCancel = 4409, IdStart = 4410 };
 
-std::string Pad(const std::string& text, size_t width) {
-    std::string field = text.substr(0, width);
-    field.resize(width, ' ');
-    return field;
-}
+using testing_support::Pad;
 
 // A record byte by byte: address, name, own name, signature, own address, greetings, photo.
-std::string Record(const std::string& to, const std::string& name, const std::string& own) {
+std::string ChangeRecord(const std::string& to, const std::string& name, const std::string& own) {
     std::string r = Pad(to, 64) + Pad(name, 64) + Pad("nick", 64) + Pad("Me", 64) + Pad("sig", 64) + Pad(own, 64) +
                     Pad("Dear", 64) + Pad("You wrote", 64) + Pad("Bye", 64) + Pad("ann.jpg", 64) + Pad("[t]", 64) +
                     Pad("Home", 60);
@@ -49,9 +46,9 @@ protected:
         ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
         ProgramFolder = folder_;
         AppPaths.AddressBookPath = folder_ + "om-abook.dat";
-        book_ = Record("ann@example.com", "Ann", "Me@Old.example") + Record("bob@example.com", "Bob", "work@old.example") +
-                Record("cy@example.com", "Cy", "  ME@old.example  ");
-        other_ = Record("dee@example.com", "Dee", "me@old.example");
+        book_ = ChangeRecord("ann@example.com", "Ann", "Me@Old.example") + ChangeRecord("bob@example.com", "Bob", "work@old.example") +
+                ChangeRecord("cy@example.com", "Cy", "  ME@old.example  ");
+        other_ = ChangeRecord("dee@example.com", "Dee", "me@old.example");
         ASSERT_TRUE(testing_support::WriteBytes(AppPaths.AddressBookPath, book_));
         ASSERT_TRUE(testing_support::WriteBytes(folder_ + "om-abook2.dat", other_));
     }
@@ -77,7 +74,7 @@ protected:
     // Start, typed boxes and all; the click is handled when this returns.
     static void Start(HWND dlg, const std::string& oldAddress, const std::string& newAddress) {
         Type(dlg, IdOld, oldAddress);
-        Type(dlg, IdNew, newAddress);
+        Type(dlg, IdNewAddress, newAddress);
         ModalDriver::Click(dlg, IdStart);
     }
 
@@ -90,9 +87,9 @@ TEST_F(ChangeAddress, TheOldAddressInAnyCaseAndWithBlanksChangesInEveryRecordOfT
     EXPECT_EQ(changed, 2);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{" 2 records changed."});
     // Only the own address of the matching records; other fields, the order and the count stay.
-    const std::string expected = Record("ann@example.com", "Ann", "New@Example.org") +
-                                 Record("bob@example.com", "Bob", "work@old.example") +
-                                 Record("cy@example.com", "Cy", "New@Example.org");
+    const std::string expected = ChangeRecord("ann@example.com", "Ann", "New@Example.org") +
+                                 ChangeRecord("bob@example.com", "Bob", "work@old.example") +
+                                 ChangeRecord("cy@example.com", "Cy", "New@Example.org");
     EXPECT_EQ(Read("om-abook.dat"), expected);
     EXPECT_EQ(Read("om-abook2.dat"), other_) << "another address book keeps the old address";
 }
@@ -127,14 +124,14 @@ TEST_F(ChangeAddress, ABlankBoxLeavesTheDialogOpenAndCancelEscAndTheCloseBoxChan
     bool openAfterBlankOld = false, openAfterBlankNew = false;
     EXPECT_EQ(Run([&](HWND dlg) {
                   Type(dlg, IdOld, "   ");
-                  Type(dlg, IdNew, "new@example.org");
+                  Type(dlg, IdNewAddress, "new@example.org");
                   SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IdStart, BN_CLICKED), 0);
                   openAfterBlankOld = IsWindowVisible(dlg) != 0;
                   Type(dlg, IdOld, "me@old.example");
-                  Type(dlg, IdNew, "  ");
+                  Type(dlg, IdNewAddress, "  ");
                   SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IdStart, BN_CLICKED), 0);
                   openAfterBlankNew = IsWindowVisible(dlg) != 0;
-                  Type(dlg, IdNew, "new@example.org");
+                  Type(dlg, IdNewAddress, "new@example.org");
                   ModalDriver::Click(dlg, IdCancel);
               }),
               0);
@@ -144,7 +141,7 @@ TEST_F(ChangeAddress, ABlankBoxLeavesTheDialogOpenAndCancelEscAndTheCloseBoxChan
                        +[](HWND dlg) { PostMessageA(dlg, WM_CLOSE, 0, 0); }}) {
         EXPECT_EQ(Run([&](HWND dlg) {
                       Type(dlg, IdOld, "me@old.example");
-                      Type(dlg, IdNew, "new@example.org");
+                      Type(dlg, IdNewAddress, "new@example.org");
                       close(dlg);
                   }),
                   0);
@@ -166,7 +163,7 @@ TEST_F(ChangeAddress, TheDialogShowsItsControlsInDialogUnitsAndF10CapturesIt) {
         {IdFromLabel, "Static", "Change Your E-Mail address from:", {6, 10, 196, 20}},
         {IdOld, "Edit", "", {6, 20, 154, 33}},
         {IdToLabel, "Static", "To:", {6, 35, 196, 45}},
-        {IdNew, "Edit", "", {6, 45, 154, 58}},
+        {IdNewAddress, "Edit", "", {6, 45, 154, 58}},
         {IdCancel, "XPBUTTON", "Cancel", {6, 65, 37, 78}},
         {IdStart, "XPBUTTON", "Start", {123, 65, 154, 78}},
     };

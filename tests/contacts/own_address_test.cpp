@@ -16,7 +16,7 @@ std::string Field(const std::string& text, size_t width = 64) {
 }
 
 // A record: address, name, own address at its place, a photo field, the end marks.
-std::string Record(const std::string& to, const std::string& name, const std::string& own) {
+std::string OwnRecord(const std::string& to, const std::string& name, const std::string& own) {
     std::string r = Field(to) + Field(name) + Field("nick") + Field("Me") + Field("sig") + Field(own) + Field("Dear") +
                     Field("You wrote") + Field("Bye") + Field("No Photo") + Field("[tag]") + Field("Home", 60);
     r += '\0';
@@ -36,12 +36,12 @@ std::string WithoutOwn(std::string bytes) {
 }
 
 TEST(OwnAddress, EveryRecordWithTheOldAddressInAnyCaseOrBlanksGetsTheNewOne) {
-    ASSERT_EQ(Record("a", "b", "c").size(), OwnAddressRecordSize);
-    const std::string book = Record("ann@example.com", "Ann", "Me@Old.example") +
-                             Record("bob@example.com", "Bob", "  me@old.example") +
-                             Record("cy@example.com", "Cy", "other@old.example") +
-                             Record("dee@example.com", "Dee", "ME@OLD.EXAMPLE   ") +
-                             Record("me@old.example", "Myself", "mine@elsewhere.example");
+    ASSERT_EQ(OwnRecord("a", "b", "c").size(), OwnAddressRecordSize);
+    const std::string book = OwnRecord("ann@example.com", "Ann", "Me@Old.example") +
+                             OwnRecord("bob@example.com", "Bob", "  me@old.example") +
+                             OwnRecord("cy@example.com", "Cy", "other@old.example") +
+                             OwnRecord("dee@example.com", "Dee", "ME@OLD.EXAMPLE   ") +
+                             OwnRecord("me@old.example", "Myself", "mine@elsewhere.example");
     const struct {
         std::string oldAddress, newAddress;
         int count;
@@ -70,7 +70,7 @@ TEST(OwnAddress, EveryRecordWithTheOldAddressInAnyCaseOrBlanksGetsTheNewOne) {
 }
 
 TEST(OwnAddress, APartialRecordAtTheEndIsLeftAsItIs) {
-    const std::string whole = Record("ann@example.com", "Ann", "me@old.example");
+    const std::string whole = OwnRecord("ann@example.com", "Ann", "me@old.example");
     const std::string partial = whole.substr(0, 500);  // holds the own address, but no whole record
     std::string bytes = whole + partial;
     EXPECT_EQ(ReplaceOwnAddressInRecords(bytes, "me@old.example", "new@example.org"), 1);

@@ -10,6 +10,7 @@
 #include "toolkit/xpbutton.h"
 #include "support/address_book_answers.h"
 #include "support/temp_folder.h"
+#include "support/window_steps.h"
 #include "support/window_watch.h"
 
 TEST(RulesFile, ReadsQuotedFieldsAndWritesThemBackWithCrLf) {
@@ -141,7 +142,8 @@ namespace {
 constexpr int IdFrom = 7711, IdWords = 7712, IdFolder = 7713, IdGrid = 7714, IdNew = 7721, IdClear = 7722, IdFolderButton = 7723,
               IdDone = 7724, IdDelete = 7725, IdAdd = 7726, IdSave = 7727;
 
-void Click(HWND w, int id) { SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+using testing_support::ControlVisible;
+using testing_support::SendButtonCommand;
 
 void GridEvent(HWND w, UINT code, int row) {
     GridNotifyRecord record{};
@@ -162,8 +164,6 @@ std::vector<std::string> GridRows(HWND w) {
     }
     return rows;
 }
-
-bool Visible(HWND w, int id) { return IsWindowVisible(GetDlgItem(w, id)) != FALSE; }
 
 // Closes the message box that the window shows over itself and returns its texts.
 std::string CloseBoxOver(HWND owner) {
@@ -213,7 +213,7 @@ TEST(RulesWindow, AddsEditsDeletesAndKeepsTheFileInTheShownOrder) {
             PostMessageA(w, WM_COMMAND, MAKEWPARAM(IdAdd, BN_CLICKED), 0);
             missingFolderBox = CloseBoxOver(w);
             Sleep(100);
-            Click(w, IdAdd);
+            SendButtonCommand(w, IdAdd);
             afterAdd = GridRows(w);
             fileAfterAdd = testing_support::FileOrMissing(AppPaths.RulesPath);
 
@@ -224,20 +224,20 @@ TEST(RulesWindow, AddsEditsDeletesAndKeepsTheFileInTheShownOrder) {
             PostMessageA(w, WM_COMMAND, MAKEWPARAM(IdAdd, BN_CLICKED), 0);
             duplicateBox = CloseBoxOver(w);
             Sleep(100);
-            Click(w, IdClear);
+            SendButtonCommand(w, IdClear);
 
             // Edit the last row.
             GridEvent(w, GN_DOUBLE_CLICK, 3);
-            saveShownWhileEditing = Visible(w, IdSave) && !Visible(w, IdAdd);
+            saveShownWhileEditing = ControlVisible(w, IdSave) && !ControlVisible(w, IdAdd);
             SetDlgItemTextA(w, IdFolder, "c:\\zz");
-            Click(w, IdSave);
-            addShownAfterSave = Visible(w, IdAdd) && !Visible(w, IdSave);
+            SendButtonCommand(w, IdSave);
+            addShownAfterSave = ControlVisible(w, IdAdd) && !ControlVisible(w, IdSave);
             afterEdit = GridRows(w);
 
             GridEvent(w, GN_CLICK, 1);
-            Click(w, IdDelete);
+            SendButtonCommand(w, IdDelete);
             afterDelete = GridRows(w);
-            Click(w, IdDone);
+            SendButtonCommand(w, IdDone);
         });
         RulesWindowRequest request{.OpenRulesAfterSettings = 1};
         ShowMessageRules(nullptr, request);

@@ -86,7 +86,7 @@ int CheckShown(int (*check)(const std::string&, int), const std::string& address
     return result;
 }
 
-const std::string kBlack =
+const std::string kBlackLines =
     "spam@example.com                                  Mon, 1 Jan 2024 10:00 Reply@Example.com\r\n"
     " lead@example.com                                 the line starts with a blank\r\n"
     "\r\n"
@@ -148,7 +148,7 @@ TEST(SenderListLines, ReaderRuleAndHeaderValues) {
 // Every case runs through the lookup that reads the files and through the loaded sets, which
 // must agree with it.
 TEST_F(ListFolder, BlackListAndBlockedDomainsOverATableOfAddresses) {
-    WriteBytes(AppPaths.BlackListPath, kBlack);
+    WriteBytes(AppPaths.BlackListPath, kBlackLines);
     WriteBytes(AppPaths.BlockedDomainsPath, kDomains);
     struct Row {
         const char* address;
@@ -183,7 +183,7 @@ TEST_F(ListFolder, BlackListAndBlockedDomainsOverATableOfAddresses) {
 }
 
 TEST_F(ListFolder, NoticesNameTheKeyAndOpenTheListAtIt) {
-    WriteBytes(AppPaths.BlackListPath, kBlack);
+    WriteBytes(AppPaths.BlackListPath, kBlackLines);
     WriteBytes(AppPaths.BlockedDomainsPath, kDomains);
     WriteBytes(AppPaths.WhiteListPath, kWhite);
 
@@ -324,7 +324,7 @@ TEST_F(ListFolder, RemovalComparesLikeTheLookups) {
 TEST_F(ListFolder, AShownHitTellsTheUserAndOpensTheListAtTheEntry) {
     testdlg::InitToolkit();
     SetAutoCursorEnabled(false);
-    WriteBytes(AppPaths.BlackListPath, kBlack);
+    WriteBytes(AppPaths.BlackListPath, kBlackLines);
     WriteBytes(AppPaths.BlockedDomainsPath, kDomains);
     WriteBytes(AppPaths.WhiteListPath, kWhite);
     struct Row {

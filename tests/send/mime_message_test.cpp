@@ -22,7 +22,7 @@ struct CaptureSink : SmtpLineSink {
     }
 };
 
-struct RecordingEvents : MimeWriteEvents {
+struct RecordingWriteEvents : MimeWriteEvents {
     size_t counted = 0;
     int steps = 0;
     std::vector<std::string> names, log;
@@ -55,9 +55,9 @@ MimeMessageInput BaseInput() {
     return in;
 }
 
-std::vector<std::string> Write(const MimeMessageInput& in, RecordingEvents* events = nullptr) {
+std::vector<std::string> Write(const MimeMessageInput& in, RecordingWriteEvents* events = nullptr) {
     CaptureSink sink;
-    RecordingEvents local;
+    RecordingWriteEvents local;
     EXPECT_EQ(WriteMimeMessage(in, sink, events ? *events : local), MimeWriteResult::Written);
     return sink.lines;
 }
@@ -194,7 +194,7 @@ TEST(MimeMessage, EmbeddedFilesByContentIdWithTheirTypes) {
     in.localFiles = {"C:\\pics\\sun.jpg", "", "C:\\music\\tune.mid", "C:\\docs\\report.pdf", "C:\\pics\\noext"};
     in.body = "<html><body background=\"C:\\pics\\sun.jpg\"><bgsound src=\"C:\\Music\\TUNE.mid\">"
               "<img src=\"C:\\pics\\noext\"><a href=\"C:\\docs\\report.pdf\">r</a></body></html>";
-    RecordingEvents events;
+    RecordingWriteEvents events;
     std::vector<std::string> lines = Write(in, &events);
     std::string all;
     for (const std::string& l : lines) all += l + "\n";
@@ -227,7 +227,7 @@ TEST(MimeMessage, AttachmentsInOrderAndTheCardLast) {
     MimeMessageInput in = BaseInput();
     in.attachments = "C:\\docs\\report.pdf; C:\\pics\\sun.jpg;";
     in.businessCard = true;
-    RecordingEvents events;
+    RecordingWriteEvents events;
     std::vector<std::string> lines = Write(in, &events);
     size_t first = IndexOf(lines, " filename=\"report.pdf\"");
     size_t second = IndexOf(lines, " filename=\"sun.jpg\"");
@@ -257,7 +257,7 @@ TEST(MimeMessage, LogLinesAndCountedBytes) {
     MimeMessageInput in = BaseInput();
     in.replyTo = "r@example.com";
     in.body = "<p>A line of text</p>";
-    RecordingEvents events;
+    RecordingWriteEvents events;
     std::vector<std::string> lines = Write(in, &events);
     const std::vector<std::string> head = {"Reply to ...... r@example.com",
                                            "Sender ........ \"Ann Sender\" <ann@example.com>",
@@ -358,7 +358,7 @@ TEST(MimeMessage, FailuresStopTheMessage) {
     MimeMessageInput in = BaseInput();
     in.attachments = "C:\\missing.zip";
     CaptureSink sink;
-    RecordingEvents events;
+    RecordingWriteEvents events;
     std::string failed;
     EXPECT_EQ(WriteMimeMessage(in, sink, events, &failed), MimeWriteResult::FileUnreadable);
     EXPECT_EQ(failed, "C:\\missing.zip");
@@ -411,7 +411,7 @@ TEST(MimeMessage, FilesStreamedInBlocksGiveTheLinesOfTheWholeFile) {
                         if (!block(std::string_view(bytes).substr(pos, piece))) return false;
                     return true;
                 };
-            RecordingEvents events;
+            RecordingWriteEvents events;
             std::vector<std::string> lines = Write(in, &events);
             std::vector<std::string> body = AttachmentBody(lines);
             EXPECT_TRUE(body == expected) << size << " bytes in pieces of " << piece << ": " << body.size()
@@ -430,7 +430,7 @@ TEST(MimeMessage, AFileThatFailsMidwayStopsTheMessage) {
         return block(std::string_view(bytes).substr(0, MimeFileBlockSize)) && false;  // then a read error
     };
     CaptureSink sink;
-    RecordingEvents events;
+    RecordingWriteEvents events;
     std::string failed;
     EXPECT_EQ(WriteMimeMessage(in, sink, events, &failed), MimeWriteResult::FileUnreadable);
     EXPECT_EQ(failed, "C:\\big.bin");

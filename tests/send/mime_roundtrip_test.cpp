@@ -77,7 +77,7 @@ protected:
     std::string dir_;
 };
 
-MimeMessageInput Input(const std::string& body) {
+MimeMessageInput RoundTripInput(const std::string& body) {
     MimeMessageInput in;
     in.messageIdLine = "Message-Id: <200601011200ABCDEFGHIJK000@smtp.example.com>";
     in.dateLine = "Date: Sun, 01 Jan 2006 12:00:00 +0000";
@@ -121,7 +121,7 @@ TEST_F(MimeRoundTrip, PythonReadsBackEveryPartByteForByte) {
                        longTags + "\r\n" + std::string(1900, 'x') + "=" + std::string(50, 'y') +
                        "\r\n.\r\n..\r\n \r\n\ttab\t\r\n------0001_TEXT--\r\n</p></body></html>";
     {
-        MimeMessageInput in = Input(body);
+        MimeMessageInput in = RoundTripInput(body);
         arguments += Add("text", in, {"html " + File("text.html", WithFinalLineBreak(Doctype + body))});
     }
 
@@ -138,14 +138,14 @@ TEST_F(MimeRoundTrip, PythonReadsBackEveryPartByteForByte) {
     std::vector<std::string> inline3 = {"inline OM_1_@OM image/jpeg " + jpgPath, "inline OM_2_@OM image/gif " + gifPath,
                                         "inline OM_3_@OM audio/midi " + midPath};
     {
-        MimeMessageInput in = Input(pictures);
+        MimeMessageInput in = RoundTripInput(pictures);
         in.localFiles = {jpgPath, gifPath, midPath};
         std::vector<std::string> e = inline3;
         e.push_back("html " + File("pictures.html", picturesHtml));
         arguments += Add("pictures", in, e);
     }
     {
-        MimeMessageInput in = Input(pictures);
+        MimeMessageInput in = RoundTripInput(pictures);
         in.localFiles = {jpgPath, gifPath, midPath};
         in.attachments = zipPath + "; " + pdfPath + ";" + emptyPath;
         in.businessCard = true;
@@ -160,7 +160,7 @@ TEST_F(MimeRoundTrip, PythonReadsBackEveryPartByteForByte) {
         arguments += Add("everything", in, e);
     }
     {
-        MimeMessageInput in = Input("<p>only files</p>");
+        MimeMessageInput in = RoundTripInput("<p>only files</p>");
         in.attachments = pdfPath;
         arguments += Add("attachment", in,
                          {"html " + File("attachment.html", Doctype + "<p>only files</p>\r\n"), "attach paper.pdf " + pdfPath});
@@ -169,7 +169,7 @@ TEST_F(MimeRoundTrip, PythonReadsBackEveryPartByteForByte) {
     // Attachments read in blocks, at the sizes around the block edges.
     {
         const size_t B = MimeFileBlockSize;
-        MimeMessageInput in = Input("<p>edges</p>");
+        MimeMessageInput in = RoundTripInput("<p>edges</p>");
         std::vector<std::string> e = {"html " + File("edges.html", Doctype + "<p>edges</p>\r\n")};
         unsigned seed = 10;
         for (size_t size : {size_t(0), size_t(1), size_t(56), size_t(57), size_t(58), B - 1, B, B + 1, 3 * B + 100}) {
@@ -211,7 +211,7 @@ TEST_F(MimeRoundTrip, PythonReadsBackTheTypedHeaderTextsAndFileNames) {
     int n = 0;
     for (const Row& row : rows) {
         const std::string name = "row" + std::to_string(++n);
-        MimeMessageInput in = Input("<p>typed</p>");
+        MimeMessageInput in = RoundTripInput("<p>typed</p>");
         in.subject = row.typed;
         in.fromLine = MakeAddressLine(row.typed, "ann@example.com");
         in.toLine = MakeAddressLine(row.typed, "bob@example.org");

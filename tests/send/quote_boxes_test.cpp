@@ -27,12 +27,12 @@ TEST(QuoteBoxes, SimpleBoxesForEveryQuotationOfATextWithAScript) {
 }
 
 // A reply's text as the builder has it by then: line breaks already "<br />" CR LF.
-const char* const Reply =
+const char* const kQuotedReply =
     "Hi Bob<br />\r\n[QUOTE]\r\n> first line<br />\r\n> second line<br />\r\n[UNQUOTE]<br />\r\n"
     "Later: [quote]kept[unquote]\r\n";
 
 TEST(QuoteBoxes, TheFirstQuotationBecomesTheRichBox) {
-    std::string text = Reply;
+    std::string text = kQuotedReply;
     EXPECT_TRUE(MakeRichQuoteBox(text, Style(), true));
     EXPECT_EQ(text,
               "Hi Bob<br />\r\n"
@@ -65,9 +65,9 @@ TEST(QuoteBoxes, RichBoxVariants) {
         std::vector<std::string> in;  // pieces the result holds
         std::vector<std::string> out; // pieces it must not hold
     } cases[] = {
-        {"quoted picture", Reply, true, true, true, true,
+        {"quoted picture", kQuotedReply, true, true, true, true,
          {"valign=\"middle\">\r\n", "FIQuoteButton1"}, {"bgcolor"}},
-        {"full-screen view", Reply, false, false, true, false,
+        {"full-screen view", kQuotedReply, false, false, true, false,
          {"<div id=FIQuote0 ", "bgcolor=#FFEEDD>"}, {"<button", "FIQuote1"}},
         {"no unquote", "a [QUOTE] b", false, true, false, false, {"a [QUOTE] b"}, {"<table"}},
         {"unquote first", "[UNQUOTE] a [QUOTE] b [UNQUOTE]", false, true, false, false, {"[QUOTE]"}, {"<table"}},

@@ -15,6 +15,7 @@
 #include "send/mime_message.h"
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
+#include "support/mail_encoding.h"
 #include "support/sending_account.h"
 #include "support/box_answers.h"
 #include "support/program_folder.h"
@@ -68,11 +69,7 @@ struct SendFixture {
     }
 };
 
-std::string Bytes(size_t n, unsigned seed) {
-    std::string b;
-    for (size_t i = 0; i < n; ++i) b += static_cast<char>((i * 2654435761u + seed) >> 11);
-    return b;
-}
+using testing_support::SeededBytes;
 
 void FillMessage(const std::string& picture, const std::string& attachment) {
     OutgoingMessage.YourSMTPServer = "Test Account";
@@ -99,7 +96,7 @@ TEST(SmtpSendMessage, RealServerGetsTheWholeMessageAndTheSentCopyMatches) {
     SendFixture f;
     f.AddAccount("Test Account", server.Port(), "s3cret pass");
     const std::string picture = f.folder + "dog.gif", attachment = f.folder + "data.bin";
-    const std::string pictureBytes = Bytes(5000, 1), attachmentBytes = Bytes(100000, 2);
+    const std::string pictureBytes = SeededBytes(5000, 1), attachmentBytes = SeededBytes(100000, 2);
     testing_support::WriteBytes(picture, pictureBytes);
     testing_support::WriteBytes(attachment, attachmentBytes);
     FillMessage(picture, attachment);

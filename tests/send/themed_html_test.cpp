@@ -17,6 +17,7 @@
 #include "send/outgoing_message.h"
 #include "send/smtp_session.h"
 #include "send/themed_html.h"
+#include "support/mail_encoding.h"
 #include "support/box_answers.h"
 #include "text/text_util.h"
 #include "support/program_folder.h"
@@ -655,11 +656,7 @@ TEST_F(ThemedHtmlTest, ClosingLinesEndTheText) {
     EXPECT_EQ(tagLine, "+++ Be {b}kind{/b} +++");
 }
 
-std::string Bytes(size_t n, unsigned seed) {
-    std::string b;
-    for (size_t i = 0; i < n; ++i) b += static_cast<char>((i * 2654435761u + seed) >> 11);
-    return b;
-}
+using testing_support::SeededBytes;
 
 TEST_F(ThemedHtmlTest, APageBuiltToSendNowGoesOutWithEveryFileWhole) {
     testing_support::AiosmtpdServer::Options options;
@@ -689,8 +686,8 @@ TEST_F(ThemedHtmlTest, APageBuiltToSendNowGoesOutWithEveryFileWhole) {
     const std::string stationery = folder + "OM_Data\\om_Stationery\\paper.gif";
     const std::string tune = folder + "OM_Data\\tune.mid";
     const std::string photo = folder + "photo.jpg", attachment = folder + "data.bin";
-    const std::string stationeryBytes = Bytes(3000, 1), tuneBytes = Bytes(700, 2), photoBytes = Bytes(90000, 3),
-                      attachmentBytes = Bytes(120000, 4);
+    const std::string stationeryBytes = SeededBytes(3000, 1), tuneBytes = SeededBytes(700, 2), photoBytes = SeededBytes(90000, 3),
+                      attachmentBytes = SeededBytes(120000, 4);
     WriteBytes(stationery, stationeryBytes);
     WriteBytes(tune, tuneBytes);
     WriteBytes(photo, photoBytes);

@@ -6,6 +6,14 @@
 
 namespace testing_support {
 
+// A file's bytes: n bytes of every value, different for each seed, so that a copy that lost,
+// moved or changed a byte does not match.
+inline std::string SeededBytes(size_t n, unsigned seed) {
+    std::string b;
+    for (size_t i = 0; i < n; ++i) b += static_cast<char>((i * 2654435761u + seed) >> 11);
+    return b;
+}
+
 // Quoted-printable: "=" and 8-bit bytes coded, soft breaks before 76 characters.
 inline std::string QuotedPrintableLines(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";

@@ -23,6 +23,8 @@
 
 namespace testing_support {
 
+inline std::string EditorText(HWND compose) { return ControlText(compose, ComposeId::Editor); }
+
 class OpenComposeWindowTest : public ::testing::Test {
 public:
     using Step = std::function<void(HWND)>;

@@ -60,8 +60,11 @@ inline void SendKeyChord(WORD modifier, WORD key) {
     }
 }
 
+// How long a test waits for a window to do what it was asked.
+inline constexpr DWORD kTimeout = 30000;
+
 // Polls until `done` holds; false when it did not within timeoutMs.
-inline bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 30000, DWORD pollMs = 50) {
+inline bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kTimeout, DWORD pollMs = 50) {
     const DWORD start = GetTickCount();
     while (!done()) {
         if (GetTickCount() - start > timeoutMs) return false;

@@ -24,5 +24,9 @@ ClientPixels ReadClientPixels(HWND window);
 ClientPixels PrintedClientPixels(HWND window);
 // The folder of the running program, with a trailing backslash.
 std::string TestProgramFolder();
+// A picture of the window saved under `name` in that folder.
+inline bool SaveTestPicture(HWND window, const std::string& name) {
+    return SaveWindowPicture(window, TestProgramFolder() + name);
+}
 
 }  // namespace testing_support

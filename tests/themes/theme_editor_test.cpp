@@ -38,6 +38,8 @@
 using namespace ThemeEditorId;
 using testing_support::FileOrMissing;
 using testing_support::PathExists;
+using testing_support::Press;
+using testing_support::TypeAndLeave;
 using testing_support::WriteBytes;
 
 namespace {
@@ -49,15 +51,7 @@ void CountComposeRefresh() { ++g_composeRefreshes; }
 
 std::string Text(HWND w, int id) { return ControlText(w, id); }
 bool On(HWND w, int id) { return IsDlgButtonChecked(w, id) == BST_CHECKED; }
-// A box typed into and left, as the user's Tab would.
-void TypeAndLeave(HWND w, int id, const std::string& text) {
-    SetDlgItemTextA(w, id, text.c_str());
-    SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(w, id)));
-}
 void Command(HWND w, int id) { SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, 1), 0); }
-void Click(HWND w, int id) {
-    SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(w, id)));
-}
 
 class ThemeEditorTest : public testing::Test {
 protected:
@@ -190,7 +184,7 @@ TEST_F(ThemeEditorTest, OpensFromMemoryWithEveryFieldShown) {
         EXPECT_EQ(CurrentTheme.NoAdLine, 1);
         testing_support::SaveWindowPicture(w, testing_support::TestProgramFolder() + "theme_editor.bmp");
     },
-         [](HWND w) { Click(w, OkButton); }});
+         [](HWND w) { Press(w, OkButton); }});
     EXPECT_EQ(CurrentTheme.YourPlacement, "3") << "OK stores Both for an unknown placement";
     EXPECT_EQ(CurrentTheme.Category, "Water");
     EXPECT_EQ(CurrentThemeName, "Plain Text");
@@ -243,7 +237,7 @@ TEST_F(ThemeEditorTest, PlacementPresetsAndRepeatEntriesSetOptionsAndPercentages
         EXPECT_EQ(CurrentTheme.YourPlacement, "2");
         EXPECT_TRUE(On(w, PlaceVert));
     },
-         [](HWND w) { Click(w, OkButton); }});
+         [](HWND w) { Press(w, OkButton); }});
 }
 
 TEST_F(ThemeEditorTest, ColorBoxesTakeTidyCodesAndRefuseOthers) {
@@ -259,7 +253,7 @@ TEST_F(ThemeEditorTest, ColorBoxesTakeTidyCodesAndRefuseOthers) {
         TypeAndLeave(w, BorderColorBox, "");
         EXPECT_EQ(Text(w, BorderColorBox), "000000");
     },
-         [](HWND w) { Click(w, OkButton); }});
+         [](HWND w) { Press(w, OkButton); }});
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Incorrect Color code..."});
 }
 
@@ -288,7 +282,7 @@ TEST_F(ThemeEditorTest, StationeryFileNameColorAndClearRows) {
         EXPECT_EQ(CurrentTheme.ThemeTagFile, "");
         EXPECT_EQ(Text(w, TagFileBox), "");
     },
-         [](HWND w) { Click(w, OkButton); }});
+         [](HWND w) { Press(w, OkButton); }});
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Incorrect Color code..."});
 }
 
@@ -308,7 +302,7 @@ TEST_F(ThemeEditorTest, EscapeAfterManyChangesPutsEverythingBack) {
         ClearStationery(w);
         Command(w, EntryRepeatNone);
         Command(w, EntryPushAd);
-        Click(w, MoveNone);
+        Press(w, MoveNone);
         SetWindowTextA(w, "Category: X - Theme: Y");
         EXPECT_NE(WriteThemeLine(CurrentThemeRecord()), before);
         refreshesAfterChanges = g_composeRefreshes;
@@ -329,16 +323,16 @@ TEST_F(ThemeEditorTest, OkRefusesHtmlStationeryAndRandomMailMeWithoutFolder) {
     CurrentTheme.Color = HexToColor("000000");
     CurrentTheme.BackGroundColor = HexToColor("FFFFFF");
     const ThemeEditorOutcome outcome = Run({
-        [](HWND w) { Click(w, OkButton); },
+        [](HWND w) { Press(w, OkButton); },
         [&](HWND w) {
             EXPECT_TRUE(IsWindow(w));
             CurrentTheme.YourStationery = folder + "pics\\sky.jpg";
-            Click(w, OkButton);
+            Press(w, OkButton);
         },
         [&](HWND w) {
             EXPECT_TRUE(IsWindow(w));
             CurrentTheme.MailToPicture = folder + "pics\\me.gif";
-            Click(w, OkButton);
+            Press(w, OkButton);
         },
     });
     EXPECT_EQ(outcome.Confirmed, 1);
@@ -357,7 +351,7 @@ TEST_F(ThemeEditorTest, EqualColorsWarnAndStillClose) {
     CurrentTheme.BackGroundColor = HexToColor("123456");
     CurrentTheme.QuotedColor = HexToColor("000000");
     CurrentTheme.QuotedBackGroundColor = HexToColor("000000");
-    const ThemeEditorOutcome outcome = Run({[](HWND w) { Click(w, OkButton); }});
+    const ThemeEditorOutcome outcome = Run({[](HWND w) { Press(w, OkButton); }});
     EXPECT_EQ(outcome.Confirmed, 1);
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
                                  "Fore- and Background Color are equal... your text will be invisible!.",
@@ -380,13 +374,13 @@ TEST_F(ThemeEditorTest, ViewBuildsTheSampleOnceAtATime) {
     CurrentTheme.YourThemeScriptFile = script;
     Run({[&](HWND w) {
         ThemeEditor.ThemePreviewBusy = 1;
-        Click(w, ViewButton);
+        Press(w, ViewButton);
         EXPECT_TRUE(built.empty()) << "a View while one runs does nothing";
         ThemeEditor.ThemePreviewBusy = 0;
         Command(w, ViewKey);  // F2
         EXPECT_EQ(ThemeEditor.ThemePreviewBusy, 0);
     },
-         [](HWND w) { Click(w, OkButton); }});
+         [](HWND w) { Press(w, OkButton); }});
     ASSERT_EQ(built.size(), 1u);
     EXPECT_EQ(built[0], std::string(ThemeSampleText) + "[[" + script + "]]");
     EXPECT_EQ(shown, 1);
@@ -408,13 +402,13 @@ TEST_F(ThemeEditorTest, RemoveDropsTheThemeItsBarsAndThumbnailButNoBuiltIn) {
     Run({[&](HWND w) {
         for (const char* builtIn : {"default", "PLAIN TEXT", "  "}) {
             SetDlgItemTextA(w, NameBox, builtIn);
-            Click(w, RemoveButton);
+            Press(w, RemoveButton);
         }
         SetDlgItemTextA(w, NameBox, " Winter ");
-        Click(w, RemoveButton);  // No
+        Press(w, RemoveButton);  // No
         EXPECT_EQ(FileOrMissing(AppPaths.ThemeFilePath), themes);
         EXPECT_EQ(FileOrMissing(AppPaths.ThemeScrollbarPath), bars);
-        Click(w, RemoveButton);  // Yes
+        Press(w, RemoveButton);  // Yes
         EXPECT_EQ(FileOrMissing(AppPaths.ThemeFilePath),
                   "\"Default\",\"General\",\"a\"\r\n\"Winter Sun\",\"Seasons\",\"c\"\r\n");
         EXPECT_EQ(FileOrMissing(AppPaths.ThemeScrollbarPath), defaultBars);
@@ -423,7 +417,7 @@ TEST_F(ThemeEditorTest, RemoveDropsTheThemeItsBarsAndThumbnailButNoBuiltIn) {
         EXPECT_EQ(Text(w, NameBox), "Default");
         EXPECT_EQ(testdlg::TextOf(w), "Category: Show all - Theme: Default");
     },
-         [](HWND w) { Click(w, OkButton); }});
+         [](HWND w) { Press(w, OkButton); }});
     ASSERT_EQ(boxes.Texts().size(), 2u) << "built-in names are refused without a question";
     EXPECT_EQ(boxes.Texts()[0], "Removing Theme...\r\nWinter\r\nAre you sure?");
 }
@@ -475,7 +469,7 @@ TEST_F(ThemeEditorTest, FileRowsTakeAChoiceAndGiveItUpByTheirOwnRules) {
             if (row.setting) *row.setting = "C:\\last\\pick.xyz";
             g_answer = {1, row.chosen};
             g_composeRefreshes = 0;
-            Click(w, row.file);
+            Press(w, row.file);
             EXPECT_EQ(g_asked.path, row.setting ? "C:\\last\\pick.xyz" : "C:\\old");
             EXPECT_EQ(g_asked.filter, row.filter);
             EXPECT_EQ(*row.field, row.setting ? row.chosen : ansi::Lower(row.chosen));
@@ -484,26 +478,26 @@ TEST_F(ThemeEditorTest, FileRowsTakeAChoiceAndGiveItUpByTheirOwnRules) {
             if (row.composeFollows) EXPECT_GE(g_composeRefreshes, 1);
 
             g_answer = {0, ""};
-            Click(w, row.file);
+            Press(w, row.file);
             EXPECT_EQ(*row.field, row.fieldAfterCancel);
             EXPECT_EQ(Text(w, row.box), row.boxAfterCancel);
             if (row.setting) EXPECT_EQ(*row.setting, row.chosen) << "the setting still names the file";
 
             *row.field = row.setting ? row.chosen : ansi::Lower(row.chosen);
             SetDlgItemTextA(w, row.box, "x");
-            Click(w, row.clear);
+            Press(w, row.clear);
             EXPECT_EQ(*row.field, row.setting ? row.fieldAfterCancel : "");
             EXPECT_EQ(Text(w, row.box), "");
         }
         // A tag or script field that is no full path starts the picker in its data folder.
         t.ThemeTagFile.clear();
         t.YourThemeScriptFile = "snow.txt";
-        Click(w, TagFileFile);
+        Press(w, TagFileFile);
         EXPECT_EQ(g_asked.path, folder + "om_Data\\om_Taglines");
-        Click(w, ScriptFile);
+        Press(w, ScriptFile);
         EXPECT_EQ(g_asked.path, folder + "OM_Data\\OM_ThemeScripts");
     },
-         [](HWND w) { Click(w, OkButton); }});
+         [](HWND w) { Press(w, OkButton); }});
     SetFilePicker(nullptr);
     EXPECT_EQ(ColorToHex(CurrentTheme.BackGroundColor), "0A0B0C") << "the stationery's name gave the colour";
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{}) << "OK found nothing to warn about";
@@ -532,7 +526,7 @@ TEST_F(ThemeEditorTest, OkFramesTheTagLineByItsMode) {
         Settings.Name.YourTagFile = tags;
         CurrentTagFile = tags;
         CurrentTheme.ThemeTagFile.clear();
-        EXPECT_EQ(Run({[](HWND w) { Click(w, OkButton); }}).Confirmed, 1);
+        EXPECT_EQ(Run({[](HWND w) { Press(w, OkButton); }}).Confirmed, 1);
         EXPECT_EQ(Settings.Name.YourTagLine, c.kept);
         if (c.option[0] == '1') EXPECT_EQ(CurrentTheme.ThemeTagFile, tags) << "a missing tag file gives the saved one";
     }
@@ -558,7 +552,7 @@ TEST_F(ThemeEditorTest, CommandListEntriesSetWhatOkStores) {
     for (const Case& c : cases) {
         Run({[&](HWND w) {
             for (int entry : c.entries) Command(w, entry);
-            Click(w, OkButton);
+            Press(w, OkButton);
         }});
         EXPECT_EQ(CurrentTheme.YourFixed, c.fixed);
         EXPECT_EQ(CurrentTheme.ViewScrollBar, c.scrollBar);
@@ -595,7 +589,7 @@ TEST_F(ThemeEditorTest, TheSystemDialogsStartFromTheThemeAndChangeItOnlyOnOk) {
                 if (ok) shownFace = ControlText(d, kFaceList);
                 PostMessageA(d, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
             });
-            Click(w, MessageFontButton);
+            Press(w, MessageFontButton);
             EXPECT_TRUE(watch.Seen());
             EXPECT_EQ(startHeight, ok ? -14 : -16) << "the whole part of the points at 96 pixels per inch";
             EXPECT_EQ(CurrentTheme.Size, 12) << "a height of -16 reads back as 12 points; Cancel keeps it";
@@ -611,13 +605,13 @@ TEST_F(ThemeEditorTest, TheSystemDialogsStartFromTheThemeAndChangeItOnlyOnOk) {
                 PostMessageA(d, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
             });
             SetDlgItemTextA(w, TextColorBox, "zz");
-            Click(w, TextColorButton);
+            Press(w, TextColorButton);
             EXPECT_TRUE(watch.Seen());
             EXPECT_EQ(CurrentTheme.Color, RGB(10, 20, 30));
             EXPECT_EQ(Text(w, TextColorBox), "0A141E");
         }
     },
-         [](HWND w) { Click(w, OkButton); }});
+         [](HWND w) { Press(w, OkButton); }});
 }
 
 // Remove's safety: a typed name cannot reach a file outside the thumbnails' folder, and a theme
@@ -634,19 +628,19 @@ TEST_F(ThemeEditorTest, RemoveReachesNoOtherFileAndChangesNothingWithoutTheTheme
     BoxAnswers boxes({"Yes", "Yes", "OK"});
     Run({[&](HWND w) {
         SetDlgItemTextA(w, NameBox, "..\\x");
-        Click(w, RemoveButton);
+        Press(w, RemoveButton);
         EXPECT_TRUE(PathExists(outside)) << "the name's path parts are not followed";
 
         DeleteFileA(AppPaths.ThemeFilePath.c_str());
         const std::string barsBefore = FileOrMissing(AppPaths.ThemeScrollbarPath);
         ASSERT_NE(barsBefore.find("\"Winter\""), std::string::npos);
         SetDlgItemTextA(w, NameBox, "Winter");
-        Click(w, RemoveButton);
+        Press(w, RemoveButton);
         EXPECT_EQ(FileOrMissing(AppPaths.ThemeScrollbarPath), barsBefore);
         EXPECT_TRUE(PathExists(AppPaths.ThemePicsFolder + "Winter.bmp"));
         EXPECT_EQ(Text(w, NameBox), "Winter");
     },
-         [](HWND w) { Click(w, OkButton); }});
+         [](HWND w) { Press(w, OkButton); }});
     ASSERT_EQ(boxes.Texts().size(), 3u);
     EXPECT_EQ(boxes.Texts()[2], "Cannot read " + AppPaths.ThemeFilePath + ".");
 }

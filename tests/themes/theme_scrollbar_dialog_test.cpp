@@ -18,11 +18,14 @@
 #include "support/program_folder.h"
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
+#include "support/window_steps.h"
 #include "support/window_watch.h"
 
 using namespace ThemeScrollbarId;
 using testing_support::FileOrMissing;
+using testing_support::Press;
 using testing_support::TextOf;
+using testing_support::TypeAndLeave;
 
 namespace {
 
@@ -52,16 +55,6 @@ std::vector<std::string> Boxes(HWND dlg) {
     std::vector<std::string> texts;
     for (int id : kBoxes) texts.push_back(TextOf(GetDlgItem(dlg, id)));
     return texts;
-}
-
-void TypeAndLeave(HWND dlg, int id, const std::string& text) {
-    HWND box = GetDlgItem(dlg, id);
-    SetWindowTextA(box, text.c_str());
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(box));
-}
-
-void Press(HWND dlg, int id) {
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
 }
 
 class ThemeScrollbarDialog : public ::testing::Test {

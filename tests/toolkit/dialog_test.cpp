@@ -1,5 +1,6 @@
 #include <string>
 #include "support/dialog_fixture.h"
+#include "support/window_steps.h"
 #include "egrid32pro.h"
 
 using namespace testdlg;
@@ -404,8 +405,8 @@ TEST_F(DialogBuilderTest, DialogKeysBecomeCommands) {
 }
 
 namespace {
-HWND g_captured = nullptr;
-void RecordCapture(HWND w) { g_captured = w; }
+using testing_support::g_captured;
+using testing_support::RecordCapture;
 }  // namespace
 
 TEST_F(DialogBuilderTest, CaptureGoesToTheInstalledHandler) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "support/dialog_fixture.h"
+#include "support/window_steps.h"
 #include "toolkit/command_search.h"
 
 using namespace testdlg;
@@ -51,8 +52,8 @@ INT_PTR CALLBACK PadProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
-HWND g_captured = nullptr;
-void RecordCapture(HWND w) { g_captured = w; }
+using testing_support::g_captured;
+using testing_support::RecordCapture;
 
 // What a timer sends the open modal pad: WM_CLOSE or a click of the command.
 UINT g_pending = 0;

@@ -16,12 +16,12 @@ namespace Col = MailboxColumn;
 
 namespace {
 
-std::string g_chosenFolder;
+std::string g_folderChosen;
 std::vector<std::string> g_chooserCalls;  // title | start folder
 
 std::string TestChooser(HWND, const std::string& title, const std::string& start) {
     g_chooserCalls.push_back(title + "|" + start);
-    return g_chosenFolder;
+    return g_folderChosen;
 }
 
 // The desktop trash of the user's home folder (Wine names the home folder in WINEHOMEDIR as
@@ -53,7 +53,7 @@ protected:
         Settings.Save.UnpackFolder.clear();
         target = folder + "Target\\";
         CreateDirectoryA(target.c_str(), nullptr);
-        g_chosenFolder = folder + "Target";
+        g_folderChosen = folder + "Target";
     }
     void TearDown() override {
         SetFolderChooser(nullptr);
@@ -176,7 +176,7 @@ TEST_F(FileCommands, CopyWritesOKOnlyForWhatTheShellCopied) {
     EXPECT_EQ(testing_support::FileOrMissing(theirs), "the old file");
 
     // Into the listed folder itself: the message, and nothing is copied.
-    g_chosenFolder = inbox.substr(0, inbox.size() - 1);
+    g_folderChosen = inbox.substr(0, inbox.size() - 1);
     Mark(Col::Copy, {1});
     BoxAnswers answers({"OK"});
     CopyMarkedMessages(list);

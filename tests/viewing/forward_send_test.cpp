@@ -40,14 +40,14 @@ using namespace sendroad;
 namespace {
 
 // Bytes of every value, as attachments carry them.
-std::string Bytes(const std::string& start, int length) {
+std::string FilledBytes(const std::string& start, int length) {
     std::string b = start;
     for (int i = 0; static_cast<int>(b.size()) < length; ++i) b += static_cast<char>((i * 37 + 11) & 0xFF);
     return b;
 }
-const std::string kPdf = Bytes("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n", 700) + "\n%%EOF\n";
-const std::string kZip = Bytes(std::string("PK\x03\x04\x14\x00\x00\x00", 8), 500);
-const std::string kGif = Bytes("GIF89a\x01\x00\x01\x00\x80\x00\x00", 60);
+const std::string kPdf = FilledBytes("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n", 700) + "\n%%EOF\n";
+const std::string kZip = FilledBytes(std::string("PK\x03\x04\x14\x00\x00\x00", 8), 500);
+const std::string kGif = FilledBytes("GIF89a\x01\x00\x01\x00\x80\x00\x00", 60);
 
 std::string Base64Lines(const std::string& bytes) {
     const std::string one = Base64Encode(bytes);
@@ -129,7 +129,7 @@ protected:
                 return true;
             });
             steps.push_back([](HWND) {
-                HWND view = OpenBrowserView();
+                HWND view = VisibleBrowserView();
                 if (!view) return false;
                 testing_support::PressKey(GetDlgItem(view, BrowserViewId::UrlBox), VK_F4);
                 return true;

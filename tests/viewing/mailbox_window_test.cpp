@@ -175,11 +175,11 @@ TEST_F(MailboxWindowTest, CtrlLListsTheFolderKindsCommandsAndRunsTheChosenOne) {
 namespace {
 
 // What one viewing from the real mailbox window showed in the real preview window.
-struct Shown {
+struct ShownPreview {
     std::string header, text;
-    bool operator==(const Shown&) const = default;
+    bool operator==(const ShownPreview&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Shown& s) { return out << "[" << s.header << "] [" << s.text << "]"; }
+std::ostream& operator<<(std::ostream& out, const ShownPreview& s) { return out << "[" << s.header << "] [" << s.text << "]"; }
 
 }  // namespace
 
@@ -205,9 +205,9 @@ TEST_F(MailboxWindowTest, EachPreviewSaysWhatItsOwnMessageIsWhateverFolderWasVie
     Write(inbox, StoredName("--", 2, 10, ' ', "Hello"),
           "From: Dora Vale <dora@x.test>\r\nTo: ann@here.test\r\nSubject: Hello\r\n"
           "Date: Fri, 02 Jan 2009 10:00:00 +0000\r\nX-Priority: 3\r\n\r\nHi Ann.\r\n");
-    const Shown toCarol{"To: Carol Smith.  Subject: Winter party", "See you on the 20th."};
-    const Shown fromDora{"From: Dora Vale.  Subject: Hello", "Hi Ann."};
-    const Shown fromBob{"PRIORITY:HIGH - From: Bob Stone.  Subject: Urgent", "Call me."};
+    const ShownPreview toCarol{"To: Carol Smith.  Subject: Winter party", "See you on the 20th."};
+    const ShownPreview fromDora{"From: Dora Vale.  Subject: Hello", "Hi Ann."};
+    const ShownPreview fromBob{"PRIORITY:HIGH - From: Bob Stone.  Subject: Urgent", "Call me."};
 
     HWND owner = stand_in::OpenDialog("main");
     MainWindow = owner;
@@ -218,14 +218,14 @@ TEST_F(MailboxWindowTest, EachPreviewSaysWhatItsOwnMessageIsWhateverFolderWasVie
     struct Road {
         const char* what;
         std::string first, then;  // the folder the window opens on, the one the tree moves to
-        std::vector<Shown> shown;  // rows 1 and 2 of the first folder, row 1 and 2 of the second
+        std::vector<ShownPreview> shown;  // rows 1 and 2 of the first folder, row 1 and 2 of the second
     } roads[] = {
         {"Sent, then Inbox", sent, inbox, {toCarol, fromDora, fromBob}},
         {"Inbox, then Sent", inbox, sent, {fromDora, fromBob, toCarol}},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);
-        std::vector<Shown> seen;
+        std::vector<ShownPreview> seen;
         std::vector<std::string> sizes;  // the size column of each folder listed
         auto readSizes = [&](HWND w) {
             const MailboxList* list = MailboxListOf(w);

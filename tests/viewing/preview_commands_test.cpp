@@ -24,7 +24,7 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-std::vector<std::string> FilesIn(const std::string& folder) {
+std::vector<std::string> FileNamesIn(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);
@@ -174,9 +174,9 @@ TEST_F(SaveTest, TheOutboxIsRefusedAndTheFolderAskedForAgain) {
         EXPECT_EQ(told, std::vector<std::string>(c.refusals, OutboxRefusedText));
         EXPECT_EQ(g_offered.size(), c.answers.size());
         EXPECT_EQ(outcome.SaveFolderChosen, c.stored ? 1 : 0);
-        EXPECT_TRUE(FilesIn(outbox + "\\").empty());
-        EXPECT_EQ(FilesIn(Inbox()).size(), c.stored ? 1u : 0u);
-        for (const std::string& f : FilesIn(Inbox())) DeleteFileA((Inbox() + f).c_str());
+        EXPECT_TRUE(FileNamesIn(outbox + "\\").empty());
+        EXPECT_EQ(FileNamesIn(Inbox()).size(), c.stored ? 1u : 0u);
+        for (const std::string& f : FileNamesIn(Inbox())) DeleteFileA((Inbox() + f).c_str());
     }
 }
 
@@ -202,7 +202,7 @@ TEST_F(SaveTest, AStoredMessageGetsItsNewSubjectInPlaceOrMovesWithIt) {
         {"subject cancelled", other, "", false, "", nullptr},
     };
     for (const Case& c : cases) {
-        for (const std::string& f : FilesIn(other)) DeleteFileA((other + f).c_str());
+        for (const std::string& f : FileNamesIn(other)) DeleteFileA((other + f).c_str());
         const std::string path = program.Write("OM_Data\\MAILBOX\\Inbox\\" + name, message);
         program.Write("OM_Data\\MAILBOX\\Inbox\\omail.idx", "\"x\"\r\n");
         if (c.otherFileThere) program.Write("OM_Data\\MAILBOX\\Inbox\\Kept\\" + name, "another message");
@@ -219,7 +219,7 @@ TEST_F(SaveTest, AStoredMessageGetsItsNewSubjectInPlaceOrMovesWithIt) {
             EXPECT_EQ(outcome.SaveFolderChosen, 0) << c.what;
             EXPECT_EQ(ReadFile(path), message) << c.what;
             EXPECT_EQ(CurrentFilePath, path) << c.what;
-            EXPECT_TRUE(FilesIn(other).empty()) << c.what;
+            EXPECT_TRUE(FileNamesIn(other).empty()) << c.what;
             continue;
         }
         EXPECT_EQ(outcome.SaveFolderChosen, 1) << c.what;
@@ -230,12 +230,12 @@ TEST_F(SaveTest, AStoredMessageGetsItsNewSubjectInPlaceOrMovesWithIt) {
         if (c.otherFileThere) {
             EXPECT_EQ(ReadFile(other + name), "another message") << c.what;
         }
-        EXPECT_EQ(FilesIn(other).size(), moved ? (c.otherFileThere ? 2u : 1u) : 0u) << c.what;
+        EXPECT_EQ(FileNamesIn(other).size(), moved ? (c.otherFileThere ? 2u : 1u) : 0u) << c.what;
         // the old folder is listed afresh
         EXPECT_FALSE(FileExists(Inbox() + "omail.idx")) << c.what;
         EXPECT_EQ(g_relisted, 1) << c.what;
         // no temporary file is left behind
-        for (const std::string& f : FilesIn(c.folder)) EXPECT_NE(f.substr(f.size() - 4), ".tmp") << c.what;
+        for (const std::string& f : FileNamesIn(c.folder)) EXPECT_NE(f.substr(f.size() - 4), ".tmp") << c.what;
         DeleteFileA(path.c_str());
     }
 }

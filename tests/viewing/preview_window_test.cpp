@@ -183,7 +183,7 @@ TEST_F(PreviewTest, TheCommandSearchListsItsEntriesWithTheirKeys) {
     }
 }
 
-int g_browserViews = 0;
+int g_previewBrowserViews = 0;
 std::function<ViewerOutcome()> g_inBrowserView;
 
 TEST_F(PreviewTest, AfterTheBrowserViewsUpOrDownTheWindowOpensStraightIntoIt) {
@@ -203,13 +203,13 @@ TEST_F(PreviewTest, AfterTheBrowserViewsUpOrDownTheWindowOpensStraightIntoIt) {
     for (const Case& c : cases) {
         request = PreviewRequest{};
         request.BrowserDown = c.browserDown;
-        g_browserViews = 0;
+        g_previewBrowserViews = 0;
         static int forwards;
         forwards = 0;
         g_inBrowserView = c.inBrowserView;
         SetBrowserViewStandIn([](HWND owner) {
             EXPECT_EQ(owner, Viewing.PreviewWindow);
-            ++g_browserViews;
+            ++g_previewBrowserViews;
             return g_inBrowserView();
         });
         SetForwardingStandIn([](HWND) { ++forwards; });
@@ -218,7 +218,7 @@ TEST_F(PreviewTest, AfterTheBrowserViewsUpOrDownTheWindowOpensStraightIntoIt) {
             stepsRan = true;
             Command(d, PreviewId::Done);
         });
-        EXPECT_EQ(g_browserViews, c.browserDown) << c.what;
+        EXPECT_EQ(g_previewBrowserViews, c.browserDown) << c.what;
         EXPECT_EQ(stepsRan, !c.closesAlone) << c.what;
         EXPECT_EQ(outcome.BrowserDown, c.browserDownAfter) << c.what;
         EXPECT_EQ(forwards, c.forwards) << c.what;
@@ -227,25 +227,25 @@ TEST_F(PreviewTest, AfterTheBrowserViewsUpOrDownTheWindowOpensStraightIntoIt) {
 }
 
 TEST_F(PreviewTest, F2ShowsTheBrowserViewAndItsUpClosesThePreview) {
-    g_browserViews = 0;
+    g_previewBrowserViews = 0;
     SetBrowserViewStandIn([](HWND) {
-        ++g_browserViews;
+        ++g_previewBrowserViews;
         return ViewerOutcome{.BrowserUp = 1};
     });
     Preview([](HWND d) { testing_support::PressKey(GetDlgItem(d, PreviewId::Text), VK_F2); });
-    EXPECT_EQ(g_browserViews, 1);
+    EXPECT_EQ(g_previewBrowserViews, 1);
     EXPECT_EQ(outcome.BrowserUp, 1);
 }
 
 // The voice: the first piece waits until the window has taken Esc, as a user's Esc while it speaks.
-std::vector<std::string> g_heard;
+std::vector<std::string> g_heardBeforeEsc;
 HWND g_textArea = nullptr;
 struct EscVoice : SpeechVoice {
     HRESULT Speak(const wchar_t* text) override {
         std::string piece;
         for (; *text; ++text) piece += static_cast<char>(*text);
-        g_heard.push_back(piece);
-        if (g_heard.size() == 1) {
+        g_heardBeforeEsc.push_back(piece);
+        if (g_heardBeforeEsc.size() == 1) {
             testing_support::PressKey(g_textArea, VK_ESCAPE);
             testing_support::WaitUntil([] { return Speech.SpeechStopRequest == 1; }, 20000, 10);
         }
@@ -256,7 +256,7 @@ struct EscVoice : SpeechVoice {
 };
 
 TEST_F(PreviewTest, EscWhileASentenceIsSpokenStopsTheReadingAndClosesTheWindow) {
-    g_heard.clear();
+    g_heardBeforeEsc.clear();
     SetReadAloudHandler(ReadMessageAloud);
     SetSpeechVoiceMaker([](SpeechVoice** v) -> HRESULT {
         *v = new EscVoice;
@@ -267,9 +267,9 @@ TEST_F(PreviewTest, EscWhileASentenceIsSpokenStopsTheReadingAndClosesTheWindow) 
         testing_support::PressKey(g_textArea, VK_F12);
     });
     SetSpeechVoiceMaker(nullptr);
-    ASSERT_EQ(g_heard.size(), 2u);
-    EXPECT_EQ(g_heard[0], "First line.");
-    EXPECT_EQ(g_heard[1], "Reading stops now.");
+    ASSERT_EQ(g_heardBeforeEsc.size(), 2u);
+    EXPECT_EQ(g_heardBeforeEsc[0], "First line.");
+    EXPECT_EQ(g_heardBeforeEsc[1], "Reading stops now.");
     EXPECT_EQ(Speech.SpeechBusy, 0);
     EXPECT_EQ(Left(outcome), (Requests{0, 0, 0}));
 }

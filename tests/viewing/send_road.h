@@ -25,6 +25,7 @@
 #include "support/window_helpers.h"
 #include "support/window_picture.h"
 #include "support/window_steps.h"
+#include "support/text_checks.h"
 #include "themes/theme_state.h"
 #include "themes/theme_upgrade.h"
 #include "viewing/forwarding.h"
@@ -35,7 +36,7 @@ using Step = testing_support::WindowSteps::Step;
 using testing_support::AiosmtpdServer;
 using previewtest::Command;
 
-inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using testing_support::Contains;
 
 // The program in `folder` (ending in a backslash) made ready to compose and send: its folders, the
 // shipped themes, the paths, settings that ask nothing while sending, and the sending account
@@ -73,8 +74,8 @@ inline void PrepareSendingProgram(const std::string& folder, int smtpPort) {
     testing_support::AddSendingAccount("Test Account", smtpPort);
 }
 
-// The browser view open on this thread, null when none is.
-inline HWND OpenBrowserView() {
+// The browser view shown on this thread, null when none is.
+inline HWND VisibleBrowserView() {
     HWND found = nullptr;
     EnumThreadWindows(
         GetCurrentThreadId(),
@@ -157,7 +158,7 @@ inline Step ChooseStep(int button) {
 // it; the preview's Done ends them.
 inline void RunInPreview(std::vector<Step> steps, const std::function<void()>& open) {
     steps.push_back([](HWND preview) {
-        if (VisibleCompose() || OpenBrowserView()) return false;
+        if (VisibleCompose() || VisibleBrowserView()) return false;
         Command(preview, PreviewId::Done);
         return true;
     });

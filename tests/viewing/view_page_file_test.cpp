@@ -17,13 +17,13 @@ struct SeenInView {
     std::string path, page, workingCopy;
     int busy = -1;
 };
-SeenInView g_seen;
+SeenInView g_pageSeen;
 
-ViewerOutcome RecordView(HWND) {
-    g_seen.path = CurrentFilePath;
-    g_seen.page = FileOrMissing(CurrentFilePath);
-    g_seen.workingCopy = CurrentMessage.WorkingCopy;
-    g_seen.busy = PreviewBusy;
+ViewerOutcome RecordPageView(HWND) {
+    g_pageSeen.path = CurrentFilePath;
+    g_pageSeen.page = FileOrMissing(CurrentFilePath);
+    g_pageSeen.workingCopy = CurrentMessage.WorkingCopy;
+    g_pageSeen.busy = PreviewBusy;
     return {};
 }
 
@@ -37,22 +37,22 @@ TEST_F(PreviewTest, F2WritesThePageWithThePicturesUnpackedBesideIt) {
                "R0lGODlhAQABAAAAACw=\n--b--\n");
     const std::string attached = ProgramFolder + "OM_Data\\Attached\\";
     WriteBytes(attached + "earlier.txt", "left over");
-    g_seen = {};
-    SetBrowserViewStandIn(RecordView);
+    g_pageSeen = {};
+    SetBrowserViewStandIn(RecordPageView);
     std::vector<std::string> listShown;
     Preview([&](HWND d) {
         listShown = AttachmentListing.AttachmentList;
         testing_support::PressKey(GetDlgItem(d, PreviewId::Text), VK_F2);
         Command(d, PreviewId::Done);
     });
-    EXPECT_EQ(g_seen.path, ProgramFolder + "om.htm");
-    EXPECT_EQ(g_seen.busy, 0);
-    EXPECT_EQ(g_seen.workingCopy, g_seen.page);
-    EXPECT_NE(g_seen.page.find("See &lt;this&gt; &amp; more<br>\r\n"
+    EXPECT_EQ(g_pageSeen.path, ProgramFolder + "om.htm");
+    EXPECT_EQ(g_pageSeen.busy, 0);
+    EXPECT_EQ(g_pageSeen.workingCopy, g_pageSeen.page);
+    EXPECT_NE(g_pageSeen.page.find("See &lt;this&gt; &amp; more<br>\r\n"
                                "<a href=\"http://www.example.org\">www.example.org</a>"),
               std::string::npos)
-        << g_seen.page;
-    EXPECT_NE(g_seen.page.find("<img src=\"" + ProgramFolder + "om_data\\Attached\\dot.gif\">"), std::string::npos) << g_seen.page;
+        << g_pageSeen.page;
+    EXPECT_NE(g_pageSeen.page.find("<img src=\"" + ProgramFolder + "om_data\\Attached\\dot.gif\">"), std::string::npos) << g_pageSeen.page;
     EXPECT_EQ(FileOrMissing(attached + "dot.gif").substr(0, 6), "GIF89a");
     EXPECT_EQ(FileOrMissing(attached + "earlier.txt"), "<missing>");
     EXPECT_EQ(AttachmentListing.AttachmentList, listShown);  // the drop-down's names stay
