@@ -9,6 +9,7 @@ namespace {
 constexpr DWORD kHookSliceMs = 50;
 constexpr size_t kReceiveChunk = 64 * 1024;
 constexpr size_t kSendChunk = 1 << 20;
+constexpr size_t kMaxReceive = 1 << 20;
 
 void StartWinsock() {
     static const bool started = [] {
@@ -29,8 +30,7 @@ LineChannel::~LineChannel() { Close(); }
 void LineChannel::Close() {
     if (socket_ != kNoSocket) closesocket(AsSocket(socket_));
     socket_ = kNoSocket;
-    in_.clear();
-    inPos_ = 0;
+    inPos_ = inEnd_ = 0;
     out_.clear();
 }
 
@@ -203,26 +203,33 @@ void LineChannel::WriteWithoutWaiting(std::string_view line) {
     send(AsSocket(socket_), bytes.data(), static_cast<int>(bytes.size()), 0);
 }
 
-void LineChannel::CompactInput() {
-    if (inPos_ == in_.size()) {
-        in_.clear();
-        inPos_ = 0;
-    } else if (inPos_ > kReceiveChunk && inPos_ * 2 > in_.size()) {
-        in_.erase(0, inPos_);
-        inPos_ = 0;
+void LineChannel::MakeRoom() {
+    if (inPos_ == inEnd_) inPos_ = inEnd_ = 0;
+    if (inSize_ - inEnd_ >= kReceiveChunk) return;
+    const size_t unread = inEnd_ - inPos_;
+    if (unread + kReceiveChunk > inSize_) {
+        const size_t size = std::max(inSize_ * 2, unread + kReceiveChunk);
+        std::unique_ptr<char[]> grown(new char[size]);
+        if (unread) std::memcpy(grown.get(), in_.get() + inPos_, unread);
+        in_ = std::move(grown);
+        inSize_ = size;
+    } else if (unread) {
+        std::memmove(in_.get(), in_.get() + inPos_, unread);
     }
+    inPos_ = 0;
+    inEnd_ = unread;
 }
 
 bool LineChannel::Receive() {
     if (socket_ == kNoSocket) return Fail(Failure::NotConnected, WSAENOTCONN);
     if (failed_) return false;
-    CompactInput();
+    MakeRoom();
     for (;;) {
-        const size_t had = in_.size();
-        in_.resize(had + kReceiveChunk);
-        const int got = recv(AsSocket(socket_), in_.data() + had, static_cast<int>(kReceiveChunk), 0);
-        in_.resize(had + static_cast<size_t>(got > 0 ? got : 0));
-        if (got > 0) return RunHookIfDue();
+        const int got = recv(AsSocket(socket_), in_.get() + inEnd_, static_cast<int>(std::min(inSize_ - inEnd_, kMaxReceive)), 0);
+        if (got > 0) {
+            inEnd_ += static_cast<size_t>(got);
+            return RunHookIfDue();
+        }
         if (got == 0) return Fail(Failure::Closed, WSAECONNRESET);
         const int error = WSAGetLastError();
         if (error != WSAEWOULDBLOCK) return Fail(error == WSAECONNRESET ? Failure::Closed : Failure::Broken, error);
@@ -237,9 +244,9 @@ bool LineChannel::ReadLine(std::string& line) {
     if (failed_) return false;
     size_t searched = inPos_;
     for (;;) {
-        const void* lf = std::memchr(in_.data() + searched, '\n', in_.size() - searched);
+        const void* lf = searched < inEnd_ ? std::memchr(in_.get() + searched, '\n', inEnd_ - searched) : nullptr;
         if (lf) {
-            const size_t end = static_cast<size_t>(static_cast<const char*>(lf) - in_.data());
+            const size_t end = static_cast<size_t>(static_cast<const char*>(lf) - in_.get());
             line.reserve(end - inPos_);
             for (size_t i = inPos_; i < end; ++i)
                 if (in_[i] != '\r') line += in_[i];
@@ -247,13 +254,13 @@ bool LineChannel::ReadLine(std::string& line) {
             return true;
         }
         if (Buffered() >= kMaxLine) return Fail(Failure::LineTooLong, WSAEMSGSIZE);
-        const size_t offset = in_.size() - inPos_;
+        const size_t offset = inEnd_ - inPos_;
         if (!Receive()) {
             if (failure_ != Failure::Closed || !cutLineIsLine_ || Buffered() == 0) return false;
             // The peer hung up in the middle of its last line: that is still the line it sent.
-            for (size_t i = inPos_; i < in_.size(); ++i)
+            for (size_t i = inPos_; i < inEnd_; ++i)
                 if (in_[i] != '\r') line += in_[i];
-            inPos_ = in_.size();
+            inPos_ = inEnd_;
             return true;
         }
         searched = inPos_ + offset;  // Receive may have moved the unread bytes to the front
@@ -265,8 +272,8 @@ bool LineChannel::ReadBlock(std::string& block, bool unstuff, const std::functio
     if (!out_.empty() && !Flush()) return false;
     if (failed_) return false;
     for (;;) {
-        const char* data = in_.data();
-        const size_t end = in_.size();
+        const char* data = in_.get();
+        const size_t end = inEnd_;
         while (inPos_ < end) {
             const void* found = std::memchr(data + inPos_, '\n', end - inPos_);
             if (!found) break;
@@ -297,7 +304,7 @@ bool LineChannel::ReadSome(std::string& data, size_t maxBytes) {
         if (!Receive()) return false;
     }
     const size_t take = std::min(Buffered(), maxBytes > 0 ? maxBytes : 1);
-    data.append(in_, inPos_, take);
+    data.append(in_.get() + inPos_, take);
     inPos_ += take;
     return true;
 }

@@ -8,6 +8,7 @@
 // answering and a Stop can end the transfer.
 #include <windows.h>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -53,7 +54,7 @@ public:
     // What is buffered, else what one receive brings: at most maxBytes, appended unchanged.
     bool ReadSome(std::string& data, size_t maxBytes);
     // Bytes received and not yet read.
-    size_t Buffered() const { return in_.size() - inPos_; }
+    size_t Buffered() const { return inEnd_ - inPos_; }
 
     // With it set, a line cut short by the peer's hang-up is read as a line (POP3 does so).
     void SetCutLineIsLine(bool on) { cutLineIsLine_ = on; }
@@ -88,12 +89,18 @@ private:
     void BeginWait();
     // One receive appended to the input buffer; false at the end of the stream or on failure.
     bool Receive();
-    void CompactInput();
+    // Room for one receive after the unread bytes: they move to the front, and the buffer grows
+    // only when they fill it.
+    void MakeRoom();
 
     int timeoutMs_;
     UINT_PTR socket_ = kNoSocket;
-    std::string in_;
+    // Received bytes: read up to inPos_, filled up to inEnd_. Allocated once and grown, never
+    // cleared, so a receive costs no zero-filling.
+    std::unique_ptr<char[]> in_;
+    size_t inSize_ = 0;
     size_t inPos_ = 0;
+    size_t inEnd_ = 0;
     std::string out_;
     Failure failure_ = Failure::None;
     int error_ = 0;

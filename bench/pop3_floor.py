@@ -12,6 +12,8 @@ import socket
 import sys
 import time
 
+from bench_result import write_result
+
 
 def main():
     mode, port, user, password, folder, result = sys.argv[1:7]
@@ -73,10 +75,7 @@ def main():
         done += 1
     line()  # QUIT's reply
     s.close()
-    ms = (time.monotonic() - start) * 1000
-    with open(result + '.part', 'w') as f:
-        f.write('%.0f %d\n' % (ms, done))
-    os.replace(result + '.part', result)
+    write_result(result, start, done)
 
 
 if __name__ == '__main__':

@@ -12,6 +12,8 @@ import poplib
 import sys
 import time
 
+from bench_result import write_result
+
 
 def main():
     mode, port, user, password, folder, result = sys.argv[1:7]
@@ -37,10 +39,7 @@ def main():
                 os.fsync(f.fileno())
             done += 1
     pop.quit()
-    ms = (time.monotonic() - start) * 1000
-    with open(result + '.part', 'w') as f:
-        f.write('%.0f %d\n' % (ms, done))
-    os.replace(result + '.part', result)
+    write_result(result, start, done)
 
 
 if __name__ == '__main__':

@@ -13,6 +13,7 @@
 #include "base/paths.h"
 #include "base/safe_write.h"
 #include "base/settings.h"
+#include "base/time_spent.h"
 #include "text/text_util.h"
 #include "contacts/rules.h"
 #include "decode/header_fields.h"
@@ -113,34 +114,19 @@ std::string NotStoredText(int number, const std::string& path, DWORD error, cons
 
 namespace {
 
-// Microseconds spent, added up across threads.
-using Clock = std::chrono::steady_clock;
-struct Spent {
-    std::atomic<long long> us{0};
-    void Add(Clock::time_point from) {
-        us += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - from).count();
-    }
-    double Ms() const { return us.load() / 1000.0; }
-};
+// The download's figures; the file writers add to them from their threads.
 struct TimeBook {
-    Spent Total, LogIn, Verify, Batch, Replies, ByteProgress, Naming, WaitForFiles, Marks, Redraws, Progress, Pumping;
-    Spent Create, Write, Flush, Close;
+    TimeSpent Total, LogIn, Verify, Batch, Replies, ByteProgress, Naming, WaitForFiles, Marks, Redraws, Progress, Pumping;
+    TimeSpent Create, Write, Flush, Close;
     std::atomic<int> Files{0};
     void Clear() {
-        for (Spent* s : {&Total, &LogIn, &Verify, &Batch, &Replies, &ByteProgress, &Naming, &WaitForFiles, &Marks, &Redraws,
-                         &Progress, &Pumping, &Create, &Write, &Flush, &Close})
-            s->us = 0;
+        for (TimeSpent* s : {&Total, &LogIn, &Verify, &Batch, &Replies, &ByteProgress, &Naming, &WaitForFiles, &Marks,
+                             &Redraws, &Progress, &Pumping, &Create, &Write, &Flush, &Close})
+            s->Clear();
         Files = 0;
     }
 };
 TimeBook Times;
-
-// Adds the time until the end of the scope.
-struct Timed {
-    Spent& into;
-    Clock::time_point from = Clock::now();
-    ~Timed() { into.Add(from); }
-};
 
 }  // namespace
 
@@ -166,28 +152,28 @@ DownloadTimes LastDownloadTimes() {
 
 bool WriteNewMessageFile(const std::string& path, const std::string& bytes, DWORD& error) {
     error = 0;
-    Clock::time_point from = Clock::now();
+    SpentClock::time_point from = SpentClock::now();
     HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    Times.Create.Add(from);
+    Times.Create.AddSince(from);
     if (f == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         return false;
     }
-    from = Clock::now();
+    from = SpentClock::now();
     bool ok = WriteAllBytes(f, bytes, false);
-    Times.Write.Add(from);
+    Times.Write.AddSince(from);
     if (ok) {
-        from = Clock::now();
+        from = SpentClock::now();
         ok = FlushFileBuffers(f) != 0;
-        Times.Flush.Add(from);
+        Times.Flush.AddSince(from);
     }
     if (!ok) error = GetLastError();
-    from = Clock::now();
+    from = SpentClock::now();
     if (!CloseHandle(f) && ok) {
         ok = false;
         error = GetLastError();
     }
-    Times.Close.Add(from);
+    Times.Close.AddSince(from);
     ++Times.Files;
     if (!ok) {
         DeleteFileA(path.c_str());
@@ -333,7 +319,7 @@ bool SettleFiles(DownloadRun& run, size_t leave) {
         run.PendingBytes -= f.bytes->size();
         DWORD error;
         {
-            Timed t{Times.WaitForFiles};
+            TimeSpentScope t{Times.WaitForFiles};
             error = f.written.get();
         }
         for (int tries = 0; tries < 4 && error == ERROR_FILE_EXISTS; ++tries) {
@@ -345,7 +331,7 @@ bool SettleFiles(DownloadRun& run, size_t leave) {
         }
         if (error == 0) {
             run.LastStoredPath = f.path;
-            Timed t{Times.Marks};
+            TimeSpentScope t{Times.Marks};
             MarkStored(run, f.item);
             run.StoredItems.push_back(f.item);
         } else if (!failed) {
@@ -357,7 +343,7 @@ bool SettleFiles(DownloadRun& run, size_t leave) {
     }
     // The grids are redrawn a few times a second, not once per message.
     if (!run.GridsToRedraw.empty() && (leave == 0 || GetTickCount() - run.LastRedraw > 100)) {
-        Timed t{Times.Redraws};
+        TimeSpentScope t{Times.Redraws};
         for (HWND grid : run.GridsToRedraw) SendMessageA(grid, GM_REDRAW, 0, 0);
         run.GridsToRedraw.clear();
         run.LastRedraw = GetTickCount();
@@ -432,11 +418,11 @@ Stored StoreMessage(DownloadRun& run, const MarkedMessage& item, Pop3Reply& repl
         return Stored::Stop;
     }
     {
-        Timed t{Times.Progress};
+        TimeSpentScope t{Times.Progress};
         Line(3, "100 %", 0);
         SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, 100);
     }
-    const Clock::time_point namingFrom = Clock::now();
+    const SpentClock::time_point namingFrom = SpentClock::now();
     Pop3.SessionAccount = item.Account;
     // A reply of fewer than 20 bytes, its status line counted, holds no message worth keeping.
     const size_t replyBytes = reply.status.size() + 2 + reply.block.size();
@@ -475,14 +461,14 @@ Stored StoreMessage(DownloadRun& run, const MarkedMessage& item, Pop3Reply& repl
     f.written = Writers.Add(f.path, f.bytes);
     run.PendingBytes += f.bytes->size();
     run.PendingFiles.push_back(std::move(f));
-    Times.Naming.Add(namingFrom);
+    Times.Naming.AddSince(namingFrom);
     if (!SettleFiles(run, kFilesInFlight)) return Stored::Stop;
     if (ProgressWindows.MessageStopRequest) return Stored::StopEmptied;
     return Stored::Next;
 }
 
 void ShowRetrieving(const MarkedMessage& item) {
-    Timed t{Times.Progress};
+    TimeSpentScope t{Times.Progress};
     Line(1, "Retrieving message #" + std::to_string(item.Number), 0);
     Line(2, ansi::GroupThousands((std::max<long long>(item.Octets, 0) + 512) / 1024) + " KB.", 0);
     SetProgressBar(ProgressWindows.MessageProgressWindow, 3906, 0);
@@ -492,7 +478,7 @@ void ShowRetrieving(const MarkedMessage& item) {
 
 int DownloadMarkedMessages() {
     Times.Clear();
-    const Clock::time_point started = Clock::now();
+    const SpentClock::time_point started = SpentClock::now();
     ResetSenderPhoto();
     ProgressWindows.StopRequest = 0;
     ProgressWindows.MessageStopRequest = 0;
@@ -529,7 +515,7 @@ int DownloadMarkedMessages() {
             ShowPop3Progress();
             bool loggedIn;
             {
-                Timed t{Times.LogIn};
+                TimeSpentScope t{Times.LogIn};
                 loggedIn = Pop3Login(first.Account);
             }
             if (!loggedIn) {
@@ -547,7 +533,7 @@ int DownloadMarkedMessages() {
         const int expected = ExpectedCount(first.Account);
         int count;
         {
-            Timed t{Times.LogIn};
+            TimeSpentScope t{Times.LogIn};
             count = Pop3StatWithRetries(first.Account, expected);
         }
         if (count < 0) {
@@ -579,7 +565,7 @@ int DownloadMarkedMessages() {
             std::lock_guard<std::recursive_mutex> lock(Pop3ExchangeLock());
             Pop3Dialogue& dialogue = CurrentPop3Dialogue();
             {
-                Timed t{Times.Verify};
+                TimeSpentScope t{Times.Verify};
                 received = dialogue.Verify(listed, firstChanged);
             }
             if (received && firstChanged > 0) {
@@ -592,13 +578,13 @@ int DownloadMarkedMessages() {
                 int shown = -1, barShown = 0;
                 DWORD lastPump = 0;
                 b.progress = [&](size_t k, size_t bytes) {
-                    Timed t{Times.ByteProgress};
+                    TimeSpentScope t{Times.ByteProgress};
                     const long long step = std::max<long long>(list[i + k].Octets / 100, 1);
                     const int percentage = static_cast<int>(
                         std::min<long long>(100, (static_cast<long long>(bytes) + step / 2) / step));
                     if (percentage <= shown) return;
                     shown = percentage;
-                    Timed p{Times.Progress};
+                    TimeSpentScope p{Times.Progress};
                     SetMessageProgress(3, NumberText(percentage) + " %");
                     if (percentage - barShown > 9) {
                         barShown = percentage;
@@ -606,7 +592,7 @@ int DownloadMarkedMessages() {
                     }
                 };
                 b.reply = [&](size_t k, Pop3Reply& reply) {
-                    Timed t{Times.Replies};
+                    TimeSpentScope t{Times.Replies};
                     if (!reply.whole) return Pop3Dialogue::Step::Abandon;
                     SelectedServerMessage.Number = list[i + k].Number;
                     outcome = StoreMessage(run, list[i + k], reply, rules, report);
@@ -615,7 +601,7 @@ int DownloadMarkedMessages() {
                     if (outcome == Stored::Stop || outcome == Stored::StopEmptied) return Pop3Dialogue::Step::Abandon;
                     // The windows answer between messages, at the pace of the channel's waits.
                     if (GetTickCount() - lastPump >= 50) {
-                        Timed p{Times.Pumping};
+                        TimeSpentScope p{Times.Pumping};
                         PumpMessages(1);
                         lastPump = GetTickCount();
                     }
@@ -628,7 +614,7 @@ int DownloadMarkedMessages() {
                     if (next < i + firstChanged) ShowRetrieving(list[next]);
                     return Pop3Dialogue::Step::Next;
                 };
-                Timed t{Times.Batch};
+                TimeSpentScope t{Times.Batch};
                 received = dialogue.RunBatch(b);
             }
         }
@@ -680,7 +666,7 @@ int DownloadMarkedMessages() {
     RememberLastStored(run);
     HideMessageProgress();
     ClearCurrentMessage();
-    Times.Total.Add(started);
+    Times.Total.AddSince(started);
     ShowMessage(DownloadReportText(report), MB_ICONQUESTION | MB_OK, ProgramTitle, MainWindow);
     Pop3.SessionAccount = -1;
     return 1;

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 
 #include "base/paths.h"
 #include "base/settings.h"
+#include "base/time_spent.h"
 #include "text/text_util.h"
 #include "decode/codecs.h"
 #include "decode/local_files.h"
@@ -494,17 +494,6 @@ SmtpSendTimes SmtpSendTimesTotal;
 
 namespace {
 
-// Milliseconds since the last call, for the send's time figures.
-struct Lap {
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-    double operator()() {
-        const auto now = std::chrono::steady_clock::now();
-        const double ms = std::chrono::duration<double, std::milli>(now - last).count();
-        last = now;
-        return ms;
-    }
-};
-
 std::string WithoutQuotes(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
     return text;
@@ -535,13 +524,11 @@ struct SendEvents : SmtpSessionEvents {
     bool BeforeConnect(bool retry) override { return !ssl || SetUpSmtpTunnel(*account, owner); }
     int writes = 0;  // a further transaction writes the message again, but not its copy
 
-    double messageMs = 0;
+    TimeSpent messageTime;
 
     bool WriteMessage(SmtpLineSink& connection, bool groupRecipients, std::string& failure) override {
-        Lap lap;
-        const bool written = Write(connection, groupRecipients, failure);
-        messageMs += lap();
-        return written;
+        TimeSpentScope timed{messageTime};
+        return Write(connection, groupRecipients, failure);
     }
 
     bool Write(SmtpLineSink& connection, bool groupRecipients, std::string& failure) {
@@ -731,8 +718,8 @@ int SmtpSendMessage(int sendMode, const std::string& outputPath, HWND owner, con
     times.accountMs = lap();
     SmtpSessionResult result = RunSmtpSession(channel, settings, events);
     SecureZeroMemory(settings.password.data(), settings.password.size());
-    times.messageMs = events.messageMs;
-    times.dialogueMs = lap() - events.messageMs;
+    times.messageMs = events.messageTime.Ms();
+    times.dialogueMs = lap() - times.messageMs;
 
     switch (result.outcome) {
     case SmtpOutcome::Aborted:

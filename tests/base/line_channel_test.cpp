@@ -73,6 +73,38 @@ TEST(LineChannel, BlocksEndAtTheDotLineAndComeOutWithCrLf) {
     }
 }
 
+// Megabytes of lines of many lengths, a line longer than the buffer and a big block: the unread
+// part of a line moves to the front of the buffer and the buffer grows, and no byte is lost.
+TEST(LineChannel, LongStreamsKeepEveryByteWhileTheBufferMovesAndGrows) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; ++i)
+        lines.push_back(std::string(static_cast<size_t>(i) * 7919 % 90000, static_cast<char>('a' + i % 26)));
+    lines.push_back(std::string(3u << 20, 'L'));  // three megabytes in one line
+    std::string block;
+    for (int i = 0; i < 2000; ++i) block += std::to_string(i) + std::string(static_cast<size_t>(i) % 1500, 'b') + "\r\n";
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    bytes += block + ".\r\nrest of the stream";
+    ScriptedPop3Server server;
+    server.Send(bytes).Silent();
+    ASSERT_TRUE(server.Start());
+    LineChannel channel(10000);
+    ASSERT_TRUE(channel.Connect("127.0.0.1", server.Port()));
+    std::string line;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_TRUE(channel.ReadLine(line)) << i;
+        ASSERT_EQ(lines[i].size(), line.size()) << i;
+        EXPECT_EQ(lines[i], line) << i;
+    }
+    std::string got;
+    ASSERT_TRUE(channel.ReadBlock(got, true));
+    EXPECT_TRUE(got == block);
+    std::string rest;
+    while (rest.size() < 18 && channel.ReadSome(rest, 4)) {
+    }
+    EXPECT_EQ("rest of the stream", rest);
+}
+
 TEST(LineChannel, WrittenLinesGoOutTogetherBeforeTheNextRead) {
     ScriptedPop3Server server;
     server.Expect("TOP 1 20").Expect("TOP 2 20").Expect("TOP 3 20").Send("+OK\r\n+OK\r\n+OK\r\n").Silent();
