@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "text/text_util.h"
@@ -22,12 +23,6 @@ using ansi::FindNoCase;
 using ansi::npos;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-// The next '=' or '&' at or after `i`; the size when none.
-size_t NextCode(std::string_view t, size_t i) {
-    while (i < t.size() && t[i] != '=' && t[i] != '&') ++i;
-    return i;
-}
-
 // A working buffer of the passes, kept for the next message: fresh memory for a long text costs
 // more than a pass over it. One longer than `kKeep` is given back when its pass ends.
 class Scratch {
@@ -47,28 +42,37 @@ private:
 // may lie in `out`: it is read before `out` is written.
 void DecodeByTableInto(std::string_view text, const Rows& rows, std::string& out, std::string& work) {
     // Soft breaks first: "=\r\n" goes and "=20\r\n" ends the line; the runs between '='
-    // signs are copied whole.
-    std::string& soft = work;
-    soft.clear();
-    soft.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const size_t at = std::min(ansi::FindByte(text, '=', i), text.size());
-        soft.append(text, i, at - i);
-        if (at == text.size()) break;
-        if (text.compare(at, 3, "=\r\n") == 0) {
-            i = at + 3;
-        } else if (text.compare(at, 5, "=20\r\n") == 0) {
-            soft += "\r\n";
-            i = at + 5;
-        } else {
-            soft += '=';
-            i = at + 1;
+    // signs are copied whole. A text without one (a plain text mostly) is read as it stands,
+    // unless it lies in `out`.
+    std::string_view soft = text;
+    const std::less_equal<const char*> notAfter;
+    const bool inOut = notAfter(out.data(), text.data()) && notAfter(text.data(), out.data() + out.size());
+    if (inOut || ansi::Find(text, "=\r\n") != npos || ansi::Find(text, "=20\r\n") != npos) {
+        work.clear();
+        work.reserve(text.size());
+        for (size_t i = 0; i < text.size();) {
+            const size_t at = std::min(ansi::FindByte(text, '=', i), text.size());
+            work.append(text, i, at - i);
+            if (at == text.size()) break;
+            if (text.compare(at, 3, "=\r\n") == 0) {
+                i = at + 3;
+            } else if (text.compare(at, 5, "=20\r\n") == 0) {
+                work += "\r\n";
+                i = at + 5;
+            } else {
+                work += '=';
+                i = at + 1;
+            }
         }
+        soft = work;
     }
+    // Each code starts with '=' or '&'; a table without a '&' code stops only at '='.
+    bool amp = false;
+    for (const auto& row : rows) amp = amp || row.first[0] == '&';
     out.clear();
     out.reserve(soft.size());
     for (size_t i = 0; i < soft.size();) {
-        const size_t at = NextCode(soft, i);
+        const size_t at = std::min(amp ? ansi::FindEitherByte(soft, '=', '&', i) : ansi::FindByte(soft, '=', i), soft.size());
         out.append(soft, i, at - i);
         if (at == soft.size()) break;
         i = at;
@@ -528,6 +532,11 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
     std::string& spare = *scratch;
     std::string t;
     const std::string& m = in.message;
+    // Both sized once for what the passes usually make of a text: a buffer that grows is copied
+    // into fresh memory, and only the memory written is taken.
+    const size_t room = 2 * std::max(m.size(), in.previewText.size()) + (64u << 10);
+    t.reserve(room);
+    spare.reserve(room);
     auto has = [](std::string_view text, std::string_view what) { return FindNoCase(text, what) != npos; };
     if (ansi::StartsWithNoCase(m, "<! TO-NAME:")) {
         t = m;

@@ -274,6 +274,13 @@ size_t FindByte(std::string_view text, char c, size_t from) {
 #endif
 }
 
+size_t FindEitherByte(std::string_view text, char a, char b, size_t from) {
+    if (from >= text.size()) return npos;
+    const size_t at = FindEitherByte(text.data(), from, text.size(), static_cast<unsigned char>(a),
+                                     static_cast<unsigned char>(b));
+    return at == text.size() ? npos : at;
+}
+
 size_t Find(std::string_view text, std::string_view what, size_t from) {
     if (what.empty() || text.size() < what.size()) return npos;
     const size_t last = text.size() - what.size();

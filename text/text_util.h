@@ -54,6 +54,8 @@ int UpperHexValue(char c);
 // The first `c` at or after `from`, else npos. Sixteen bytes at a time where the processor has
 // SSE2: the C library's memchr that the program gets under Wine looks at one byte at a time.
 size_t FindByte(std::string_view text, char c, size_t from = 0);
+// The first `a` or `b` at or after `from`, else npos; a word at a time.
+size_t FindEitherByte(std::string_view text, char a, char b, size_t from = 0);
 // The first `what` at or after `from` (exact case), found through FindByte; npos when none or empty.
 size_t Find(std::string_view text, std::string_view what, size_t from = 0);
 // The last `c`, and the last `what` (exact case), looking back from the end sixteen bytes at a
