@@ -202,7 +202,7 @@ std::string RemoveChars(std::string_view text, std::string_view set) {
     return out;
 }
 
-std::string EscapeHtml(std::string_view text, bool quotes) {
+void EscapeHtmlInto(std::string_view text, std::string& out, bool quotes) {
     auto entity = [quotes](char c) -> std::string_view {
         switch (c) {
         case '&': return "&amp;";
@@ -216,7 +216,7 @@ std::string EscapeHtml(std::string_view text, bool quotes) {
     // at each byte.
     size_t size = text.size();
     for (char c : text) size += entity(c).empty() ? 0 : entity(c).size() - 1;
-    std::string out;
+    out.clear();
     out.reserve(size);
     size_t run = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -227,6 +227,11 @@ std::string EscapeHtml(std::string_view text, bool quotes) {
         run = i + 1;
     }
     out.append(text, run);
+}
+
+std::string EscapeHtml(std::string_view text, bool quotes) {
+    std::string out;
+    EscapeHtmlInto(text, out, quotes);
     return out;
 }
 
@@ -267,6 +272,52 @@ size_t FindByte(std::string_view text, char c, size_t from) {
     const void* hit = std::memchr(s + i, c, n - i);
     return hit ? static_cast<size_t>(static_cast<const char*>(hit) - s) : npos;
 #endif
+}
+
+size_t FindEitherByte(std::string_view text, char a, char b, size_t from) {
+    if (from >= text.size()) return npos;
+    const size_t at = FindEitherByte(text.data(), from, text.size(), static_cast<unsigned char>(a),
+                                     static_cast<unsigned char>(b));
+    return at == text.size() ? npos : at;
+}
+
+size_t Find(std::string_view text, std::string_view what, size_t from) {
+    if (what.empty() || text.size() < what.size()) return npos;
+    const size_t last = text.size() - what.size();
+    for (size_t i = from; i <= last; ++i) {
+        i = FindByte(text.substr(0, last + 1), what[0], i);
+        if (i == npos) return npos;
+        if (text.compare(i + 1, what.size() - 1, what.substr(1)) == 0) return i;
+    }
+    return npos;
+}
+
+size_t FindLastByte(std::string_view text, char c) {
+    const char* s = text.data();
+    size_t i = text.size();
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; i >= 16; i -= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 16));
+        if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))))
+            return i - 16 + static_cast<size_t>(31 - __builtin_clz(mask));
+    }
+#endif
+    while (i > 0)
+        if (s[--i] == c) return i;
+    return npos;
+}
+
+size_t FindLast(std::string_view text, std::string_view what) {
+    if (what.empty() || text.size() < what.size()) return npos;
+    // Candidates are the places of the first byte that leave room for the rest.
+    std::string_view left = text.substr(0, text.size() - what.size() + 1);
+    for (;;) {
+        const size_t i = FindLastByte(left, what[0]);
+        if (i == npos) return npos;
+        if (text.compare(i + 1, what.size() - 1, what.substr(1)) == 0) return i;
+        left = left.substr(0, i);
+    }
 }
 
 size_t LineEnd(std::string_view text, size_t pos, size_t* next) {

@@ -40,6 +40,8 @@ std::string RemoveChars(std::string_view text, std::string_view set);
 // "&", "<" and ">" (and '"' when `quotes`) written as HTML references, so that a page shows the
 // text as it stands.
 std::string EscapeHtml(std::string_view text, bool quotes = true);
+// The same written into `out` (its memory reused); `text` must not lie in `out`.
+void EscapeHtmlInto(std::string_view text, std::string& out, bool quotes = true);
 
 // True for a text of one or more digits 0-9 and nothing else.
 bool AllDigits(std::string_view text);
@@ -52,6 +54,14 @@ int UpperHexValue(char c);
 // The first `c` at or after `from`, else npos. Sixteen bytes at a time where the processor has
 // SSE2: the C library's memchr that the program gets under Wine looks at one byte at a time.
 size_t FindByte(std::string_view text, char c, size_t from = 0);
+// The first `a` or `b` at or after `from`, else npos; a word at a time.
+size_t FindEitherByte(std::string_view text, char a, char b, size_t from = 0);
+// The first `what` at or after `from` (exact case), found through FindByte; npos when none or empty.
+size_t Find(std::string_view text, std::string_view what, size_t from = 0);
+// The last `c`, and the last `what` (exact case), looking back from the end sixteen bytes at a
+// time; npos when none.
+size_t FindLastByte(std::string_view text, char c);
+size_t FindLast(std::string_view text, std::string_view what);
 
 // Where the line that starts at `pos` ends: the position of its LF (or of the CR of a CR LF),
 // else the text's length. `next` receives where the following line starts.

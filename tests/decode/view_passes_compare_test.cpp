@@ -32,6 +32,13 @@ const char* const kPieces[] = {
     "</form>", "<object>", "</object>", "<applet>", "</Applet>", "<SCRIPT>", "cid:", "title=", "cite=", "url(",
     "=3d'", "('", "<!", "<a ", "</A>", "&#64;", "http://a.b/c?d=e&amp;f", "<www.a.org>", "&lt;x@y.org&gt;",
     "incredimail", ", ", "{", "]", "*", "!", ";", ":", "-", "\r\n--", "\r\n-", "=2D", "--b1",
+    // The advertising cuts' markers.
+    "<!-- adstart -->", "<!-- ADEND -->", "<tt>", "</TT>", "your use", "to Unsubscribe", "Yahoo! Groups Links",
+    "do you yahoo!?", "groups.yahoo.com", "<!-- |**|begin egp ", "<!-- |**|END egp ", "<!-- start home free head",
+    "<!-- end home free head", "<!-- start home free foot", "<!-- end home free foot", "<!-- begin beseen hit",
+    "!-- end beseen hit", "x-avg=cert;", "AVG certification", "inline", ">__._,_.___<", ">__,_._,___<",
+    "<!-- Start Recommendations -->", "<!-- End Recommendations -->", "!--", "!?", "<! TO-NAME:",
+    "content-type: text/html", "\r\n------=_", "text/plain", "=ff=fe", "=00", "base64", "</div>", "</DIV>\r\n",
 };
 
 std::string RandomText(std::mt19937& rng, size_t pieces) {
@@ -124,6 +131,8 @@ TEST(ViewPassesAsBefore, ViewPageGivesTheSamePage) {
         "From: a@b.org\r\nContent-Type: text/html\r\n\r\n",
         "From: a@b.org\r\nContent-Type: text/plain\r\n\r\n",
         "Received: x\r\nFrom: a@b.org\r\n\r\n",
+        "From: a@b.org\r\nContent-Type: multipart/alternative\r\n\r\n------=_x\r\n"
+        "Content-Type: text/html; charset=iso-8859-1\r\n\r\n",
     };
     for (const std::string& t : Texts()) {
         SCOPED_TRACE(testing::PrintToString(t.substr(0, 200)));

@@ -1,6 +1,8 @@
 #include "text/text_util.h"
 #include <gtest/gtest.h>
 
+#include <random>
+
 TEST(TextUtil, CaseFollowsWindows1252) {
     // Accented letters and the four letters whose cases lie in 0x80-0x9F and 0xFF fold too;
     // the multiplication sign, sharp s and micro sign have no other case.
@@ -83,6 +85,27 @@ TEST(TextUtil, FindByteFindsTheFirstHitFromAnyStart) {
             ASSERT_EQ(ansi::FindByte(t, '\n', from), from <= at ? at : ansi::npos) << at << " " << from;
     }
     EXPECT_EQ(ansi::FindByte("", 'x'), ansi::npos);
+}
+
+TEST(TextUtil, FindAndFindLastAgreeWithTheLibrary) {
+    // Small alphabets, so that hits, near hits and block edges come often; high bytes included.
+    std::mt19937 rng(18122026);
+    const std::string alphabet = "ab\r\n-\xE9";
+    auto random = [&](size_t n) {
+        std::string t;
+        for (size_t i = 0; i < n; ++i) t += alphabet[rng() % alphabet.size()];
+        return t;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = random(rng() % 70), what = random(rng() % 5);
+        const std::string_view v = text;
+        const size_t from = rng() % (text.size() + 3);
+        const size_t want = what.empty() ? ansi::npos : v.find(what, from);
+        ASSERT_EQ(ansi::Find(text, what, from), want) << text << " | " << what << " from " << from;
+        ASSERT_EQ(ansi::FindLast(text, what), what.empty() ? ansi::npos : v.rfind(what)) << text << " | " << what;
+        const char c = alphabet[rng() % alphabet.size()];
+        ASSERT_EQ(ansi::FindLastByte(text, c), v.rfind(c)) << text << " | " << c;
+    }
 }
 
 TEST(TextUtil, ThousandsAreGroupedInThrees) {
