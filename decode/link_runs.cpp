@@ -1,6 +1,9 @@
 #include "decode/link_runs.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -205,20 +208,35 @@ void AppendAnchor(std::string& out, Phase phase, std::string_view c, int qpForm)
 }
 
 // Whether the text holds a marker, in any case, that keeps the mail phase from making anchors
-// ("cid:", "cite=", "title="): one walk over the text in place of a search for each.
+// ("cid:", "cite=", "title="): one walk over the text in place of a search for each, eight bytes
+// at a time up to a "c" or "t".
 bool BarsMailLinks(std::string_view text) {
     // Only the ASCII letter and its capital have `lower` (a letter) as their lower case.
     auto is = [&](size_t i, char lower) { return (static_cast<unsigned char>(text[i]) | 0x20) == lower; };
     const size_t n = text.size();
-    for (size_t i = 0; i + 4 <= n; ++i) {
-        if (is(i, 'c')) {
-            if (is(i + 1, 'i') && ((is(i + 2, 'd') && text[i + 3] == ':') ||
-                                   (i + 5 <= n && is(i + 2, 't') && is(i + 3, 'e') && text[i + 4] == '=')))
-                return true;
-        } else if (is(i, 't') && i + 6 <= n && is(i + 1, 'i') && is(i + 2, 't') && is(i + 3, 'l') && is(i + 4, 'e') &&
-                   text[i + 5] == '=') {
-            return true;
+    auto markerAt = [&](size_t i) {  // i + 4 <= n
+        if (is(i, 'c'))
+            return is(i + 1, 'i') && ((is(i + 2, 'd') && text[i + 3] == ':') ||
+                                      (i + 5 <= n && is(i + 2, 't') && is(i + 3, 'e') && text[i + 4] == '='));
+        return is(i, 't') && i + 6 <= n && is(i + 1, 'i') && is(i + 2, 't') && is(i + 3, 'l') && is(i + 4, 'e') &&
+               text[i + 5] == '=';
+    };
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = ones * 0x80, lowerC = ones * 'c', lowerT = ones * 't';
+    size_t i = 0;
+    while (i + 4 <= n) {
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, text.data() + i, sizeof w);
+            w |= ones * 0x20;
+            const std::uint64_t xc = w ^ lowerC, xt = w ^ lowerT;
+            // No zero byte in either: no "c" or "t" among the eight (a flag may be false, never missed).
+            if (!((((xc - ones) & ~xc) | ((xt - ones) & ~xt)) & highs)) {
+                i += 8;
+                continue;
+            }
         }
+        for (const size_t stop = std::min(i + 8, n - 3); i < stop; ++i)
+            if (markerAt(i)) return true;
     }
     return false;
 }
@@ -295,8 +313,8 @@ bool RunPhase(std::string& text, std::string& spare, Phase phase, int qpForm, st
     std::string& anchor = Scratch().anchor;
     StartScan lastScan;
     // Anchors begin with "<" and end with ">", so only an anchor's own text can add a marker
-    // that bars mail links.
-    bool noMail = phase == Phase::Mail && BarsMailLinks(w.RestText());
+    // that bars mail links. The run is read for them at its first "@", before any anchor.
+    bool noMail = false, noMailRead = false;
     size_t pos = 1;
     size_t r = 0;         // the first anchored span not yet passed
     long long shift = 0;  // what this phase's anchors added before the spans still ahead
@@ -310,6 +328,7 @@ bool RunPhase(std::string& text, std::string& spare, Phase phase, int qpForm, st
             if (!m) m = w.Find("www-", pos);
         } else {
             m = w.Find("@", pos);
+            if (m && !noMailRead) noMail = BarsMailLinks(w.RestText()), noMailRead = true;
             if (m && noMail) break;
         }
         if (!m) break;
@@ -389,21 +408,56 @@ constexpr MarkText kMarks[] = {
     {"</html", HtmlClose},       {"</body", BodyClose},
 };
 
-// Which of the tags the text holds, in any case: one look at each "<" in place of a lower-case
-// copy searched once for each tag.
+constexpr bool MarksInBitOrder() {
+    for (size_t k = 0; k < std::size(kMarks); ++k)
+        if (kMarks[k].mark != 1u << k) return false;
+    return true;
+}
+static_assert(MarksInBitOrder(), "kMarks[k] is the tag of bit k");
+
+// The tags by the first letter of their name, opening ([0]) and closing ([1]), as marks.
+struct MarksByLetter {
+    unsigned of[2][256] = {};
+    constexpr MarksByLetter() {
+        for (const MarkText& m : kMarks) {
+            const bool close = m.text[1] == '/';
+            of[close][static_cast<unsigned char>(m.text[close ? 2 : 1])] |= m.mark;
+        }
+    }
+};
+constexpr MarksByLetter kMarksByLetter;
+
+// Which of the tags the text holds, in any case: at each "<", only the tags whose name starts
+// with the letter after it are compared.
 unsigned MarksOf(std::string_view text) {
     unsigned marks = 0;
     const char* d = text.data();
+    const size_t n = text.size();
     for (size_t i = ansi::FindByte(text, '<'); i != ansi::npos; i = ansi::FindByte(text, '<', i + 1)) {
-        const char second = i + 1 < text.size() ? ansi::ToLower(d[i + 1]) : '\0';
-        for (const MarkText& m : kMarks) {
-            if ((marks & m.mark) || m.text[1] != second || text.size() - i < m.text.size()) continue;
-            size_t j = 2;
+        const bool close = i + 1 < n && d[i + 1] == '/';
+        const size_t at = i + 1 + (close ? 1 : 0);  // the name's first letter
+        if (at >= n) continue;
+        // Only a lower-case ASCII letter and its capital give that letter with 0x20 set.
+        unsigned candidates = kMarksByLetter.of[close][static_cast<unsigned char>(d[at]) | 0x20] & ~marks;
+        for (; candidates; candidates &= candidates - 1) {
+            const MarkText& m = kMarks[std::countr_zero(candidates)];
+            if (n - i < m.text.size()) continue;
+            size_t j = at - i + 1;
             while (j < m.text.size() && ansi::ToLower(d[i + j]) == m.text[j]) ++j;
             if (j == m.text.size()) marks |= m.mark;
         }
     }
     return marks;
+}
+
+// Whether the text holds `stem` (lower case) in any case followed by `one` or by `other` (either
+// in any case): one search for the two markers of a phase.
+bool HoldsMarker(std::string_view text, std::string_view stem, std::string_view one, std::string_view other) {
+    for (size_t i = ansi::FindNoCase(text, stem); i != ansi::npos; i = ansi::FindNoCase(text, stem, i + 1)) {
+        const std::string_view after = text.substr(i + stem.size());
+        if (ansi::StartsWithNoCase(after, one) || ansi::StartsWithNoCase(after, other)) return true;
+    }
+    return false;
 }
 
 // `written` is the line as it stands on the page, `marks` its tags: only its tags open and close
@@ -434,10 +488,10 @@ bool LinkRunInto(std::string_view run, unsigned marks, int qpForm, RunEdits* edi
             return false;
         }
     if (marks & (EmbedOpen | MetaOpen)) return false;
-    const Phase first = HasNoCase(run, "http://") || HasNoCase(run, "https://") ? Phase::Web : Phase::Www;
+    const Phase first = HoldsMarker(run, "http", "://", "s://") ? Phase::Web : Phase::Www;
     edits->first = first;
     // A run without a single marker of any phase stays as it is: most lines hold none.
-    if (first == Phase::Www && !HasNoCase(run, "www.") && !HasNoCase(run, "www-") && !Has(run, "@")) return false;
+    if (first == Phase::Www && !HoldsMarker(run, "www", ".", "-") && !Has(run, "@")) return false;
     out.assign(run);
     if (!RunPhase(out, spare, first, qpForm, &edits->firstEdits)) {
         edits->firstEdits.clear();
