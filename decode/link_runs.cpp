@@ -683,15 +683,15 @@ void LinkifyHtmlBodyInto(std::string_view text, std::string& result) {
             Scratch().Trim(kKeep);
         }
     } release;
-    // Each sized once for the longest line with its anchors: grown by doubling, a buffer of a
-    // few MB would pass kKeep and be given back after every body.
-    for (std::string* b : {&logical, &linked, &spare}) {
-        const size_t need = walked.size() + walked.size() / 2;
-        if (b->capacity() >= need) continue;
+    // Sized for each line that needs more, to the line with its anchors: grown by doubling, a
+    // buffer of a few MB would pass kKeep and be given back after every body, and one sized for
+    // the whole body is given back after a body of many short lines.
+    auto fit = [](std::string& b, size_t need) {
+        if (b.capacity() >= need) return;
         std::string sized;
         sized.reserve(need);
-        b->swap(sized);
-    }
+        b.swap(sized);
+    };
     size_t pos = 0;
     while (pos < walked.size()) {
         // The logical line: one line of the body as it stands, or the lines joined in `logical`.
@@ -736,6 +736,8 @@ void LinkifyHtmlBodyInto(std::string_view text, std::string& result) {
             marks = MarksOf(logical);
         }
         if (!skipped) {
+            fit(linked, current.size() + current.size() / 2);
+            fit(spare, current.size() + current.size() / 2);
             const bool linkedLine = HoldsEntityForm(current) ? LinkEscapedLine(current, marks, qpForm, linked, spare)
                                                              : LinkRunInto(current, marks, qpForm, nullptr, linked, spare);
             if (linkedLine) {
