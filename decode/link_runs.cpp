@@ -1,6 +1,8 @@
 #include "decode/link_runs.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -14,18 +16,18 @@ namespace {
 
 // The working copy of one phase, kept without rewriting the whole run for each anchor: the text
 // up to the last anchor made, then the rest of the phase's input as it came, searched in any case.
-// `spare` is a buffer of an earlier phase the text done is written into, so that a long run does
-// not take fresh memory for each phase. Positions are 1-based as in the rules below; At(0) and At
-// past the end give 0.
+// Both live in buffers the caller owns: `text` is the phase's input, and the text done is written
+// into `spare`, so that no line takes fresh memory for a phase. Positions are 1-based as in the
+// rules below; At(0) and At past the end give 0.
 class WorkCopy {
 public:
-    WorkCopy(std::string text, std::string spare) : done_(std::move(spare)), rest_(std::move(text)) {
+    WorkCopy(std::string& text, std::string& spare) : done_(spare), rest_(text) {
         done_.clear();
         done_.reserve(rest_.size() + rest_.size() / 4);
     }
 
     size_t size() const { return done_.size() + rest_.size() - cut_; }
-    char At(size_t p) const { return p <= done_.size() ? (p ? done_[p - 1] : '\0') : Rest(rest_, p); }
+    char At(size_t p) const { return p <= done_.size() ? (p ? done_[p - 1] : '\0') : Rest(p); }
     char LowerAt(size_t p) const { return ansi::ToLower(At(p)); }
     bool LowerAtIs(size_t p, std::string_view s) const {
         for (size_t j = 0; j < s.size(); ++j)
@@ -43,14 +45,20 @@ public:
         return at == std::string::npos ? 0 : at - cut_ + d + 1;
     }
 
-    std::string Sub(size_t s, size_t e) const {  // s..e, both included
-        std::string out;
-        for (size_t p = s; p <= e; ++p) out += At(p);
-        return out;
+    // s..e (both included) written over `out`.
+    void SubInto(size_t s, size_t e, std::string& out) const {
+        out.clear();
+        if (e < s) return;
+        const size_t d = done_.size();
+        if (s <= d) out.append(done_, s - 1, std::min(e, d) - (s - 1));
+        if (e > d) {
+            const size_t from = cut_ + (std::max(s, d + 1) - 1 - d), to = std::min(cut_ + (e - d), rest_.size());
+            if (to > from) out.append(rest_, from, to - from);
+        }
     }
 
     // s..e replaced by `with`, which is kept with the text before it.
-    void Replace(size_t s, size_t e, const std::string& with) {
+    void Replace(size_t s, size_t e, std::string_view with) {
         const size_t d = done_.size();
         if (s > d) {
             done_.append(rest_, cut_, s - 1 - d);
@@ -61,56 +69,74 @@ public:
         // A start inside the text already done (the start scan stops at an anchor's ">"): rebuild.
         std::string all = Text();
         all.replace(s - 1, e - s + 1, with);
-        done_ = all.substr(0, s - 1 + with.size());
-        rest_ = std::move(all);
+        done_.assign(all, 0, s - 1 + with.size());
+        rest_.swap(all);
         cut_ = done_.size();
-        found_.clear();
+        found_ = 0;
     }
 
     // The rest; before the first anchor, the whole copy.
     std::string_view RestText() const { return std::string_view(rest_).substr(std::min(cut_, rest_.size())); }
     std::string Text() const { return done_ + rest_.substr(std::min(cut_, rest_.size())); }
-    // The whole text; `spare` gets the phase's input buffer for the next one.
-    std::string TakeText(std::string& spare) && {
+    // The whole text into the caller's `text`; `spare` gets the phase's input buffer for the next one.
+    void Finish() {
         done_.append(rest_, std::min(cut_, rest_.size()));
-        spare = std::move(rest_);
-        return std::move(done_);
+        done_.swap(rest_);
     }
 
 private:
-    char Rest(const std::string& rest, size_t p) const {
+    char Rest(size_t p) const {
         const size_t i = cut_ + (p - 1 - done_.size());
-        return i < rest.size() ? rest[i] : '\0';
+        return i < rest_.size() ? rest_[i] : '\0';
     }
 
     // The rest never changes, so each marker's last search answers every later one that starts
     // between its start and what it found: a run with no "http://" left is not searched again
     // for each of its "https://" addresses.
     size_t FindInRest(std::string_view what, size_t from) {
-        for (Found& f : found_) {
+        for (size_t k = 0; k < found_; ++k) {
+            Found& f = founds_[k];
             if (f.what != what) continue;
             if (from >= f.from && (f.at == std::string::npos || from <= f.at)) return f.at;
             f = {what, from, ansi::FindNoCase(rest_, what, from)};
             return f.at;
         }
-        found_.push_back({what, from, ansi::FindNoCase(rest_, what, from)});
-        return found_.back().at;
+        const size_t at = ansi::FindNoCase(rest_, what, from);
+        if (found_ < std::size(founds_)) founds_[found_++] = {what, from, at};
+        return at;
     }
 
-    std::string done_;
-    std::string rest_;
+    std::string& done_;
+    std::string& rest_;
     size_t cut_ = 0;  // where the rest starts in rest_
     struct Found {
         std::string_view what;
         size_t from, at;
     };
-    std::vector<Found> found_;
+    Found founds_[4];  // a phase looks for three texts at most
+    size_t found_ = 0;
 };
 
 bool Two(const WorkCopy& w, size_t p, const char* s) { return w.At(p) == s[0] && w.At(p + 1) == s[1]; }
 bool Before(const WorkCopy& w, size_t d, std::string_view s) { return d > s.size() && w.LowerAtIs(d - s.size(), s); }
-bool In(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
-bool Has(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
+
+// A set of bytes looked up in one step; the NUL byte is never in it.
+struct ByteSet {
+    bool has[256] = {};
+    constexpr explicit ByteSet(std::string_view bytes) {
+        for (char c : bytes) has[static_cast<unsigned char>(c)] = true;
+    }
+};
+bool In(char c, const ByteSet& set) { return set.has[static_cast<unsigned char>(c)]; }
+
+// The next `what` at or after `from`; its first byte found sixteen at a time.
+size_t FindText(std::string_view s, std::string_view what, size_t from = 0) {
+    for (size_t i = ansi::FindByte(s, what[0], from); i != ansi::npos && what.size() <= s.size() - i;
+         i = ansi::FindByte(s, what[0], i + 1))
+        if (s.compare(i, what.size(), what) == 0) return i;
+    return ansi::npos;
+}
+bool Has(std::string_view s, std::string_view what) { return FindText(s, what) != ansi::npos; }
 
 enum class Phase { Web, Www, Mail };
 
@@ -123,7 +149,8 @@ struct StartScan {
 // Where the address around the marker starts; 0 when the whole run must stay as it came.
 size_t StartOf(const WorkCopy& w, size_t m, Phase phase, StartScan& last) {
     if (m == 1) return 1;
-    const char* backStops = phase == Phase::Mail ? " >;(){}[]*',\n\t" : " >(){}[]*',\n\t";
+    static constexpr ByteSet kMailStops(" >;(){}[]*',\n\t"), kWebStops(" >(){}[]*',\n\t");
+    const ByteSet& backStops = phase == Phase::Mail ? kMailStops : kWebStops;
     for (size_t d = m; d >= 1; --d) {
         if (d == last.from) return last.start;
         if (phase != Phase::Mail) {
@@ -142,9 +169,9 @@ size_t StartOf(const WorkCopy& w, size_t m, Phase phase, StartScan& last) {
 }
 
 size_t EndOf(const WorkCopy& w, size_t first, Phase phase) {
-    const char* foreStops = phase == Phase::Web    ? " <:(){}[]*'!\r\t"
-                            : phase == Phase::Www ? " <:(){}[]*',!\r"
-                                                   : " <:;(){}[]*',!\r\n\t";
+    static constexpr ByteSet kWebStops(" <:(){}[]*'!\r\t"), kWwwStops(" <:(){}[]*',!\r"),
+        kMailStops(" <:;(){}[]*',!\r\n\t");
+    const ByteSet& foreStops = phase == Phase::Web ? kWebStops : phase == Phase::Www ? kWwwStops : kMailStops;
     if (first > w.size()) return w.size();
     for (size_t f = first; f <= w.size(); ++f) {
         const char c = w.At(f);
@@ -156,24 +183,62 @@ size_t EndOf(const WorkCopy& w, size_t first, Phase phase) {
     return w.size();
 }
 
-// The anchor for a candidate address of a phase.
-std::string MakeAnchor(Phase phase, std::string_view candidate, int qpForm) {
-    const std::string c(candidate);
-    const std::string lc = ansi::Lower(c);
+// Whether the text holds `what` (lower case) in any case.
+bool HasNoCase(std::string_view text, std::string_view what) { return ansi::FindNoCase(text, what) != ansi::npos; }
+
+// The anchor for a candidate address of a phase, added to `out`.
+void AppendAnchor(std::string& out, Phase phase, std::string_view c, int qpForm) {
+    std::string_view target = "http://";
     if (phase == Phase::Web) {
-        const std::string target = Has(lc, "http://") || Has(lc, "https://") ? c : "http://" + c;
-        return std::string(qpForm ? "<a href=3D" : "<a href=") + "\"" + target + "\">" + c + "</a>";
+        out += qpForm ? "<a href=3D\"" : "<a href=\"";
+        if (HasNoCase(c, "http://") || HasNoCase(c, "https://")) target = {};
+    } else {
+        out += qpForm ? "<a href=3D \"" : "<a href=\"";
+        if (phase == Phase::Mail) target = HasNoCase(c, "mailto:") ? std::string_view() : "mailto:";
     }
-    if (phase == Phase::Www) return std::string(qpForm ? "<a href=3D " : "<a href=") + "\"http://" + c + "\">" + c + "</a>";
-    std::string anchor = qpForm ? "<a href=3D " : "<a href=";
-    if (!Has(lc, "mailto:")) return anchor + "\"mailto:" + c + "\">" + c + "</a>";
-    return anchor + "\"" + c + "\">" + ansi::ReplaceAll(ansi::ReplaceAll(c, "MAILTO:", ""), "mailto:", "") + "</a>";
+    out += target;
+    out += c;
+    out += "\">";
+    if (phase == Phase::Mail && target.empty()) {
+        out += ansi::ReplaceAll(ansi::ReplaceAll(c, "MAILTO:", ""), "mailto:", "");
+    } else {
+        out += c;
+    }
+    out += "</a>";
 }
 
-// Whether the text holds a marker, in any case, that keeps the mail phase from making anchors.
+// Whether the text holds a marker, in any case, that keeps the mail phase from making anchors
+// ("cid:", "cite=", "title="): one walk over the text in place of a search for each, eight bytes
+// at a time up to a "c" or "t".
 bool BarsMailLinks(std::string_view text) {
-    auto has = [&](std::string_view what) { return ansi::FindNoCase(text, what) != ansi::npos; };
-    return has("cid:") || has("title=") || has("cite=");
+    // Only the ASCII letter and its capital have `lower` (a letter) as their lower case.
+    auto is = [&](size_t i, char lower) { return (static_cast<unsigned char>(text[i]) | 0x20) == lower; };
+    const size_t n = text.size();
+    auto markerAt = [&](size_t i) {  // i + 4 <= n
+        if (is(i, 'c'))
+            return is(i + 1, 'i') && ((is(i + 2, 'd') && text[i + 3] == ':') ||
+                                      (i + 5 <= n && is(i + 2, 't') && is(i + 3, 'e') && text[i + 4] == '='));
+        return is(i, 't') && i + 6 <= n && is(i + 1, 'i') && is(i + 2, 't') && is(i + 3, 'l') && is(i + 4, 'e') &&
+               text[i + 5] == '=';
+    };
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = ones * 0x80, lowerC = ones * 'c', lowerT = ones * 't';
+    size_t i = 0;
+    while (i + 4 <= n) {
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, text.data() + i, sizeof w);
+            w |= ones * 0x20;
+            const std::uint64_t xc = w ^ lowerC, xt = w ^ lowerT;
+            // No zero byte in either: no "c" or "t" among the eight (a flag may be false, never missed).
+            if (!((((xc - ones) & ~xc) | ((xt - ones) & ~xt)) & highs)) {
+                i += 8;
+                continue;
+            }
+        }
+        for (const size_t stop = std::min(i + 8, n - 3); i < stop; ++i)
+            if (markerAt(i)) return true;
+    }
+    return false;
 }
 
 // One anchor a phase put in: it replaced [begin, end) of the working copy as it was then, and
@@ -185,16 +250,71 @@ struct Edit {
 // Anchors already in the working copy, [begin, end) 0-based, left to right.
 using Anchored = std::vector<std::pair<size_t, size_t>>;
 
+// The anchors of one run, phase by phase.
+struct RunEdits {
+    Phase first = Phase::Web;
+    std::vector<Edit> firstEdits, mailEdits;
+    void clear() {
+        firstEdits.clear();
+        mailEdits.clear();
+    }
+};
+
+// A stretch of the linked line: text of the reading [from, to), or the anchor `anchor`.
+struct Piece {
+    size_t from = 0, to = 0;
+    int anchor = -1;
+};
+
+struct ReadAnchor {
+    Phase phase;
+    size_t candFrom, candTo;  // the candidate in the reading
+    size_t size;              // the anchor's length in the working copy
+};
+
+// The pass's working memory, kept from line to line and from body to body: a line that takes
+// fresh memory for each of its steps costs more than the linking itself.
+struct Buffers {
+    std::string candidate, anchor;    // one anchor of a phase
+    std::string linked, spare;        // a run through its phases
+    std::string reading;              // a line with escaped characters, as it reads
+    std::vector<size_t> at;           // where each character of the reading stands in the line
+    RunEdits edits, ownEdits;
+    Anchored anchored;
+    std::vector<Piece> pieces, placed;
+    std::vector<ReadAnchor> anchors;
+
+    // Those grown past `keep` bytes for a very long line are given back.
+    void Trim(size_t keep) {
+        for (std::string* b : {&candidate, &anchor, &linked, &spare, &reading})
+            if (b->capacity() > keep) std::string().swap(*b);
+        if (at.capacity() * sizeof(size_t) > keep) std::vector<size_t>().swap(at);
+        for (std::vector<Edit>* v : {&edits.firstEdits, &edits.mailEdits, &ownEdits.firstEdits, &ownEdits.mailEdits})
+            if (v->capacity() * sizeof(Edit) > keep) std::vector<Edit>().swap(*v);
+        if (anchored.capacity() * sizeof(anchored[0]) > keep) Anchored().swap(anchored);
+        for (std::vector<Piece>* v : {&pieces, &placed})
+            if (v->capacity() * sizeof(Piece) > keep) std::vector<Piece>().swap(*v);
+        if (anchors.capacity() * sizeof(ReadAnchor) > keep) std::vector<ReadAnchor>().swap(anchors);
+    }
+};
+
+Buffers& Scratch() {
+    thread_local Buffers buffers;
+    return buffers;
+}
+
 // One phase over the working copy; false when the whole run must come back unchanged (`text` is
 // then of no use). Each anchor made is noted in `edits` when given (in the order made, left to
 // right). An "@" within `anchored` is passed over, so that no anchor is made inside another one.
 bool RunPhase(std::string& text, std::string& spare, Phase phase, int qpForm, std::vector<Edit>* edits,
               const Anchored* anchored = nullptr) {
-    WorkCopy w(std::move(text), std::move(spare));
+    WorkCopy w(text, spare);
+    std::string& candidate = Scratch().candidate;
+    std::string& anchor = Scratch().anchor;
     StartScan lastScan;
     // Anchors begin with "<" and end with ">", so only an anchor's own text can add a marker
-    // that bars mail links.
-    bool noMail = phase == Phase::Mail && BarsMailLinks(w.RestText());
+    // that bars mail links. The run is read for them at its first "@", before any anchor.
+    bool noMail = false, noMailRead = false;
     size_t pos = 1;
     size_t r = 0;         // the first anchored span not yet passed
     long long shift = 0;  // what this phase's anchors added before the spans still ahead
@@ -208,6 +328,7 @@ bool RunPhase(std::string& text, std::string& spare, Phase phase, int qpForm, st
             if (!m) m = w.Find("www-", pos);
         } else {
             m = w.Find("@", pos);
+            if (m && !noMailRead) noMail = BarsMailLinks(w.RestText()), noMailRead = true;
             if (m && noMail) break;
         }
         if (!m) break;
@@ -233,11 +354,11 @@ bool RunPhase(std::string& text, std::string& spare, Phase phase, int qpForm, st
         }
         while (cb < ce && (at0(cb) == '.' || at0(cb) == ' ')) ++cb, ++s;
         while (ce > cb && (at0(ce - 1) == '.' || at0(ce - 1) == ' ')) --ce, --e;
-        const std::string candidate = w.Sub(cb + 1, ce);
+        w.SubInto(cb + 1, ce, candidate);
         const size_t next = e + 1 > m ? e + 1 : m + 1;
         bool noAddress = !Has(candidate, ".");
         if (phase == Phase::Www)
-            noAddress = noAddress || Has(candidate, "..") || Has(ansi::Lower(candidate), "wwww") || Has(candidate, " ");
+            noAddress = noAddress || Has(candidate, "..") || HasNoCase(candidate, "wwww") || Has(candidate, " ");
         if (noAddress) {
             pos = next;
             continue;
@@ -250,9 +371,11 @@ bool RunPhase(std::string& text, std::string& spare, Phase phase, int qpForm, st
         // Blanks and angle brackets leave the text with the span (for www addresses too, so that
         // "<www.a.org>" gives a working link).
         size_t tb = 0, te = candidate.size();
-        while (tb < te && In(candidate[tb], " <>")) ++tb;
-        while (te > tb && In(candidate[te - 1], " <>")) --te;
-        const std::string anchor = MakeAnchor(phase, std::string_view(candidate).substr(tb, te - tb), qpForm);
+        auto trimmed = [](char c) { return c == ' ' || c == '<' || c == '>'; };
+        while (tb < te && trimmed(candidate[tb])) ++tb;
+        while (te > tb && trimmed(candidate[te - 1])) --te;
+        anchor.clear();
+        AppendAnchor(anchor, phase, std::string_view(candidate).substr(tb, te - tb), qpForm);
         if (phase == Phase::Mail) noMail = noMail || BarsMailLinks(anchor);
         if (edits) edits->push_back({s - 1, e, cb + tb, cb + te, anchor.size()});
         shift += static_cast<long long>(anchor.size()) - static_cast<long long>(e - (s - 1));
@@ -260,15 +383,9 @@ bool RunPhase(std::string& text, std::string& spare, Phase phase, int qpForm, st
         lastScan = {};
         pos = s + anchor.size();
     }
-    text = std::move(w).TakeText(spare);
+    w.Finish();
     return true;
 }
-
-// The anchors of one run, phase by phase.
-struct RunEdits {
-    Phase first = Phase::Web;
-    std::vector<Edit> firstEdits, mailEdits;
-};
 
 // The tags the link pass reacts to, each a bit of a line's marks.
 enum Mark : unsigned {
@@ -291,19 +408,41 @@ constexpr MarkText kMarks[] = {
     {"</html", HtmlClose},       {"</body", BodyClose},
 };
 
-// Which of the tags the text holds, in any case: one look at each "<" in place of a lower-case
-// copy searched once for each tag.
+constexpr bool MarksInBitOrder() {
+    for (size_t k = 0; k < std::size(kMarks); ++k)
+        if (kMarks[k].mark != 1u << k) return false;
+    return true;
+}
+static_assert(MarksInBitOrder(), "kMarks[k] is the tag of bit k");
+
+// The tags by the first letter of their name, opening ([0]) and closing ([1]), as marks.
+struct MarksByLetter {
+    unsigned of[2][256] = {};
+    constexpr MarksByLetter() {
+        for (const MarkText& m : kMarks) {
+            const bool close = m.text[1] == '/';
+            of[close][static_cast<unsigned char>(m.text[close ? 2 : 1])] |= m.mark;
+        }
+    }
+};
+constexpr MarksByLetter kMarksByLetter;
+
+// Which of the tags the text holds, in any case: at each "<", only the tags whose name starts
+// with the letter after it are compared.
 unsigned MarksOf(std::string_view text) {
     unsigned marks = 0;
     const char* d = text.data();
-    for (size_t i = 0; i < text.size(); ++i) {
-        const void* lt = std::memchr(d + i, '<', text.size() - i);
-        if (!lt) break;
-        i = static_cast<size_t>(static_cast<const char*>(lt) - d);
-        const char second = i + 1 < text.size() ? ansi::ToLower(d[i + 1]) : '\0';
-        for (const MarkText& m : kMarks) {
-            if ((marks & m.mark) || m.text[1] != second || text.size() - i < m.text.size()) continue;
-            size_t j = 2;
+    const size_t n = text.size();
+    for (size_t i = ansi::FindByte(text, '<'); i != ansi::npos; i = ansi::FindByte(text, '<', i + 1)) {
+        const bool close = i + 1 < n && d[i + 1] == '/';
+        const size_t at = i + 1 + (close ? 1 : 0);  // the name's first letter
+        if (at >= n) continue;
+        // Only a lower-case ASCII letter and its capital give that letter with 0x20 set.
+        unsigned candidates = kMarksByLetter.of[close][static_cast<unsigned char>(d[at]) | 0x20] & ~marks;
+        for (; candidates; candidates &= candidates - 1) {
+            const MarkText& m = kMarks[std::countr_zero(candidates)];
+            if (n - i < m.text.size()) continue;
+            size_t j = at - i + 1;
             while (j < m.text.size() && ansi::ToLower(d[i + j]) == m.text[j]) ++j;
             if (j == m.text.size()) marks |= m.mark;
         }
@@ -311,14 +450,23 @@ unsigned MarksOf(std::string_view text) {
     return marks;
 }
 
-// Whether the text holds `what` (lower case) in any case.
-bool HasNoCase(std::string_view text, std::string_view what) { return ansi::FindNoCase(text, what) != ansi::npos; }
+// Whether the text holds `stem` (lower case) in any case followed by `one` or by `other` (either
+// in any case): one search for the two markers of a phase.
+bool HoldsMarker(std::string_view text, std::string_view stem, std::string_view one, std::string_view other) {
+    for (size_t i = ansi::FindNoCase(text, stem); i != ansi::npos; i = ansi::FindNoCase(text, stem, i + 1)) {
+        const std::string_view after = text.substr(i + stem.size());
+        if (ansi::StartsWithNoCase(after, one) || ansi::StartsWithNoCase(after, other)) return true;
+    }
+    return false;
+}
 
 // `written` is the line as it stands on the page, `marks` its tags: only its tags open and close
 // blocks (an escaped "&lt;script&gt;" is text). The addresses are looked for in `run`. False when
 // the run stays as it came; `out` then is of no use. `spare` is a buffer the phases work in.
-bool LinkRunInto(const std::string& run, unsigned marks, int qpForm, RunEdits* edits, std::string& out,
+bool LinkRunInto(std::string_view run, unsigned marks, int qpForm, RunEdits* edits, std::string& out,
                  std::string& spare) {
+    if (!edits) edits = &Scratch().ownEdits;
+    edits->clear();
     struct Block {
         bool& flag;
         Mark open, close;
@@ -340,33 +488,29 @@ bool LinkRunInto(const std::string& run, unsigned marks, int qpForm, RunEdits* e
             return false;
         }
     if (marks & (EmbedOpen | MetaOpen)) return false;
-    const Phase first = HasNoCase(run, "http://") || HasNoCase(run, "https://") ? Phase::Web : Phase::Www;
-    RunEdits own;
-    if (!edits) edits = &own;
+    const Phase first = HoldsMarker(run, "http", "://", "s://") ? Phase::Web : Phase::Www;
     edits->first = first;
     // A run without a single marker of any phase stays as it is: most lines hold none.
-    if (first == Phase::Www && !HasNoCase(run, "www.") && !HasNoCase(run, "www-") && !Has(run, "@")) return false;
-    out = run;
+    if (first == Phase::Www && !HoldsMarker(run, "www", ".", "-") && !Has(run, "@")) return false;
+    out.assign(run);
     if (!RunPhase(out, spare, first, qpForm, &edits->firstEdits)) {
         edits->firstEdits.clear();
         return false;
     }
     // Each anchor of the first phase stays where it was put: the later ones stand after it.
-    Anchored anchored;
-    anchored.reserve(edits->firstEdits.size());
+    Anchored& anchored = Scratch().anchored;
+    anchored.clear();
     for (const Edit& e : edits->firstEdits) anchored.emplace_back(e.begin, e.begin + e.size);
     RunPhase(out, spare, Phase::Mail, qpForm, &edits->mailEdits, &anchored);
     return true;
 }
 
-std::string LinkRun(const std::string& run, const std::string& written, int qpForm, RunEdits* edits) {
-    std::string out, spare;
-    return LinkRunInto(run, MarksOf(written), qpForm, edits, out, spare) ? out : run;
-}
-
 }  // namespace
 
-std::string LinkifyTextRun(const std::string& run, int qpForm) { return LinkRun(run, run, qpForm, nullptr); }
+std::string LinkifyTextRun(const std::string& run, int qpForm) {
+    Buffers& b = Scratch();
+    return LinkRunInto(run, MarksOf(run), qpForm, nullptr, b.linked, b.spare) ? b.linked : run;
+}
 
 BodySkipFlagSet BodySkipFlags;
 
@@ -387,31 +531,20 @@ constexpr EntityForm kEntityForms[] = {{"&lt;", '<'},    {"&gt;", '>'},    {"&qu
 
 // The entity form at `i` of the line, or null.
 const EntityForm* EntityAt(std::string_view line, size_t i) {
-    if (line[i] != '&') return nullptr;
+    if (line[i] != '&' || i + 1 >= line.size()) return nullptr;
+    const char second = line[i + 1];
     for (const EntityForm& e : kEntityForms)
-        if (line.compare(i, e.text.size(), e.text) == 0) return &e;
+        if (e.text[1] == second && line.compare(i, e.text.size(), e.text) == 0) return &e;
     return nullptr;
 }
-
-// A stretch of the linked line: text of the reading [from, to), or the anchor `anchor`.
-struct Piece {
-    size_t from = 0, to = 0;
-    int anchor = -1;
-};
-
-struct ReadAnchor {
-    Phase phase;
-    size_t candFrom, candTo;  // the candidate in the reading
-    size_t size;              // the anchor's length in the working copy
-};
 
 // Puts one phase's anchors (made left to right on the working copy) into the pieces. False when
 // an anchor does not lie inside the text of the reading.
 bool PlacePhase(std::vector<Piece>& pieces, std::vector<ReadAnchor>& anchors, Phase phase,
                 const std::vector<Edit>& edits) {
     if (edits.empty()) return true;
-    std::vector<Piece> out;
-    out.reserve(pieces.size() + 2 * edits.size());
+    std::vector<Piece>& out = Scratch().placed;
+    out.clear();
     size_t k = 0, off = 0;  // off: where the piece starts in the copy the phase began with
     long long shift = 0;    // what the phase's earlier anchors added to the copy
     auto begin = [&](size_t i) { return static_cast<size_t>(static_cast<long long>(edits[i].begin) - shift); };
@@ -447,45 +580,55 @@ bool PlacePhase(std::vector<Piece>& pieces, std::vector<ReadAnchor>& anchors, Ph
 
 // A line that holds escaped characters, linked as it reads; what is written keeps every
 // character outside the anchors as it stood, and each anchor is made of its candidate as
-// written (entities included), so escaped text never becomes markup.
-std::string LinkEscapedLine(const std::string& line, int qpForm) {
-    std::string reading;
-    std::vector<size_t> at;  // where each character of the reading starts in the line; one more at the end
-    reading.reserve(line.size());
-    at.reserve(line.size() + 1);
+// written (entities included), so escaped text never becomes markup. `marks` are the line's tags.
+// False when the line stays as it is; else the linked line is in `out`. `out` and `spare` are
+// buffers the phases work in; the line must lie in neither.
+bool LinkEscapedLine(std::string_view line, unsigned marks, int qpForm, std::string& out, std::string& spare) {
+    Buffers& b = Scratch();
+    std::string& reading = b.reading;
+    std::vector<size_t>& at = b.at;  // where each character of the reading starts in the line; one more at the end
+    reading.clear();
+    at.clear();
     for (size_t i = 0; i < line.size();) {
-        at.push_back(i);
-        if (const EntityForm* e = EntityAt(line, i)) {
+        size_t amp = ansi::FindByte(line, '&', i);
+        if (amp == ansi::npos) amp = line.size();
+        reading.append(line, i, amp - i);
+        for (; i < amp; ++i) at.push_back(i);
+        if (amp == line.size()) break;
+        at.push_back(amp);
+        if (const EntityForm* e = EntityAt(line, amp)) {
             reading += e->reads;
-            i += e->text.size();
+            i = amp + e->text.size();
         } else {
-            reading += line[i++];
+            reading += '&';
+            i = amp + 1;
         }
     }
     at.push_back(line.size());
-    RunEdits edits;
-    LinkRun(reading, line, qpForm, &edits);
-    if (edits.firstEdits.empty() && edits.mailEdits.empty()) return line;
-    std::vector<Piece> pieces{{0, reading.size(), -1}};
-    std::vector<ReadAnchor> anchors;
+    RunEdits& edits = b.edits;
+    LinkRunInto(reading, marks, qpForm, &edits, out, spare);
+    if (edits.firstEdits.empty() && edits.mailEdits.empty()) return false;
+    std::vector<Piece>& pieces = b.pieces;
+    std::vector<ReadAnchor>& anchors = b.anchors;
+    pieces.assign(1, Piece{0, reading.size(), -1});
+    anchors.clear();
     if (!PlacePhase(pieces, anchors, edits.first, edits.firstEdits) ||
         !PlacePhase(pieces, anchors, Phase::Mail, edits.mailEdits))
-        return line;
-    std::string out;
-    out.reserve(line.size() + anchors.size() * 32);
+        return false;
+    out.clear();
     for (const Piece& p : pieces) {
         if (p.anchor < 0) {
             out.append(line, at[p.from], at[p.to] - at[p.from]);
             continue;
         }
         const ReadAnchor& a = anchors[static_cast<size_t>(p.anchor)];
-        out += MakeAnchor(a.phase, std::string_view(line).substr(at[a.candFrom], at[a.candTo] - at[a.candFrom]), qpForm);
+        AppendAnchor(out, a.phase, line.substr(at[a.candFrom], at[a.candTo] - at[a.candFrom]), qpForm);
     }
-    return out;
+    return true;
 }
 
 bool HoldsEntityForm(std::string_view line) {
-    for (size_t i = line.find('&'); i != std::string_view::npos; i = line.find('&', i + 1))
+    for (size_t i = ansi::FindByte(line, '&'); i != ansi::npos; i = ansi::FindByte(line, '&', i + 1))
         if (EntityAt(line, i)) return true;
     return false;
 }
@@ -501,8 +644,9 @@ void LinkifyHtmlBodyInto(std::string_view text, std::string& result) {
     const int qpForm = Has(text, "=3D") ? 1 : 0;
     const size_t body = ansi::FindNoCase(text, "<body");
     // Room for the anchors up front: growing a long page copies it into fresh memory, which costs
-    // more than the linking (only the pages written are touched).
-    result.reserve(text.size() + text.size() / 2);
+    // more than the linking (only the pages written are touched). A text with an address on
+    // every line nearly doubles.
+    result.reserve(2 * text.size());
     std::string_view walked = text;
     if (body != std::string::npos) {
         walked = text.substr(body);
@@ -536,68 +680,79 @@ void LinkifyHtmlBodyInto(std::string_view text, std::string& result) {
             constexpr size_t kKeep = 8u << 20;  // longer ones are given back
             for (std::string* b : {&logical, &linked, &spare})
                 if (b->capacity() > kKeep) std::string().swap(*b);
+            Scratch().Trim(kKeep);
         }
     } release;
-    // Each sized once for the longest line with its anchors: grown by doubling, a buffer of a
-    // few MB would pass kKeep and be given back after every body.
-    for (std::string* b : {&logical, &linked, &spare}) {
-        const size_t need = walked.size() + walked.size() / 2;
-        if (b->capacity() >= need) continue;
+    // Sized for each line that needs more, to the line with its anchors: grown by doubling, a
+    // buffer of a few MB would pass kKeep and be given back after every body, and one sized for
+    // the whole body is given back after a body of many short lines.
+    auto fit = [](std::string& b, size_t need) {
+        if (b.capacity() >= need) return;
         std::string sized;
         sized.reserve(need);
-        b->swap(sized);
-    }
+        b.swap(sized);
+    };
     size_t pos = 0;
     while (pos < walked.size()) {
+        // The logical line: one line of the body as it stands, or the lines joined in `logical`.
+        std::string_view current;
+        unsigned marks = 0;
+        bool whole = false, skipped = false;
         logical.clear();
-        bool skipped = false;
         while (pos < walked.size()) {
-            const void* cr = std::memchr(walked.data() + pos, '\r', walked.size() - pos);
-            size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - walked.data()) : walked.size();
+            const size_t end = std::min(ansi::FindByte(walked, '\r', pos), walked.size());
             size_t next = end == walked.size() ? walked.size() : end + 1;
             if (next < walked.size() && walked[next] == '\n' && next == end + 1) ++next;
             const std::string_view line = walked.substr(pos, end - pos);
             pos = next;
-            const unsigned marks = MarksOf(line);
+            const unsigned lineMarks = MarksOf(line);
             for (const Block& b : blocks)
-                if (marks & b.open) BodySkipFlags.*b.flag = true;
-            if (anySet()) {
+                if (lineMarks & b.open) BodySkipFlags.*b.flag = true;
+            const bool last = anySet();
+            if (!last) {
+                if (line.empty()) break;
+                if (line.size() >= 3 && line.compare(line.size() - 3, 3, "=20") == 0) {
+                    logical.append(line.substr(0, line.size() - 3));
+                    logical += ' ';
+                    continue;
+                }
+                if (line.back() == '=') {
+                    logical.append(line.substr(0, line.size() - 1));
+                    continue;
+                }
+            }
+            skipped = last;
+            if (logical.empty()) {
+                current = line;
+                marks = lineMarks;
+                whole = true;
+            } else {
                 logical += line;
-                skipped = true;
-                break;
             }
-            if (line.empty()) break;
-            if (line.size() >= 3 && line.compare(line.size() - 3, 3, "=20") == 0) {
-                logical.append(line.substr(0, line.size() - 3));
-                logical += ' ';
-                continue;
-            }
-            if (line.back() == '=') {
-                logical.append(line.substr(0, line.size() - 1));
-                continue;
-            }
-            logical += line;
             break;
         }
-        unsigned marks = MarksOf(logical);
+        if (!whole) {
+            current = logical;
+            marks = MarksOf(logical);
+        }
         if (!skipped) {
-            if (HoldsEntityForm(logical)) {
-                logical = LinkEscapedLine(logical, qpForm);
-                marks = MarksOf(logical);
-            } else if (LinkRunInto(logical, marks, qpForm, nullptr, linked, spare)) {
-                logical.swap(linked);
-                marks = MarksOf(logical);
+            fit(linked, current.size() + current.size() / 2);
+            fit(spare, current.size() + current.size() / 2);
+            const bool linkedLine = HoldsEntityForm(current) ? LinkEscapedLine(current, marks, qpForm, linked, spare)
+                                                             : LinkRunInto(current, marks, qpForm, nullptr, linked, spare);
+            if (linkedLine) {
+                current = linked;
+                marks = MarksOf(linked);
             }
         }
-        result += logical;
+        result += current;
         result += "\r\n";
         for (const Block& b : blocks)
             if ((BodySkipFlags.*b.flag) && (marks & b.close)) BodySkipFlags.*b.flag = false;
         if (body != std::string::npos && (marks & (HtmlClose | BodyClose))) {
             // The rest as it stands, but a carriage return alone ends its line with a line feed too.
             for (size_t i = pos; i < walked.size();) {
-                const void* cr = std::memchr(walked.data() + i, '\r', walked.size() - i);
-                const size_t at = cr ? static_cast<size_t>(static_cast<const char*>(cr) - walked.data()) : walked.size();
+                const size_t at = std::min(ansi::FindByte(walked, '\r', i), walked.size());
                 result.append(walked.substr(i, at == walked.size() ? at - i : at + 1 - i));
                 if (at == walked.size()) break;
                 if (at + 1 == walked.size() || walked[at + 1] != '\n') result += '\n';

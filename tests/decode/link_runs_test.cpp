@@ -116,6 +116,24 @@ TEST(LinkifyTextRun, EdgesOfTheAddressScans) {
     }
 }
 
+// "cid:", "cite=" and "title=" in any case keep a run's mail addresses bare; a cut-short one
+// does not.
+TEST(LinkifyTextRun, MarkersInAnyCaseBarMailLinks) {
+    const LinkCase cases[] = {
+        {"CID: ann@b.org", 0, "CID: ann@b.org"},
+        {"ann@b.org TiTlE=x", 0, "ann@b.org TiTlE=x"},
+        {"ann@b.org CITE=", 0, "ann@b.org CITE="},
+        {"ann@b.org cite", 0, "<a href=\"mailto:ann@b.org\">ann@b.org</a> cite"},
+        {"titl= ann@b.org", 0, "titl= <a href=\"mailto:ann@b.org\">ann@b.org</a>"},
+        {"ann@b.org cid", 0, "<a href=\"mailto:ann@b.org\">ann@b.org</a> cid"},
+        {"ci d: ann@b.org", 0, "ci d: <a href=\"mailto:ann@b.org\">ann@b.org</a>"},
+    };
+    for (const LinkCase& c : cases) {
+        ResetLinkSkipFlags();
+        EXPECT_EQ(LinkifyTextRun(c.run, c.qp), c.expected) << c.run;
+    }
+}
+
 struct BodyCase {
     const char* name;
     const char* text;
@@ -177,6 +195,14 @@ TEST(LinkifyHtmlBody, EscapedTextIsLinkedAsItReadsAndStaysEscaped) {
         ResetLinkSkipFlags();
         EXPECT_EQ(LinkifyHtmlBody(c.text), c.expected) << c.name;
     }
+    // Each line is linked on its own: what an earlier line found is not carried into a later one
+    // that is left alone or has other addresses.
+    ResetLinkSkipFlags();
+    EXPECT_EQ(LinkifyHtmlBody("&lt;http://a.org/1&gt; &lt;ann@b.org&gt;\r\n&lt;x&gt; <embed src=y> http://c.org\r\n"
+                              "&amp; ok\r\nsee &lt;www.d.org&gt;\r\nhttp://e.org\r\n"),
+              "<a href=\"http://a.org/1\">http://a.org/1</a> <a href=\"mailto:ann@b.org\">ann@b.org</a>\r\n"
+              "&lt;x&gt; <embed src=y> http://c.org\r\n&amp; ok\r\n"
+              "see <a href=\"http://www.d.org\">www.d.org</a>\r\n<a href=\"http://e.org\">http://e.org</a>\r\n");
     // An escaped block tag is text: it stops no links, on its line or after it.
     ResetLinkSkipFlags();
     EXPECT_EQ(LinkifyHtmlBody("&lt;form&gt; http://a.org\r\nhttp://b.org"),
