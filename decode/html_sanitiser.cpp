@@ -51,12 +51,20 @@ constexpr std::string_view kAttributes[] = {
 constexpr std::string_view kAttributesMore[] = {"usemap", "valign", "value", "vlink", "vspace",
                                                              "width"};
 
+// Equal bytes, compared in line: names are short and a library call per tag costs more.
+bool Same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // Names found by their first byte, each with what it is to the cleaner.
 class NameTable {
 public:
     void Add(std::string_view name, unsigned what) {
         for (Entry& e : buckets_[static_cast<unsigned char>(name[0])])
-            if (e.name == name) {
+            if (Same(e.name, name)) {
                 e.what |= what;
                 return;
             }
@@ -66,7 +74,7 @@ public:
     unsigned Find(std::string_view name) const {
         if (name.empty()) return 0;
         for (const Entry& e : buckets_[static_cast<unsigned char>(name[0])])
-            if (e.name == name) return e.what;
+            if (Same(e.name, name)) return e.what;
         return 0;
     }
 
@@ -78,7 +86,17 @@ private:
     std::vector<Entry> buckets_[256];
 };
 
-enum ElementKind : unsigned { Kept = 1, DropsContent = 2, RawText = 4 };
+enum ElementKind : unsigned {
+    Kept = 1,
+    DropsContent = 2,
+    RawText = 4,
+    NoContent = 8,     // frame, embed: dropped, with no content of their own
+    PlainText = 16,    // everything after it is text
+    Meta = 32,
+    StyleSheet = 64,
+    LinkHolder = 128,  // a, area: may keep an href
+    Picture = 256,     // img: may keep a src
+};
 
 const NameTable& Elements() {
     static const NameTable table = [] {
@@ -87,6 +105,10 @@ const NameTable& Elements() {
         for (std::string_view n : kElementsMore) t.Add(n, Kept);
         for (std::string_view n : kDropWithContent) t.Add(n, DropsContent);
         for (std::string_view n : kRawText) t.Add(n, RawText);
+        const std::pair<std::string_view, unsigned> more[] = {
+            {"frame", NoContent}, {"embed", NoContent}, {"plaintext", PlainText}, {"meta", Meta},
+            {"style", StyleSheet}, {"a", LinkHolder},   {"area", LinkHolder},     {"img", Picture}};
+        for (const auto& [name, what] : more) t.Add(name, what);
         return t;
     }();
     return table;
@@ -314,6 +336,7 @@ struct Attribute {
 // A tag as read; its attributes' memory is used again by the next tag.
 struct Tag {
     std::string name;  // lower case
+    unsigned kind = 0;  // what Elements() says of it
     bool end = false;
     std::vector<Attribute> attributes;
     size_t count = 0;  // attributes read
@@ -413,17 +436,16 @@ void AppendQuotedValue(std::string_view v, std::string& out) {
 bool HasWord(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
 bool KeepAttribute(const Tag& tag, const Attribute& a, Work& work) {
-    const std::string& t = tag.name;
     switch (Attributes().Find(a.name)) {
     case 0: return false;
-    case Href: return (t == "a" || t == "area") && SafeUrl(a.value, UrlUse::Link, work);
-    case Src: return t == "img" && SafeUrl(a.value, UrlUse::Picture, work);
+    case Href: return (tag.kind & LinkHolder) && SafeUrl(a.value, UrlUse::Link, work);
+    case Src: return (tag.kind & Picture) && SafeUrl(a.value, UrlUse::Picture, work);
     case Background: return SafeUrl(a.value, UrlUse::Background, work);
     case UseMap: return UrlForm(a.value, work).starts_with('#');
     case Style:
         ReadCharacterReferencesInto(a.value, work.read);
         return SafeStyle(work.read, work.form);
-    case MetaOnly: return t == "meta";
+    case MetaOnly: return tag.kind & Meta;
     default: {
         // Words only: a value that holds a scheme or a style has no business in the rest.
         const std::string_view u = UrlForm(a.value, work);
@@ -437,8 +459,8 @@ bool KeepAttribute(const Tag& tag, const Attribute& a, Work& work) {
 bool KeepMeta(const Tag& tag, Work& work) {
     for (size_t i = 0; i < tag.count; ++i) {
         const Attribute& a = tag.attributes[i];
-        if (a.name == "http-equiv" || a.name == "charset") return false;
-        if (a.name == "content" && HasWord(UrlForm(a.value, work), "url")) return false;
+        if (Same(a.name, "http-equiv") || Same(a.name, "charset")) return false;
+        if (Same(a.name, "content") && HasWord(UrlForm(a.value, work), "url")) return false;
     }
     return true;
 }
@@ -553,17 +575,17 @@ void SanitiseHtmlInto(std::string_view h, std::string& out) {
         if (!ReadTag(h, after, tag)) break;
         i = after;
         const std::string& n = tag.name;
-        const unsigned kind = elements.Find(n);
+        const unsigned kind = tag.kind = elements.Find(n);
         if (tag.end) {
-            if ((kind & Kept) && n != "meta") WriteEndTag(n, out);
+            if ((kind & Kept) && !(kind & Meta)) WriteEndTag(n, out);
             continue;
         }
-        if (n == "plaintext") {  // everything after it is text
+        if (kind & PlainText) {
             AppendText(h.substr(i), out);
             break;
         }
         if (kind & DropsContent) {
-            if (n == "frame" || n == "embed") continue;  // no content of their own
+            if (kind & NoContent) continue;
             size_t end = RawTextEnd(h, i, n);
             i = end < h.size() ? PastEndTag(h, end) : h.size();
             continue;
@@ -572,7 +594,7 @@ void SanitiseHtmlInto(std::string_view h, std::string& out) {
             size_t end = RawTextEnd(h, i, n);
             std::string_view content = h.substr(i, end - i);
             i = end < h.size() ? PastEndTag(h, end) : h.size();
-            if (n == "style") {
+            if (kind & StyleSheet) {
                 if (!SafeStyle(content, work.form)) continue;
                 WriteTag(tag, out, work);
                 AppendStyle(content, out);
@@ -584,7 +606,7 @@ void SanitiseHtmlInto(std::string_view h, std::string& out) {
             continue;
         }
         if (!(kind & Kept)) continue;
-        if (n == "meta" && !KeepMeta(tag, work)) continue;
+        if ((kind & Meta) && !KeepMeta(tag, work)) continue;
         WriteTag(tag, out, work);
     }
 }
