@@ -408,13 +408,20 @@ bool ReadTag(std::string_view h, size_t& pos, Tag& tag) {
 // page for UTF-7 would read "+ADw-" as "<".
 constexpr std::string_view kPlus = "&#43;";
 
+// Short pieces byte by byte: the C library's memcpy under Wine costs more per call than the
+// copy of a name or a short run.
+void Append(std::string& out, std::string_view piece) {
+    if (piece.size() > 16) return void(out.append(piece));
+    for (char c : piece) out.push_back(c);
+}
+
 // The runs between the bytes `special` picks are copied whole; `each` writes a special byte.
 template <typename Special, typename Each>
 void AppendRuns(std::string_view text, Special special, std::string& out, Each each) {
     for (size_t i = 0; i < text.size();) {
         size_t at = i;
         while (at < text.size() && !special(text[at])) ++at;
-        out.append(text, i, at - i);
+        Append(out, text.substr(i, at - i));
         if (at == text.size()) break;
         each(text[at]);
         i = at + 1;
@@ -466,20 +473,21 @@ bool KeepMeta(const Tag& tag, Work& work) {
 }
 
 void WriteEndTag(std::string_view name, std::string& out) {
-    out += "</";
-    out += name;
-    out += '>';
+    out.push_back('<');
+    out.push_back('/');
+    Append(out, name);
+    out.push_back('>');
 }
 
 void WriteTag(const Tag& tag, std::string& out, Work& work) {
     if (tag.end) return WriteEndTag(tag.name, out);
     out += '<';
-    out += tag.name;
+    Append(out, tag.name);
     for (size_t i = 0; i < tag.count; ++i) {
         const Attribute& a = tag.attributes[i];
         if (!KeepAttribute(tag, a, work)) continue;
         out += ' ';
-        out += a.name;
+        Append(out, a.name);
         if (a.hasValue) {
             out += '=';
             AppendQuotedValue(a.value, out);
