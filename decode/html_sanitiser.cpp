@@ -554,7 +554,11 @@ std::string SanitiseHtml(std::string_view h) {
 
 void SanitiseHtmlInto(std::string_view h, std::string& out) {
     out.clear();
-    out.reserve(h.size() + 128);
+    AppendSanitisedHtml(h, out);
+}
+
+void AppendSanitisedHtml(std::string_view h, std::string& out) {
+    out.reserve(out.size() + h.size() + 128);
     const NameTable& elements = Elements();
     Tag tag;
     Work work;

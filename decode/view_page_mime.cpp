@@ -219,8 +219,7 @@ void CleanPageInto(std::string_view html, std::string_view declared, std::string
         charset.swap(page.charset);
         text = decoded;
     }
-    SanitiseHtmlInto(text, out);
-    InsertCharsetMeta(out, charset);
+    SanitiseWithCharsetMetaInto(text, charset, out);
 }
 
 // An HTML body decoded and cleaned into buffers.cleaned; `decoded` receives its text before
