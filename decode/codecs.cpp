@@ -540,12 +540,18 @@ size_t BreakAt(std::string_view text, size_t pos) {
 
 std::string DecodeQuotedPrintable(std::string_view text) {
     std::string out;
+    DecodeQuotedPrintable(text, out);
+    return out;
+}
+
+void DecodeQuotedPrintable(std::string_view text, std::string& out) {
+    out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c != '=') {
             // The run up to the next "=" as it stands.
-            size_t eq = text.find('=', i);
+            size_t eq = ansi::FindByte(text, '=', i);
             if (eq == std::string_view::npos) eq = text.size();
             out.append(text.data() + i, eq - i);
             i = eq - 1;
@@ -568,7 +574,6 @@ std::string DecodeQuotedPrintable(std::string_view text) {
         if (k == text.size()) break;  // a soft break at the very end
         out += c;
     }
-    return out;
 }
 
 std::string DecodeQpText(std::string_view text) {

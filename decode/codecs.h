@@ -48,6 +48,8 @@ std::string Base64Encode(std::string_view bytes);
 // "=XX" (either case) gives its byte, "=" at a line end (CR LF or bare LF, trailing blanks
 // allowed) joins the lines, an "=" that starts neither stays as it stands.
 std::string DecodeQuotedPrintable(std::string_view text);
+// The same into `out`, replacing what it held and reusing its memory.
+void DecodeQuotedPrintable(std::string_view text, std::string& out);
 
 // The quoted-printable undoing of a message text shown as plain text, in one pass: "=E2=80=A6"
 // gives the ellipsis 0x85, soft line breaks are joined, "=20" before a line break is dropped,

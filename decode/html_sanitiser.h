@@ -18,6 +18,8 @@
 std::string SanitiseHtml(std::string_view html);
 // The same into `out` (emptied first), whose memory is used again; room is left for a <meta>.
 void SanitiseHtmlInto(std::string_view html, std::string& out);
+// The same written after what `out` holds.
+void AppendSanitisedHtml(std::string_view html, std::string& out);
 
 // An attribute value as the browser reads it: character references resolved, with or without
 // ";" (the named ones that can hide markup or a scheme among them); a reference past one byte

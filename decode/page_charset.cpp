@@ -2,6 +2,9 @@
 
 #include "text/text_util.h"
 #include "decode/codecs.h"
+#include "decode/html_sanitiser.h"
+
+#include <algorithm>
 
 const char* const PageCharset = "windows-1252";
 
@@ -146,4 +149,16 @@ std::string WithCharsetMeta(std::string_view html, std::string_view charset) {
 
 void InsertCharsetMeta(std::string& html, std::string_view charset) {
     html.insert(CharsetMetaPlace(html), CharsetMeta(charset));
+}
+
+void SanitiseWithCharsetMetaInto(std::string_view html, std::string_view charset, std::string& out) {
+    // The <meta> first and the page after it; then the part of the page that goes before the
+    // <meta> (its start up to the head tag, near the top) is turned round with it.
+    const std::string tag = CharsetMeta(charset);
+    out.assign(tag);  // not a move: the memory `out` holds is used again
+    const size_t meta = tag.size();
+    AppendSanitisedHtml(html, out);
+    const size_t at = CharsetMetaPlace(std::string_view(out).substr(meta));
+    if (at > 0) std::rotate(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(meta),
+                            out.begin() + static_cast<std::ptrdiff_t>(meta + at));
 }

@@ -31,3 +31,6 @@ bool HtmlForPageInPlace(std::string_view html, std::string_view declared, std::s
 std::string WithCharsetMeta(std::string_view html, std::string_view charset);
 // The same <meta> put into `html` where it stands.
 void InsertCharsetMeta(std::string& html, std::string_view charset);
+// `html` cleaned (SanitiseHtmlInto) into `out` with that <meta> put in, as InsertCharsetMeta
+// puts it, without moving the whole text to make room.
+void SanitiseWithCharsetMetaInto(std::string_view html, std::string_view charset, std::string& out);

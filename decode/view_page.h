@@ -50,6 +50,8 @@ void CutAdvertBlocks(std::string& text);
 // too; when the text names an HTML part that the structure does not show, the whole text is
 // cleaned as a page.
 std::string SanitiseMimeHtmlParts(const std::string& message);
+// The same into `out` (emptied first, its memory used again), which must not be `message`.
+void SanitiseMimeHtmlPartsInto(const std::string& message, std::string& out);
 
 // The whole page for the message; the HTML page has passed SanitiseHtml and declares its set at
 // the top of its head, the MIME page has passed SanitiseMimeHtmlParts.

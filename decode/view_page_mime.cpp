@@ -38,9 +38,8 @@ const char* const Hex = "0123456789ABCDEF";
 // Quoted-printable with lines of at most 76 characters; the line breaks of the text stay hard
 // breaks as written, and a "-" that starts a line is written "=2D" so that no line of the part
 // can read as a boundary.
-std::string EncodeQuotedPrintable(std::string_view text, std::string_view lineBreak) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8 + 16);
+void AppendQuotedPrintable(std::string_view text, std::string_view lineBreak, std::string& out) {
+    out.reserve(out.size() + text.size() + text.size() / 8 + 16);
     size_t lineLength = 0;
     char code[3] = {'=', '0', '0'};
     // Bytes written as they are wherever they stand ("-" can start a line, blanks can end one).
@@ -87,19 +86,16 @@ std::string EncodeQuotedPrintable(std::string_view text, std::string_view lineBr
         out.append(token);
         lineLength += token.size();
     }
-    return out;
 }
 
 // Base64 in lines of 76 characters.
-std::string EncodeBase64Lines(std::string_view bytes, std::string_view lineBreak) {
+void AppendBase64Lines(std::string_view bytes, std::string_view lineBreak, std::string& out) {
     const std::string flat = Base64Encode(bytes);
-    std::string out;
-    out.reserve(flat.size() + flat.size() / 76 * lineBreak.size() + 2);
+    out.reserve(out.size() + flat.size() + flat.size() / 76 * lineBreak.size() + 2);
     for (size_t i = 0; i < flat.size(); i += 76) {
         if (i) out.append(lineBreak);
         out.append(flat, i, 76);
     }
-    return out;
 }
 
 std::string Decode(std::string_view body, Coding coding) {
@@ -108,14 +104,30 @@ std::string Decode(std::string_view body, Coding coding) {
     return std::string(body);
 }
 
-// The body written back in its coding. Base64 keeps the line breaks and blanks that ended it.
-std::string Encode(std::string_view text, Coding coding, std::string_view original) {
+// The body decoded into `buffer`; a body without a coding is read where it stands.
+std::string_view DecodeInto(std::string_view body, Coding coding, std::string& buffer) {
+    if (coding == Coding::Base64) Base64Decode(body, buffer);
+    else if (coding == Coding::QuotedPrintable) DecodeQuotedPrintable(body, buffer);
+    else return body;
+    return buffer;
+}
+
+// The body written back in its coding, after `out`. Base64 keeps the line breaks and blanks
+// that ended it.
+void AppendEncoded(std::string_view text, Coding coding, std::string_view original, std::string& out) {
     const std::string_view lineBreak = LineBreakOf(original);
-    if (coding == Coding::QuotedPrintable) return EncodeQuotedPrintable(text, lineBreak);
-    if (coding == Coding::Raw) return std::string(text);
+    if (coding == Coding::QuotedPrintable) return AppendQuotedPrintable(text, lineBreak, out);
+    if (coding == Coding::Raw) return void(out.append(text));
     size_t keep = original.size();
     while (keep > 0 && std::string_view(" \t\r\n").find(original[keep - 1]) != npos) --keep;
-    return EncodeBase64Lines(text, lineBreak) + std::string(original.substr(keep));
+    AppendBase64Lines(text, lineBreak, out);
+    out.append(original.substr(keep));
+}
+
+std::string Encode(std::string_view text, Coding coding, std::string_view original) {
+    std::string out;
+    AppendEncoded(text, coding, original, out);
+    return out;
 }
 
 // A delimiter line of one of the boundaries ("--" + boundary, then "--" or blanks only).
@@ -132,25 +144,23 @@ bool IsDelimiter(std::string_view line, const std::vector<std::string>& boundari
 
 // Cleaned HTML written without an encoding: a line that now reads as a delimiter of a boundary
 // around it (a dropped tag can bring one to the start of a line) begins with "&#45;" instead.
-void KeepOffBoundaries(std::string& html, const std::vector<std::string>& boundaries) {
-    if (boundaries.empty()) return;
-    std::string out;
-    out.reserve(html.size());
+void AppendKeptOffBoundaries(std::string_view html, const std::vector<std::string>& boundaries, std::string& out) {
+    if (boundaries.empty()) return void(out.append(html));
+    out.reserve(out.size() + html.size());
     for (size_t pos = 0; pos < html.size();) {
         size_t next = 0;
         size_t end = ansi::LineEnd(html, pos, &next);
-        std::string_view line = std::string_view(html).substr(pos, end - pos);
+        std::string_view line = html.substr(pos, end - pos);
         if (IsDelimiter(line, boundaries)) {
             out += "&#45;";
             out.append(line.substr(1));
         } else {
             out.append(line);
         }
-        out.append(html, end, next - end);
+        out.append(html.substr(end, next - end));
         if (next <= pos) break;
         pos = next;
     }
-    html.swap(out);
 }
 
 // An untyped part that a browser would take for a page.
@@ -161,7 +171,35 @@ bool LooksLikeHtml(std::string_view body) {
     return false;
 }
 
-std::string Clean(std::string_view text, int reopen, std::vector<std::string>& boundaries, bool& foundHtml);
+// Working buffers of one cleaning, kept for the next message: fresh memory for a long text
+// costs more than a pass over it. Ones longer than the keep limit are given back when it ends.
+struct Buffers {
+    std::string decoded;  // an HTML part's text
+    std::string cleaned;  // the same cleaned
+};
+
+class KeptBuffers {
+public:
+    KeptBuffers() : buffers_(Kept()) {}
+    ~KeptBuffers() {
+        constexpr size_t kKeep = 8u << 20;
+        for (std::string* b : {&buffers_.decoded, &buffers_.cleaned})
+            if (b->capacity() > kKeep) std::string().swap(*b);
+    }
+    KeptBuffers(const KeptBuffers&) = delete;
+    KeptBuffers& operator=(const KeptBuffers&) = delete;
+    Buffers& operator*() { return buffers_; }
+
+private:
+    static Buffers& Kept() {
+        thread_local Buffers buffers;
+        return buffers;
+    }
+    Buffers& buffers_;
+};
+
+void Clean(std::string_view text, int reopen, std::vector<std::string>& boundaries, bool& foundHtml, Buffers& buffers,
+           std::string& out);
 
 // The charset parameter of the part's Content-Type; empty without one.
 std::string DeclaredCharset(const MimePart& p) {
@@ -181,26 +219,23 @@ void CleanPageInto(std::string_view html, std::string_view declared, std::string
         charset.swap(page.charset);
         text = decoded;
     }
-    SanitiseHtmlInto(text, out);
-    InsertCharsetMeta(out, charset);
+    SanitiseWithCharsetMetaInto(text, charset, out);
 }
 
-PageHtml CleanPageHtml(std::string_view html, std::string_view declared) {
-    PageHtml page;
-    CleanPageInto(html, declared, page.html, page.charset);
-    return page;
+// An HTML body decoded and cleaned into buffers.cleaned; `decoded` receives its text before
+// the cleaning and `charset` the set it is now written in.
+void CleanHtmlBody(std::string_view body, Coding coding, std::string_view declared, Buffers& buffers,
+                   std::string_view& decoded, std::string& charset) {
+    decoded = DecodeInto(body, coding, buffers.decoded);
+    CleanPageInto(decoded, declared, buffers.cleaned, charset);
 }
 
-// An HTML body decoded, cleaned and encoded again; one the cleaner leaves as it was keeps its
-// bytes. `charset` receives the set it is now written in.
-std::string CleanHtmlBody(std::string_view body, Coding coding, std::string_view declared,
-                          const std::vector<std::string>& boundaries, std::string& charset) {
-    const std::string decoded = Decode(body, coding);
-    PageHtml page = CleanPageHtml(decoded, declared);
-    charset = page.charset;
-    if (page.html == decoded) return std::string(body);
-    if (coding == Coding::Raw) KeepOffBoundaries(page.html, boundaries);
-    return Encode(page.html, coding, body);
+// That cleaned body encoded again after `out`; one the cleaner left as it was keeps its bytes.
+void AppendCleanedBody(std::string_view body, Coding coding, std::string_view decoded, const std::string& cleaned,
+                       const std::vector<std::string>& boundaries, std::string& out) {
+    if (cleaned == decoded) return void(out.append(body));
+    if (coding == Coding::Raw) return AppendKeptOffBoundaries(cleaned, boundaries, out);
+    AppendEncoded(cleaned, coding, body, out);
 }
 
 // Where the field whose value starts at `valueBegin` ends: before the line break of its last
@@ -253,10 +288,10 @@ std::vector<std::string> BoundariesAround(const MimeTree& tree, int index, const
     return all;
 }
 
-std::string Clean(std::string_view text, int reopen, std::vector<std::string>& outer, bool& foundHtml) {
+void Clean(std::string_view text, int reopen, std::vector<std::string>& outer, bool& foundHtml, Buffers& buffers,
+           std::string& out) {
     const MimeTree tree = ParseMime(text);
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
+    out.reserve(out.size() + text.size() + text.size() / 16);
     size_t copied = 0;
     for (size_t i = 0; i < tree.parts.size(); ++i) {
         const MimePart& p = tree.parts[i];
@@ -266,40 +301,46 @@ std::string Clean(std::string_view text, int reopen, std::vector<std::string>& o
         const bool container = p.mediaType.starts_with("multipart/") || p.mediaType == "message/rfc822";
         std::vector<std::string> boundaries;
         std::string cleaned, header;
+        // An HTML body cleaned into buffers.cleaned, written out in its coding below.
+        bool cleanedHtml = false;
+        std::string_view decoded;
         size_t from = p.bodyBegin;
         if (p.mediaType == "text/html" || p.mediaType == "application/xhtml+xml" ||
-            (p.mediaType.empty() && LooksLikeHtml(Decode(body, coding)))) {
+            (p.mediaType.empty() && LooksLikeHtml(DecodeInto(body, coding, buffers.decoded)))) {
             foundHtml = true;
             std::string charset;
-            cleaned = CleanHtmlBody(body, coding, DeclaredCharset(p), BoundariesAround(tree, static_cast<int>(i), outer),
-                                    charset);
+            CleanHtmlBody(body, coding, DeclaredCharset(p), buffers, decoded, charset);
+            cleanedHtml = true;
+            boundaries = BoundariesAround(tree, static_cast<int>(i), outer);
             if (p.begin >= copied && p.headerEnd <= from) header = HeaderDeclaring(text, p, charset);
         } else if (container && reopen < MaxReopen && coding != Coding::Raw) {
             // A container with an encoding: its decoded text is opened as a part of its own.
             boundaries = BoundariesAround(tree, static_cast<int>(i), outer);
-            std::string decoded = Decode(body, coding);
+            std::string decodedContainer = Decode(body, coding);
             if (p.mediaType == "message/rfc822") {
-                cleaned = Clean(decoded, reopen + 1, boundaries, foundHtml);
+                Clean(decodedContainer, reopen + 1, boundaries, foundHtml, buffers, cleaned);
             } else {
                 const MimeField* type = FindField(p, "content-type");
                 const std::string head = "Content-Type: " + (type ? type->value : p.mediaType) + "\r\n\r\n";
-                std::string inner = Clean(head + decoded, reopen + 1, boundaries, foundHtml);
-                cleaned = inner.starts_with(head) ? inner.substr(head.size()) : SanitiseHtml(decoded);
+                std::string inner;
+                Clean(head + decodedContainer, reopen + 1, boundaries, foundHtml, buffers, inner);
+                cleaned = inner.starts_with(head) ? inner.substr(head.size()) : SanitiseHtml(decodedContainer);
             }
-            cleaned = cleaned == decoded ? std::string(body) : Encode(cleaned, coding, body);
+            cleaned = cleaned == decodedContainer ? std::string(body) : Encode(cleaned, coding, body);
         } else if (container && reopen < MaxReopen && p.depth >= MimeMaxDepth &&
                    (p.mediaType == "message/rfc822" || !p.boundary.empty())) {
             // Nested past the parser's depth: a message opened again from its text, a multipart
             // from its own header.
             boundaries = BoundariesAround(tree, static_cast<int>(i), outer);
             if (p.mediaType != "message/rfc822") from = p.begin;
-            cleaned = Clean(text.substr(from, p.bodyEnd - from), reopen + 1, boundaries, foundHtml);
+            Clean(text.substr(from, p.bodyEnd - from), reopen + 1, boundaries, foundHtml, buffers, cleaned);
         } else if (container) {
             // No way to read its parts (no boundary, or too deep): clean it as a page.
             foundHtml = true;
             std::string charset;
-            cleaned = CleanHtmlBody(body, coding, std::string_view(), BoundariesAround(tree, static_cast<int>(i), outer),
-                                    charset);
+            CleanHtmlBody(body, coding, std::string_view(), buffers, decoded, charset);
+            cleanedHtml = true;
+            boundaries = BoundariesAround(tree, static_cast<int>(i), outer);
         } else {
             continue;
         }
@@ -314,26 +355,39 @@ std::string Clean(std::string_view text, int reopen, std::vector<std::string>& o
         // A header that ended at a line that is no field (and no blank line) could be read on by
         // another reader, into the cleaned text: a blank line ends it for every reader.
         if (from == p.bodyBegin && p.headerEnd == p.bodyBegin) out.append(LineBreakOf(body));
-        out += cleaned;
+        if (cleanedHtml) AppendCleanedBody(body, coding, decoded, buffers.cleaned, boundaries, out);
+        else out += cleaned;
         copied = p.bodyEnd;
     }
     out.append(text.substr(copied));
-    return out;
 }
 
 }  // namespace
 
 namespace {
 
+// The text of a part's body as its transfer encoding gives it (as DecodePartBody does), read
+// where it stands when it has none.
+std::string_view PartText(std::string_view text, const MimePart& part, std::string& buffer) {
+    if (!part.hasBody || part.bodyEnd <= part.bodyBegin) return {};
+    const std::string_view body = text.substr(part.bodyBegin, part.bodyEnd - part.bodyBegin);
+    const std::string& e = part.encoding;
+    if (e == "base64") Base64Decode(body, buffer);
+    else if (e == "quoted-printable") DecodeQuotedPrintable(body, buffer);
+    else if (e == "x-uuencode" || e == "uuencode" || e == "x-uue") DecodePartBody(text, part, buffer);
+    else return body;
+    return buffer;
+}
+
 // Every HTML part of the text reads as a page the cleaner has nothing left to take from.
-bool HtmlPartsAreClean(const std::string& text) {
+bool HtmlPartsAreClean(const std::string& text, Buffers& buffers) {
     const MimeTree tree = ParseMime(text);
-    std::string html, cleaned, charset;
+    std::string charset;
     for (const MimePart& p : tree.parts) {
         if (!p.hasBody || p.isContainer || p.isMessage || p.mediaType != "text/html") continue;
-        DecodePartBody(text, p, html);
-        CleanPageInto(html, DeclaredCharset(p), cleaned, charset);
-        if (cleaned != html) return false;
+        const std::string_view html = PartText(text, p, buffers.decoded);
+        CleanPageInto(html, DeclaredCharset(p), buffers.cleaned, charset);
+        if (buffers.cleaned != html) return false;
     }
     return true;
 }
@@ -341,17 +395,27 @@ bool HtmlPartsAreClean(const std::string& text) {
 }  // namespace
 
 std::string SanitiseMimeHtmlParts(const std::string& message) {
+    std::string out;
+    SanitiseMimeHtmlPartsInto(message, out);
+    return out;
+}
+
+void SanitiseMimeHtmlPartsInto(const std::string& message, std::string& out) {
+    KeptBuffers kept;
+    Buffers& buffers = *kept;
     bool foundHtml = false;
     std::vector<std::string> none;
-    std::string out = Clean(message, 0, none, foundHtml);
+    out.clear();
+    Clean(message, 0, none, foundHtml, buffers, out);
     // A text that names an HTML part nobody could find has a structure a browser may read
     // otherwise: the whole text is cleaned as a page.
-    if (!foundHtml && ansi::FindNoCase(message, "text/html") != npos) out = SanitiseHtml(message);
+    if (!foundHtml && ansi::FindNoCase(message, "text/html") != npos) SanitiseHtmlInto(message, out);
     // What the cleaner took out (a stray NUL, a tag) can change how the text reads as MIME; the
     // text is cleaned again until it reads clean.
-    for (int round = 0; round < 3 && !HtmlPartsAreClean(out); ++round) {
+    for (int round = 0; round < 3 && !HtmlPartsAreClean(out, buffers); ++round) {
         bool again = false;
-        out = Clean(out, 0, none, again);
+        std::string next;
+        Clean(out, 0, none, again, buffers, next);
+        out.swap(next);
     }
-    return out;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "decode/html_sanitiser.h"
 #include "decode/page_charset.h"
 
 namespace {
@@ -63,13 +64,21 @@ TEST(PageCharset, TheDeclarationStandsAtTheTopOfTheHead) {
         {"<header> is no head", "<header>x</header>", meta + "<header>x</header>"},
         {"a head too far down for a browser's first look", std::string(600, 'x') + "<head>",
          meta + std::string(600, 'x') + "<head>"},
+        {"a head tag that ends far down", "<head title=\"" + std::string(700, 'x') + "\">",
+         "<head title=\"" + std::string(700, 'x') + "\">" + meta},
         {"empty page", "", meta},
     };
+    std::string reused = "what the buffer held before";
     for (const Case& c : cases) {
         EXPECT_EQ(WithCharsetMeta(c.html, "windows-1252"), c.expected) << c.what;
         std::string inPlace = c.html;
         InsertCharsetMeta(inPlace, "windows-1252");
         EXPECT_EQ(inPlace, c.expected) << c.what;
+        // Cleaned with the declaration put in as it is written: the same as cleaning, then putting it in.
+        std::string cleaned = SanitiseHtml(c.html);
+        InsertCharsetMeta(cleaned, "windows-1252");
+        SanitiseWithCharsetMetaInto(c.html, "windows-1252", reused);
+        EXPECT_EQ(reused, cleaned) << c.what;
     }
 }
 

@@ -99,12 +99,17 @@ TEST(ViewPassesAsBefore, MimePageCleaningGivesTheSameBytes) {
         "MIME-Version: 1.0\r\nContent-Type: multipart/alternative; boundary=\"b1\"\r\n\r\n--b1\r\n"
         "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n",
     };
+    std::string reused = "what the buffer held before";
     for (const std::string& t : Texts()) {
         SCOPED_TRACE(testing::PrintToString(t.substr(0, 200)));
         for (const char* head : heads) {
             std::string message = head + t;
             if (std::string(head).find("b1") != std::string::npos) message += "\r\n--b1--\r\n";
-            ASSERT_EQ(SanitiseMimeHtmlParts(message), before::SanitiseMimeHtmlParts(message)) << head;
+            const std::string old = before::SanitiseMimeHtmlParts(message);
+            ASSERT_EQ(SanitiseMimeHtmlParts(message), old) << head;
+            // One buffer through every message, as the page builder keeps it.
+            SanitiseMimeHtmlPartsInto(message, reused);
+            ASSERT_EQ(reused, old) << head;
         }
     }
 }
