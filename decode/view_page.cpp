@@ -606,11 +606,12 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
     if (ansi::Find(t, "&#") != npos) Step(t, spare, ResolveNumericReferencesInto);
     if (FindNoCase(t, "[code]") != npos) Step(t, spare, MakeCodeBlocksInto);
     if (page.kind == ViewPageKind::Html) {
-        Step(t, spare, SanitiseHtmlInto);
-        InsertCharsetMeta(t, page.charset);
+        SanitiseWithCharsetMetaInto(t, page.charset, spare);
+        t.swap(spare);
     } else {
         // Each HTML part declares its own set.
-        t = SanitiseMimeHtmlParts(t);
+        SanitiseMimeHtmlPartsInto(t, spare);
+        t.swap(spare);
         page.charset.clear();
     }
     page.text = std::move(t);

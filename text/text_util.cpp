@@ -203,27 +203,37 @@ std::string RemoveChars(std::string_view text, std::string_view set) {
 }
 
 void EscapeHtmlInto(std::string_view text, std::string& out, bool quotes) {
-    auto entity = [quotes](char c) -> std::string_view {
+    // What each byte becomes, looked up: most bytes stay.
+    static constexpr std::string_view kAmp = "&amp;", kLt = "&lt;", kGt = "&gt;", kQuot = "&quot;";
+    auto entity = [quotes](unsigned char c) -> const std::string_view* {
         switch (c) {
-        case '&': return "&amp;";
-        case '<': return "&lt;";
-        case '>': return "&gt;";
-        case '"': return quotes ? "&quot;" : "";
-        default: return "";
+        case '&': return &kAmp;
+        case '<': return &kLt;
+        case '>': return &kGt;
+        case '"': return quotes ? &kQuot : nullptr;
+        default: return nullptr;
         }
     };
+    bool special[256] = {};
+    special[static_cast<unsigned char>('&')] = special[static_cast<unsigned char>('<')] =
+        special[static_cast<unsigned char>('>')] = true;
+    special[static_cast<unsigned char>('"')] = quotes;
     // Sized once: growing a long text copies it into fresh memory, which costs more than a look
     // at each byte.
     size_t size = text.size();
-    for (char c : text) size += entity(c).empty() ? 0 : entity(c).size() - 1;
+    for (char c : text)
+        if (special[static_cast<unsigned char>(c)]) size += entity(static_cast<unsigned char>(c))->size() - 1;
     out.clear();
     out.reserve(size);
+    if (size == text.size()) {
+        out.append(text);
+        return;
+    }
     size_t run = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        const std::string_view e = entity(text[i]);
-        if (e.empty()) continue;
+        if (!special[static_cast<unsigned char>(text[i])]) continue;
         out.append(text, run, i - run);
-        out += e;
+        out += *entity(static_cast<unsigned char>(text[i]));
         run = i + 1;
     }
     out.append(text, run);
