@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text/text_util.h"
+#include "decode/kept_buffer.h"
 
 RunSkipFlagSet RunSkipFlags;
 
@@ -677,14 +678,12 @@ void LinkifyHtmlBodyInto(std::string_view text, std::string& result) {
     thread_local std::string logical, linked, spare;
     struct Release {
         ~Release() {
-            constexpr size_t kKeep = 8u << 20;  // longer ones are given back
-            for (std::string* b : {&logical, &linked, &spare})
-                if (b->capacity() > kKeep) std::string().swap(*b);
-            Scratch().Trim(kKeep);
+            for (std::string* b : {&logical, &linked, &spare}) GiveBackIfLong(*b);
+            Scratch().Trim(kKeptBufferLimit);
         }
     } release;
     // Sized for each line that needs more, to the line with its anchors: grown by doubling, a
-    // buffer of a few MB would pass kKeep and be given back after every body, and one sized for
+    // buffer of a few MB would pass the keep limit and be given back after every body, and one sized for
     // the whole body is given back after a body of many short lines.
     auto fit = [](std::string& b, size_t need) {
         if (b.capacity() >= need) return;

@@ -9,6 +9,7 @@
 #include "decode/body_cleanup.h"
 #include "decode/codecs.h"
 #include "decode/html_sanitiser.h"
+#include "decode/kept_buffer.h"
 #include "decode/link_runs.h"
 #include "decode/mime_parts.h"
 #include "decode/page_charset.h"
@@ -22,21 +23,6 @@ namespace {
 using ansi::FindNoCase;
 using ansi::npos;
 using Rows = std::vector<std::pair<std::string, std::string>>;
-
-// A working buffer of the passes, kept for the next message: fresh memory for a long text costs
-// more than a pass over it. One longer than `kKeep` is given back when its pass ends.
-class Scratch {
-public:
-    explicit Scratch(std::string& buffer) : buffer_(buffer) { buffer_.clear(); }
-    ~Scratch() {
-        constexpr size_t kKeep = 8u << 20;
-        if (buffer_.capacity() > kKeep) std::string().swap(buffer_);
-    }
-    std::string& operator*() { return buffer_; }
-
-private:
-    std::string& buffer_;
-};
 
 // `text` decoded by the table into `out`, `work` holding the text between the two steps. `text`
 // may lie in `out`: it is read before `out` is written.
@@ -91,7 +77,7 @@ void DecodeByTableInto(std::string_view text, const Rows& rows, std::string& out
 
 std::string DecodeByTable(const std::string& text, const Rows& rows) {
     thread_local std::string softBuffer;
-    Scratch scratch(softBuffer);
+    KeptBuffer scratch(softBuffer);
     std::string out;
     DecodeByTableInto(text, rows, out, *scratch);
     return out;
@@ -528,7 +514,7 @@ ViewPage BuildViewPageText(const ViewPageInput& in) {
     page.charset = PageCharset;
     // `t` becomes the page; the passes write into `spare` and `t` by turns.
     thread_local std::string spareBuffer;
-    Scratch scratch(spareBuffer);
+    KeptBuffer scratch(spareBuffer);
     std::string& spare = *scratch;
     std::string t;
     const std::string& m = in.message;

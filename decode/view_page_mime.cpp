@@ -8,6 +8,7 @@
 #include "text/text_util.h"
 #include "decode/codecs.h"
 #include "decode/html_sanitiser.h"
+#include "decode/kept_buffer.h"
 #include "decode/mime_parts.h"
 #include "decode/page_charset.h"
 #include "decode/view_page.h"
@@ -182,9 +183,8 @@ class KeptBuffers {
 public:
     KeptBuffers() : buffers_(Kept()) {}
     ~KeptBuffers() {
-        constexpr size_t kKeep = 8u << 20;
-        for (std::string* b : {&buffers_.decoded, &buffers_.cleaned})
-            if (b->capacity() > kKeep) std::string().swap(*b);
+        GiveBackIfLong(buffers_.decoded);
+        GiveBackIfLong(buffers_.cleaned);
     }
     KeptBuffers(const KeptBuffers&) = delete;
     KeptBuffers& operator=(const KeptBuffers&) = delete;
