@@ -295,13 +295,6 @@ void CssForm(std::string_view css, std::string& out) {
     }
 }
 
-// Every byte of `set` off both ends.
-std::string_view StripView(std::string_view s, std::string_view set) {
-    const size_t first = s.find_first_not_of(set);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(set) - first + 1);
-}
-
 bool SafeStyle(std::string_view css, std::string& form) {
     CssForm(css, form);
     const std::string_view c = form;
@@ -312,7 +305,7 @@ bool SafeStyle(std::string_view css, std::string& form) {
     for (size_t at = c.find("url("); at != std::string_view::npos; at = c.find("url(", at + 4)) {
         size_t close = c.find(')', at + 4);
         if (close == std::string_view::npos) return false;
-        std::string_view target = StripView(c.substr(at + 4, close - at - 4), " \t\r\n\f\"'");
+        std::string_view target = ansi::StripView(c.substr(at + 4, close - at - 4), " \t\r\n\f\"'");
         if (!IsLocalDrivePath(target) && SchemeOf(target) != "cid") return false;
     }
     return true;

@@ -130,14 +130,7 @@ struct ByteSet {
 };
 bool In(char c, const ByteSet& set) { return set.has[static_cast<unsigned char>(c)]; }
 
-// The next `what` at or after `from`; its first byte found sixteen at a time.
-size_t FindText(std::string_view s, std::string_view what, size_t from = 0) {
-    for (size_t i = ansi::FindByte(s, what[0], from); i != ansi::npos && what.size() <= s.size() - i;
-         i = ansi::FindByte(s, what[0], i + 1))
-        if (s.compare(i, what.size(), what) == 0) return i;
-    return ansi::npos;
-}
-bool Has(std::string_view s, std::string_view what) { return FindText(s, what) != ansi::npos; }
+bool Has(std::string_view s, std::string_view what) { return ansi::Find(s, what) != ansi::npos; }
 
 enum class Phase { Web, Www, Mail };
 
@@ -683,8 +676,8 @@ void LinkifyHtmlBodyInto(std::string_view text, std::string& result) {
         }
     } release;
     // Sized for each line that needs more, to the line with its anchors: grown by doubling, a
-    // buffer of a few MB would pass the keep limit and be given back after every body, and one sized for
-    // the whole body is given back after a body of many short lines.
+    // buffer of a few MB would pass the keep limit and be given back after every body, and one
+    // sized for the whole body is given back after a body of many short lines.
     auto fit = [](std::string& b, size_t need) {
         if (b.capacity() >= need) return;
         std::string sized;

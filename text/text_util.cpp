@@ -142,12 +142,13 @@ std::string Trim(std::string_view text) {
     return Strip(text, " ");
 }
 
-std::string Strip(std::string_view text, std::string_view set) {
-    size_t b = text.find_first_not_of(set);
-    if (b == npos) return std::string();
-    size_t e = text.find_last_not_of(set);
-    return std::string(text.substr(b, e - b + 1));
+std::string_view StripView(std::string_view text, std::string_view set) {
+    const size_t b = text.find_first_not_of(set);
+    if (b == npos) return {};
+    return text.substr(b, text.find_last_not_of(set) - b + 1);
 }
+
+std::string Strip(std::string_view text, std::string_view set) { return std::string(StripView(text, set)); }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     if (from.empty()) return std::string(text);

@@ -27,6 +27,8 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix);
 std::string Trim(std::string_view text);
 // Every character of `set` off both ends, in any order and number.
 std::string Strip(std::string_view text, std::string_view set);
+// The same as a view into `text`.
+std::string_view StripView(std::string_view text, std::string_view set);
 // Every occurrence of `from` replaced by `to`, left to right, inserted text never rescanned.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 // Same, finding `from` without regard to case.
