@@ -47,11 +47,22 @@ void CALLBACK AnswerReport(HWND, UINT, UINT_PTR, DWORD) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(8313, BN_CLICKED), 0);
 }
 
+// Writes to the disk what waits to be written (the server's mailbox, the road before), so that
+// each timed road starts from a settled disk.
+void SettleDisk(const BenchServer& server) {
+    static int settled = 0;
+    const std::string result = server.hostFolder + "/settled_" + std::to_string(++settled) + ".txt";
+    testing_support::RunHostCommand(std::string("Z:\\usr\\bin\\python3 ") + OML_SOURCE_DIR + "/bench/pop3_floor.py settle " +
+                                        result,
+                                    "Z:" + result, 120000);
+}
+
 // The raw pipelined reader in one mode ("files", "fsync" or "none"): its milliseconds, or a
 // negative figure when it could not run.
 double RunFloor(const BenchServer& server, const char* mode) {
     const char* python = "Z:\\usr\\bin\\python3";
     if (GetFileAttributesA(python) == INVALID_FILE_ATTRIBUTES) return -1;
+    SettleDisk(server);
     const std::string& d = server.hostFolder;
     const std::string result = d + "/floor_" + mode + ".txt";
     const std::string command = std::string(python) + " " + OML_SOURCE_DIR + "/bench/pop3_floor.py " + mode + " " +
@@ -117,6 +128,7 @@ int main() {
     }
 
     // The closing report is the end of the download; it is answered as soon as it shows.
+    SettleDisk(server);
     SetTimer(nullptr, 0, 10, AnswerReport);
     const auto start = std::chrono::steady_clock::now();
     const int finished = DownloadMarkedMessages();

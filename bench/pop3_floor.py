@@ -6,6 +6,9 @@ and STAT together, then every RETR at once, and reads the replies in one pass.
   fsync: the same, each file flushed to the disk before it is closed
   none:  the messages read and unstuffed, nothing written
 
+"settle <result>" only writes what waits to be written to the disk, so that the next timed road
+does not pay for the writeback of the one before.
+
 Writes "<milliseconds> <messages>" into the result file last (the benchmark polls for it)."""
 import os
 import socket
@@ -16,6 +19,11 @@ from bench_result import write_result
 
 
 def main():
+    if sys.argv[1] == 'settle':
+        start = time.monotonic()
+        os.sync()
+        write_result(sys.argv[2], start, 0)
+        return
     mode, port, user, password, folder, result = sys.argv[1:7]
     os.makedirs(folder, exist_ok=True)
     start = time.monotonic()

@@ -1,11 +1,8 @@
 #include "receive/download.h"
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <condition_variable>
 #include <deque>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -205,58 +202,85 @@ void Line(int level, const std::string& text, DWORD pause = 100) {
 
 // The message files are made, written, flushed and closed on a few threads that live as long as
 // the program, beside the next messages' receive; a message counts as stored, and its row is
-// marked, once its file was flushed. Flushes that run side by side share the disk's commits, so
-// there are many threads; the bytes waiting for them are bounded as well as their number.
-constexpr size_t kFilesInFlight = 32;
+// marked, once its file was flushed. Flushes that run side by side share the disk's commits; more
+// threads than this only queue longer for the file calls, which Wine's server answers one at a
+// time. The receive runs ahead of the writers by up to 128 files; the bytes waiting for them are
+// bounded too.
+constexpr size_t kFilesInFlight = 128;
 constexpr size_t kBytesInFlight = 32u << 20;
-constexpr int kFileThreads = 12;
+constexpr int kFileThreads = 6;
 
+// One message file handed to the writers. `Error` is read once `Done` is set.
+struct FileJob {
+    std::string Path;
+    std::shared_ptr<const std::string> Bytes;
+    DWORD Error = 0;  // 0 once the file is written whole and flushed; else why (the file is removed)
+    std::atomic<bool> Done{false};
+};
+
+// The queue is held by a critical section, which waits inside the process. The kernel objects (a
+// semaphore for idle writers, an event for the download waiting on one file) are touched only
+// when a thread has to sleep: under Wine each touch is a round trip to its server, which also
+// serves every file's making, handing over and closing, one request at a time.
 class FileWriters {
 public:
-    // 0 once the file is written whole and flushed, else the error (the file is then removed).
-    std::future<DWORD> Add(const std::string& path, std::shared_ptr<const std::string> bytes) {
+    FileWriters() { InitializeCriticalSection(&lock_); }
+    void Add(std::shared_ptr<FileJob> job) {
         std::call_once(started_, [this] {
+            work_ = CreateSemaphoreA(nullptr, 0, kFileThreads, nullptr);
+            finished_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
             for (int i = 0; i < kFileThreads; ++i) std::thread([this] { Work(); }).detach();
         });
-        std::promise<DWORD> done;
-        std::future<DWORD> result = done.get_future();
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            queue_.push_back({path, std::move(bytes), std::move(done)});
+        EnterCriticalSection(&lock_);
+        queue_.push_back(std::move(job));
+        const bool wake = idle_ > 0;
+        if (wake) --idle_;
+        LeaveCriticalSection(&lock_);
+        if (wake) ReleaseSemaphore(work_, 1, nullptr);
+    }
+    // The job's error once its file is settled, waiting for it.
+    DWORD Wait(const FileJob& job) {
+        while (!job.Done.load()) {
+            awaited_ = &job;
+            if (job.Done.load()) break;
+            WaitForSingleObject(finished_, INFINITE);
         }
-        wake_.notify_one();
-        return result;
+        awaited_ = nullptr;
+        return job.Error;
     }
 
 private:
-    struct Job {
-        std::string path;
-        std::shared_ptr<const std::string> bytes;
-        std::promise<DWORD> done;
-    };
     void Work() {
         for (;;) {
-            Job job;
-            {
-                std::unique_lock<std::mutex> hold(lock_);
-                wake_.wait(hold, [this] { return !queue_.empty(); });
-                job = std::move(queue_.front());
-                queue_.pop_front();
+            EnterCriticalSection(&lock_);
+            while (queue_.empty()) {
+                ++idle_;  // whoever wakes this writer takes it off the count
+                LeaveCriticalSection(&lock_);
+                WaitForSingleObject(work_, INFINITE);
+                EnterCriticalSection(&lock_);
             }
+            std::shared_ptr<FileJob> job = std::move(queue_.front());
+            queue_.pop_front();
+            LeaveCriticalSection(&lock_);
             DWORD error = 0;
-            job.done.set_value(WriteNewMessageFile(job.path, *job.bytes, error) ? 0 : error);
+            job->Error = WriteNewMessageFile(job->Path, *job->Bytes, error) ? 0 : error;
+            job->Done = true;
+            if (awaited_.load() == job.get()) SetEvent(finished_);
         }
     }
     std::once_flag started_;
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::deque<Job> queue_;
+    CRITICAL_SECTION lock_;
+    HANDLE work_ = nullptr, finished_ = nullptr;
+    std::deque<std::shared_ptr<FileJob>> queue_;
+    int idle_ = 0;
+    // The file the download sleeps on, if any: its writer sets the event.
+    std::atomic<const FileJob*> awaited_{nullptr};
 };
 FileWriters Writers;
 
 // A message handed to the writers, with what it takes to name it again.
 struct PendingFile {
-    std::future<DWORD> written;
+    std::shared_ptr<FileJob> job;
     std::string path;
     MarkedMessage item;
     std::shared_ptr<const std::string> bytes;
@@ -313,14 +337,14 @@ bool SettleFiles(DownloadRun& run, size_t leave) {
     DWORD firstError = 0;
     while (!run.PendingFiles.empty() &&
            (run.PendingFiles.size() > leave || run.PendingBytes > kBytesInFlight ||
-            run.PendingFiles.front().written.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+            run.PendingFiles.front().job->Done.load())) {
         PendingFile f = std::move(run.PendingFiles.front());
         run.PendingFiles.pop_front();
         run.PendingBytes -= f.bytes->size();
         DWORD error;
         {
             TimeSpentScope t{Times.WaitForFiles};
-            error = f.written.get();
+            error = Writers.Wait(*f.job);
         }
         for (int tries = 0; tries < 4 && error == ERROR_FILE_EXISTS; ++tries) {
             const std::string name = FreeName(run, f, true);
@@ -458,7 +482,10 @@ Stored StoreMessage(DownloadRun& run, const MarkedMessage& item, Pop3Reply& repl
     f.path = prefix + name;
     run.NamesMade.insert(f.path);
     f.bytes = std::make_shared<const std::string>(std::move(message));
-    f.written = Writers.Add(f.path, f.bytes);
+    f.job = std::make_shared<FileJob>();
+    f.job->Path = f.path;
+    f.job->Bytes = f.bytes;
+    Writers.Add(f.job);
     run.PendingBytes += f.bytes->size();
     run.PendingFiles.push_back(std::move(f));
     Times.Naming.AddSince(namingFrom);
