@@ -135,7 +135,6 @@ const NameTable& Attributes() {
 
 }  // namespace
 
-
 namespace {
 
 // `v` with its character references read, into `out` (emptied first).
@@ -510,13 +509,6 @@ size_t PastEndTag(std::string_view h, size_t at) {
     return gt == npos ? h.size() : gt + 1;
 }
 
-// Where a comment that starts at `at` ("<!--") ends: the position of its "-->", else npos.
-size_t CommentEnd(std::string_view h, size_t from) {
-    for (size_t at = ansi::FindByte(h, '-', from); at != npos; at = ansi::FindByte(h, '-', at + 1))
-        if (h.compare(at, 3, "-->") == 0) return at;
-    return npos;
-}
-
 void AppendText(std::string_view text, std::string& out) {
     AppendRuns(text, [](char c) { return c == '<' || c == '>' || c == '+' || c == '\0'; }, out, [&](char c) {
         if (c == '<') out += "&lt;";
@@ -566,7 +558,7 @@ void AppendSanitisedHtml(std::string_view h, std::string& out) {
         if (next == '!' || next == '?' || (next == '/' && i + 2 < h.size() && !IsAsciiLetter(h[i + 2]))) {
             // Comments, declarations, processing instructions and bogus end tags all go.
             const bool comment = h.compare(i, 4, "<!--") == 0;
-            size_t end = comment ? CommentEnd(h, i + 4) : ansi::FindByte(h, '>', i + 1);
+            size_t end = comment ? ansi::Find(h, "-->", i + 4) : ansi::FindByte(h, '>', i + 1);
             if (comment && end != npos) end += 2;
             i = end == npos ? h.size() : end + 1;
             continue;

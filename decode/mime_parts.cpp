@@ -395,25 +395,30 @@ std::string DecodePartBody(std::string_view text, const MimePart& part) {
     return out;
 }
 
-void DecodePartBody(std::string_view text, const MimePart& part, std::string& out) {
-    if (!part.hasBody || part.bodyEnd <= part.bodyBegin) {
-        out.clear();
-        return;
-    }
-    std::string_view body = text.substr(part.bodyBegin, part.bodyEnd - part.bodyBegin);
+std::string_view PartBodyText(std::string_view text, const MimePart& part, std::string& buffer) {
+    if (!part.hasBody || part.bodyEnd <= part.bodyBegin) return {};
+    const std::string_view body = text.substr(part.bodyBegin, part.bodyEnd - part.bodyBegin);
     const std::string& e = part.encoding;
-    if (e == "base64") return Base64Decode(body, out);
+    if (e == "base64") {
+        Base64Decode(body, buffer);
+        return buffer;
+    }
     if (e == "quoted-printable") {
-        out = DecodeQuotedPrintable(body);
-        return;
+        DecodeQuotedPrintable(body, buffer);
+        return buffer;
     }
     if (e == "x-uuencode" || e == "uuencode" || e == "x-uue") {
         std::string copy(body), name, unused;
         std::string bytes = UuDecode(copy, name, unused);
         if (!bytes.empty() || !name.empty()) {
-            out.swap(bytes);
-            return;
+            buffer.swap(bytes);
+            return buffer;
         }
     }
-    out.assign(body);
+    return body;
+}
+
+void DecodePartBody(std::string_view text, const MimePart& part, std::string& out) {
+    const std::string_view body = PartBodyText(text, part, out);
+    if (body.data() != out.data()) out.assign(body);
 }

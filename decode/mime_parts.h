@@ -78,3 +78,6 @@ std::string DecodePartBody(std::string_view text, const MimePart& part);
 // The same into `out`, replacing what it held and reusing its memory (one buffer serves every
 // part of a large message).
 void DecodePartBody(std::string_view text, const MimePart& part, std::string& out);
+// The same text read where it stands when there is nothing to decode, else decoded into `buffer`
+// (replacing what it held): no copy of a body without a transfer encoding.
+std::string_view PartBodyText(std::string_view text, const MimePart& part, std::string& buffer);

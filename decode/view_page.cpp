@@ -414,10 +414,6 @@ namespace {
 
 void ResolveNumericReferencesInto(std::string_view text, std::string& out) {
     out.clear();
-    if (ansi::Find(text, "&#") == npos) {
-        out = text;
-        return;
-    }
     static const std::pair<const char*, const char*> kTypographic[] = {
         {"&#338;", "&#140;"},   {"&#339;", "&#156;"},   {"&#352;", "&#138;"},   {"&#353;", "&#154;"},
         {"&#376;", "&#159;"},   {"&#710;", "&#136;"},   {"&#732;", "&#152;"},   {"&#8206;", "&#0160;"},

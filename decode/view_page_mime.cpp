@@ -99,12 +99,6 @@ void AppendBase64Lines(std::string_view bytes, std::string_view lineBreak, std::
     }
 }
 
-std::string Decode(std::string_view body, Coding coding) {
-    if (coding == Coding::Base64) return Base64Decode(body);
-    if (coding == Coding::QuotedPrintable) return DecodeQuotedPrintable(body);
-    return std::string(body);
-}
-
 // The body decoded into `buffer`; a body without a coding is read where it stands.
 std::string_view DecodeInto(std::string_view body, Coding coding, std::string& buffer) {
     if (coding == Coding::Base64) Base64Decode(body, buffer);
@@ -316,7 +310,8 @@ void Clean(std::string_view text, int reopen, std::vector<std::string>& outer, b
         } else if (container && reopen < MaxReopen && coding != Coding::Raw) {
             // A container with an encoding: its decoded text is opened as a part of its own.
             boundaries = BoundariesAround(tree, static_cast<int>(i), outer);
-            std::string decodedContainer = Decode(body, coding);
+            std::string decodedContainer;
+            DecodeInto(body, coding, decodedContainer);  // decoded into it: the coding is not Raw
             if (p.mediaType == "message/rfc822") {
                 Clean(decodedContainer, reopen + 1, boundaries, foundHtml, buffers, cleaned);
             } else {
@@ -366,26 +361,13 @@ void Clean(std::string_view text, int reopen, std::vector<std::string>& outer, b
 
 namespace {
 
-// The text of a part's body as its transfer encoding gives it (as DecodePartBody does), read
-// where it stands when it has none.
-std::string_view PartText(std::string_view text, const MimePart& part, std::string& buffer) {
-    if (!part.hasBody || part.bodyEnd <= part.bodyBegin) return {};
-    const std::string_view body = text.substr(part.bodyBegin, part.bodyEnd - part.bodyBegin);
-    const std::string& e = part.encoding;
-    if (e == "base64") Base64Decode(body, buffer);
-    else if (e == "quoted-printable") DecodeQuotedPrintable(body, buffer);
-    else if (e == "x-uuencode" || e == "uuencode" || e == "x-uue") DecodePartBody(text, part, buffer);
-    else return body;
-    return buffer;
-}
-
 // Every HTML part of the text reads as a page the cleaner has nothing left to take from.
 bool HtmlPartsAreClean(const std::string& text, Buffers& buffers) {
     const MimeTree tree = ParseMime(text);
     std::string charset;
     for (const MimePart& p : tree.parts) {
         if (!p.hasBody || p.isContainer || p.isMessage || p.mediaType != "text/html") continue;
-        const std::string_view html = PartText(text, p, buffers.decoded);
+        const std::string_view html = PartBodyText(text, p, buffers.decoded);
         CleanPageInto(html, DeclaredCharset(p), buffers.cleaned, charset);
         if (buffers.cleaned != html) return false;
     }

@@ -204,26 +204,18 @@ std::string RemoveChars(std::string_view text, std::string_view set) {
 }
 
 void EscapeHtmlInto(std::string_view text, std::string& out, bool quotes) {
-    // What each byte becomes, looked up: most bytes stay.
+    // What each byte becomes, looked up: most bytes stay (no entry).
     static constexpr std::string_view kAmp = "&amp;", kLt = "&lt;", kGt = "&gt;", kQuot = "&quot;";
-    auto entity = [quotes](unsigned char c) -> const std::string_view* {
-        switch (c) {
-        case '&': return &kAmp;
-        case '<': return &kLt;
-        case '>': return &kGt;
-        case '"': return quotes ? &kQuot : nullptr;
-        default: return nullptr;
-        }
-    };
-    bool special[256] = {};
-    special[static_cast<unsigned char>('&')] = special[static_cast<unsigned char>('<')] =
-        special[static_cast<unsigned char>('>')] = true;
-    special[static_cast<unsigned char>('"')] = quotes;
+    const std::string_view* entity[256] = {};
+    entity[static_cast<unsigned char>('&')] = &kAmp;
+    entity[static_cast<unsigned char>('<')] = &kLt;
+    entity[static_cast<unsigned char>('>')] = &kGt;
+    if (quotes) entity[static_cast<unsigned char>('"')] = &kQuot;
     // Sized once: growing a long text copies it into fresh memory, which costs more than a look
     // at each byte.
     size_t size = text.size();
     for (char c : text)
-        if (special[static_cast<unsigned char>(c)]) size += entity(static_cast<unsigned char>(c))->size() - 1;
+        if (const std::string_view* e = entity[static_cast<unsigned char>(c)]) size += e->size() - 1;
     out.clear();
     out.reserve(size);
     if (size == text.size()) {
@@ -232,9 +224,10 @@ void EscapeHtmlInto(std::string_view text, std::string& out, bool quotes) {
     }
     size_t run = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (!special[static_cast<unsigned char>(text[i])]) continue;
+        const std::string_view* e = entity[static_cast<unsigned char>(text[i])];
+        if (!e) continue;
         out.append(text, run, i - run);
-        out += *entity(static_cast<unsigned char>(text[i]));
+        out += *e;
         run = i + 1;
     }
     out.append(text, run);
