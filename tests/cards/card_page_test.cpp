@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "golden_files.h"
+#include "tests/support/golden_files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "golden_files.h"
+#include "tests/support/golden_files.h"
 
 namespace {
 
